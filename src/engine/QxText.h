@@ -1,0 +1,51 @@
+// Texts: the fixed 32-character label type, Windows-1252 conversion for the
+// project file, and the one number <-> text pair used for everything shown.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quendrix {
+
+// Texts are held as UTF-8.  Counts of "characters" are code points.
+int32_t TextLength(std::string_view utf8);
+std::string TextLeft(std::string_view utf8, int32_t n);
+std::string TextMid(std::string_view utf8, int32_t start0, int32_t n = -1);
+std::string Trim(std::string_view s);
+std::string UCase(std::string_view s);  // ASCII letters only
+
+// Windows-1252 bytes <-> UTF-8.  Characters outside Windows-1252 become "?".
+std::string Utf8ToCp1252(std::string_view utf8);
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+// A text of fixed length 32: shorter texts are padded with blanks, longer
+// ones cut after 32 characters; a never-assigned one holds 32 blanks.
+class FixedText32 {
+public:
+    static constexpr int32_t Length = 32;
+    FixedText32();
+    FixedText32(std::string_view text);  // NOLINT: assigning a text is the normal use
+    FixedText32& operator=(std::string_view text);
+    const std::string& Text() const { return text_; }  // all 32 characters
+    std::string Trimmed() const { return Trim(text_); }
+    bool operator==(const FixedText32& o) const { return text_ == o.text_; }
+    bool operator!=(const FixedText32& o) const { return text_ != o.text_; }
+
+private:
+    std::string text_;
+};
+
+// Numbers as the user sees them: up to 15 significant digits, `sep` as the
+// decimal separator, no grouping, "E+23"/"E-05" outside 1E-04 <= |x| < 1E+15,
+// and "-0" written as "0".
+std::string NumToText(double x, char sep);
+// Reads a number typed with `sep`; refuses "", a lone sign and a lone separator.
+bool TextToNum(std::string_view text, char sep, double& out);
+
+// The same with the system's decimal separator (through the engine's host).
+std::string NumToText(double x);
+bool TextToNum(std::string_view text, double& out);
+// A whole number written as plain digits.
+std::string IntToText(int64_t v);
+
+}  // namespace quendrix

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "EngineHost.h"
+#include "QxError.h"
+#include "QxText.h"
+#include "RecordingHost.h"
+#include "modRounding.h"
+
+using namespace quendrix;
+
+namespace {
+
+struct RoundCase {
+    double x;
+    int32_t n;
+    double want;
+};
+
+TEST(OwnRound, HalvesGoUpAlsoForNegativeNumbers) {
+    test::RecordingHost host;
+    const RoundCase cases[] = {
+        {0.5, 0, 1.0},     {-0.5, 0, 0.0},    {2.5, 0, 3.0},    {-2.5, 0, -2.0},  {-2.6, 0, -3.0},
+        {0.125, 2, 0.13},  {-0.125, 2, -0.12}, {1.005, 2, 1.0}, {0.375, 2, 0.38}, {-0.375, 2, -0.37},
+        {1250.0, -2, 1300.0}, {1249.0, -2, 1200.0}, {-1250.0, -2, -1200.0},
+        {123.456, 0, 123.0}, {7.0, 3, 7.0},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(OwnRound(c.x, c.n), c.want) << c.x << " to " << c.n;
+    EXPECT_TRUE(host.Errors.empty());
+}
+
+TEST(OwnRound, OverflowIsReportedAndGivesZero) {
+    test::RecordingHost host;
+    EXPECT_EQ(OwnRound(1e300, 20), 0.0);
+    ASSERT_EQ(host.Errors.size(), 1u);
+    EXPECT_EQ(host.Errors[0], "OwnRound|6|Overflow");
+}
+
+TEST(OwnCRound, FourDecimalsWithHalvesToEvenThenOwnRound) {
+    test::RecordingHost host;
+    // 1/32 = 0.03125 is an exact binary half at the fifth decimal.
+    EXPECT_DOUBLE_EQ(OwnCRound(0.03125, 4), 0.0312);
+    EXPECT_DOUBLE_EQ(OwnRound(0.03125, 4), 0.0313);
+    EXPECT_DOUBLE_EQ(OwnCRound(0.09375, 4), 0.0938);
+    EXPECT_DOUBLE_EQ(OwnCRound(0.09375, 6), 0.0938);
+    EXPECT_DOUBLE_EQ(OwnCRound(0.03125, 3), 0.031);
+    EXPECT_DOUBLE_EQ(OwnCRound(-2.5, 0), -2.0);
+    EXPECT_DOUBLE_EQ(OwnCRound(0.7654, 3), 0.765);
+    EXPECT_TRUE(host.Errors.empty());
+
+    EXPECT_EQ(OwnCRound(1e15, 2), 0.0);
+    EXPECT_EQ(OwnCRound(-1e15, 2), 0.0);
+    ASSERT_EQ(host.Errors.size(), 2u);
+    EXPECT_EQ(host.Errors[0], "OwnCRound|6|Overflow");
+    EXPECT_DOUBLE_EQ(OwnCRound(922337203685477.0, 4), 922337203685477.0);
+}
+
+TEST(DecimalSeparator, FollowsTheSystemAndTestsTheRoundTrip) {
+    test::RecordingHost host;
+    host.DecimalChar = '.';
+    EXPECT_EQ(DecimalSeparator(), ".");
+    EXPECT_TRUE(NumValTest());
+    host.DecimalChar = ',';
+    EXPECT_EQ(DecimalSeparator(), ",");
+    EXPECT_TRUE(NumValTest());
+    EXPECT_TRUE(host.Messages.empty());
+
+    host.DecimalChar = '\'';  // neither "." nor ","
+    EXPECT_EQ(DecimalSeparator(), "");
+    EXPECT_FALSE(NumValTest());
+    EXPECT_EQ(host.Messages, std::vector<int32_t>{1000});
+}
+
+TEST(NumberText, FifteenDigitsSeparatorAndExponentForm) {
+    const struct {
+        double x;
+        const char* dot;
+    } cases[] = {
+        {0.0, "0"},          {-0.0, "0"},         {1.1, "1.1"},        {-2.5, "-2.5"},
+        {100.0, "100"},      {0.0001, "0.0001"},  {0.00001, "1E-05"},  {1e15, "1E+15"},
+        {999999999999999.0, "999999999999999"},   {1.0 / 3.0, "0.333333333333333"},
+        {-9.973E+23, "-9.973E+23"},               {123456.789, "123456.789"},
+        {0.1 + 0.2, "0.3"},  {2.5e-7, "2.5E-07"}, {1.23456789012345e20, "1.23456789012345E+20"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NumToText(c.x, '.'), c.dot) << c.x;
+    EXPECT_EQ(NumToText(1.1, ','), "1,1");
+    EXPECT_EQ(NumToText(2.5e-7, ','), "2,5E-07");
+}
+
+TEST(NumberText, ReadingRefusesEmptyLoneSignAndLoneSeparator) {
+    double v = 0.0;
+    for (const char* bad : {"", " ", "-", "+", ".", "-.", "1.2.3", "1e", "abc", "1,5", "--"})
+        EXPECT_FALSE(TextToNum(bad, '.', v)) << bad;
+    const struct {
+        const char* t;
+        char sep;
+        double want;
+    } good[] = {{"1.5", '.', 1.5}, {"-.5", '.', -0.5}, {"5.", '.', 5.0}, {"1,5", ',', 1.5},
+                {" 42 ", '.', 42.0}, {"1E+3", '.', 1000.0}, {"-2,5E-2", ',', -0.025}};
+    for (const auto& g : good) {
+        ASSERT_TRUE(TextToNum(g.t, g.sep, v)) << g.t;
+        EXPECT_DOUBLE_EQ(v, g.want);
+    }
+}
+
+TEST(Cp1252, RoundTripAndUnmappableCharacters) {
+    const std::string utf8 = "Temp \xC2\xB0" "C \xE2\x82\xAC \xC3\xA5";  // degree, euro, a-ring
+    const std::string bytes = Utf8ToCp1252(utf8);
+    EXPECT_EQ(bytes, std::string("Temp \xB0" "C \x80 \xE5"));
+    EXPECT_EQ(Cp1252ToUtf8(bytes), utf8);
+    EXPECT_EQ(Utf8ToCp1252("\xE2\x88\x9A x"), "? x");  // square root is not in the code page
+}
+
+TEST(Errors, CheckedArithmeticAndTheGuard) {
+    test::RecordingHost host;
+    EXPECT_THROW(CheckedDiv(1.0, 0.0), QxError);
+    try {
+        CheckedDiv(1.0, 0.0);
+    } catch (const QxError& e) {
+        EXPECT_EQ(e.Number, 11);
+    }
+    try {
+        CheckedDiv(0.0, 0.0);
+    } catch (const QxError& e) {
+        EXPECT_EQ(e.Number, 6);
+    }
+    EXPECT_EQ(CLng(2.5), 2);
+    EXPECT_EQ(CLng(3.5), 4);
+    EXPECT_EQ(CLng(-2.5), -2);
+    EXPECT_THROW(CLng(3e9), QxError);
+    EXPECT_THROW(CInt(40000.0), QxError);
+
+    int steps = 0;
+    const bool ok = Guard("SomeProcedure", [&] {
+        ++steps;
+        RaiseError(ErrTypeMismatch);
+        ++steps;
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(host.Errors, std::vector<std::string>{"SomeProcedure|13|Type mismatch"});
+}
+
+}  // namespace
