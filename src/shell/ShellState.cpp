@@ -1,0 +1,7 @@
+#include "ShellState.h"
+
+namespace quendrix {
+
+ShellState Shl;
+
+}  // namespace quendrix

@@ -1,0 +1,49 @@
+#include "GuiTestSupport.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "modMessage.h"
+
+namespace quendrix::test {
+
+void GuiEnvironment::SetUp() {
+    QStandardPaths::setTestModeEnabled(true);
+    static QTemporaryDir settingsDir;  // lives as long as the test program
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    Plat.MessageBoxHook = [](const MessageBoxRequest& r) {
+        ADD_FAILURE() << "unexpected message box: " << r.Text;
+        return int32_t{1};
+    };
+    Plat.FileDialogHook = [](const FileDialogRequest& r) {
+        ADD_FAILURE() << "unexpected file dialog: " << r.Title;
+        return std::string();
+    };
+    Plat.BeepHook = [] {};
+}
+
+ScriptedDialogs::ScriptedDialogs() {
+    Plat.MessageBoxHook = [this](const MessageBoxRequest& r) {
+        Boxes.push_back(r);
+        StatusWhileShown.push_back(GetMainStatusBarMessage());
+        if (Answers.empty()) return int32_t{1};
+        const int32_t a = Answers.front();
+        Answers.pop_front();
+        return a;
+    };
+    Plat.FileDialogHook = [this](const FileDialogRequest& r) {
+        FileDialogs.push_back(r);
+        if (FileAnswers.empty()) return std::string();
+        std::string a = FileAnswers.front();
+        FileAnswers.pop_front();
+        return a;
+    };
+    Plat.BeepHook = [this] { ++Beeps; };
+}
+
+ScriptedDialogs::~ScriptedDialogs() { GuiEnvironment().SetUp(); }
+
+}  // namespace quendrix::test

@@ -1,0 +1,34 @@
+// Helpers for GUI tests: scripted message boxes and file dialogs, a counted
+// beep, and an isolated settings folder.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "PlatformServices.h"
+
+namespace quendrix::test {
+
+// Installs the default hooks (an unexpected box fails the test and answers OK;
+// settings go to a temporary folder) before every test program runs.
+class GuiEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override;
+};
+
+// Scripts the platform dialogs for the lifetime of the object.
+class ScriptedDialogs {
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs();
+    std::deque<int32_t> Answers;           // message-box answers in order; OK (1) when empty
+    std::deque<std::string> FileAnswers;   // file-dialog answers; Cancel ("") when empty
+    std::vector<MessageBoxRequest> Boxes;  // every box shown
+    std::vector<FileDialogRequest> FileDialogs;
+    std::vector<std::string> StatusWhileShown;  // panel 1's text while each box was up
+    int Beeps = 0;
+};
+
+}  // namespace quendrix::test
