@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DynList.h"
+#include "QxRandom.h"
 #include "QxText.h"
 #include "TaggedValue.h"
 
@@ -264,6 +265,10 @@ struct EngineState {
     CVarChangeInfoRec CVarChangeInfo;
     MCStatusRec MCStatus;
 
+    // reference determinant of the degeneracy measure; written only by
+    // CreateDetRef, kept across projects, never stored
+    double DetRef = 0.0;
+
     // results of the response tests
     int16_t FailTrialMsgShown = 0;
     int16_t RespUnreasonableMsgShown = 0;
@@ -281,6 +286,7 @@ extern EngineState Eng;
 // Services the engine uses that are not project state.
 struct EngineServices {
     EngineHost* HostPtr = nullptr;
+    UniformRandom Random;  // the program's one uniform generator (fixed start seed)
 };
 extern EngineServices EngServices;
 
