@@ -1,0 +1,239 @@
+#include "modTests.h"
+
+#include <cmath>
+
+#include "EngineHost.h"
+#include "QxError.h"
+#include "QxText.h"
+#include "modDeterminant.h"
+
+namespace quendrix {
+
+const std::string& CellGrid::TextMatrix(int32_t row, int32_t col) const {
+    if (row < 0 || static_cast<size_t>(row) >= Text.size()) RaiseError(ErrSubscript);
+    const auto& r = Text[static_cast<size_t>(row)];
+    if (col < 0 || static_cast<size_t>(col) >= r.size()) RaiseError(ErrSubscript);
+    return r[static_cast<size_t>(col)];
+}
+
+namespace {
+
+// One component: outside 0 .. 100 (or no number at all) breaks the constraint.
+bool ComponentOutOfRange(double x) { return !(x >= 0.0 && x <= 100.0); }
+
+bool SumMisses100(double sum) { return std::fabs(sum - 100.0) > MixSumTolerance; }
+
+}  // namespace
+
+int32_t CheckTrialMixConstraint(const TrialRec& trial) {
+    int32_t result = 0;
+    Guard("CheckTrialMixConstraint", [&] {
+        bool bad = false;
+        double sum = 0.0;
+        for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s) {
+            if (Eng.CVarInfoList[s].Mixture != 1) continue;
+            const double x = trial.CVarVal[s];
+            if (ComponentOutOfRange(x)) bad = true;
+            sum = sum + x;
+        }
+        if (!bad) bad = SumMisses100(sum);
+        result = bad ? 1 : 0;
+    });
+    return result;
+}
+
+int32_t CheckCurrSimMixConstraint() {
+    int32_t result = 0;
+    Guard("CheckCurrSimMixConstraint", [&] {
+        for (int32_t i = 0; i <= Eng.CurrSimList.UBound(); ++i) {
+            if (CheckTrialMixConstraint(Eng.CurrSimList[i]) == 1) {
+                result = 1;
+                return;
+            }
+        }
+    });
+    return result;
+}
+
+int32_t CheckFirstSimMixConstraint() {
+    int32_t result = 0;
+    Guard("CheckFirstSimMixConstraint", [&] {
+        if (CheckCurrSimMixConstraint() == 1) {
+            Host().QuendrixMessage(903, "");
+            result = 1;
+        }
+    });
+    return result;
+}
+
+int32_t CheckMsgTrialMixConstraint(const CellGrid& grid, int32_t row, int32_t firstCol) {
+    int32_t result = 0;
+    Guard("CheckMsgTrialMixConstraint", [&] {
+        bool bad = false;
+        double sum = 0.0;
+        for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s) {
+            if (Eng.CVarInfoList[s].Mixture != 1) continue;
+            const std::string& text = grid.TextMatrix(row, firstCol + s);
+            if (text == NoValueText) continue;
+            double x = 0.0;
+            if (!TextToNum(text, x)) {
+                // A cell that holds no number cannot conform.
+                bad = true;
+                continue;
+            }
+            if (ComponentOutOfRange(x)) bad = true;
+            sum = sum + x;
+        }
+        if (!bad) bad = SumMisses100(sum);
+        result = bad ? 1 : 0;
+    });
+    return result;
+}
+
+int32_t CheckMsgTrialMixConstraint(const DynList<double>& slotValues) {
+    int32_t result = 0;
+    Guard("CheckMsgTrialMixConstraint", [&] {
+        bool bad = false;
+        double sum = 0.0;
+        for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s) {
+            if (Eng.CVarInfoList[s].Mixture != 1) continue;
+            const double x = slotValues[s];
+            if (x == UndefinedValue) continue;
+            if (ComponentOutOfRange(x)) bad = true;
+            sum = sum + x;
+        }
+        if (!bad) bad = SumMisses100(sum);
+        result = bad ? 1 : 0;
+    });
+    return result;
+}
+
+int32_t CheckMsgMixConstraint(const CellGrid& grid, int32_t, int32_t) {
+    int32_t result = 0;
+    Guard("CheckMsgMixConstraint", [&] {
+        for (int32_t i = 0; i <= Eng.SimplexDim; ++i)
+            if (CheckMsgTrialMixConstraint(grid, grid.FixedRows + i, grid.FixedCols) == 1) result = 1;
+    });
+    return result;
+}
+
+int32_t CheckMsgMixConstraint(const std::vector<DynList<double>>& vertexSlotValues) {
+    int32_t result = 0;
+    Guard("CheckMsgMixConstraint", [&] {
+        const DynList<DynList<double>> rows(vertexSlotValues);
+        for (int32_t i = 0; i <= Eng.SimplexDim; ++i)
+            if (CheckMsgTrialMixConstraint(rows[i]) == 1) result = 1;
+    });
+    return result;
+}
+
+bool AllCVarMixture() {
+    bool result = false;
+    Guard("AllCVarMixture", [&] {
+        for (int32_t s = 0; s <= Eng.CVarInfoList.UBound(); ++s) {
+            if (Eng.ProjStatus.CVarInUse[s] == 1 && Eng.CVarInfoList[s].Mixture == 0) return;
+        }
+        result = true;
+    });
+    return result;
+}
+
+void CheckTimesRetained() {
+    Guard("CheckTimesRetained", [&] {
+        const int32_t threshold = Eng.NoOfCVar + Eng.AlgoInfo.ReEvSetting;
+        Eng.ProjStatus.ReEvPending = 0;
+        for (int32_t i = 0; i <= Eng.SimplexDim; ++i) {
+            if (Eng.CurrSimList[i].TimesRet >= threshold) {
+                Eng.ProjStatus.ReEvPending = -1;
+                Eng.ProjStatus.ReEvIndex = i;
+                Eng.CurrTrialInfo.Evaluated = 0;
+                return;
+            }
+        }
+    });
+}
+
+double OwnAverage(const DynList<double>& list) {
+    double avg = 0.0;
+    Guard("OwnAverage", [&] {
+        double sum = 0.0;
+        for (int32_t i = 0; i <= list.UBound(); ++i) sum = sum + list[i];
+        avg = CheckedDiv(sum, static_cast<double>(list.UBound() + 1));
+    });
+    return avg;
+}
+
+void CheckRespReasonable() {
+    Guard("CheckRespReasonable", [&] {
+        Eng.RespUnreasonableMsgShown = 0;
+        const int32_t H = Eng.MainDbaseList.UBound();
+        Eng.RVarUnreasonable.ReDim(Eng.NoOfRVar - 1);
+        const int32_t k = Eng.SimplexDim;
+        for (int32_t i = 0; i < Eng.NoOfRVar; ++i) {
+            DynList<double> earlier(H);
+            for (int32_t r = 0; r < H; ++r) earlier[r] = Eng.MainDbaseList[r].RVarVal[i];
+            const double lo = OwnMin(earlier);
+            const double hi = OwnMax(earlier);
+            DynList<double> vertices(k + 1);
+            for (int32_t j = 0; j <= k; ++j) vertices[j] = Eng.CurrSimList[j].RVarVal[i];
+            const double centre = OwnAverage(vertices);
+            const double upper = (hi - lo) * PlausibleBandWidth + centre;
+            const double lower = centre - (hi - lo) * PlausibleBandWidth;
+            const TrialRec& tested = Eng.ProjStatus.ReEvPending != 0 ? Eng.ReEvTrial : Eng.EvTrial;
+            const double value = tested.RVarVal[i];
+            const int32_t row = tested.TrackNo;
+            // A bound itself is plausible; a value that is no number is not.
+            if (!(value <= upper && value >= lower)) {
+                Eng.RVarUnreasonable[i] = 1;
+                Eng.CurrTrialInfo.RespFlagged = 1;
+                Host().SetDbaseWinCellColor(row, i, LightCyan);
+                Host().QuendrixMessage(9, "");
+                Eng.RespUnreasonableMsgShown = -1;
+            }
+        }
+    });
+}
+
+void CheckCurrSimFailTrial() {
+    Guard("CheckCurrSimFailTrial", [&] {
+        Eng.FailTrialMsgShown = 0;
+        int32_t count = 0;
+        for (int32_t j = 0; j <= Eng.SimplexDim; ++j) {
+            const TrialRec& v = Eng.CurrSimList[j];
+            if (v.Impossible == 1 || !(v.CurrMemb > 0.0)) ++count;
+        }
+        if (count > 1) {
+            Host().QuendrixMessage(14, "");
+            Eng.FailTrialMsgShown = -1;
+        }
+    });
+}
+
+void CheckObjReached() {
+    Guard("CheckObjReached", [&] {
+        Eng.ObjReachedMsgShown = 0;
+        if (Eng.ProjStatus.FirstReflectionDone == 0) {
+            std::vector<std::string> labels;
+            for (int32_t j = 0; j <= Eng.SimplexDim; ++j)
+                if (Eng.CurrSimList[j].CurrMemb >= ObjectiveMemb) labels.push_back(Eng.CurrSimList[j].TrialNo.Trimmed());
+            const size_t c = labels.size();
+            if (c > 0) {
+                std::string text;
+                for (size_t n = 1; n <= c; ++n) {
+                    text += labels[n - 1];
+                    text += n == c ? "." : (n == c - 1 ? " and " : ", ");
+                }
+                Host().QuendrixMessage(15, text);
+                Eng.ObjReachedMsgShown = -1;
+            }
+        } else if (Eng.ProjStatus.FirstReflectionDone == 1) {
+            const TrialRec& t = Eng.ProjStatus.ReEvPending != 0 ? Eng.ReEvTrial : Eng.EvTrial;
+            if (t.CurrMemb >= ObjectiveMemb) {
+                Host().QuendrixMessage(15, t.TrialNo.Trimmed() + ".");
+                Eng.ObjReachedMsgShown = -1;
+            }
+        }
+    });
+}
+
+}  // namespace quendrix

@@ -1,0 +1,61 @@
+// Tests around each step: the mixture constraint of a trial, of the current
+// simplex and of rows typed into a grid; the reevaluation rule; and the checks
+// of freshly entered responses (plausibility, failed first simplex, objective
+// reached).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "DynList.h"
+#include "EngineState.h"
+
+namespace quendrix {
+
+// The cell texts of a grid as the tests read them: its fixed rows and columns
+// and the text at (row, column), fixed cells included.  The dialogs copy their
+// grid into one of these so that the engine needs no widget.
+struct CellGrid {
+    int32_t FixedRows = 0;
+    int32_t FixedCols = 0;
+    std::vector<std::vector<std::string>> Text;  // [row][column]
+    // The text of one cell; a cell outside the grid raises "Subscript out of range".
+    const std::string& TextMatrix(int32_t row, int32_t col) const;
+};
+
+// The text of a cell that holds no value ("--"); the mixture tests skip it.
+inline constexpr const char* NoValueText = "--";
+
+inline constexpr double MixSumTolerance = 1e-13;
+inline constexpr double PlausibleBandWidth = 3.0;
+inline constexpr double ObjectiveMemb = 1.0;
+inline constexpr uint32_t LightCyan = 0x80FFFF;    // RGB (128, 255, 255)
+inline constexpr uint32_t LightYellow = 0xFFFFC0;  // RGB (255, 255, 192)
+
+// --- mixture tests: 1 = violates the constraint, 0 = conforms ---
+int32_t CheckTrialMixConstraint(const TrialRec& trial);
+int32_t CheckCurrSimMixConstraint();
+// As CheckCurrSimMixConstraint, showing message 903 on a violation.
+int32_t CheckFirstSimMixConstraint();
+// The values typed in one grid row; the cell of slot s is at column firstCol + s.
+// A cell that is not a number violates the constraint; "--" is skipped.
+int32_t CheckMsgTrialMixConstraint(const CellGrid& grid, int32_t row, int32_t firstCol);
+// The same on values held by slot; UndefinedValue is a value not given and is skipped.
+int32_t CheckMsgTrialMixConstraint(const DynList<double>& slotValues);
+// The k + 1 vertex rows below the fixed rows of a first-simplex grid; every row is tested.
+int32_t CheckMsgMixConstraint(const CellGrid& grid, int32_t unused1 = 0, int32_t unused2 = 0);
+// The same on the vertices' values held by slot, one list per vertex.
+int32_t CheckMsgMixConstraint(const std::vector<DynList<double>>& vertexSlotValues);
+// True when every control variable in use is a mixture variable.
+bool AllCVarMixture();
+
+// --- reevaluation rule ---
+void CheckTimesRetained();
+
+// --- responses just entered ---
+double OwnAverage(const DynList<double>& list);
+void CheckRespReasonable();
+void CheckCurrSimFailTrial();
+void CheckObjReached();
+
+}  // namespace quendrix

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "EngineState.h"
+#include "RecordingHost.h"
+#include "modTests.h"
+
+using namespace quendrix;
+
+namespace {
+
+TrialRec WithResp(std::vector<double> r, double memb = 0.5, const char* label = "") {
+    TrialRec t;
+    t.RVarVal = DynList<double>(r);
+    t.CurrMemb = memb;
+    t.TrialNo = label;
+    return t;
+}
+
+// Two responses; rows 0..2 are the vertices of a two-variable simplex and
+// row 3 the trial just entered.  Response 0 holds 10, 12, 11 (band 5 .. 17).
+class ResponseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetVariableStartValues();
+        Eng.NoOfRVar = 2;
+        Eng.SimplexDim = 2;
+        Eng.ProjStatus.FirstReflectionDone = 1;
+        Eng.MainDbaseList.ReDim(3);
+        Eng.CurrSimList.ReDim(2);
+        const double r0[3] = {10, 12, 11};
+        for (int i = 0; i < 3; ++i) {
+            Eng.MainDbaseList[i] = WithResp({r0[i], 7.0});
+            Eng.MainDbaseList[i].TrackNo = i;
+            Eng.CurrSimList[i] = Eng.MainDbaseList[i];
+        }
+        Eng.EvTrial = WithResp({11.0, 7.0});
+        Eng.EvTrial.TrackNo = 3;
+        Eng.MainDbaseList[3] = Eng.EvTrial;
+        host.Clear();
+    }
+    test::RecordingHost host;
+};
+
+TEST_F(ResponseTest, PlausibleBandBoundaries) {
+    struct C { double v0, v1; std::vector<int32_t> flags; };
+    const C cases[] = {
+        {17.0, 7.0, {0, 0}},    {5.0, 7.0, {0, 0}},     {17.0001, 7.0, {1, 0}},
+        {4.9, 7.0, {1, 0}},     {11.0, 7.0001, {0, 1}}, {std::nan(""), 7.0, {1, 0}},
+    };
+    for (const auto& c : cases) {
+        host.Clear();
+        Eng.CurrTrialInfo.RespFlagged = 0;
+        Eng.EvTrial.RVarVal = DynList<double>{c.v0, c.v1};
+        Eng.MainDbaseList[3] = Eng.EvTrial;
+        CheckRespReasonable();
+        EXPECT_EQ(Eng.RVarUnreasonable, DynList<int32_t>(c.flags)) << c.v0 << " " << c.v1;
+        const bool any = c.flags[0] || c.flags[1];
+        EXPECT_EQ(Eng.CurrTrialInfo.RespFlagged, any ? 1 : 0);
+        EXPECT_EQ(Eng.RespUnreasonableMsgShown, any ? -1 : 0);
+        EXPECT_EQ(host.Messages.size(), any ? 1u : 0u);
+    }
+    EXPECT_TRUE(host.Errors.empty());
+}
+
+TEST_F(ResponseTest, TwoFlaggedResponsesColourThenTellEach) {
+    Eng.EvTrial.RVarVal = DynList<double>{30.0, -1.0};
+    CheckRespReasonable();
+    const std::vector<std::string> want = {"SetDbaseWinCellColor 3 0 80FFFF", "QuendrixMessage 9",
+                                           "SetDbaseWinCellColor 3 1 80FFFF", "QuendrixMessage 9"};
+    EXPECT_EQ(host.Log, want);
+    EXPECT_EQ(Eng.RVarUnreasonable, (DynList<int32_t>{1, 1}));
+}
+
+TEST_F(ResponseTest, PendingReevaluationTestsTheReevaluationTrial) {
+    Eng.ProjStatus.ReEvPending = -1;
+    Eng.ReEvTrial = WithResp({40.0, 7.0});
+    Eng.ReEvTrial.TrackNo = 3;
+    Eng.EvTrial.RVarVal = DynList<double>{11.0, 7.0};
+    Eng.EvTrial.TrackNo = 2;
+    CheckRespReasonable();
+    EXPECT_EQ(host.LogOf("SetDbaseWinCellColor"), std::vector<std::string>{"SetDbaseWinCellColor 3 0 80FFFF"});
+}
+
+TEST_F(ResponseTest, AllEarlierValuesEqualOnlyTheCentrePasses) {
+    for (int i = 0; i < 3; ++i) Eng.MainDbaseList[i].RVarVal[0] = Eng.CurrSimList[i].RVarVal[0] = 4.0;
+    Eng.EvTrial.RVarVal = DynList<double>{4.0, 7.0};
+    CheckRespReasonable();
+    EXPECT_EQ(Eng.RVarUnreasonable[0], 0);
+    Eng.EvTrial.RVarVal = DynList<double>{4.0000001, 7.0};
+    CheckRespReasonable();
+    EXPECT_EQ(Eng.RVarUnreasonable[0], 1);
+}
+
+TEST(OwnAverage, SumInOrderOverCount) {
+    test::RecordingHost host;
+    EXPECT_DOUBLE_EQ(OwnAverage(DynList<double>{10, 12, 11}), 11.0);
+    EXPECT_EQ(OwnAverage(DynList<double>{}), 0.0);
+    EXPECT_EQ(host.Errors.size(), 1u);
+}
+
+TEST_F(ResponseTest, FailedFirstSimplexNeedsTwoFailedVertices) {
+    Eng.ProjStatus.FirstReflectionDone = 0;
+    Eng.CurrSimList[0].Impossible = 1;
+    Eng.CurrSimList[0].CurrMemb = -1.0;
+    CheckCurrSimFailTrial();
+    EXPECT_TRUE(host.Messages.empty());
+    EXPECT_EQ(Eng.FailTrialMsgShown, 0);
+    Eng.CurrSimList[2].CurrMemb = 0.0;
+    CheckCurrSimFailTrial();
+    EXPECT_EQ(host.Messages, std::vector<int32_t>{14});
+    EXPECT_EQ(Eng.FailTrialMsgShown, -1);
+}
+
+TEST(ObjectiveReached, FirstSimplexLabelsInIndexOrder) {
+    test::RecordingHost host;
+    SetVariableStartValues();
+    Eng.SimplexDim = 4;
+    struct C { std::vector<int> reached; const char* text; };
+    const C cases[] = {
+        {{4}, "4."}, {{2, 4}, "2 and 4."}, {{1, 2, 4}, "1, 2 and 4."}, {{1, 2, 4, 5}, "1, 2, 4 and 5."}, {{}, ""},
+    };
+    for (const auto& c : cases) {
+        host.Clear();
+        Eng.CurrSimList.ReDim(4);
+        for (int i = 0; i < 5; ++i) Eng.CurrSimList[i] = WithResp({}, 0.99, std::to_string(i + 1).c_str());
+        for (int l : c.reached) Eng.CurrSimList[l - 1].CurrMemb = 1.0;
+        CheckObjReached();
+        if (c.reached.empty()) {
+            EXPECT_TRUE(host.Log.empty());
+            EXPECT_EQ(Eng.ObjReachedMsgShown, 0);
+        } else {
+            EXPECT_EQ(host.Log, std::vector<std::string>{std::string("QuendrixMessage 15 ") + c.text});
+            EXPECT_EQ(Eng.ObjReachedMsgShown, -1);
+        }
+    }
+}
+
+TEST(ObjectiveReached, NewTrialAndReevaluationTrial) {
+    test::RecordingHost host;
+    SetVariableStartValues();
+    Eng.ProjStatus.FirstReflectionDone = 1;
+    host.Clear();
+    Eng.EvTrial = WithResp({}, 0.9999, "12");
+    CheckObjReached();
+    EXPECT_TRUE(host.Log.empty());
+    Eng.EvTrial.CurrMemb = 1.0;
+    CheckObjReached();
+    Eng.ProjStatus.ReEvPending = -1;
+    Eng.ReEvTrial = WithResp({}, 1.0, "7RE1");
+    CheckObjReached();
+    Eng.ProjStatus.FirstReflectionDone = 2;
+    CheckObjReached();
+    EXPECT_EQ(host.Log, (std::vector<std::string>{"QuendrixMessage 15 12.", "QuendrixMessage 15 7RE1."}));
+    EXPECT_EQ(Eng.ObjReachedMsgShown, 0);
+}
+
+}  // namespace
