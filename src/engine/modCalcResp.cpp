@@ -1,0 +1,138 @@
+#include "modCalcResp.h"
+
+#include <cmath>
+
+#include "QxError.h"
+
+namespace quendrix {
+
+CalcRespState CalcResp;
+
+namespace {
+
+// base ^ s as a checked real power: an invalid power or an overflow raises.
+double CheckedPow(double base, double s) {
+    const double r = std::pow(base, s);
+    if (std::isnan(r)) RaiseError(ErrInvalidCall);
+    return CheckReal(r);
+}
+
+// Membership of response value y under the definition of its variable.
+double Desirability(double y, const RVarRec& v) {
+    const double L = v.LowLimit, H = v.HighLimit, T = v.TargetValue, s = v.MFunction;
+    switch (v.Objective) {
+    case ObjMinimization:
+        if (y <= L) return 1.0;
+        if (y >= H) return 0.0;
+        return CheckedPow(CheckedDiv(H - y, H - L), s);
+    case ObjMaximization:
+        if (y <= L) return 0.0;
+        if (y >= H) return 1.0;
+        return CheckedPow(CheckedDiv(y - L, H - L), s);
+    case ObjTargetValue:
+        if (y < L || y > H) return 0.0;
+        if (y < T) return CheckedPow(CheckedDiv(y - L, T - L), s);
+        return CheckedPow(CheckedDiv(y - H, T - H), s);
+    default:
+        return 0.0;  // no such objective can be defined: counts as unacceptable
+    }
+}
+
+// The aggregated membership of the trial into CalcResp.AggrMemb.
+void ComputeAggr(const TrialRec& trial) {
+    CalcResp.RVarMembList.ReDim(Eng.NoOfRVar - 1);
+    CalculateDesirability(trial);
+    AcceptCheck();
+    CalcAggrMemb();
+}
+
+}  // namespace
+
+void CalculateDesirability(const TrialRec& trial) {
+    Guard("CalculateDesirability", [&] {
+        for (int32_t i = 0; i <= Eng.NoOfRVar - 1; ++i)
+            CalcResp.RVarMembList[i] = Desirability(trial.RVarVal[i], Eng.RVarInfoList[i]);
+    });
+}
+
+void AcceptCheck() {
+    Guard("AcceptCheck", [] {
+        CalcResp.AllAccepted = -1;
+        CalcResp.NoOfNotAccepted = 0;
+        for (int32_t i = 0; i <= CalcResp.RVarMembList.UBound(); ++i) {
+            if (!(CalcResp.RVarMembList[i] > 0.0)) {
+                CalcResp.AllAccepted = 0;
+                CalcResp.NoOfNotAccepted = CalcResp.NoOfNotAccepted + 1;
+            }
+        }
+    });
+}
+
+void CalcAggrMemb() {
+    Guard("CalcAggrMemb", [] {
+        if (CalcResp.AllAccepted == -1) {
+            double W = 0.0, S = 0.0;
+            for (int32_t i = 0; i <= Eng.NoOfRVar - 1; ++i) {
+                const double w = Eng.RVarInfoList[i].Influence;
+                W = W + w;
+                S = S + w * std::log(CalcResp.RVarMembList[i]);
+            }
+            if (W == 0.0) {
+                // Every influence is 0: the weighted mean would be 0 / 0, so
+                // take the plain geometric mean (every weight 1) instead.
+                S = 0.0;
+                for (int32_t i = 0; i <= Eng.NoOfRVar - 1; ++i) {
+                    W = W + 1.0;
+                    S = S + std::log(CalcResp.RVarMembList[i]);
+                }
+            }
+            CalcResp.AggrMemb = CheckReal(std::exp(CheckedDiv(S, W)));
+        } else {
+            CalcResp.AggrMemb = CheckedDiv(1.0 - CalcResp.NoOfNotAccepted, static_cast<double>(Eng.NoOfRVar));
+        }
+    });
+}
+
+void CalculateAggrMembership(TrialRec& trial) {
+    Guard("CalculateAggrMembership", [&] {
+        if (trial.Impossible == 1) return;
+        ComputeAggr(trial);
+        trial.UsedMemb = CalcResp.AggrMemb;
+        trial.CurrMemb = CalcResp.AggrMemb;
+    });
+}
+
+void UpdateAggrMembership(TrialRec& trial) {
+    Guard("UpdateAggrMembership", [&] {
+        if (trial.Impossible == 1) {
+            trial.CurrMemb = ImpossibleMemb;
+            return;
+        }
+        ComputeAggr(trial);
+        trial.CurrMemb = CalcResp.AggrMemb;
+    });
+}
+
+void CalcFirstSimAggrMembership() {
+    Guard("CalcFirstSimAggrMembership", [] {
+        for (int32_t i = 0; i <= Eng.SimplexDim; ++i) CalculateAggrMembership(Eng.CurrSimList[i]);
+    });
+}
+
+void UpdateMainDbaseListAggrMembership() {
+    Guard("UpdateMainDbaseListAggrMembership", [] {
+        const int32_t hi = Eng.MainDbaseList.UBound();
+        for (int32_t r = 0; r <= hi; ++r)
+            if (Eng.MainDbaseList[r].Evaluated == 1) UpdateAggrMembership(Eng.MainDbaseList[r]);
+    });
+}
+
+void UpdateCurrSimListAggrMembership() {
+    Guard("UpdateCurrSimListAggrMembership", [] {
+        const int32_t hi = Eng.CurrSimList.UBound();
+        for (int32_t i = 0; i <= hi; ++i)
+            if (Eng.CurrSimList[i].Evaluated == 1) UpdateAggrMembership(Eng.CurrSimList[i]);
+    });
+}
+
+}  // namespace quendrix

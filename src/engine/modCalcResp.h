@@ -1,0 +1,32 @@
+// Memberships of the responses and the aggregated membership of a trial.
+#pragma once
+#include <cstdint>
+
+#include "EngineState.h"
+
+namespace quendrix {
+
+// Working state of the membership computation, rewritten for every trial.
+struct CalcRespState {
+    DynList<double> RVarMembList;  // one membership per response variable
+    int16_t AllAccepted = 0;       // -1 when every membership is above 0
+    int32_t NoOfNotAccepted = 0;   // memberships not above 0
+    double AggrMemb = 0.0;         // the aggregated membership last computed
+};
+extern CalcRespState CalcResp;
+
+// UsedMemb and CurrMemb of an evaluated trial (an impossible trial is left alone).
+void CalculateAggrMembership(TrialRec& trial);
+// CurrMemb under the current definitions; -1.0 for an impossible trial.
+void UpdateAggrMembership(TrialRec& trial);
+// The membership of each response of the trial into RVarMembList.
+void CalculateDesirability(const TrialRec& trial);
+void AcceptCheck();
+void CalcAggrMemb();
+// CalculateAggrMembership for every vertex of the current simplex.
+void CalcFirstSimAggrMembership();
+// UpdateAggrMembership for every evaluated row of the trial store / vertex of the simplex.
+void UpdateMainDbaseListAggrMembership();
+void UpdateCurrSimListAggrMembership();
+
+}  // namespace quendrix

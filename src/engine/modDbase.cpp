@@ -1,0 +1,181 @@
+#include "modDbase.h"
+
+#include "EngineHost.h"
+#include "QxError.h"
+
+namespace quendrix {
+
+namespace {
+
+using WinWriter = void (EngineHost::*)(int32_t);
+
+// The writers of the trial proposed last (a new trial or a reevaluation trial).
+constexpr WinWriter NewTrialWriters[] = {
+    &EngineHost::UpdateWinDbaseLen,        &EngineHost::CurrTrialTrialNoToDbaseWin,
+    &EngineHost::CurrTrialCVarToDbaseWin,  &EngineHost::CurrTrialTRetToDbaseWin,
+    &EngineHost::CurrTrialTypeToDbaseWin,
+};
+constexpr WinWriter FirstSimEvaluatedWriters[] = {&EngineHost::FirstSimRVarToDbaseWin,
+                                                  &EngineHost::FirstSimMembToDbaseWin};
+constexpr WinWriter CVarChangedWriters[] = {&EngineHost::CurrTrialCVarToDbaseWin};
+constexpr WinWriter EvaluatedWriters[] = {&EngineHost::CurrTrialRVarToDbaseWin,
+                                          &EngineHost::CurrTrialMembToDbaseWin};
+
+struct WriterList {
+    const WinWriter* begin = nullptr;
+    const WinWriter* end = nullptr;
+};
+template <size_t N>
+WriterList Writers(const WinWriter (&w)[N]) {
+    return {w, w + N};
+}
+
+// Each open database window, in slot order, gets the writers in their order.
+void CallWriters(WriterList list) {
+    EngineHost& h = Host();
+    const int32_t slots = h.DbaseWinSlotCount();
+    for (int32_t slot = 0; slot < slots; ++slot) {
+        if (!h.DbaseWinExists(slot)) continue;
+        for (const WinWriter* w = list.begin; w != list.end; ++w) (h.*(*w))(slot);
+    }
+}
+
+// A row's lists sized afresh: n slots of 0 and NoOfRVar responses of 0.0.
+void FreshRowLists(TrialRec& row, int32_t noOfSlots) {
+    row.CVarStatus.ReDim(noOfSlots - 1);
+    row.CVarVal.ReDim(noOfSlots - 1);
+    row.RVarVal.ReDim(Eng.NoOfRVar - 1);
+}
+
+}  // namespace
+
+void TrialInfoToDbases(int32_t mode) {
+    Guard("TrialInfoToDbases", [&] {
+        WriterList writers;
+        switch (mode) {
+        case TiFirstSim:
+            Eng.MainDbaseList.ReDim(Eng.SimplexDim);
+            FirstSimToDbase();
+            break;  // no writers: the caller opens new windows, which load the store
+        case TiFirstSimEvaluated:
+            CurrSimToDbase();
+            writers = Writers(FirstSimEvaluatedWriters);
+            break;
+        case TiNewTrial:
+            UpdateDbaseListLen();
+            CurrTrialToDbase();
+            writers = Writers(NewTrialWriters);
+            break;
+        case TiTrialCVarChanged:
+            CurrTrialToDbase();
+            writers = Writers(CVarChangedWriters);
+            break;
+        case TiTrialEvaluated:
+            CurrTrialToDbase();
+            writers = Writers(EvaluatedWriters);
+            break;
+        case TiReEvTrial:
+            UpdateDbaseListLen();
+            CurrReEvTrialToDbase();
+            writers = Writers(NewTrialWriters);
+            break;
+        case TiReEvTrialEvaluated:
+            CurrReEvTrialToDbase();
+            writers = Writers(EvaluatedWriters);
+            break;
+        default:
+            break;  // not a mode: only the count below
+        }
+        CallWriters(writers);
+        Host().SetTrialsStatusBarMessage(0);
+    });
+}
+
+void FirstSimToDbase() {
+    Guard("FirstSimToDbase", [] {
+        for (int32_t i = 0; i <= Eng.SimplexDim; ++i) {
+            TrialRec& row = Eng.MainDbaseList[i];
+            row.CVarStatus.ReDim(Eng.NoOfCVar - 1);
+            row.CVarVal.ReDim(Eng.NoOfCVar - 1);
+            row.RVarVal.ReDim(Eng.NoOfRVar - 1);
+        }
+        FirstSimFirstInfoToDbase();
+    });
+}
+
+void FirstSimFirstInfoToDbase() {
+    Guard("FirstSimFirstInfoToDbase", [] {
+        FirstSimEvaluatedToDbase(false);
+        CurrSimToDbase();
+    });
+}
+
+void FirstSimEvaluatedToDbase(bool evaluated) {
+    Guard("FirstSimEvaluatedToDbase", [&] {
+        for (int32_t i = 0; i <= Eng.SimplexDim; ++i) Eng.MainDbaseList[i].Evaluated = evaluated ? 1 : 0;
+    });
+}
+
+void CurrSimToDbase() {
+    Guard("CurrSimToDbase", [] {
+        for (int32_t i = 0; i <= Eng.SimplexDim; ++i) Eng.MainDbaseList[i] = Eng.CurrSimList[i];
+    });
+}
+
+void UpdateDbaseListLen() {
+    Guard("UpdateDbaseListLen", [] {
+        const int32_t last = Eng.CurrTrialInfo.LastTrackNo;
+        Eng.MainDbaseList.ReDimPreserve(last);
+        FreshRowLists(Eng.MainDbaseList[last], Eng.ProjStatus.NoOfCVarSlots);
+    });
+}
+
+void CurrTrialToDbase() {
+    Guard("CurrTrialToDbase", [] { Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo] = Eng.EvTrial; });
+}
+
+void CurrReEvTrialToDbase() {
+    Guard("CurrReEvTrialToDbase", [] { Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo] = Eng.ReEvTrial; });
+}
+
+void CurrTrialUseToDbase(int32_t outRow, int32_t inRow) {
+    Guard("CurrTrialUseToDbase", [&] {
+        if (outRow != -1) Eng.MainDbaseList[outRow].InSimplex = 0;
+        if (inRow != -1) Eng.MainDbaseList[inRow].InSimplex = 1;
+    });
+}
+
+void UpdateDbaseTimesRet(int32_t row, int32_t timesRet) {
+    Guard("UpdateDbaseTimesRet", [&] { Eng.MainDbaseList[row].TimesRet = timesRet; });
+}
+
+void UpdateTrialsInsimplex(int32_t outRow, int32_t inRow) {
+    Guard("UpdateTrialsInsimplex", [&] {
+        CurrTrialUseToDbase(outRow, inRow);
+        EngineHost& h = Host();
+        const int32_t slots = h.DbaseWinSlotCount();
+        for (int32_t slot = 0; slot < slots; ++slot)
+            if (h.DbaseWinExists(slot)) h.SwitchDbaseWinTrialsInUse(slot, outRow, inRow);
+    });
+}
+
+void TimesRetDbasesUpdate(int32_t row, int32_t timesRet) {
+    Guard("TimesRetDbasesUpdate", [&] {
+        if (row == -1) return;  // a vertex without a row
+        UpdateDbaseTimesRet(row, timesRet);
+        Host().UpdateDbaseWinTimesRet(row);
+    });
+}
+
+bool TrialComplete(int32_t row) {
+    bool complete = false;
+    Guard("TrialComplete", [&] {
+        const TrialRec& t = Eng.MainDbaseList[row];
+        for (int32_t i = 0; i <= Eng.ProjStatus.NoOfCVarSlots - 1; ++i)
+            if (Eng.ProjStatus.CVarInUse[i] == 1 && t.CVarStatus[i] == -1) return;
+        complete = true;
+    });
+    return complete;
+}
+
+}  // namespace quendrix

@@ -1,0 +1,116 @@
+// Small helpers for the engine tests of the simplex: a defined project as the
+// project dialog's OK leaves it, and hand-made vertices.
+#pragma once
+#include <initializer_list>
+#include <vector>
+
+#include "EngineState.h"
+#include "QxText.h"
+#include "modCalcSimVert.h"
+#include "modDbase.h"
+
+namespace quendrix::test {
+
+// A project with `n` control variables (the last `mixture` of them mixture
+// components, the last of those the fill) and `r` responses, default settings,
+// every slot in use, before any first simplex.
+inline void DefineProject(int32_t n, int32_t r = 1, int32_t mixture = 0, int32_t decimals = 3) {
+    SetVariableStartValues();
+    SetProjectDefaultValues();
+    Eng.NoOfCVar = n;
+    Eng.NoOfRVar = r;
+    Eng.CVarInfoList.ReDim(n - 1);
+    Eng.RVarInfoList.ReDim(r - 1);
+    for (int32_t i = 0; i < n; ++i) {
+        CVarRec& v = Eng.CVarInfoList[i];
+        v.Name = "X" + IntToText(i + 1);
+        v.StepSize = 1.0;
+        v.RefValue = 10.0;
+        v.Decimals = decimals;
+        v.Mixture = i >= n - mixture ? 1 : 0;
+        v.MixFill = (mixture >= 2 && i == n - 1) ? 1 : 0;
+    }
+    for (int32_t j = 0; j < r; ++j) {
+        RVarRec& v = Eng.RVarInfoList[j];
+        v.Influence = 1.0;
+        v.Objective = ObjMaximization;
+        v.MFunction = 1.0;
+        v.LowLimit = 0.0;
+        v.HighLimit = 100.0;
+        v.TargetValue = 50.0;
+    }
+    Eng.ProjStatus.NoOfCVarSlots = n;
+    Eng.ProjStatus.CVarInUse.assign(static_cast<size_t>(n), 1);
+    if (mixture >= 2) {
+        Eng.ProjStatus.MixtureProject = -1;
+        Eng.ProjStatus.MixFillCVarIndex = n - 1;
+        Eng.SimplexDim = n - 1;
+    } else {
+        Eng.ProjStatus.MixtureProject = 0;
+        Eng.ProjStatus.MixFillCVarIndex = -1;
+        Eng.SimplexDim = n;
+    }
+    Eng.ProjStatus.ProjDefined = 1;
+}
+
+// A vertex with the given values in the first slots and membership `memb`.
+inline TrialRec MakeVertex(std::initializer_list<double> values, double memb, int32_t trackNo) {
+    TrialRec t;
+    const int32_t slots = Eng.ProjStatus.NoOfCVarSlots;
+    t.CVarStatus.assign(static_cast<size_t>(slots), 1);
+    t.CVarVal.assign(static_cast<size_t>(slots), 0.0);
+    int32_t j = 0;
+    for (double v : values) t.CVarVal[j++] = v;
+    t.RVarVal.assign(static_cast<size_t>(Eng.NoOfRVar), 0.0);
+    t.Evaluated = 1;
+    t.InSimplex = 1;
+    t.TrackNo = trackNo;
+    t.CommentIndex = -1;
+    t.TrialNo = IntToText(trackNo + 1);
+    t.TrialType = TrialTypeF;
+    t.UsedMemb = t.CurrMemb = memb;
+    return t;
+}
+
+// Makes `vertices` the evaluated first simplex (row i = vertex i, labels 1 ..).
+inline void SetFirstSimplex(const std::vector<TrialRec>& vertices) {
+    Eng.CurrSimList.assign(vertices.begin(), vertices.end());
+    const int32_t k = Eng.CurrSimList.UBound();
+    Eng.CurrTrialInfo.LastTrackNo = k;
+    Eng.CurrTrialInfo.LastTrialNo = IntToText(k + 1);
+    Eng.ProjStatus.LastNumTrialNo = Eng.CurrTrialInfo.LastTrialNo.Text();
+    Eng.MainDbaseList.assign(vertices.begin(), vertices.end());
+    Eng.ProjStatus.FirstSimInitialized = 1;
+    Eng.ProjStatus.FirstSimEvaluated = 1;
+}
+
+// The first move from the evaluated first simplex, as Calculate New Trial
+// makes it (numbering, sort of all vertices, candidates, the reflection
+// proposed and stored).
+inline void FirstMove() {
+    NumberNewTrial();
+    Eng.CurrTrialInfo.EvTrialType = TrialTypeR;
+    SortFirstSimplex();
+    CalcNewTrials();
+    GetEvTrial();
+    Eng.ProjStatus.FirstReflectionDone = 1;
+    TrialInfoToDbases(TiNewTrial);
+}
+
+// The user's result for the proposed trial: its membership, stored.
+inline void EnterMembership(double memb) {
+    Eng.EvTrial.CurrMemb = Eng.EvTrial.UsedMemb = memb;
+    Eng.EvTrial.Evaluated = 1;
+    TrialInfoToDbases(TiTrialEvaluated);
+    Eng.CurrTrialInfo.Evaluated = 1;
+}
+
+// Calculate New Trial after the first move: one step, the proposal stored.
+inline void NextStep() {
+    CalcReflection(0);
+    TrialInfoToDbases(TiNewTrial);
+}
+
+inline std::vector<double> Values(const TrialRec& t) { return {t.CVarVal.begin(), t.CVarVal.end()}; }
+
+}  // namespace quendrix::test
