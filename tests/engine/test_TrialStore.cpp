@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RecordingHost.h"
+#include "SimplexTestSupport.h"
+
+using namespace quendrix;
+using namespace quendrix::test;
+
+namespace {
+
+class TrialStore : public ::testing::Test {
+protected:
+    RecordingHost host;
+
+    // A two-variable project whose first simplex is stored and whose next
+    // trial (row 3) is proposed (and stored when `store`).
+    void Stored(bool store = true) {
+        DefineProject(2);
+        SetFirstSimplex({MakeVertex({10, 10}, 0.8, 0), MakeVertex({12, 10}, 0.6, 1), MakeVertex({11, 12}, 0.4, 2)});
+        TrialInfoToDbases(TiFirstSim);
+        Eng.EvTrial = MakeVertex({11, 8}, 0, 3);
+        Eng.CurrTrialInfo.LastTrackNo = 3;
+        if (store) TrialInfoToDbases(TiNewTrial);
+    }
+    std::vector<std::string> Writers() const {
+        std::vector<std::string> w;
+        for (const auto& l : host.Log)
+            if (l.rfind("Error", 0) != 0) w.push_back(l);
+        return w;
+    }
+};
+
+TEST_F(TrialStore, ModeTableCallsTheWritersWindowByWindow) {
+    const std::vector<std::string> newTrial = {"UpdateWinDbaseLen", "CurrTrialTrialNoToDbaseWin",
+                                               "CurrTrialCVarToDbaseWin", "CurrTrialTRetToDbaseWin",
+                                               "CurrTrialTypeToDbaseWin"};
+    const std::vector<std::string> evaluated = {"CurrTrialRVarToDbaseWin", "CurrTrialMembToDbaseWin"};
+    struct Case {
+        int32_t mode;
+        std::vector<std::string> writers;
+    };
+    const Case cases[] = {
+        {TiFirstSim, {}},
+        {TiFirstSimEvaluated, {"FirstSimRVarToDbaseWin", "FirstSimMembToDbaseWin"}},
+        {TiNewTrial, newTrial},
+        {TiTrialCVarChanged, {"CurrTrialCVarToDbaseWin"}},
+        {TiTrialEvaluated, evaluated},
+        {TiReEvTrial, newTrial},
+        {TiReEvTrialEvaluated, evaluated},
+        {1, {}},
+        {6, {}},
+    };
+    // 0, 1 and 2 windows, and 3 slots of which the middle one holds no window.
+    const std::vector<std::vector<bool>> windowSets = {{}, {true}, {true, true}, {true, false, true}};
+    for (const auto& open : windowSets) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE("mode " + std::to_string(c.mode) + ", slots " + std::to_string(open.size()));
+            Stored();
+            Eng.ReEvTrial = Eng.EvTrial;
+            host.DbaseSlots = static_cast<int32_t>(open.size());
+            host.DbaseOpen = open;
+            host.Clear();
+            TrialInfoToDbases(c.mode);
+            std::vector<std::string> expected;
+            for (int32_t slot = 0; slot < static_cast<int32_t>(open.size()); ++slot)
+                if (open[static_cast<size_t>(slot)])
+                    for (const auto& w : c.writers) expected.push_back(w + " " + std::to_string(slot));
+            expected.push_back("SetTrialsStatusBarMessage 0");
+            EXPECT_EQ(Writers(), expected);
+            EXPECT_TRUE(host.Errors.empty());
+        }
+    }
+}
+
+TEST_F(TrialStore, StoreStepsOfTheModes) {
+    // Mode 0 in a mixture of three: exactly three rows, each a copy of its vertex.
+    DefineProject(3, 1, 3);
+    SetFirstSimplex({MakeVertex({20, 30, 50}, 0, 0), MakeVertex({30, 20, 50}, 0, 1), MakeVertex({25, 35, 40}, 0, 2)});
+    Eng.MainDbaseList.assign(7, TrialRec{});
+    TrialInfoToDbases(TiFirstSim);
+    ASSERT_EQ(Eng.MainDbaseList.Count(), 3);
+    for (int32_t i = 0; i <= 2; ++i) EXPECT_EQ(Eng.MainDbaseList[i], Eng.CurrSimList[i]);
+
+    // Mode 3 adds row 3; a restart without responses (LastTrackNo unchanged) rewrites it.
+    Stored(false);
+    TrialInfoToDbases(TiNewTrial);
+    ASSERT_EQ(Eng.MainDbaseList.Count(), 4);
+    EXPECT_EQ(Eng.MainDbaseList[3], Eng.EvTrial);
+    Eng.EvTrial.CVarVal[0] = 9;
+    TrialInfoToDbases(TiNewTrial);
+    ASSERT_EQ(Eng.MainDbaseList.Count(), 4);
+    EXPECT_EQ(Eng.MainDbaseList[3].CVarVal[0], 9);
+
+    // Mode 5 rewrites the newest row; an unknown mode changes nothing.
+    Eng.EvTrial.RVarVal[0] = 42;
+    TrialInfoToDbases(TiTrialEvaluated);
+    EXPECT_EQ(Eng.MainDbaseList[3].RVarVal[0], 42);
+    const auto before = Eng.MainDbaseList;
+    Eng.EvTrial.RVarVal[0] = 43;
+    TrialInfoToDbases(7);
+    EXPECT_EQ(Eng.MainDbaseList, before);
+    EXPECT_TRUE(host.Errors.empty());
+}
+
+TEST_F(TrialStore, AFailedStoreStepIsReportedAndTheWindowsStillRun) {
+    Stored();
+    host.DbaseSlots = 1;
+    host.Clear();
+    Eng.CurrTrialInfo.LastTrackNo = 9;  // no such row
+    TrialInfoToDbases(TiTrialEvaluated);
+    EXPECT_EQ(host.Errors, (std::vector<std::string>{"CurrTrialToDbase|9|Subscript out of range"}));
+    EXPECT_EQ(Writers(), (std::vector<std::string>{"CurrTrialRVarToDbaseWin 0", "CurrTrialMembToDbaseWin 0",
+                                                   "SetTrialsStatusBarMessage 0"}));
+}
+
+TEST_F(TrialStore, MarksAndTimesRetPassOverRowMinusOne) {
+    Stored();
+    host.DbaseSlots = 2;
+    host.Clear();
+    UpdateTrialsInsimplex(-1, 1);
+    UpdateTrialsInsimplex(2, -1);
+    TimesRetDbasesUpdate(-1, 5);
+    TimesRetDbasesUpdate(0, 4);
+    EXPECT_EQ(Eng.MainDbaseList[1].InSimplex, 1);
+    EXPECT_EQ(Eng.MainDbaseList[2].InSimplex, 0);
+    EXPECT_EQ(Eng.MainDbaseList[0].TimesRet, 4);
+    EXPECT_EQ(host.Log, (std::vector<std::string>{
+                            "SwitchDbaseWinTrialsInUse 0 -1 1", "SwitchDbaseWinTrialsInUse 1 -1 1",
+                            "SwitchDbaseWinTrialsInUse 0 2 -1", "SwitchDbaseWinTrialsInUse 1 2 -1",
+                            "UpdateDbaseWinTimesRet 0"}));
+    EXPECT_TRUE(host.Errors.empty());
+}
+
+TEST_F(TrialStore, TrialCompleteIgnoresRemovedVariables) {
+    Stored();
+    Eng.MainDbaseList[0].CVarStatus[1] = -1;
+    EXPECT_FALSE(TrialComplete(0));
+    Eng.ProjStatus.CVarInUse[1] = -1;  // that variable was removed
+    EXPECT_TRUE(TrialComplete(0));
+    Eng.MainDbaseList[1].CVarStatus[0] = 0;  // 0 counts as present
+    EXPECT_TRUE(TrialComplete(1));
+    EXPECT_FALSE(TrialComplete(99));  // reported, then false
+    EXPECT_EQ(host.Errors.size(), 1u);
+}
+
+}  // namespace
