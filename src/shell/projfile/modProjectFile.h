@@ -1,0 +1,56 @@
+// Saving and opening the project file, and the file's names.
+#pragma once
+#include <string>
+
+#include "ProjectFileWindows.h"
+#include "QNPCodec.h"
+
+namespace quendrix {
+
+// The project file's program-wide variables: the staging copy of the last
+// file read (with the header and highest indices of the last save) and the
+// windows' side of opening and saving.
+struct ProjectFileState {
+    QNPStagingRec Staging;
+    ProjectFileWindows* WindowsPtr = nullptr;
+};
+extern ProjectFileState PFile;
+
+// Writes the project to ProjFileInfo.FilePath through a temporary file that
+// replaces the old one only when everything was written.  Returns true on
+// success; on failure the old file, HasFile and KillChartFileList stay.
+bool SaveProjectFile();
+
+// Reads ProjFileInfo.FilePath (read-only) and makes it the current project.
+// A missing, unreadable or damaged file is reported with one message before
+// anything changes.  Returns true once the file has replaced the project.
+bool OpenProjectFile();
+
+// Records the six highest indices of the stored lists in PFile.Staging; false
+// (reported) when one of the lists is empty.
+bool GetSaveListLen();
+
+// Copies the staging copy into the engine's variables.
+void QNPInfoToOptimization();
+
+// Fills FileDir (with its trailing separator), FileName and FileBaseName from
+// FilePath; a path without a separator is reported and changes nothing.
+bool SplitQNPFileNamePath();
+
+// Deletes the chart files of removed charts (KillChartFileList) in FileDir.
+void KillChartFile();
+
+// A chart file name as a project file may hold it: a plain name of a file in
+// the project's folder (no folder part, not "." or "..", not absolute).
+bool IsPlainChartFileName(const std::string& name);
+// FileDir followed by `name`, or "" when `name` is not a plain name.
+std::string ChartFilePath(const std::string& name);
+
+// The road that every way of opening a file takes: FilePath := path, split,
+// OpenProjectFile, then UpdateAllMCStatus(1) and SetOpenStatusBarMessage.
+// When the file could not be opened, FilePath and its parts get back their
+// previous values and false is returned; the caller adds the path to the
+// recent-file list only on true.
+bool OpenProjectFileAt(const std::string& path);
+
+}  // namespace quendrix

@@ -1,0 +1,228 @@
+#include "FileTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace quendrix::test {
+
+StoredState TakeStoredState() {
+    const EngineState& e = Eng;
+    StoredState s;
+    QNPStagingRec& r = s.Stored;
+    r.Header = {e.NoOfCVar, e.NoOfRVar, e.SimplexDim};
+    r.ProjStatus = e.ProjStatus;
+    r.CurrTrialInfo = e.CurrTrialInfo;
+    r.BasicInfo = e.BasicInfo;
+    r.CVarInfoList = e.CVarInfoList;
+    r.RVarInfoList = e.RVarInfoList;
+    r.AlgoInfo = e.AlgoInfo;
+    r.MdiWinInfo = e.MdiWinInfo;
+    r.ChartInfoList = e.ChartInfoList;
+    r.NoOfComments = e.NoOfComments;
+    r.CommentList = e.CommentList;
+    r.CurrSimList = e.CurrSimList;
+    r.RTrial = e.RTrial;
+    r.CwTrial = e.CwTrial;
+    r.CrTrial = e.CrTrial;
+    r.ETrial = e.ETrial;
+    r.EvTrial = e.EvTrial;
+    r.ReEvTrial = e.ReEvTrial;
+    r.ReEvInfo = e.ReEvInfo;
+    r.MCStatus = e.MCStatus;
+    r.MainDbaseList = e.MainDbaseList;
+    r.CVarInfoListLen = e.CVarInfoList.UBound();
+    r.RVarInfoListLen = e.RVarInfoList.UBound();
+    r.ChartInfoListLen = e.ChartInfoList.UBound();
+    r.CommentListLen = e.CommentList.UBound();
+    r.CurrSimListLen = e.CurrSimList.UBound();
+    r.MainDbaseListLen = e.MainDbaseList.UBound();
+    s.FileInfo = e.ProjFileInfo;
+    return s;
+}
+
+void ResetProgram() {
+    // The reset keeps the candidate trials' fields: start them afresh.
+    for (TrialRec* t : {&Eng.RTrial, &Eng.CwTrial, &Eng.CrTrial, &Eng.ETrial, &Eng.EvTrial, &Eng.ReEvTrial})
+        *t = TrialRec();
+    SetVariableStartValues();
+    Eng.CurrTrialInfo.Charted = 0;
+    Eng.BasicInfo = {};
+    Eng.MCStatus = MCStatusRec();
+    Eng.RegUserName.clear();
+    Eng.ProjFileInfo = {};
+    Eng.ProjFileInfo.KillChartFileList.ReDim(0);
+    PFile.Staging = {};
+}
+
+void MakeDefinedTwoVariableProject() {
+    ResetProgram();
+    Eng.RegUserName = "Anna Ek";
+    SetProjectDefaultValues();
+    EngineState& e = Eng;
+    e.SimplexDim = 2;
+    e.ProjStatus.ProjDefined = 1;
+    e.BasicInfo.ProjTitle = "Mill";
+    e.CVarInfoList[0].Name = "Temp";
+    e.CVarInfoList[0].Unit = "\xC2\xB0" "C";  // degree sign
+    e.CVarInfoList[0].StepSize = 5.0;
+    e.CVarInfoList[0].RefValue = 100.0;
+    e.CVarInfoList[1].Name = "Time";
+    e.CVarInfoList[1].Unit = "min";
+    e.CVarInfoList[1].StepSize = 2.5;
+    e.CVarInfoList[1].RefValue = UndefinedValue;
+    e.CVarInfoList[1].Decimals = 1;
+    e.RVarInfoList[0].Name = "Yield";
+    e.RVarInfoList[0].Unit = "%";
+    e.MdiWinInfo.ProjCaption = "Mill";
+    for (int32_t i = 0; i < MCStatusRec::NoOfMenuSlots; ++i) {
+        e.MCStatus.MenuStateWanted[i] = i % 3 == 0 ? 1 : 0;
+        e.MCStatus.MenuStateApplied[i] = i % 3 == 0 ? 1 : 0;
+    }
+    for (int32_t i = 0; i < MCStatusRec::NoOfToolbarSlots; ++i) {
+        e.MCStatus.ToolbarStateWanted[i] = i % 2;
+        e.MCStatus.ToolbarStateApplied[i] = i % 2;
+    }
+}
+
+namespace {
+
+TrialRec MakeTrial(int32_t track, const std::string& label, int32_t nSlots, int32_t nResp, double base) {
+    TrialRec t;
+    t.Evaluated = 1;
+    t.TrackNo = track;
+    t.CommentIndex = -1;
+    t.TrialNo = label;
+    t.TrialType = track % 5;
+    t.TimesRet = track % 3;
+    t.UsedMemb = 0.25 + base / 1000.0;
+    t.CurrMemb = 0.5 - base / 3000.0;
+    t.CVarStatus.ReDim(nSlots - 1);
+    t.CVarVal.ReDim(nSlots - 1);
+    for (int32_t s = 0; s < nSlots; ++s) {
+        t.CVarStatus[s] = s == 1 ? -1 : 1;  // slot 1 was removed
+        t.CVarVal[s] = s == 1 ? UndefinedValue : base + 0.1 * s;
+    }
+    t.RVarVal.ReDim(nResp - 1);
+    for (int32_t r = 0; r < nResp; ++r) t.RVarVal[r] = base * 1.5 - r / 7.0;
+    return t;
+}
+
+}  // namespace
+
+void MakeRichProject() {
+    MakeDefinedTwoVariableProject();
+    EngineState& e = Eng;
+    // Three slots, slot 1 removed; slots 0 and 2 are mixture variables, 2 the fill.
+    e.NoOfCVar = 2;
+    e.SimplexDim = 1;
+    e.NoOfRVar = 2;
+    ProjStatusRec& ps = e.ProjStatus;
+    ps.FirstSimInitialized = 1;
+    ps.FirstSimEvaluated = 1;
+    ps.FirstReflectionDone = 1;
+    ps.LastNumTrialNo = FixedText32("6").Text();
+    ps.ReEvPending = -1;
+    ps.ReEvIndex = 1;
+    ps.MixFillCVarIndex = 2;
+    ps.UserDefRestart = 1;
+    ps.CVarChangeActive = -1;
+    ps.MixtureProject = -1;
+    ps.CVarInUse = DynList<int32_t>({1, -1, 1});
+    ps.NoOfCVarSlots = 3;
+    e.CVarInfoList.ReDimPreserve(2);
+    e.CVarInfoList[2] = {"Wasser \xE2\x82\xAC", "%", 10.0, 40.0, 2, 1, 1};  // euro sign
+    e.CVarInfoList[0].Mixture = 1;
+    e.RVarInfoList.ReDimPreserve(1);
+    e.RVarInfoList[1] = {"Reinheit \xC3\xA9", "\xE2\x80\xB0", 0.0, 0.5, ObjTargetValue, 2.0, -3.0, 3.0, 0.25};
+    e.BasicInfo.ProjNotes = "Line one\r\nLine two \xC3\xBC";
+    e.AlgoInfo = {FirstSimClassical, MethodBasic, 0, 1, 1.0, 0.75, 0.25, 2.5};
+    MdiWinInfoRec& w = e.MdiWinInfo;
+    w.NextChartFileNo = 3;
+    w.NoOfDbaseWin = 2;
+    w.NoOfChartWin = 2;
+    w.NoOfCurrTrialWin = 1;
+    w.DbaseWinCaptionNo = 4;
+    w.ChartWinCaptionNo = 5;
+    w.CurrTrialWinCaptionNo = 1;
+    w.NextDbaseWinIndex = 2;
+    w.NextChartWinIndex = 2;
+    w.NextCurrTrialWinIndex = 1;
+    w.DbaseWinCaption = DynList<std::string>({"Mill - Database 3", "Mill - Database 4"});
+    w.ChartWinCaption = DynList<std::string>({"Mill - Chart 1", "Mill - Chart 5"});
+    w.CurrTrialWinCaption = DynList<std::string>({"Mill - Current Trial 1"});
+    e.ChartInfoList.ReDim(1);
+    e.ChartInfoList[0] = {ChartLine, ChartColCurrMemb, ChartColCVar, 3, 0, "Mill1.oc2", TaggedValue::Int32List({3})};
+    e.ChartInfoList[1] = {ChartXY, ChartColRVar, ChartColCVar, 1, 2, "F", TaggedValue::Int32List({2, 3})};
+    e.NoOfComments = 2;
+    e.CommentList.ReDim(1);
+    e.CommentList[0] = {2, "Sticky \xE2\x80\x9Cmass\xE2\x80\x9D"};
+    e.CommentList[1] = {5, ""};
+    e.MainDbaseList.ReDim(6);
+    for (int32_t i = 0; i <= 6; ++i) e.MainDbaseList[i] = MakeTrial(i, std::to_string(i + 1), 3, 2, 10.0 * i);
+    e.MainDbaseList[2].CommentIndex = 0;
+    e.MainDbaseList[5].CommentIndex = 1;
+    e.MainDbaseList[4].Impossible = 1;
+    e.MainDbaseList[4].UsedMemb = ImpossibleMemb;
+    e.MainDbaseList[4].CurrMemb = ImpossibleMemb;
+    e.MainDbaseList[6].TrialNo = "3RE1";
+    e.MainDbaseList[6].Evaluated = 0;
+    e.CurrSimList.ReDim(1);
+    e.CurrSimList[0] = e.MainDbaseList[5];
+    e.CurrSimList[1] = e.MainDbaseList[3];
+    e.CurrSimList[0].InSimplex = 1;
+    e.CurrSimList[1].InSimplex = 1;
+    e.RTrial = MakeTrial(7, "7", 3, 2, -4.0);
+    e.CwTrial = MakeTrial(-1, "hidden", 3, 2, 2.0);
+    e.CrTrial = MakeTrial(8, "8", 3, 2, 3.0);
+    e.ETrial = MakeTrial(9, "9", 3, 2, 1e-300);
+    e.EvTrial = e.MainDbaseList[5];
+    e.ReEvTrial = e.MainDbaseList[6];
+    e.ReEvInfo = {"3RE1", 2, 1, DynList<int32_t>({2, 3})};
+    CurrTrialInfoRec& ct = e.CurrTrialInfo;
+    ct.Charted = 1;
+    ct.LastTrackNo = 6;
+    ct.LastTrialNo = "3RE1";
+    ct.Evaluated = 0;
+    ct.NoTimesRetUpdate = 1;
+    ct.RoundEvTrial = 1;
+    ct.EvTrialType = TrialTypeCr;
+    ct.RespFlagged = 1;
+    e.MCStatus.MenuStateWanted[7] = -1;
+    e.MCStatus.ToolbarStateApplied[18] = 5;
+}
+
+std::string ReadAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray b = f.readAll();
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+void WriteAll(const QString& path, const std::string& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+}
+
+void ProjectFileTest::SetUp() {
+    ASSERT_TRUE(Dir.isValid());
+    ResetProgram();
+}
+
+void ProjectFileTest::TearDown() { ResetProgram(); }
+
+std::string ProjectFileTest::PathIn(const std::string& name) const {
+    return Dir.path().toStdString() + "/" + name;
+}
+
+void ProjectFileTest::UseFile(const std::string& path) {
+    Eng.ProjFileInfo.FilePath = path;
+    ASSERT_TRUE(SplitQNPFileNamePath());
+}
+
+bool ProjectFileTest::SaveTo(const std::string& path) {
+    UseFile(path);
+    return SaveProjectFile();
+}
+
+}  // namespace quendrix::test

@@ -1,0 +1,100 @@
+// Shared pieces of the project-file tests: a host that records messages and
+// error reports, window callbacks that log what the file code asks of them,
+// projects to save, and a snapshot of every stored variable.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "EngineHost.h"
+#include "EngineState.h"
+#include "modProjectFile.h"
+
+namespace quendrix::test {
+
+class FileTestHost : public EngineHost {
+public:
+    FileTestHost() : previous_(SetEngineHost(this)) {}
+    ~FileTestHost() override { SetEngineHost(previous_); }
+    std::vector<int32_t> Codes;         // message codes shown
+    std::vector<std::string> Texts;     // their extra texts
+    std::vector<std::string> Errors;    // "procedure|number" of each error report
+    int32_t QuendrixMessage(int32_t code, const std::string& extra) override {
+        Codes.push_back(code);
+        Texts.push_back(extra);
+        return 1;
+    }
+    void UnanticipatedErrorMessage(const std::string& p, int32_t n, const std::string&) override {
+        Errors.push_back(p + "|" + std::to_string(n));
+    }
+    std::string TodayShortDate() override { return "2026-12-14"; }
+    // Messages and error reports together.
+    size_t Reports() const { return Codes.size() + Errors.size(); }
+    void Clear() { Codes.clear(); Texts.clear(); Errors.clear(); }
+
+private:
+    EngineHost* previous_;
+};
+
+class LoggingWindows : public ProjectFileWindows {
+public:
+    LoggingWindows() : previous_(SetProjectFileWindows(this)) {}
+    ~LoggingWindows() override { SetProjectFileWindows(previous_); }
+    std::vector<std::string> Log;
+    std::function<void()> OnSaveCharts;  // what the chart code does while saving
+    void ClearOptimization() override {
+        Log.push_back("ClearOptimization");
+        SetVariableStartValues();
+    }
+    void CreateDbaseWinForFileLoad() override { Log.push_back("CreateDbaseWinForFileLoad"); }
+    void LoadChartsFromFile() override { Log.push_back("LoadChartsFromFile"); }
+    void CreateCurrTrialWinForFileLoad() override { Log.push_back("CreateCurrTrialWinForFileLoad"); }
+    void SaveChartsToFile() override {
+        Log.push_back("SaveChartsToFile");
+        if (OnSaveCharts) OnSaveCharts();
+    }
+    void UpdateAllMCStatus(int32_t mode) override { Log.push_back("UpdateAllMCStatus " + std::to_string(mode)); }
+    void SetOpenStatusBarMessage() override { Log.push_back("SetOpenStatusBarMessage"); }
+
+private:
+    ProjectFileWindows* previous_;
+};
+
+// Every variable the file stores, taken from the engine, plus ProjFileInfo.
+struct StoredState {
+    QNPStagingRec Stored;
+    ProjFileInfoRec FileInfo;
+    bool operator==(const StoredState&) const = default;
+};
+StoredState TakeStoredState();
+
+// A fresh program: empty state, no file.
+void ResetProgram();
+// A defined, not yet initialized project with the default two control
+// variables and one response (the golden file's project).
+void MakeDefinedTwoVariableProject();
+// A project in the middle of an optimization: a removed slot, a mixture,
+// comments, charts, a pending reevaluation, non-ASCII texts.
+void MakeRichProject();
+
+std::string ReadAll(const QString& path);
+void WriteAll(const QString& path, const std::string& bytes);
+
+// Common fixture: a temporary folder, the recording host and windows.
+class ProjectFileTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string PathIn(const std::string& name) const;
+    // Sets FilePath and its parts to `path`.
+    void UseFile(const std::string& path);
+    bool SaveTo(const std::string& path);
+    QTemporaryDir Dir;
+    FileTestHost HostRec;
+    LoggingWindows Windows;
+};
+
+}  // namespace quendrix::test

@@ -1,0 +1,281 @@
+// The file's bytes: the encodings, a whole file written out field by field,
+// and saving what was opened giving the same bytes again.
+#include <cstring>
+#include <map>
+
+#include "FileTestSupport.h"
+
+namespace quendrix::test {
+namespace {
+
+std::string Hex(const std::string& bytes) {
+    static const char* d = "0123456789ABCDEF";
+    std::string s;
+    for (unsigned char c : bytes) {
+        if (!s.empty()) s += ' ';
+        s += d[c >> 4];
+        s += d[c & 15];
+    }
+    return s;
+}
+
+TEST(ProjectFileEncoding, ExamplesOfTheFileLayout) {
+    QNPWriter comment;
+    comment.Comment({5, "ab"});
+    EXPECT_EQ(Hex(comment.Bytes), "05 00 00 00 02 00 61 62");
+
+    QNPWriter status;
+    status.Int32List(DynList<int32_t>({1, 1}));
+    EXPECT_EQ(Hex(status.Bytes), "01 00 02 00 00 00 00 00 00 00 01 00 00 00 01 00 00 00");
+
+    QNPWriter created;
+    created.Tagged(TaggedValue::Int32List({3}));
+    EXPECT_EQ(Hex(created.Bytes), "03 20 01 00 01 00 00 00 00 00 00 00 03 00 00 00");
+
+    QNPWriter reset;
+    reset.Tagged(TaggedValue::ValueList({TaggedValue::Int16(-1)}));
+    EXPECT_EQ(Hex(reset.Bytes), "0C 20 01 00 01 00 00 00 00 00 00 00 02 00 FF FF");
+
+    // Each reads back as the value it came from.
+    QNPReader rc(comment.Bytes.data(), comment.Bytes.size());
+    EXPECT_EQ(rc.Comment(), (CommentRec{5, "ab"}));
+    QNPReader rt(reset.Bytes.data(), reset.Bytes.size());
+    EXPECT_EQ(rt.Tagged(), TaggedValue::ValueList({TaggedValue::Int16(-1)}));
+    EXPECT_EQ(rt.Left(), 0u);
+}
+
+TEST(ProjectFileEncoding, TextsFixedTextsAndEmptyLists) {
+    QNPWriter w;
+    w.Text(std::string(300, 'x'));
+    EXPECT_EQ(Hex(w.Bytes.substr(0, 2)), "2C 01");
+    EXPECT_EQ(w.Bytes.size(), 302u);
+
+    // Windows-1252: one byte per character.
+    QNPWriter t;
+    t.Text("\xE2\x82\xAC\xC3\xA9");  // euro sign, e acute
+    EXPECT_EQ(Hex(t.Bytes), "02 00 80 E9");
+
+    // The newest-trial record is 60 bytes whatever its label holds.
+    for (const char* label : {"", "12", "a label much longer than thirty-two characters", "\xC3\xA9t\xC3\xA9"}) {
+        QNPWriter c;
+        CurrTrialInfoRec r;
+        r.LastTrialNo = label;
+        c.CurrTrialInfo(r);
+        EXPECT_EQ(c.Bytes.size(), 60u) << label;
+    }
+
+    // A list without storage is its dimension count 0 alone.
+    QNPWriter empty;
+    empty.RealList(DynList<double>());
+    EXPECT_EQ(Hex(empty.Bytes), "00 00");
+}
+
+// The bytes of a file, spelled out field by field, with named places.
+struct Golden {
+    std::string b;
+    std::map<std::string, size_t> at;
+    void Mark(const std::string& name) { at[name] = b.size(); }
+    void I16(int v) {
+        b += static_cast<char>(v & 0xFF);
+        b += static_cast<char>((v >> 8) & 0xFF);
+    }
+    void I32(int32_t v) {
+        for (int i = 0; i < 4; ++i) b += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+    }
+    void F64(double v) {
+        uint64_t u;
+        std::memcpy(&u, &v, 8);
+        for (int i = 0; i < 8; ++i) b += static_cast<char>((u >> (8 * i)) & 0xFF);
+    }
+    void Txt(const std::string& cp1252) {
+        I16(static_cast<int>(cp1252.size()));
+        b += cp1252;
+    }
+    void Blank32() { b += std::string(32, ' '); }
+    void List1(int32_t count) {
+        I16(1);
+        I32(count);
+        I32(0);
+    }
+    // A trial of the reset: zeros, a blank label, one-element lists.
+    void ResetTrial() {
+        for (int i = 0; i < 6; ++i) I32(0);
+        Blank32();
+        I32(0);
+        I32(0);
+        F64(0.0);
+        F64(0.0);
+        List1(1);
+        I32(0);
+        List1(1);
+        F64(0.0);
+        List1(1);
+        F64(0.0);
+    }
+};
+
+// A defined project with the default two control variables and one
+// response, saved before its first simplex.
+Golden DefinedTwoVariableFile() {
+    Golden g;
+    // 1 header
+    g.I32(2);
+    g.I32(1);
+    g.I32(2);
+    // 2 phase flags
+    g.I32(0);
+    g.I32(1);
+    g.I32(0);
+    g.I32(0);
+    g.Txt("");
+    g.Mark("ReEvPending");
+    g.I16(0);
+    g.I32(-1);  // ReEvIndex follows directly
+    g.I32(-1);
+    g.I32(0);
+    g.I16(0);
+    g.I16(0);
+    g.I32(2);
+    g.Mark("CVarInUse");
+    g.List1(2);
+    g.I32(1);
+    g.I32(1);
+    // 3 newest trial
+    g.Mark("CurrTrialInfo");
+    g.I32(0);
+    g.I32(0);
+    g.Blank32();
+    for (int i = 0; i < 5; ++i) g.I32(0);
+    // 4 description
+    g.Mark("ProjTitle");
+    g.Txt("Mill");
+    g.Txt("2026-12-14");
+    g.Txt("Anna Ek");
+    g.Txt("");
+    // 5 control variables
+    g.Mark("CVarInfoList");
+    g.I32(1);
+    g.Txt("Temp");
+    g.Txt("\xB0" "C");
+    g.F64(5.0);
+    g.F64(100.0);
+    g.I32(3);
+    g.I32(0);
+    g.I32(0);
+    g.Txt("Time");
+    g.Txt("min");
+    g.F64(2.5);
+    g.F64(UndefinedValue);
+    g.I32(1);
+    g.I32(0);
+    g.I32(0);
+    // 6 response variables
+    g.I32(0);
+    g.Txt("Yield");
+    g.Txt("%");
+    g.F64(0.0);
+    g.F64(1.0);
+    g.I32(1);
+    g.F64(1.0);
+    g.F64(0.0);
+    g.F64(100.0);
+    g.F64(50.0);
+    // 7 algorithm
+    g.I32(0);
+    g.I32(1);
+    g.I32(1);
+    g.I32(3);
+    g.F64(1.0);
+    g.F64(0.5);
+    g.F64(0.5);
+    g.F64(2.0);
+    // 8 window bookkeeping
+    g.Txt("Mill");
+    for (int i = 0; i < 10; ++i) g.I32(0);
+    for (int i = 0; i < 3; ++i) {
+        g.List1(1);
+        g.Txt("");
+    }
+    // 9 chart definitions: the reset's slot
+    g.Mark("ChartInfoList");
+    g.I32(0);
+    for (int i = 0; i < 5; ++i) g.I32(0);
+    g.Txt("");
+    g.Mark("SelCols");
+    g.I16(8204);
+    g.List1(1);
+    g.I16(2);
+    g.I16(-1);
+    // 10 comment count, 11 comments
+    g.I32(0);
+    g.I32(0);
+    g.I32(0);
+    g.Txt("");
+    // 12 current simplex
+    g.I32(0);
+    g.ResetTrial();
+    // 13 the six candidate and proposed trials
+    for (int i = 0; i < 6; ++i) g.ResetTrial();
+    // 14 reevaluation state
+    g.Txt("");
+    g.I32(-1);
+    g.I32(-1);
+    g.List1(1);
+    g.I32(0);
+    // 15 menu states
+    g.Mark("MenuStateWanted");
+    g.List1(50);
+    for (int i = 0; i < 50; ++i) g.I32(i % 3 == 0 ? 1 : 0);
+    g.List1(19);
+    for (int i = 0; i < 19; ++i) g.I32(i % 2);
+    g.List1(50);
+    for (int i = 0; i < 50; ++i) g.I32(i % 3 == 0 ? 1 : 0);
+    g.List1(19);
+    for (int i = 0; i < 19; ++i) g.I32(i % 2);
+    // 16 trial database
+    g.Mark("MainDbaseList");
+    g.I32(0);
+    g.ResetTrial();
+    return g;
+}
+
+class ProjectFileBytes : public ProjectFileTest {};
+
+TEST_F(ProjectFileBytes, DefinedTwoVariableProjectIsWrittenFieldByField) {
+    MakeDefinedTwoVariableProject();
+    ASSERT_TRUE(SaveTo(PathIn("mill.qdp")));
+    const Golden g = DefinedTwoVariableFile();
+    const std::string bytes = ReadAll(QString::fromStdString(PathIn("mill.qdp")));
+    ASSERT_EQ(bytes.size(), g.b.size());
+    for (size_t i = 0; i < bytes.size(); ++i) ASSERT_EQ(bytes[i], g.b[i]) << "first difference at byte " << i;
+    EXPECT_EQ(HostRec.Reports(), 0u);
+}
+
+TEST_F(ProjectFileBytes, SaveOpenSaveGivesTheSameBytes) {
+    for (auto make : {&MakeDefinedTwoVariableProject, &MakeRichProject}) {
+        make();
+        ASSERT_TRUE(SaveTo(PathIn("a.qdp")));
+        ResetProgram();
+        UseFile(PathIn("a.qdp"));
+        ASSERT_TRUE(OpenProjectFile());
+        ASSERT_TRUE(SaveTo(PathIn("b.qdp")));
+        const std::string a = ReadAll(QString::fromStdString(PathIn("a.qdp")));
+        EXPECT_FALSE(a.empty());
+        EXPECT_EQ(a, ReadAll(QString::fromStdString(PathIn("b.qdp"))));
+    }
+    EXPECT_EQ(HostRec.Reports(), 0u);
+}
+
+TEST_F(ProjectFileBytes, SavingOverALongerFileLeavesNoStaleBytes) {
+    MakeRichProject();
+    ASSERT_TRUE(SaveTo(PathIn("p.qdp")));
+    const std::string longer = ReadAll(QString::fromStdString(PathIn("p.qdp")));
+    MakeDefinedTwoVariableProject();
+    ASSERT_TRUE(SaveTo(PathIn("p.qdp")));
+    const std::string shorter = ReadAll(QString::fromStdString(PathIn("p.qdp")));
+    EXPECT_LT(shorter.size(), longer.size());
+    EXPECT_TRUE(shorter == DefinedTwoVariableFile().b);
+}
+
+}  // namespace
+}  // namespace quendrix::test
