@@ -2,6 +2,7 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,19 @@ struct ShellState {
     int16_t LargeButtons = 0;
     int16_t ShowTooltips = -1;
     bool ReportingError = false;  // the error reporter is showing its box
+
+    // Start-up facts: the settings' "Company" and "File1".."File6" as read, the
+    // platform number and whether the screen has large fonts (>= 108 dpi).
+    std::string RegCompany;
+    std::array<std::string, 6> RecentFileValues;
+    int16_t OSPlatform = 0;
+    int32_t LargeFonts = 0;
+
+    // The recent-file items of the File menu: item 0 is the newest; a hidden
+    // item is never written back to the settings.
+    std::array<std::string, 6> RecentFileCaption;
+    std::array<bool, 6> RecentFileVisible{};
+    bool RecentFileSepVisible = false;
 
     frmMain* MainForm = nullptr;  // the main window once it is loaded
 
