@@ -34,6 +34,7 @@ TEST_F(ProjectFileOpenSave, RichProjectComesBackWhole) {
     // The staging copy keeps what was read.
     EXPECT_EQ(PFile.Staging.MainDbaseListLen, 6);
     EXPECT_EQ(PFile.Staging.Header, (QNPHeaderRec{2, 2, 1}));
+    EXPECT_TRUE(EncodeStaging(PFile.Staging) == ReadAll(QString::fromStdString(PathIn("rich.qdp"))));
 }
 
 TEST_F(ProjectFileOpenSave, SaveDeletesRemovedChartFilesThenSavesChartsThenWrites) {

@@ -243,11 +243,15 @@ void CheckText(std::string_view utf8) {
 
 }  // namespace
 
-std::string EncodeProjectFile(const EngineState& e, const QNPStagingRec& lens) {
+namespace {
+
+// Items 1 to 16 from any source that names its variables as the engine does
+// (the engine itself, or a staging copy).
+template <class Src>
+std::string EncodeItems(const Src& e, const QNPStagingRec& lens) {
     QNPWriter w;
     size_t guess = 4096;
-    for (const TrialRec& t : e.MainDbaseList)
-        guess += 86 + 12 * t.CVarVal.size() + 8 * t.RVarVal.size();
+    for (const TrialRec& t : e.MainDbaseList) guess += 86 + 12 * t.CVarVal.size() + 8 * t.RVarVal.size();
     w.Bytes.reserve(guess);
 
     w.Header(lens.Header);
@@ -268,6 +272,12 @@ std::string EncodeProjectFile(const EngineState& e, const QNPStagingRec& lens) {
     WriteItemList(w, e.MainDbaseList, lens.MainDbaseListLen, [&](const TrialRec& r) { w.Trial(r); });
     return std::move(w.Bytes);
 }
+
+}  // namespace
+
+std::string EncodeProjectFile(const EngineState& e, const QNPStagingRec& lens) { return EncodeItems(e, lens); }
+
+std::string EncodeStaging(const QNPStagingRec& s) { return EncodeItems(s, s); }
 
 void CheckProjectTexts(const EngineState& e) {
     CheckText(e.ProjStatus.LastNumTrialNo);

@@ -106,6 +106,8 @@ public:
 // lists written as the highest index recorded in `lens`, then its elements.
 // Raises QNPTextTooLong for a text over 65,535 bytes.
 std::string EncodeProjectFile(const EngineState& e, const QNPStagingRec& lens);
+// The same from a staging copy (what a file read gave).
+std::string EncodeStaging(const QNPStagingRec& s);
 
 // Fails with QNPTextTooLong when a stored text of `e` (other than the chart
 // file names, which the chart code sets during the save) is too long.
