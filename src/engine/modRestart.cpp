@@ -1,0 +1,142 @@
+#include "modRestart.h"
+
+#include "EngineHost.h"
+#include "EngineState.h"
+#include "QxError.h"
+#include "QxText.h"
+#include "modCalcSimVert.h"
+#include "modDbase.h"
+#include "modReEvaluate.h"
+#include "modTests.h"
+
+namespace quendrix {
+
+namespace {
+
+// The label that the next ordinary trial gets: LastNumTrialNo + 1.
+std::string NextOrdinaryLabel() {
+    double last = 0.0;
+    if (!TextToNum(Trim(Eng.ProjStatus.LastNumTrialNo), '.', last)) RaiseError(ErrTypeMismatch);
+    return IntToText(CLng(static_cast<double>(CLng(last)) + 1.0));
+}
+
+void RememberEnteredRow(int32_t row) {
+    if (row != -1) Eng.ChangeSimInfo.OldSimTrackNoList.push_back(row);
+}
+
+}  // namespace
+
+void CalcFirstReflection() {
+    Guard("CalcFirstReflection", [] {
+        NumberNewTrial();
+        Eng.CurrTrialInfo.EvTrialType = TrialTypeR;
+        SortFirstSimplex();
+        CalcNewTrials();
+        GetEvTrial();
+        Eng.ProjStatus.FirstReflectionDone = 1;
+    });
+}
+
+void CalcRestartReflection() {
+    Guard("CalcRestartReflection", [] {
+        CurrTrialInfoRec& ct = Eng.CurrTrialInfo;
+        if (ct.Evaluated == 1) {
+            ct.Charted = 0;
+            NumberNewTrial();
+        }
+        ct.Evaluated = 0;
+        ct.NoTimesRetUpdate = 0;
+        ct.EvTrialType = TrialTypeR;
+        SortFirstSimplex();
+        CalcNewTrials();
+        GetEvTrial();
+    });
+}
+
+void SettlePendingBeforeSimplexChange() {
+    Guard("SettlePendingBeforeSimplexChange", [] {
+        ProjStatusRec& ps = Eng.ProjStatus;
+        CurrTrialInfoRec& ct = Eng.CurrTrialInfo;
+        if (ps.ReEvPending != 0) {
+            if (ct.Evaluated == 1) {
+                PutReEvTrialToCurrSim();
+                RememberEnteredRow(Eng.ReEvTrial.TrackNo);
+                ps.ReEvPending = 0;
+                ps.ReEvIndex = -1;
+            } else {
+                // Dropped as if the user had declined it.  A restart reuses
+                // the row of the never-evaluated trial; it must then carry an
+                // ordinary label, or a later reevaluation would count it as
+                // a repeat of the old vertex.
+                ps.ReEvPending = 0;
+                if (ct.LastTrialNo == FixedText32(Eng.ReEvTrial.TrialNo) &&
+                    Eng.ReEvTrial.TrackNo == ct.LastTrackNo) {
+                    ct.LastTrialNo = NextOrdinaryLabel();
+                    ps.LastNumTrialNo = ct.LastTrialNo.Text();
+                }
+            }
+        }
+        if (ps.UserDefRestart == 1) {
+            if (Eng.EvTrial.Evaluated == 1) {
+                EvTrialToCurrSimListW();
+                RememberEnteredRow(Eng.EvTrial.TrackNo);
+            }
+            ps.UserDefRestart = 0;
+        }
+    });
+}
+
+void RestartCurrentSimplex() {
+    Guard("RestartCurrentSimplex", [] {
+        SettlePendingBeforeSimplexChange();
+        CalcRestartReflection();
+        TrapTrialMixConstraintViolation();
+        TrialInfoToDbases(TiNewTrial);
+        Host().UpdateCurrTrialWinData();
+        Host().SetMCStatus(MCNewTrialCalculated, 0);
+    });
+}
+
+void CalcUserDefRestartReflection() {
+    Guard("CalcUserDefRestartReflection", [] {
+        EvTrialToCurrSimListW();
+        CalcFirstReflection();
+        TrapTrialMixConstraintViolation();
+    });
+}
+
+void EvTrialToCurrSimListW() {
+    Guard("EvTrialToCurrSimListW", [] {
+        const int32_t h = Eng.CurrSimList.UBound();
+        const int32_t outRow = Eng.CurrSimList[h].TrackNo;
+        const int32_t inRow = Eng.EvTrial.TrackNo;
+        Eng.CurrSimList[h] = Eng.EvTrial;
+        UpdateTrialsInsimplex(outRow, inRow);
+    });
+}
+
+void TrapTrialMixConstraintViolation() {
+    Guard("TrapTrialMixConstraintViolation", [] {
+        if (Eng.ProjStatus.MixtureProject != -1) return;
+        int32_t n = 0;
+        while (CheckTrialMixConstraint(Eng.EvTrial) == 1) {
+            if (n >= MaxHiddenSteps) break;
+            Eng.EvTrial.TrackNo = -1;  // a hidden trial never gets a row
+            CalcHiddenImpossReflection();
+            ++n;
+        }
+    });
+}
+
+void CalcHiddenImpossReflection() {
+    Guard("CalcHiddenImpossReflection", [] {
+        TrialRec& ev = Eng.EvTrial;
+        for (int32_t i = 0; i <= Eng.NoOfRVar - 1; ++i) ev.RVarVal[i] = 0.0;
+        ev.UsedMemb = ImpossibleMemb;
+        ev.CurrMemb = ImpossibleMemb;
+        ev.Impossible = 1;
+        CalcReflection(1);
+    });
+}
+
+}  // namespace quendrix
