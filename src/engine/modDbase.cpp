@@ -1,5 +1,7 @@
 #include "modDbase.h"
 
+#include <span>
+
 #include "EngineHost.h"
 #include "QxError.h"
 
@@ -21,22 +23,15 @@ constexpr WinWriter CVarChangedWriters[] = {&EngineHost::CurrTrialCVarToDbaseWin
 constexpr WinWriter EvaluatedWriters[] = {&EngineHost::CurrTrialRVarToDbaseWin,
                                           &EngineHost::CurrTrialMembToDbaseWin};
 
-struct WriterList {
-    const WinWriter* begin = nullptr;
-    const WinWriter* end = nullptr;
-};
-template <size_t N>
-WriterList Writers(const WinWriter (&w)[N]) {
-    return {w, w + N};
-}
+using WriterList = std::span<const WinWriter>;
 
 // Each open database window, in slot order, gets the writers in their order.
-void CallWriters(WriterList list) {
+void CallWriters(WriterList writers) {
     EngineHost& h = Host();
     const int32_t slots = h.DbaseWinSlotCount();
     for (int32_t slot = 0; slot < slots; ++slot) {
         if (!h.DbaseWinExists(slot)) continue;
-        for (const WinWriter* w = list.begin; w != list.end; ++w) (h.*(*w))(slot);
+        for (WinWriter w : writers) (h.*w)(slot);
     }
 }
 
@@ -59,29 +54,29 @@ void TrialInfoToDbases(int32_t mode) {
             break;  // no writers: the caller opens new windows, which load the store
         case TiFirstSimEvaluated:
             CurrSimToDbase();
-            writers = Writers(FirstSimEvaluatedWriters);
+            writers = WriterList(FirstSimEvaluatedWriters);
             break;
         case TiNewTrial:
             UpdateDbaseListLen();
             CurrTrialToDbase();
-            writers = Writers(NewTrialWriters);
+            writers = WriterList(NewTrialWriters);
             break;
         case TiTrialCVarChanged:
             CurrTrialToDbase();
-            writers = Writers(CVarChangedWriters);
+            writers = WriterList(CVarChangedWriters);
             break;
         case TiTrialEvaluated:
             CurrTrialToDbase();
-            writers = Writers(EvaluatedWriters);
+            writers = WriterList(EvaluatedWriters);
             break;
         case TiReEvTrial:
             UpdateDbaseListLen();
             CurrReEvTrialToDbase();
-            writers = Writers(NewTrialWriters);
+            writers = WriterList(NewTrialWriters);
             break;
         case TiReEvTrialEvaluated:
             CurrReEvTrialToDbase();
-            writers = Writers(EvaluatedWriters);
+            writers = WriterList(EvaluatedWriters);
             break;
         default:
             break;  // not a mode: only the count below
