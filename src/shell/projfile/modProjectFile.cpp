@@ -178,13 +178,14 @@ bool OpenProjectFile() {
             FileMessage("The project file " + path + " does not exist.");
             return;
         }
-        if (QFileInfo(qpath).isDir() || !file.open(QIODevice::ReadOnly)) {
+        if (QFileInfo(qpath).isDir() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             const std::string why = QFileInfo(qpath).isDir() ? "it is a folder" : file.errorString().toStdString();
             FileMessage("The project file " + path + " could not be opened: " + why + ".");
             return;
         }
-        const QByteArray bytes = file.readAll();
-        const bool readFailed = file.error() != QFileDevice::NoError;
+        const qint64 size = file.size();
+        QByteArray bytes(size, Qt::Uninitialized);
+        const bool readFailed = file.read(bytes.data(), size) != size;
         const std::string why = file.errorString().toStdString();
         file.close();
         if (readFailed) {
