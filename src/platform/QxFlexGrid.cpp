@@ -1,0 +1,1098 @@
+#include "QxFlexGrid.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+#include "EngineHost.h"
+#include "QxError.h"
+#include "QxKeyCodes.h"
+#include "QxText.h"
+#include "Twips.h"
+
+namespace quendrix {
+
+namespace {
+constexpr int32_t ErrInvalidRow = 30009;
+constexpr int32_t ErrInvalidCol = 30010;
+constexpr int32_t ErrInvalidFixed = 30011;
+
+enum CellFlag : uint8_t { HasFore = 1, HasBack = 2, Bold = 4 };
+
+struct QxCell {
+    QString text;
+    QRgb fore = 0;
+    QRgb back = 0;
+    int32_t picture = -1;  // index into the picture pool
+    int8_t align = -1;     // -1: the column's (or the header's) alignment
+    uint8_t flags = 0;
+};
+}  // namespace
+
+// Flat row-major storage of every cell, header cells included.  The views
+// read the texts through the model; the grid repaints what it changes itself.
+class QxFlexGridModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& p = QModelIndex()) const override { return p.isValid() ? 0 : rows; }
+    int columnCount(const QModelIndex& p = QModelIndex()) const override { return p.isValid() ? 0 : cols; }
+    QVariant data(const QModelIndex& i, int role) const override {
+        if (!i.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
+        if (role == Qt::ToolTipRole) return {};
+        return at(i.row(), i.column()).text;
+    }
+    Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled; }
+
+    QxCell& at(int32_t r, int32_t c) { return cells[static_cast<size_t>(r) * cols + c]; }
+    const QxCell& at(int32_t r, int32_t c) const { return cells[static_cast<size_t>(r) * cols + c]; }
+
+    void SetRowCount(int32_t n) {
+        if (n > rows) {
+            beginInsertRows(QModelIndex(), rows, n - 1);
+            cells.resize(static_cast<size_t>(n) * cols);
+            rows = n;
+            endInsertRows();
+        } else if (n < rows) {
+            beginRemoveRows(QModelIndex(), n, rows - 1);
+            cells.resize(static_cast<size_t>(n) * cols);
+            rows = n;
+            endRemoveRows();
+        }
+    }
+    void SetColCount(int32_t n) {
+        if (n == cols) return;
+        std::vector<QxCell> fresh(static_cast<size_t>(rows) * n);
+        const int32_t keep = std::min(n, cols);
+        for (int32_t r = 0; r < rows; ++r)
+            for (int32_t c = 0; c < keep; ++c) fresh[static_cast<size_t>(r) * n + c] = std::move(at(r, c));
+        if (n > cols) {
+            beginInsertColumns(QModelIndex(), cols, n - 1);
+            cells.swap(fresh);
+            cols = n;
+            endInsertColumns();
+        } else {
+            beginRemoveColumns(QModelIndex(), n, cols - 1);
+            cells.swap(fresh);
+            cols = n;
+            endRemoveColumns();
+        }
+    }
+    void InsertRowAt(int32_t r) {
+        beginInsertRows(QModelIndex(), r, r);
+        cells.insert(cells.begin() + static_cast<ptrdiff_t>(r) * cols, static_cast<size_t>(cols), QxCell());
+        ++rows;
+        endInsertRows();
+    }
+    void RemoveRowAt(int32_t r) {
+        beginRemoveRows(QModelIndex(), r, r);
+        const auto first = cells.begin() + static_cast<ptrdiff_t>(r) * cols;
+        cells.erase(first, first + cols);
+        --rows;
+        endRemoveRows();
+    }
+    void ClearAll() {
+        for (auto& cell : cells) cell = QxCell();
+        pictures.clear();
+    }
+
+    int32_t rows = 0;
+    int32_t cols = 0;
+    std::vector<QxCell> cells;
+    std::vector<QPixmap> pictures;
+};
+
+// Paints a cell from the grid's own state: colours, alignment, picture,
+// bold font, the selection and the current cell's focus frame.
+class QxFlexGridDelegate : public QStyledItemDelegate {
+public:
+    explicit QxFlexGridDelegate(QxFlexGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
+        const QxFlexGridModel& m = *grid_->model_;
+        const int32_t r = index.row();
+        const int32_t c = index.column();
+        if (r >= m.rows || c >= m.cols) return;
+        const QxCell& cell = m.at(r, c);
+        const bool fixed = r < grid_->fixedRows_ || c < grid_->fixedCols_;
+        QColor back = (cell.flags & HasBack) ? QColor(cell.back) : (fixed ? grid_->backColorFixed_ : grid_->backColor_);
+        QColor fore = (cell.flags & HasFore) ? QColor(cell.fore) : (fixed ? grid_->foreColorFixed_ : grid_->foreColor_);
+        const bool current = r == grid_->row_ && c == grid_->col_;
+        const bool focus = grid_->hasFocus();
+        bool highlight = grid_->highLight_ == flexHighlightAlways ||
+                         (grid_->highLight_ == flexHighlightWithFocus && focus);
+        if (highlight && !fixed && !current && grid_->IsSelected(r, c)) {
+            back = opt.palette.color(QPalette::Active, QPalette::Highlight);
+            fore = opt.palette.color(QPalette::Active, QPalette::HighlightedText);
+        }
+        p->save();
+        p->fillRect(opt.rect, back);
+        QRect area = opt.rect.adjusted(2, 0, -2, 0);
+        if (cell.picture >= 0 && cell.picture < static_cast<int32_t>(m.pictures.size())) {
+            const QPixmap& pic = m.pictures[cell.picture];
+            const QSize sz = pic.deviceIndependentSize().toSize();
+            const QPoint at(opt.rect.left() + 1, opt.rect.top() + (opt.rect.height() - sz.height()) / 2);
+            p->setClipRect(opt.rect);
+            p->drawPixmap(at, pic);
+            p->setClipping(false);
+        }
+        if (!cell.text.isEmpty()) {
+            QFont f = opt.font;
+            if (cell.flags & Bold) f.setBold(true);
+            p->setFont(f);
+            p->setPen(fore);
+            p->setClipRect(opt.rect);
+            p->drawText(area, AlignmentFlags(cell, r, c, fixed) | Qt::TextSingleLine, cell.text);
+            p->setClipping(false);
+        }
+        if (current && focus && !fixed) {
+            QPen pen(opt.palette.color(QPalette::Active, QPalette::Text));
+            pen.setStyle(Qt::DotLine);
+            p->setPen(pen);
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(opt.rect.adjusted(0, 0, -1, -1));
+        }
+        p->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(); }
+
+private:
+    Qt::Alignment AlignmentFlags(const QxCell& cell, int32_t r, int32_t c, bool fixed) const {
+        int32_t a = cell.align;
+        if (a < 0) a = fixed ? flexAlignLeftCenter : grid_->colAlign_[static_cast<size_t>(c)];
+        (void)r;
+        switch (a) {
+        case flexAlignLeftTop: return Qt::AlignLeft | Qt::AlignTop;
+        case flexAlignLeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
+        case flexAlignLeftBottom: return Qt::AlignLeft | Qt::AlignBottom;
+        case flexAlignCenterTop: return Qt::AlignHCenter | Qt::AlignTop;
+        case flexAlignCenterCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+        case flexAlignCenterBottom: return Qt::AlignHCenter | Qt::AlignBottom;
+        case flexAlignRightTop: return Qt::AlignRight | Qt::AlignTop;
+        case flexAlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
+        case flexAlignRightBottom: return Qt::AlignRight | Qt::AlignBottom;
+        default: {
+            double v = 0.0;
+            const bool number = TextToNum(cell.text.toStdString(), Host().SystemDecimalChar(), v);
+            return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        }
+        }
+    }
+
+    QxFlexGrid* grid_;
+};
+
+namespace {
+void SetupView(QTableView* v) {
+    v->horizontalHeader()->hide();
+    v->verticalHeader()->hide();
+    for (QHeaderView* h : {v->horizontalHeader(), v->verticalHeader()}) {
+        h->setMinimumSectionSize(0);
+        h->setSectionResizeMode(QHeaderView::Fixed);
+    }
+    v->setSelectionMode(QAbstractItemView::NoSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setTabKeyNavigation(false);
+    v->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    v->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    v->setWordWrap(false);
+    v->setCornerButtonEnabled(false);
+    v->setAutoScroll(false);
+}
+
+int16_t ButtonCode(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+}  // namespace
+
+QxFlexGrid::QxFlexGrid(QWidget* parent) : QTableView(parent) {
+    model_ = new QxFlexGridModel(this);
+    delegate_ = new QxFlexGridDelegate(this);
+    setModel(model_);
+    setItemDelegate(delegate_);
+    SetupView(this);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    backColor_ = palette().color(QPalette::Base);
+    foreColor_ = palette().color(QPalette::Text);
+    backColorFixed_ = palette().color(QPalette::Button);
+    foreColorFixed_ = palette().color(QPalette::ButtonText);
+
+    auto overlay = [this] {
+        auto* v = new QTableView(this);
+        v->setModel(model_);
+        v->setItemDelegate(delegate_);
+        SetupView(v);
+        v->setFocusPolicy(Qt::NoFocus);
+        v->setFrameShape(QFrame::NoFrame);
+        v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        v->viewport()->installEventFilter(this);
+        v->viewport()->setMouseTracking(true);
+        v->hide();
+        return v;
+    };
+    top_ = overlay();
+    left_ = overlay();
+    corner_ = overlay();
+
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, top_->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, left_->verticalScrollBar(), &QScrollBar::setValue);
+    connect(top_->horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { top_->horizontalScrollBar()->setValue(horizontalScrollBar()->value()); });
+    connect(left_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { left_->verticalScrollBar()->setValue(verticalScrollBar()->value()); });
+
+    for (QTableView* v : {static_cast<QTableView*>(this), top_, left_, corner_})
+        v->verticalHeader()->setDefaultSectionSize(DefaultRowHeightPx());
+    SetCols(2);
+    SetRows(2);
+    row_ = col_ = rowSel_ = colSel_ = 1;
+}
+
+QxFlexGrid::~QxFlexGrid() = default;
+
+// --- checks and repaint ------------------------------------------------------
+
+void QxFlexGrid::CheckRow(int32_t r) const {
+    if (r < 0 || r >= model_->rows) RaiseError(ErrInvalidRow, "Invalid Row value");
+}
+
+void QxFlexGrid::CheckCol(int32_t c) const {
+    if (c < 0 || c >= model_->cols) RaiseError(ErrInvalidCol, "Invalid Col value");
+}
+
+void QxFlexGrid::RepaintAll() {
+    if (!redraw_ || !corner_) return;
+    for (QTableView* v : {static_cast<QTableView*>(this), top_, left_, corner_}) v->viewport()->update();
+}
+
+void QxFlexGrid::UpdateCell(int32_t r, int32_t c) {
+    if (!redraw_ || !corner_) return;
+    QTableView* v = this;
+    if (r < fixedRows_ && c < fixedCols_)
+        v = corner_;
+    else if (r < fixedRows_)
+        v = top_;
+    else if (c < fixedCols_)
+        v = left_;
+    const QRect rect = v->visualRect(model_->index(r, c));
+    if (rect.isValid() && v->viewport()->rect().intersects(rect)) v->viewport()->update(rect);
+}
+
+void QxFlexGrid::SetRedraw(bool on) {
+    if (redraw_ == on) return;
+    redraw_ = on;
+    setUpdatesEnabled(on);
+    RepaintAll();
+}
+
+void QxFlexGrid::StartGeometryWork() { executeDelayedItemsLayout(); }
+
+// --- structure ---------------------------------------------------------------
+
+int32_t QxFlexGrid::Rows() const { return model_->rows; }
+int32_t QxFlexGrid::Cols() const { return model_->cols; }
+
+void QxFlexGrid::SetRows(int32_t n) {
+    if (n < 0) RaiseError(ErrInvalidRow, "Invalid Row value");
+    model_->SetRowCount(n);
+    rowHeight_.resize(static_cast<size_t>(n), -1.0);
+    if (fixedRows_ > n) fixedRows_ = n;
+    const int32_t last = std::max(0, n - 1);
+    row_ = std::min(row_, last);
+    rowSel_ = std::min(rowSel_, last);
+    LayoutOverlays();
+    RepaintAll();
+}
+
+void QxFlexGrid::SetCols(int32_t n) {
+    if (n < 0) RaiseError(ErrInvalidCol, "Invalid Col value");
+    const int32_t old = model_->cols;
+    model_->SetColCount(n);
+    colWidth_.resize(static_cast<size_t>(n), DefaultColWidth);
+    colAlign_.resize(static_cast<size_t>(n), flexAlignGeneral);
+    for (int32_t c = old; c < n; ++c) ApplyColWidth(c);
+    if (fixedCols_ > n) fixedCols_ = n;
+    const int32_t last = std::max(0, n - 1);
+    col_ = std::min(col_, last);
+    colSel_ = std::min(colSel_, last);
+    LayoutOverlays();
+    RepaintAll();
+}
+
+void QxFlexGrid::SetFixedRows(int32_t n) {
+    if (n < 0 || n > model_->rows) RaiseError(ErrInvalidFixed, "Invalid FixedRows value");
+    fixedRows_ = n;
+    for (int32_t r = 0; r < n; ++r) ApplyRowHeight(r);
+    LayoutOverlays();
+    RepaintAll();
+}
+
+void QxFlexGrid::SetFixedCols(int32_t n) {
+    if (n < 0 || n > model_->cols) RaiseError(ErrInvalidFixed, "Invalid FixedCols value");
+    fixedCols_ = n;
+    LayoutOverlays();
+    RepaintAll();
+}
+
+void QxFlexGrid::AddItem(const QString& text, int32_t index) {
+    if (index < 0) index = model_->rows;
+    if (index > model_->rows) RaiseError(ErrInvalidRow, "Invalid Row value");
+    model_->InsertRowAt(index);
+    rowHeight_.insert(rowHeight_.begin() + index, -1.0);
+    const QStringList parts = text.split(QLatin1Char('\t'));
+    for (int32_t c = 0; c < model_->cols && c < parts.size(); ++c) model_->at(index, c).text = parts[c];
+    LayoutOverlays();
+    RepaintAll();
+}
+
+void QxFlexGrid::RemoveItem(int32_t index) {
+    CheckRow(index);
+    model_->RemoveRowAt(index);
+    rowHeight_.erase(rowHeight_.begin() + index);
+    if (fixedRows_ > model_->rows) fixedRows_ = model_->rows;
+    const int32_t last = std::max(0, model_->rows - 1);
+    row_ = std::min(row_, last);
+    rowSel_ = std::min(rowSel_, last);
+    LayoutOverlays();
+    RepaintAll();
+}
+
+void QxFlexGrid::Clear() {
+    model_->ClearAll();
+    RepaintAll();
+}
+
+// --- current cell and selection ----------------------------------------------
+
+void QxFlexGrid::MoveCurrentCell(int32_t r, int32_t c) {
+    const bool moves = r != row_ || c != col_;
+    if (moves) {
+        QPointer<QxFlexGrid> self(this);
+        emit LeaveCell();
+        if (!self) return;
+        r = std::min(r, std::max(0, model_->rows - 1));
+        c = std::min(c, std::max(0, model_->cols - 1));
+    }
+    row_ = r;
+    col_ = c;
+    rowSel_ = r;
+    colSel_ = c;
+    RepaintAll();
+    if (moves) {
+        emit RowColChange();
+        emit EnterCell();
+    }
+    emit SelChange();
+}
+
+void QxFlexGrid::SetRow(int32_t r) {
+    CheckRow(r);
+    MoveCurrentCell(r, col_);
+}
+
+void QxFlexGrid::SetCol(int32_t c) {
+    CheckCol(c);
+    MoveCurrentCell(row_, c);
+}
+
+void QxFlexGrid::SetCurrentCell(int32_t r, int32_t c) {
+    CheckRow(r);
+    CheckCol(c);
+    MoveCurrentCell(r, c);
+}
+
+void QxFlexGrid::SetRowSel(int32_t r) {
+    CheckRow(r);
+    rowSel_ = r;
+    RepaintAll();
+    emit SelChange();
+}
+
+void QxFlexGrid::SetColSel(int32_t c) {
+    CheckCol(c);
+    colSel_ = c;
+    RepaintAll();
+    emit SelChange();
+}
+
+void QxFlexGrid::SetSelectionEnd(int32_t r, int32_t c) {
+    rowSel_ = r;
+    colSel_ = c;
+    if (selectionMode_ == flexSelectionByRow) colSel_ = model_->cols - 1;
+    if (selectionMode_ == flexSelectionByColumn) rowSel_ = model_->rows - 1;
+    RepaintAll();
+    emit SelChange();
+}
+
+bool QxFlexGrid::IsSelected(int32_t r, int32_t c) const {
+    return r >= std::min(row_, rowSel_) && r <= std::max(row_, rowSel_) && c >= std::min(col_, colSel_) &&
+           c <= std::max(col_, colSel_);
+}
+
+void QxFlexGrid::SetHighLight(int32_t mode) {
+    highLight_ = mode;
+    RepaintAll();
+}
+
+void QxFlexGrid::ForEachTarget(const std::function<void(int32_t, int32_t)>& f) {
+    CheckRow(row_);
+    CheckCol(col_);
+    if (fillStyle_ == flexFillRepeat) {
+        const int32_t r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
+        const int32_t c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
+        for (int32_t r = r1; r <= r2; ++r)
+            for (int32_t c = c1; c <= c2; ++c) f(r, c);
+        RepaintAll();
+    } else {
+        f(row_, col_);
+        UpdateCell(row_, col_);
+    }
+}
+
+// --- texts -------------------------------------------------------------------
+
+QString QxFlexGrid::Text() const { return TextMatrix(row_, col_); }
+
+void QxFlexGrid::SetText(const QString& t) {
+    ForEachTarget([&](int32_t r, int32_t c) { model_->at(r, c).text = t; });
+}
+
+QString QxFlexGrid::TextMatrix(int32_t r, int32_t c) const {
+    CheckRow(r);
+    CheckCol(c);
+    return model_->at(r, c).text;
+}
+
+void QxFlexGrid::SetTextMatrix(int32_t r, int32_t c, const QString& t) {
+    CheckRow(r);
+    CheckCol(c);
+    model_->at(r, c).text = t;
+    UpdateCell(r, c);
+}
+
+QString QxFlexGrid::Clip() const {
+    const int32_t r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
+    const int32_t c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
+    QString out;
+    for (int32_t r = r1; r <= r2; ++r) {
+        if (r > r1) out += QLatin1Char('\r');
+        for (int32_t c = c1; c <= c2; ++c) {
+            if (c > c1) out += QLatin1Char('\t');
+            out += TextMatrix(r, c);
+        }
+    }
+    return out;
+}
+
+void QxFlexGrid::SetClip(const QString& text) {
+    CheckRow(row_);
+    CheckCol(col_);
+    const int32_t r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
+    const int32_t c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    t.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    const QStringList lines = t.split(QLatin1Char('\r'));
+    for (int32_t i = 0; i < lines.size() && r1 + i <= r2; ++i) {
+        const QStringList parts = lines[i].split(QLatin1Char('\t'));
+        for (int32_t j = 0; j < parts.size() && c1 + j <= c2; ++j) model_->at(r1 + i, c1 + j).text = parts[j];
+    }
+    RepaintAll();
+}
+
+// --- formats -----------------------------------------------------------------
+
+QColor QxFlexGrid::CellForeColor() const { return CellForeColorAt(row_, col_); }
+QColor QxFlexGrid::CellBackColor() const { return CellBackColorAt(row_, col_); }
+int32_t QxFlexGrid::CellAlignment() const { return CellAlignmentAt(row_, col_); }
+
+void QxFlexGrid::SetCellForeColor(const QColor& color) {
+    ForEachTarget([&](int32_t r, int32_t c) {
+        QxCell& cell = model_->at(r, c);
+        if (color.isValid()) {
+            cell.fore = color.rgb();
+            cell.flags |= HasFore;
+        } else {
+            cell.flags &= ~HasFore;
+        }
+    });
+}
+
+void QxFlexGrid::SetCellBackColor(const QColor& color) {
+    ForEachTarget([&](int32_t r, int32_t c) {
+        QxCell& cell = model_->at(r, c);
+        if (color.isValid()) {
+            cell.back = color.rgb();
+            cell.flags |= HasBack;
+        } else {
+            cell.flags &= ~HasBack;
+        }
+    });
+}
+
+void QxFlexGrid::SetCellAlignment(int32_t a) {
+    ForEachTarget([&](int32_t r, int32_t c) { model_->at(r, c).align = static_cast<int8_t>(a); });
+}
+
+bool QxFlexGrid::CellFontBold() const {
+    CheckRow(row_);
+    CheckCol(col_);
+    return model_->at(row_, col_).flags & Bold;
+}
+
+void QxFlexGrid::SetCellFontBold(bool on) {
+    ForEachTarget([&](int32_t r, int32_t c) {
+        QxCell& cell = model_->at(r, c);
+        if (on)
+            cell.flags |= Bold;
+        else
+            cell.flags &= ~Bold;
+    });
+}
+
+QPixmap QxFlexGrid::CellPicture() const {
+    CheckRow(row_);
+    CheckCol(col_);
+    const int32_t i = model_->at(row_, col_).picture;
+    return i >= 0 ? model_->pictures[static_cast<size_t>(i)] : QPixmap();
+}
+
+void QxFlexGrid::SetCellPicture(const QPixmap& p) {
+    int32_t index = -1;
+    if (!p.isNull()) {
+        model_->pictures.push_back(p);
+        index = static_cast<int32_t>(model_->pictures.size()) - 1;
+    }
+    ForEachTarget([&](int32_t r, int32_t c) { model_->at(r, c).picture = index; });
+}
+
+QColor QxFlexGrid::CellForeColorAt(int32_t r, int32_t c) const {
+    CheckRow(r);
+    CheckCol(c);
+    const QxCell& cell = model_->at(r, c);
+    if (cell.flags & HasFore) return QColor(cell.fore);
+    return (r < fixedRows_ || c < fixedCols_) ? foreColorFixed_ : foreColor_;
+}
+
+void QxFlexGrid::SetCellForeColorAt(int32_t r, int32_t c, const QColor& color) {
+    CheckRow(r);
+    CheckCol(c);
+    QxCell& cell = model_->at(r, c);
+    if (color.isValid()) {
+        cell.fore = color.rgb();
+        cell.flags |= HasFore;
+    } else {
+        cell.flags &= ~HasFore;
+    }
+    UpdateCell(r, c);
+}
+
+QColor QxFlexGrid::CellBackColorAt(int32_t r, int32_t c) const {
+    CheckRow(r);
+    CheckCol(c);
+    const QxCell& cell = model_->at(r, c);
+    if (cell.flags & HasBack) return QColor(cell.back);
+    return (r < fixedRows_ || c < fixedCols_) ? backColorFixed_ : backColor_;
+}
+
+void QxFlexGrid::SetCellBackColorAt(int32_t r, int32_t c, const QColor& color) {
+    CheckRow(r);
+    CheckCol(c);
+    QxCell& cell = model_->at(r, c);
+    if (color.isValid()) {
+        cell.back = color.rgb();
+        cell.flags |= HasBack;
+    } else {
+        cell.flags &= ~HasBack;
+    }
+    UpdateCell(r, c);
+}
+
+int32_t QxFlexGrid::CellAlignmentAt(int32_t r, int32_t c) const {
+    CheckRow(r);
+    CheckCol(c);
+    const int32_t a = model_->at(r, c).align;
+    if (a >= 0) return a;
+    return (r < fixedRows_ || c < fixedCols_) ? flexAlignLeftCenter : colAlign_[static_cast<size_t>(c)];
+}
+
+void QxFlexGrid::SetCellAlignmentAt(int32_t r, int32_t c, int32_t a) {
+    CheckRow(r);
+    CheckCol(c);
+    model_->at(r, c).align = static_cast<int8_t>(a);
+    UpdateCell(r, c);
+}
+
+int32_t QxFlexGrid::ColAlignment(int32_t c) const {
+    CheckCol(c);
+    return colAlign_[static_cast<size_t>(c)];
+}
+
+void QxFlexGrid::SetColAlignment(int32_t c, int32_t a) {
+    CheckCol(c);
+    colAlign_[static_cast<size_t>(c)] = a;
+    RepaintAll();
+}
+
+void QxFlexGrid::SetBackColor(const QColor& c) {
+    backColor_ = c;
+    RepaintAll();
+}
+void QxFlexGrid::SetForeColor(const QColor& c) {
+    foreColor_ = c;
+    RepaintAll();
+}
+void QxFlexGrid::SetBackColorFixed(const QColor& c) {
+    backColorFixed_ = c;
+    RepaintAll();
+}
+void QxFlexGrid::SetForeColorFixed(const QColor& c) {
+    foreColorFixed_ = c;
+    RepaintAll();
+}
+
+// --- sizes -------------------------------------------------------------------
+
+int QxFlexGrid::DefaultRowHeightPx() const { return std::max(TwipsToPixelsY(240.0), fontMetrics().height() + 4); }
+
+double QxFlexGrid::ColWidth(int32_t c) const {
+    CheckCol(c);
+    return colWidth_[static_cast<size_t>(c)];
+}
+
+void QxFlexGrid::SetColWidth(int32_t c, double twips) {
+    CheckCol(c);
+    colWidth_[static_cast<size_t>(c)] = twips < 0.0 ? DefaultColWidth : twips;
+    ApplyColWidth(c);
+    if (c < fixedCols_) LayoutOverlays();
+}
+
+double QxFlexGrid::RowHeight(int32_t r) const {
+    CheckRow(r);
+    const double h = rowHeight_[static_cast<size_t>(r)];
+    return h < 0.0 ? PixelsToTwipsY(DefaultRowHeightPx()) : h;
+}
+
+void QxFlexGrid::SetRowHeight(int32_t r, double twips) {
+    CheckRow(r);
+    rowHeight_[static_cast<size_t>(r)] = twips < 0.0 ? -1.0 : twips;
+    ApplyRowHeight(r);
+    if (r < fixedRows_) LayoutOverlays();
+}
+
+void QxFlexGrid::ApplyColWidth(int32_t c) {
+    const int px = TwipsToPixelsX(colWidth_[static_cast<size_t>(c)]);
+    for (QTableView* v : {static_cast<QTableView*>(this), top_, left_, corner_}) v->horizontalHeader()->resizeSection(c, px);
+}
+
+void QxFlexGrid::ApplyRowHeight(int32_t r) {
+    const double h = rowHeight_[static_cast<size_t>(r)];
+    const int px = h < 0.0 ? DefaultRowHeightPx() : TwipsToPixelsY(h);
+    for (QTableView* v : {static_cast<QTableView*>(this), top_, left_, corner_}) v->verticalHeader()->resizeSection(r, px);
+}
+
+void QxFlexGrid::ApplyAllSizes() {
+    const int def = DefaultRowHeightPx();
+    for (QTableView* v : {static_cast<QTableView*>(this), top_, left_, corner_}) {
+        v->setFont(font());
+        v->verticalHeader()->setDefaultSectionSize(def);
+    }
+    for (int32_t c = 0; c < model_->cols; ++c) ApplyColWidth(c);
+    for (int32_t r = 0; r < model_->rows; ++r)
+        if (rowHeight_[static_cast<size_t>(r)] >= 0.0 || r < fixedRows_) ApplyRowHeight(r);
+    LayoutOverlays();
+}
+
+void QxFlexGrid::changeEvent(QEvent* e) {
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange && corner_) ApplyAllSizes();
+}
+
+// --- geometry ----------------------------------------------------------------
+
+int QxFlexGrid::RowPosPx(int32_t r) const { return verticalHeader()->sectionPosition(r); }
+int QxFlexGrid::ColPosPx(int32_t c) const { return horizontalHeader()->sectionPosition(c); }
+
+int QxFlexGrid::FixedWidthPx() const {
+    int w = 0;
+    for (int32_t c = 0; c < fixedCols_ && c < model_->cols; ++c) w += columnWidth(c);
+    return w;
+}
+
+int QxFlexGrid::FixedHeightPx() const {
+    int h = 0;
+    for (int32_t r = 0; r < fixedRows_ && r < model_->rows; ++r) h += rowHeight(r);
+    return h;
+}
+
+int QxFlexGrid::CellXPx(int32_t c) const { return c < fixedCols_ ? ColPosPx(c) : columnViewportPosition(c); }
+int QxFlexGrid::CellYPx(int32_t r) const { return r < fixedRows_ ? RowPosPx(r) : rowViewportPosition(r); }
+
+QRect QxFlexGrid::CellRect(const QWidget* other) {
+    CheckRow(row_);
+    CheckCol(col_);
+    EnsureCellVisible(row_, col_);
+    QRect r(viewport()->mapTo(this, QPoint(CellXPx(col_), CellYPx(row_))), QSize(columnWidth(col_), rowHeight(row_)));
+    if (other && other != this) r.moveTopLeft(other->mapFromGlobal(mapToGlobal(r.topLeft())));
+    return r;
+}
+
+double QxFlexGrid::CellLeft() { return PixelsToTwipsX(CellRect().left()); }
+double QxFlexGrid::CellTop() { return PixelsToTwipsY(CellRect().top()); }
+double QxFlexGrid::CellWidth() { return PixelsToTwipsX(CellRect().width()); }
+double QxFlexGrid::CellHeight() { return PixelsToTwipsY(CellRect().height()); }
+
+double QxFlexGrid::ColPos(int32_t c) const {
+    CheckCol(c);
+    return PixelsToTwipsX(viewport()->x() + CellXPx(c));
+}
+
+double QxFlexGrid::RowPos(int32_t r) const {
+    CheckRow(r);
+    return PixelsToTwipsY(viewport()->y() + CellYPx(r));
+}
+
+double QxFlexGrid::Left() const { return PixelsToTwipsX(x()); }
+double QxFlexGrid::Top() const { return PixelsToTwipsY(y()); }
+
+// --- scrolling ---------------------------------------------------------------
+// Both directions scroll by whole rows and columns: the scroll value is the
+// row (column) at the viewport's top (left) edge, under the header overlay.
+
+int32_t QxFlexGrid::TopRow() const {
+    const int32_t v = verticalScrollBar()->value();
+    const int fh = FixedHeightPx();
+    int32_t r = std::max(v, fixedRows_);
+    while (r < model_->rows - 1 && RowPosPx(r) - RowPosPx(v) < fh) ++r;
+    return r;
+}
+
+void QxFlexGrid::SetTopRow(int32_t r) {
+    CheckRow(r);
+    if (model_->rows <= fixedRows_) return;
+    const_cast<QxFlexGrid*>(this)->StartGeometryWork();
+    r = std::max(r, fixedRows_);
+    const int fh = FixedHeightPx();
+    int32_t v = r;
+    while (v > 0 && RowPosPx(r) - RowPosPx(v) < fh) --v;
+    verticalScrollBar()->setValue(v);
+}
+
+int32_t QxFlexGrid::LeftCol() const {
+    const int32_t v = horizontalScrollBar()->value();
+    const int fw = FixedWidthPx();
+    int32_t c = std::max(v, fixedCols_);
+    while (c < model_->cols - 1 && ColPosPx(c) - ColPosPx(v) < fw) ++c;
+    return c;
+}
+
+void QxFlexGrid::SetLeftCol(int32_t c) {
+    CheckCol(c);
+    if (model_->cols <= fixedCols_) return;
+    StartGeometryWork();
+    c = std::max(c, fixedCols_);
+    const int fw = FixedWidthPx();
+    int32_t v = c;
+    while (v > 0 && ColPosPx(c) - ColPosPx(v) < fw) --v;
+    horizontalScrollBar()->setValue(v);
+}
+
+bool QxFlexGrid::RowIsVisible(int32_t r) const {
+    CheckRow(r);
+    if (r < fixedRows_) return true;
+    const int y = CellYPx(r);
+    return y + rowHeight(r) > FixedHeightPx() && y < viewport()->height();
+}
+
+bool QxFlexGrid::ColIsVisible(int32_t c) const {
+    CheckCol(c);
+    if (c < fixedCols_) return true;
+    const int x = CellXPx(c);
+    return x + columnWidth(c) > FixedWidthPx() && x < viewport()->width();
+}
+
+void QxFlexGrid::EnsureCellVisible(int32_t r, int32_t c) {
+    StartGeometryWork();
+    if (r >= fixedRows_ && r < model_->rows) {
+        if (r < TopRow()) {
+            SetTopRow(r);
+        } else if (CellYPx(r) + rowHeight(r) > viewport()->height()) {
+            // the first top row that shows row r whole at the bottom
+            const int need = RowPosPx(r) + rowHeight(r) - viewport()->height();
+            int32_t lo = 0, hi = r;
+            while (lo < hi) {
+                const int32_t mid = (lo + hi) / 2;
+                if (RowPosPx(mid) >= need)
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            verticalScrollBar()->setValue(lo);
+            if (TopRow() > r) SetTopRow(r);
+        }
+    }
+    if (c >= fixedCols_ && c < model_->cols) {
+        if (c < LeftCol()) {
+            SetLeftCol(c);
+        } else if (CellXPx(c) + columnWidth(c) > viewport()->width()) {
+            const int need = ColPosPx(c) + columnWidth(c) - viewport()->width();
+            int32_t lo = 0, hi = c;
+            while (lo < hi) {
+                const int32_t mid = (lo + hi) / 2;
+                if (ColPosPx(mid) >= need)
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            horizontalScrollBar()->setValue(lo);
+            if (LeftCol() > c) SetLeftCol(c);
+        }
+    }
+}
+
+int32_t QxFlexGrid::VisibleDataRows() const {
+    const int32_t top = TopRow();
+    const int avail = viewport()->height() - FixedHeightPx();
+    int used = 0;
+    int32_t n = 0;
+    for (int32_t r = top; r < model_->rows; ++r) {
+        used += rowHeight(r);
+        if (used > avail) break;
+        ++n;
+    }
+    return std::max(1, n);
+}
+
+// --- header overlays ---------------------------------------------------------
+
+void QxFlexGrid::LayoutOverlays() {
+    if (!corner_) return;
+    const QRect vg = viewport()->geometry();
+    const int fh = std::min(FixedHeightPx(), vg.height());
+    const int fw = std::min(FixedWidthPx(), vg.width());
+    top_->setGeometry(vg.x(), vg.y(), vg.width(), fh);
+    left_->setGeometry(vg.x(), vg.y(), fw, vg.height());
+    corner_->setGeometry(vg.x(), vg.y(), fw, fh);
+    top_->setVisible(fixedRows_ > 0 && fh > 0);
+    left_->setVisible(fixedCols_ > 0 && fw > 0);
+    corner_->setVisible(fixedRows_ > 0 && fixedCols_ > 0 && fh > 0 && fw > 0);
+    top_->raise();
+    left_->raise();
+    corner_->raise();
+    top_->verticalScrollBar()->setValue(0);
+    top_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    left_->horizontalScrollBar()->setValue(0);
+    left_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    corner_->horizontalScrollBar()->setValue(0);
+    corner_->verticalScrollBar()->setValue(0);
+}
+
+void QxFlexGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    LayoutOverlays();
+}
+
+void QxFlexGrid::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    LayoutOverlays();
+}
+
+void QxFlexGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    emit Scroll();
+}
+
+// --- keyboard ----------------------------------------------------------------
+
+bool QxFlexGrid::Navigate(int16_t keyCode, Qt::KeyboardModifiers mods) {
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    switch (keyCode) {
+    case vbKeyUp: case vbKeyDown: case vbKeyLeft: case vbKeyRight:
+    case vbKeyPageUp: case vbKeyPageDown: case vbKeyHome: case vbKeyEnd: break;
+    default: return false;
+    }
+    const int32_t lastR = model_->rows - 1, lastC = model_->cols - 1;
+    if (lastR < fixedRows_ || lastC < fixedCols_) return true;
+    int32_t r = shift ? rowSel_ : row_;
+    int32_t c = shift ? colSel_ : col_;
+    switch (keyCode) {
+    case vbKeyUp: --r; break;
+    case vbKeyDown: ++r; break;
+    case vbKeyLeft: --c; break;
+    case vbKeyRight: ++c; break;
+    case vbKeyPageUp: r -= VisibleDataRows(); break;
+    case vbKeyPageDown: r += VisibleDataRows(); break;
+    case vbKeyHome:
+        c = fixedCols_;
+        if (ctrl) r = fixedRows_;
+        break;
+    case vbKeyEnd:
+        c = lastC;
+        if (ctrl) r = lastR;
+        break;
+    default: break;
+    }
+    r = std::clamp(r, fixedRows_, lastR);
+    c = std::clamp(c, fixedCols_, lastC);
+    if (shift) {
+        SetSelectionEnd(r, c);
+    } else {
+        MoveCurrentCell(r, c);
+        if (selectionMode_ != flexSelectionFree) SetSelectionEnd(r, c);
+    }
+    EnsureCellVisible(r, c);
+    return true;
+}
+
+void QxFlexGrid::keyPressEvent(QKeyEvent* e) {
+    Guard("QxFlexGrid_KeyDown", [&] {
+        QPointer<QxFlexGrid> self(this);
+        const bool escape = e->key() == Qt::Key_Escape;
+        e->accept();
+        int16_t code = KeyCodeOf(*e);
+        if (code != 0) {
+            emit KeyDown(code, ShiftOf(e->modifiers()));
+            if (!self || code == 0) return;
+            if (Navigate(code, e->modifiers())) return;
+        }
+        int16_t ch = KeyAsciiOf(*e);
+        if (ch != 0) {
+            emit KeyPress(ch);
+            if (!self) return;
+        }
+        // Escape goes on to the window so that its Cancel button can act.
+        if (escape) e->ignore();
+    });
+}
+
+// --- mouse -------------------------------------------------------------------
+
+void QxFlexGrid::ClickCell(int32_t r, int32_t c, Qt::KeyboardModifiers mods) {
+    const bool fixedRow = r < fixedRows_;
+    const bool fixedCol = c < fixedCols_;
+    if (fixedRow && fixedCol) return;
+    if (fixedRow) {
+        if (!allowBigSelection_ || model_->rows <= fixedRows_) return;
+        MoveCurrentCell(fixedRows_, c);
+        rowSel_ = model_->rows - 1;
+        colSel_ = c;
+        RepaintAll();
+        emit SelChange();
+        return;
+    }
+    if (fixedCol) {
+        if (!allowBigSelection_ || model_->cols <= fixedCols_) return;
+        MoveCurrentCell(r, fixedCols_);
+        rowSel_ = r;
+        colSel_ = model_->cols - 1;
+        RepaintAll();
+        emit SelChange();
+        return;
+    }
+    if (mods & Qt::ShiftModifier) {
+        SetSelectionEnd(r, c);
+    } else {
+        MoveCurrentCell(r, c);
+        if (selectionMode_ != flexSelectionFree) SetSelectionEnd(r, c);
+    }
+    EnsureCellVisible(r, c);
+}
+
+void QxFlexGrid::MouseEventAt(QMouseEvent* e, QTableView* source, QEvent::Type type) {
+    QPointer<QxFlexGrid> self(this);
+    const QPoint pos = e->position().toPoint();
+    const QModelIndex idx = source->indexAt(pos);
+    mouseRow_ = idx.isValid() ? idx.row() : -1;
+    mouseCol_ = idx.isValid() ? idx.column() : -1;
+    const QPoint inGrid = source->viewport()->mapTo(this, pos);
+    const double x = PixelsToTwipsX(inGrid.x());
+    const double y = PixelsToTwipsY(inGrid.y());
+    const int16_t shift = ShiftOf(e->modifiers());
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        setFocus(Qt::MouseFocusReason);
+        if (e->button() == Qt::LeftButton) {
+            dragging_ = true;
+            if (idx.isValid()) ClickCell(idx.row(), idx.column(), e->modifiers());
+        }
+        if (self) emit MouseDown(ButtonCode(e->button()), shift, x, y);
+        break;
+    case QEvent::MouseMove:
+        if (dragging_ && (e->buttons() & Qt::LeftButton) && idx.isValid() && idx.row() >= fixedRows_ &&
+            idx.column() >= fixedCols_ && (idx.row() != rowSel_ || idx.column() != colSel_)) {
+            SetSelectionEnd(idx.row(), idx.column());
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        dragging_ = false;
+        emit MouseUp(ButtonCode(e->button()), shift, x, y);
+        if (self && e->button() == Qt::LeftButton) emit Click();
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (e->button() == Qt::LeftButton) emit DblClick();
+        break;
+    default: break;
+    }
+}
+
+void QxFlexGrid::mousePressEvent(QMouseEvent* e) {
+    Guard("QxFlexGrid_MouseDown", [&] { MouseEventAt(e, this, QEvent::MouseButtonPress); });
+}
+void QxFlexGrid::mouseMoveEvent(QMouseEvent* e) {
+    Guard("QxFlexGrid_MouseMove", [&] { MouseEventAt(e, this, QEvent::MouseMove); });
+}
+void QxFlexGrid::mouseReleaseEvent(QMouseEvent* e) {
+    Guard("QxFlexGrid_MouseUp", [&] { MouseEventAt(e, this, QEvent::MouseButtonRelease); });
+}
+void QxFlexGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+    Guard("QxFlexGrid_DblClick", [&] { MouseEventAt(e, this, QEvent::MouseButtonDblClick); });
+}
+
+bool QxFlexGrid::eventFilter(QObject* watched, QEvent* e) {
+    QTableView* source = nullptr;
+    for (QTableView* v : {top_, left_, corner_})
+        if (v && watched == v->viewport()) source = v;
+    if (!source) return QTableView::eventFilter(watched, e);
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        const QEvent::Type type = e->type();
+        Guard("QxFlexGrid_Mouse", [&] { MouseEventAt(static_cast<QMouseEvent*>(e), source, type); });
+        return true;
+    }
+    case QEvent::Wheel:
+        QCoreApplication::sendEvent(viewport(), e);
+        return true;
+    default: return QTableView::eventFilter(watched, e);
+    }
+}
+
+void QxFlexGrid::focusInEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusInEvent(e);
+    RepaintAll();
+}
+
+void QxFlexGrid::focusOutEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusOutEvent(e);
+    RepaintAll();
+}
+
+}  // namespace quendrix

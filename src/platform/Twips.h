@@ -1,0 +1,29 @@
+// Twips and millimetres <-> screen pixels: the one place where the program's
+// units meet the screen.  1440 twips make an inch; the screen's logical dots
+// per inch come from the primary screen.
+#pragma once
+
+namespace quendrix {
+
+constexpr double TwipsPerInch = 1440.0;
+constexpr double MmPerInch = 25.4;
+
+// The screen's logical dots per inch (96 when there is no screen).
+double ScreenDpiX();
+double ScreenDpiY();
+// Tests pin the resolution (0 = the screen's again).
+void SetScreenDpiForTests(double dpiX, double dpiY);
+
+double TwipsPerPixelX();
+double TwipsPerPixelY();
+
+// Whole pixels, nearest, halves to even.
+int TwipsToPixelsX(double twips);
+int TwipsToPixelsY(double twips);
+double PixelsToTwipsX(int pixels);
+double PixelsToTwipsY(int pixels);
+
+double MmToTwips(double mm);
+double TwipsToMm(double twips);
+
+}  // namespace quendrix

@@ -1,0 +1,320 @@
+#include "modFlexGridMisc.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QLineEdit>
+
+#include "EngineHost.h"
+#include "QxError.h"
+#include "QxFlexGrid.h"
+#include "QxKeyCodes.h"
+#include "QxTextBox.h"
+#include "frmInvis.h"
+#include "modRounding.h"
+
+namespace quendrix {
+
+namespace {
+
+ClipboardCommands& Clipboard() {
+    static ClipboardCommands commands;
+    return commands;
+}
+
+void RunClipboardKey(int16_t code) {
+    const ClipboardCommands& c = Clipboard();
+    void (*command)() = code == 3 ? c.DoCopy : code == 22 ? c.DoPaste : code == 24 ? c.DoCut : nullptr;
+    if (command) command();
+}
+
+bool IsDigit(int16_t k) { return k >= 48 && k <= 57; }
+
+int16_t SeparatorCode() { return KeyAsciiFromText(QString::fromStdString(DecimalSeparator())); }
+
+// The editor over the current cell: the grid's position plus the cell's, the cell's size.
+void PlaceEditor(QxFlexGrid& grid, QLineEdit& box) { box.setGeometry(grid.CellRect(box.parentWidget())); }
+
+void ShowEditor(QLineEdit& box) {
+    box.show();
+    box.raise();
+    box.setFocus(Qt::OtherFocusReason);
+}
+
+// Written back where the editor stands, the column widened to fit.
+void CommitInPlace(QxFlexGrid& grid, QLineEdit& box) {
+    AdjustFlexGridCol(grid, box);
+    grid.SetTextMatrix(grid.Row(), grid.Col(), box.text());
+    box.hide();
+}
+
+}  // namespace
+
+void SetClipboardCommands(const ClipboardCommands& commands) { Clipboard() = commands; }
+
+void FlexGridEdit(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t& intKeyAscii, int32_t mode) {
+    Guard("FlexGridEdit", [&] {
+        if (!NumValTest()) return;
+        // Text typed earlier and not yet written back is kept, not lost.
+        FlexGridLeaveCell(ctrFlexGrid, ctrTxtBox);
+        const int16_t k = intKeyAscii;
+        if (k == 3 || k == 22 || k == 24) {
+            RunClipboardKey(k);
+            PlaceEditor(ctrFlexGrid, ctrTxtBox);
+            return;
+        }
+        if (k > 32 || k < 0) {
+            ctrTxtBox.setText(ctrFlexGrid.Text());
+            const QString ch = KeyAsciiText(k);
+            const int16_t sep = SeparatorCode();
+            auto refuseEmpty = [&] {
+                Host().Beep();
+                intKeyAscii = 0;
+                ctrTxtBox.setText(QString());
+            };
+            switch (mode) {
+            case KeyValidText: ctrTxtBox.setText(ch); break;
+            case KeyValidSignedReal:
+                if (k == 45 || IsDigit(k) || k == sep)
+                    ctrTxtBox.setText(ch);
+                else
+                    refuseEmpty();
+                break;
+            case KeyValidUnsignedReal:
+                if (IsDigit(k) || k == sep)
+                    ctrTxtBox.setText(ch);
+                else
+                    refuseEmpty();
+                break;
+            case KeyValidUnsignedInt:
+                if (IsDigit(k))
+                    ctrTxtBox.setText(ch);
+                else
+                    refuseEmpty();
+                break;
+            case KeyValidYesNo:
+                if (k == 'Y' || k == 'y')
+                    ctrTxtBox.setText(QStringLiteral("Y"));
+                else if (k == 'N' || k == 'n')
+                    ctrTxtBox.setText(QStringLiteral("N"));
+                else
+                    Host().Beep();
+                break;
+            default: break;
+            }
+            // After the first character in every row, the last one included,
+            // so that the next key typed goes after it.
+            SetSelStartOf(ctrTxtBox, 1);
+        } else {
+            ctrTxtBox.setText(ctrFlexGrid.Text());
+            SetSelStartOf(ctrTxtBox, 1000);
+        }
+        PlaceEditor(ctrFlexGrid, ctrTxtBox);
+        ShowEditor(ctrTxtBox);
+    });
+}
+
+void FlexGridDblClick(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox) {
+    Guard("FlexGridDblClick", [&] {
+        ctrTxtBox.setText(ctrFlexGrid.Text());
+        SetSelStartOf(ctrTxtBox, 1000);
+        PlaceEditor(ctrFlexGrid, ctrTxtBox);
+        ShowEditor(ctrTxtBox);
+    });
+}
+
+void FlexGridKeyDown(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t intKeyCode, int16_t /*intShift*/) {
+    Guard("FlexGridKeyDown", [&] {
+        if (intKeyCode != vbKeyDelete) return;
+        ctrFlexGrid.SetTextMatrix(ctrFlexGrid.Row(), ctrFlexGrid.Col(), QString());
+        ctrTxtBox.setText(QString());
+    });
+}
+
+void FlexGridLeaveCell(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox) {
+    Guard("FlexGridLeaveCell", [&] {
+        if (ctrTxtBox.isHidden()) return;
+        ctrFlexGrid.SetTextMatrix(ctrFlexGrid.Row(), ctrFlexGrid.Col(), ctrTxtBox.text());
+        ctrTxtBox.hide();
+    });
+}
+
+int16_t KeyPressValidation(int16_t intKeyAscii, QLineEdit& box, int32_t mode) {
+    int16_t result = 0;
+    Guard("KeyPressValidation", [&] {
+        if (!NumValTest()) return;
+        const int16_t k = intKeyAscii;
+        if (k == 3 || k == 22 || k == 24) {
+            RunClipboardKey(k);
+            return;
+        }
+        const QString sepText = QString::fromStdString(DecimalSeparator());
+        const int16_t sep = KeyAsciiFromText(sepText);
+        const bool hasSep = !sepText.isEmpty() && box.text().contains(sepText);
+        auto beep = [] { Host().Beep(); };
+        const bool enterEsc = k == 13 || k == 27;
+        switch (mode) {
+        case KeyValidText: result = enterEsc ? 0 : k; break;
+        case KeyValidSignedReal:
+        case KeyValidUnsignedReal:
+        case KeyValidUnsignedInt:
+            if (k == 8)
+                result = 8;
+            else if (enterEsc)
+                result = 0;
+            else if (k == 45) {
+                if (mode == KeyValidSignedReal && SelStartOf(box) == 0)
+                    result = k;
+                else
+                    beep();
+            } else if (IsDigit(k))
+                result = k;
+            else if (k == sep) {
+                if (mode != KeyValidUnsignedInt && !hasSep)
+                    result = k;
+                else
+                    beep();
+            } else
+                beep();
+            break;
+        case KeyValidYesNo:
+            if (k == 8)
+                result = 8;
+            else if (enterEsc)
+                result = 0;
+            else if (k == 'Y' || k == 'y')
+                result = 'Y';
+            else if (k == 'N' || k == 'n')
+                result = 'N';
+            else
+                beep();
+            break;
+        default: result = 0; break;
+        }
+    });
+    return result;
+}
+
+void EditKeyCode(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t intKeyCode, int16_t /*intShift*/) {
+    Guard("EditKeyCode", [&] {
+        QxFlexGrid& g = ctrFlexGrid;
+        switch (intKeyCode) {
+        case vbKeyCancel:
+            ctrTxtBox.hide();
+            g.setFocus(Qt::OtherFocusReason);
+            break;
+        case vbKeyReturn:
+        case vbKeyDown:
+            g.setFocus(Qt::OtherFocusReason);
+            if (intKeyCode == vbKeyDown) QCoreApplication::processEvents();
+            if (g.Row() >= g.Rows() - 1) {
+                g.SetRow(g.Row());
+                CommitInPlace(g, ctrTxtBox);
+            } else {
+                g.SetRow(g.Row() + 1);  // the leave-cell handler writes the text back
+            }
+            break;
+        case vbKeyUp:
+            g.setFocus(Qt::OtherFocusReason);
+            QCoreApplication::processEvents();
+            if (g.Row() <= g.FixedRows())
+                CommitInPlace(g, ctrTxtBox);
+            else
+                g.SetRow(g.Row() - 1);
+            break;
+        case vbKeyLeft:
+            g.setFocus(Qt::OtherFocusReason);
+            QCoreApplication::processEvents();
+            if (g.Col() <= g.FixedCols())
+                CommitInPlace(g, ctrTxtBox);
+            else
+                g.SetCol(g.Col() - 1);
+            break;
+        case vbKeyRight:
+            g.setFocus(Qt::OtherFocusReason);
+            QCoreApplication::processEvents();
+            if (g.Col() >= g.Cols() - 1)
+                CommitInPlace(g, ctrTxtBox);
+            else
+                g.SetCol(g.Col() + 1);
+            break;
+        case vbKeyDelete:
+            ctrTxtBox.setText(QString());
+            g.SetTextMatrix(g.Row(), g.Col(), QString());
+            ctrTxtBox.hide();
+            break;
+        default: break;
+        }
+    });
+}
+
+void AdjustFlexGridCol(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox) {
+    Guard("AdjustFlexGridCol", [&] {
+        const double w = OwnTextWidth(ctrTxtBox.text(), ctrFlexGrid);
+        const int32_t c = ctrFlexGrid.Col();
+        if (ctrFlexGrid.ColWidth(c) < w) ctrFlexGrid.SetColWidth(c, CLng(1.1 * w));
+    });
+}
+
+void AutoAdjustFlexGrid(QxFlexGrid& grid, int32_t col) {
+    Guard("AutoAdjustFlexGrid", [&] {
+        // The same text in the same font always measures the same: measure each text once.
+        QHash<QString, double> measured;
+        auto adjust = [&](int32_t c) {
+            double w = grid.ColWidth(c);
+            bool raised = false;
+            for (int32_t r = 0; r < grid.Rows(); ++r) {
+                const QString text = grid.TextMatrix(r, c);
+                auto it = measured.find(text);
+                if (it == measured.end()) it = measured.insert(text, OwnTextWidth(text, grid));
+                if (it.value() > w) {
+                    w = it.value();
+                    raised = true;
+                }
+            }
+            if (raised) grid.SetColWidth(c, CLng(1.1 * w));
+        };
+        if (col < 0) {
+            for (int32_t c = 0; c < grid.Cols(); ++c) adjust(c);
+        } else {
+            adjust(col);
+        }
+    });
+}
+
+void FillMsgSelectionText(QxFlexGrid& grid, const QString& text) {
+    Guard("FillMsgSelectionText", [&] {
+        const int32_t r1 = std::min(grid.Row(), grid.RowSel()), r2 = std::max(grid.Row(), grid.RowSel());
+        const int32_t c1 = std::min(grid.Col(), grid.ColSel()), c2 = std::max(grid.Col(), grid.ColSel());
+        for (int32_t r = r1; r <= r2; ++r)
+            for (int32_t c = c1; c <= c2; ++c) grid.SetTextMatrix(r, c, text);
+    });
+}
+
+void FlexGridAlign(QxFlexGrid& grid, int32_t row, int32_t col, int32_t code) {
+    Guard("FlexGridAlign", [&] {
+        const int32_t oldRow = grid.Row();
+        const int32_t oldCol = grid.Col();
+        grid.SetRow(row);
+        grid.SetCol(col);
+        grid.SetCellAlignment(code);
+        grid.SetRow(oldRow);
+        grid.SetCol(oldCol);
+    });
+}
+
+double OwnTextWidth(const QString& text, const QWidget& control) {
+    double result = 0.0;
+    Guard("OwnTextWidth", [&] {
+        QFont f = GetfrmInvis().lblSize->font();
+        const QFont& cf = control.font();
+        f.setFamily(cf.family());
+        if (cf.pointSizeF() > 0)
+            f.setPointSizeF(cf.pointSizeF());
+        else
+            f.setPixelSize(cf.pixelSize());
+        result = GetfrmInvis().LabelWidth(text, f) * 1.1;
+    });
+    return result;
+}
+
+}  // namespace quendrix

@@ -1,0 +1,64 @@
+// The in-place cell editor shared by every grid dialog: one hidden text box
+// per grid, laid over the current cell while the user types and written back
+// when the user leaves the cell; the key filter of grid cells and numeric
+// text boxes; automatic column widths; cell alignment; the text-width measure.
+//
+// How a dialog wires a grid `msgX` and its editor `txtX` (a QxTextBox, a
+// child of the grid's container, hidden at start):
+//   msgX KeyPress  -> if the cell may be edited: FlexGridEdit(msgX, txtX, KeyAscii, mode of msgX.Col())
+//   msgX DblClick  -> if the cell may be edited: FlexGridDblClick(msgX, txtX)
+//   msgX LeaveCell -> FlexGridLeaveCell(msgX, txtX)
+//   txtX KeyDown   -> EditKeyCode(msgX, txtX, KeyCode, Shift)
+//   txtX KeyPress  -> KeyAscii = KeyPressValidation(KeyAscii, txtX, mode of msgX.Col())
+//   OK and other buttons that read the grid: FlexGridLeaveCell(msgX, txtX) first
+//   after filling the grid: AutoAdjustFlexGrid(msgX, -1)
+#pragma once
+#include <QString>
+#include <cstdint>
+
+class QLineEdit;
+class QWidget;
+
+namespace quendrix {
+
+class QxFlexGrid;
+
+// The key filter of a grid cell or text box.
+enum KeyValidMode : int32_t {
+    KeyValidText = 0,
+    KeyValidSignedReal = 1,
+    KeyValidUnsignedReal = 2,
+    KeyValidUnsignedInt = 3,
+    KeyValidNone = 4,
+    KeyValidYesNo = 5,
+};
+
+// A key pressed on the grid opens the editor over the current cell.  A
+// visible editor is written back into its cell first.
+void FlexGridEdit(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t& intKeyAscii, int32_t mode);
+void FlexGridDblClick(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox);
+void FlexGridKeyDown(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t intKeyCode, int16_t intShift);
+// A visible editor's text goes into the current cell and the editor hides.
+void FlexGridLeaveCell(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox);
+// The character code to let through (0 drops the key).
+int16_t KeyPressValidation(int16_t intKeyAscii, QLineEdit& box, int32_t mode);
+void EditKeyCode(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t intKeyCode, int16_t intShift);
+void AdjustFlexGridCol(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox);
+// col below 0: every column.  Columns are only ever widened.
+void AutoAdjustFlexGrid(QxFlexGrid& grid, int32_t col);
+void FillMsgSelectionText(QxFlexGrid& grid, const QString& text);
+void FlexGridAlign(QxFlexGrid& grid, int32_t row, int32_t col, int32_t code);
+// Width of `text` in the control's font name and size, in twips, times 1.1.
+double OwnTextWidth(const QString& text, const QWidget& control);
+
+// Edit > Cut, Copy and Paste acting on the active control.  The clipboard
+// module installs them at start-up; until then Ctrl+X, Ctrl+C and Ctrl+V
+// in a grid or a filtered text box only stop the key.
+struct ClipboardCommands {
+    void (*DoCut)() = nullptr;
+    void (*DoCopy)() = nullptr;
+    void (*DoPaste)() = nullptr;
+};
+void SetClipboardCommands(const ClipboardCommands& commands);
+
+}  // namespace quendrix
