@@ -186,7 +186,7 @@ void CheckRespReasonable() {
             if (!(value <= upper && value >= lower)) {
                 Eng.RVarUnreasonable[i] = 1;
                 Eng.CurrTrialInfo.RespFlagged = 1;
-                Host().SetDbaseWinCellColor(row, i, LightCyan);
+                if (row != -1) Host().SetDbaseWinCellColor(row, i, LightCyan);  // a hidden trial has no row
                 Host().QuendrixMessage(9, "");
                 Eng.RespUnreasonableMsgShown = -1;
             }

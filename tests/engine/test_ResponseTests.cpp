@@ -85,6 +85,14 @@ TEST_F(ResponseTest, PendingReevaluationTestsTheReevaluationTrial) {
     EXPECT_EQ(host.LogOf("SetDbaseWinCellColor"), std::vector<std::string>{"SetDbaseWinCellColor 3 0 80FFFF"});
 }
 
+TEST_F(ResponseTest, TrialWithoutARowIsFlaggedWithoutColouring) {
+    Eng.EvTrial.TrackNo = -1;
+    Eng.EvTrial.RVarVal = DynList<double>{30.0, 7.0};
+    CheckRespReasonable();
+    EXPECT_EQ(host.Log, std::vector<std::string>{"QuendrixMessage 9"});
+    EXPECT_EQ(Eng.RVarUnreasonable[0], 1);
+}
+
 TEST_F(ResponseTest, AllEarlierValuesEqualOnlyTheCentrePasses) {
     for (int i = 0; i < 3; ++i) Eng.MainDbaseList[i].RVarVal[0] = Eng.CurrSimList[i].RVarVal[0] = 4.0;
     Eng.EvTrial.RVarVal = DynList<double>{4.0, 7.0};
