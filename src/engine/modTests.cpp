@@ -170,11 +170,13 @@ void CheckRespReasonable() {
         Eng.RVarUnreasonable.ReDim(Eng.NoOfRVar - 1);
         const int32_t k = Eng.SimplexDim;
         for (int32_t i = 0; i < Eng.NoOfRVar; ++i) {
-            DynList<double> earlier(H);
+            DynList<double> earlier;
+            earlier.ReDim(H - 1);
             for (int32_t r = 0; r < H; ++r) earlier[r] = Eng.MainDbaseList[r].RVarVal[i];
             const double lo = OwnMin(earlier);
             const double hi = OwnMax(earlier);
-            DynList<double> vertices(k + 1);
+            DynList<double> vertices;
+            vertices.ReDim(k);
             for (int32_t j = 0; j <= k; ++j) vertices[j] = Eng.CurrSimList[j].RVarVal[i];
             const double centre = OwnAverage(vertices);
             const double upper = (hi - lo) * PlausibleBandWidth + centre;
