@@ -222,6 +222,18 @@ TEST_F(ChangeSimplex, UnevaluatedReevaluationIsDroppedAndItsRowGetsAnOrdinaryLab
     EXPECT_TRUE(host.Errors.empty());
 }
 
+TEST_F(ChangeSimplex, EvaluatedReevaluationEntersTheSimplexBeforeARestart) {
+    ReevaluationProposed();
+    EnterReEvResponse(0.85);
+    RestartCurrentSimplex();  // e.g. the OK of the project dialog
+    EXPECT_EQ(Eng.ProjStatus.ReEvPending, 0);
+    EXPECT_EQ(Eng.CurrSimList[0].TrackNo, 4);  // 1RE1, the best after the sort
+    EXPECT_EQ(Eng.EvTrial.TrialNo.Trimmed(), "5");
+    EXPECT_EQ(Eng.EvTrial.TrackNo, 5);
+    ExpectStoreConsistent("after the restart");
+    EXPECT_TRUE(host.Errors.empty());
+}
+
 TEST_F(ChangeSimplex, EvaluatedUserDefinedRestartEntersBeforeARestart) {
     Eng.EvTrial.CVarVal = DynList<double>{13, 13};
     TrialInfoToDbases(TiTrialCVarChanged);
