@@ -68,6 +68,13 @@ TEST(ProjectFileEncoding, TextsFixedTextsAndEmptyLists) {
     QNPWriter empty;
     empty.RealList(DynList<double>());
     EXPECT_EQ(Hex(empty.Bytes), "00 00");
+
+    // A chart slot added without selected columns holds an empty tagged value: its tag alone.
+    QNPWriter untagged;
+    untagged.Tagged(TaggedValue());
+    EXPECT_EQ(Hex(untagged.Bytes), "00 00");
+    QNPReader back(untagged.Bytes.data(), untagged.Bytes.size());
+    EXPECT_EQ(back.Tagged().GetTag(), TaggedValue::TagEmpty);
 }
 
 // The bytes of a file, spelled out field by field, with named places.
