@@ -42,7 +42,9 @@ void QxTextBox::keyPressEvent(QKeyEvent* e) {
     emit KeyPress(ch);
     if (!self) return;
     if (ch == 0) {
-        // Escape goes on to the window so that its Cancel button can act.
+        // A handler that drops Enter keeps it from the dialog's default button
+        // (the cell editor moves on Enter).  Escape goes on to the window so
+        // that the dialog can cancel.
         if (original == 27)
             e->ignore();
         else
@@ -50,10 +52,6 @@ void QxTextBox::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (ch == original) {
-        if (original == 13 || original == 27) {
-            e->accept();  // the line edit has nothing to do with them
-            return;
-        }
         QLineEdit::keyPressEvent(e);
         return;
     }

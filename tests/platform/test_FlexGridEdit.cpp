@@ -2,7 +2,9 @@
 // the editor through real key events, and the column-width arithmetic.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "GridTestHost.h"
@@ -386,6 +388,39 @@ TEST_F(EditorTest, EditorsOfOtherRowsFollowTheScrolledCell) {
     QTest::keyClick(txt, Qt::Key_Up);
     EXPECT_EQ(msg->TextMatrix(1500, 2), QStringLiteral("6"));
     EXPECT_EQ(msg->Row(), 1499);
+}
+
+// In a dialog with a default button Enter still opens and moves the editor:
+// the grid and the editor keep it, and the dialog stays open.
+TEST(EditorInDialog, EnterStaysWithTheGridAndTheEditor) {
+    GridTestHost host;
+    QDialog dlg;
+    auto* msg = new QxFlexGrid(&dlg);
+    msg->SetRows(3);
+    auto* txt = new QxTextBox(&dlg);
+    txt->hide();
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dlg);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
+    QObject::connect(msg, &QxFlexGrid::KeyPress, [&](int16_t& k) { FlexGridEdit(*msg, *txt, k, KeyValidSignedReal); });
+    QObject::connect(msg, &QxFlexGrid::LeaveCell, [&] { FlexGridLeaveCell(*msg, *txt); });
+    QObject::connect(txt, &QxTextBox::KeyDown, [&](int16_t& k, int16_t s) { EditKeyCode(*msg, *txt, k, s); });
+    QObject::connect(txt, &QxTextBox::KeyPress,
+                     [&](int16_t& k) { k = KeyPressValidation(k, *txt, KeyValidSignedReal); });
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QTest::keyClick(msg, Qt::Key_Return);
+    EXPECT_TRUE(txt->Visible());
+    txt->setText(QStringLiteral("4"));
+    QTest::keyClick(txt, Qt::Key_Return);
+    EXPECT_EQ(msg->TextMatrix(1, 1), QStringLiteral("4"));
+    EXPECT_EQ(msg->Row(), 2);
+    EXPECT_TRUE(dlg.isVisible());
+    // a plain text box without a filter leaves Enter to the dialog
+    auto* plain = new QxTextBox(&dlg);
+    plain->show();
+    QTest::keyClick(plain, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
 // ---------------------------------------------------------------------------
