@@ -1,25 +1,359 @@
 #include "frmMain.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 #include <QStatusBar>
+#include <QSvgRenderer>
+#include <QToolBar>
+#include <functional>
 
+#include "EngineState.h"
+#include "QxError.h"
+#include "QxMdiChild.h"
 #include "ShellState.h"
+#include "modMessage.h"
+
+// The toolbar pictures live in a resource of the static UI library, which
+// must be registered by hand.
+static void InitToolbarPictures() { Q_INIT_RESOURCE(icons); }
 
 namespace quendrix {
 
+namespace {
+
+// The toolbar, position 1..28: key, start tooltip and picture file; a
+// separator has no key.  The k-th entry with a key is toolbar entry k - 1.
+struct ToolbarButtonDef {
+    const char* Key;
+    const char* Tooltip;
+    const char* Picture;
+};
+const ToolbarButtonDef kToolbar[frmMain::NoOfToolbarButtons] = {
+    {nullptr, nullptr, nullptr},
+    {"File-New", "New Project", "file_new"},
+    {"File-Open", "Open Project File", "file_open"},
+    {"File-Save", "Save Project File", "file_save"},
+    {nullptr, nullptr, nullptr},
+    {"File-Print", "Print", "file_print"},
+    {nullptr, nullptr, nullptr},
+    {"Edit-Cut", "Cut", "edit_cut"},
+    {"Edit-Copy", "Copy", "edit_copy"},
+    {"Edit-Paste", "Paste", "edit_paste"},
+    {nullptr, nullptr, nullptr},
+    {"Edit-Insert Note", "Insert Comment", "edit_comment"},
+    {nullptr, nullptr, nullptr},
+    {"Optimize-Initialize Optimization", "Initialize Optimization", "opt_initialize"},
+    {"Optimize-Calculate New Trial", "Calculate New Trial", "opt_calculate"},
+    {"Optimize-Enter Response", "Enter Response", "opt_response"},
+    {nullptr, nullptr, nullptr},
+    {"Optimise-Settings-Project", "Project Information", "set_project"},
+    {"Optimize-Settings-Control Variables", "Response Variables", "set_responses"},
+    {nullptr, nullptr, nullptr},
+    {"Chart - 1D Chart", "Chart Variable vs. Trial", "chart_1d"},
+    {"Chart - 2D Chart", "Chart Variable vs. Variable", "chart_2d"},
+    {nullptr, nullptr, nullptr},
+    {"Database", "View Database", "win_database"},
+    {"Current Trial", "View Current Trail(s)", "win_currtrial"},
+    {"Chart Window", "View Chart", "win_chart"},
+    {nullptr, nullptr, nullptr},
+    {"Help-Quendrix Help", "Quendrix Help", "help"},
+};
+
+constexpr int kSmallPicture = 16;
+constexpr int kLargePicture = 32;
+
+// One picture of an image list, drawn from our own vector picture.
+QIcon ButtonPicture(const char* name, int size) {
+    const QString path = QString(":/icons/%1/%2.svg").arg(size == kLargePicture ? "large" : "small", name);
+    QSvgRenderer renderer(path);
+    QIcon icon;
+    if (!renderer.isValid()) return icon;
+    for (int scale : {1, 2}) {
+        QPixmap pm(size * scale, size * scale);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        renderer.render(&p);
+        p.end();
+        pm.setDevicePixelRatio(scale);
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+void RunGuarded(const char* name, const std::function<void()>& body) { Guard(name, body); }
+
+}  // namespace
+
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+    InitToolbarPictures();
     setObjectName("frmMain");
     setWindowTitle(QString::fromStdString(Shl.AppTitle));
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName("mdiArea");
+    mdiArea->setBackground(QApplication::palette().brush(QPalette::Dark));
     setCentralWidget(mdiArea);
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) { OnSubWindowActivated(w); });
 
+    BuildMenus();
+    BuildPopupMenus();
+    BuildToolbar();
+    BuildStatusBar();
+    ApplyToolbarOptions();
+    resize(900, 650);
+    if (!Shl.MainForm) Shl.MainForm = this;
+}
+
+frmMain::~frmMain() {
+    // The frame reports activations while its child windows are torn down; this window is gone by then.
+    disconnect(mdiArea, nullptr, this, nullptr);
+    if (Shl.MainForm == this) Shl.MainForm = nullptr;
+}
+
+QLabel* frmMain::StatusPanel(int index) const {
+    if (index < 1 || index > 5) return nullptr;
+    return panels_[index - 1];
+}
+
+// ---------------------------------------------------------------- make-up
+
+void frmMain::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    auto item = [this](QMenu* menu, QAction*& member, const char* name, const char* caption,
+                       const QKeySequence& keys, void (frmMain::*handler)()) {
+        member = menu->addAction(QString::fromUtf8(caption));
+        member->setObjectName(name);
+        if (!keys.isEmpty()) member->setShortcut(keys);
+        connect(member, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    auto separator = [](QMenu* menu, QAction*& member, const char* name) {
+        member = menu->addSeparator();
+        member->setObjectName(name);
+    };
+    auto submenu = [bar](QMenu* parent, QMenu*& member, const char* name, const char* caption) {
+        member = parent ? parent->addMenu(QString::fromUtf8(caption)) : bar->addMenu(QString::fromUtf8(caption));
+        member->setObjectName(name);
+        member->menuAction()->setObjectName(name);
+    };
+    const QKeySequence none;
+    QAction* unnamed = nullptr;
+
+    submenu(nullptr, mnuFile, "mnuFile", "&File");
+    item(mnuFile, mnuFileNew, "mnuFileNew", "&New...", QKeySequence("Ctrl+N"), &frmMain::mnuFileNew_Click);
+    item(mnuFile, mnuFileOpen, "mnuFileOpen", "&Open...", QKeySequence("Ctrl+O"), &frmMain::mnuFileOpen_Click);
+    item(mnuFile, mnuFileClose, "mnuFileClose", "&Close", none, &frmMain::mnuFileClose_Click);
+    separator(mnuFile, mnuFileSep1, "mnuFileSep1");
+    item(mnuFile, mnuFileSave, "mnuFileSave", "&Save", QKeySequence("Ctrl+S"), &frmMain::mnuFileSave_Click);
+    item(mnuFile, mnuFileSaveAs, "mnuFileSaveAs", "Save &As...", none, &frmMain::mnuFileSaveAs_Click);
+    item(mnuFile, mnuFileSaveAsHTML, "mnuFileSaveAsHTML", "Save as &HTML...", none,
+         &frmMain::mnuFileSaveAsHTML_Click);
+    mnuFileSaveAsHTML->setVisible(false);
+    separator(mnuFile, mnuFileSep2, "mnuFileSep2");
+    item(mnuFile, mnuFilePageSetup, "mnuFilePageSetup", "Page Setu&p...", none, &frmMain::mnuFilePageSetup_Click);
+    mnuFilePageSetup->setVisible(false);
+    item(mnuFile, mnuFilePrintPreview, "mnuFilePrintPreview", "Print Preview...", none,
+         &frmMain::mnuFilePrintPreview_Click);
+    item(mnuFile, mnufilePrint, "mnufilePrint", "&Print...", QKeySequence("Ctrl+P"), &frmMain::mnufilePrint_Click);
+    item(mnuFile, mnuFilePrintSetup, "mnuFilePrintSetup", "Print Set&up...", none,
+         &frmMain::mnuFilePrintSetup_Click);
+    separator(mnuFile, mnuFileSep3, "mnuFileSep3");
+    mnuFileSep3->setVisible(false);
+    for (int i = 0; i < 6; ++i) {
+        QAction* a = mnuFile->addAction(QString());
+        a->setObjectName(QString("mnuFileFileList%1").arg(i));
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this, [this, i] { mnuFileFileList_Click(i); });
+        mnuFileFileList[i] = a;
+    }
+    separator(mnuFile, mnuFileSep4, "mnuFileSep4");
+    item(mnuFile, mnuFileExit, "mnuFileExit", "E&xit", none, &frmMain::mnuFileExit_Click);
+
+    submenu(nullptr, mnuEdit, "mnuEdit", "&Edit");
+    item(mnuEdit, mnuEditCut, "mnuEditCut", "Cu&t", QKeySequence("Ctrl+X"), &frmMain::mnuEditCut_Click);
+    item(mnuEdit, mnuEditCopy, "mnuEditCopy", "&Copy", QKeySequence("Ctrl+C"), &frmMain::mnuEditCopy_Click);
+    item(mnuEdit, mnuEditPaste, "mnuEditPaste", "&Paste", QKeySequence("Ctrl+V"), &frmMain::mnuEditPaste_Click);
+    separator(mnuEdit, unnamed, "mnuEditSep1");
+    item(mnuEdit, mnuEditEditDatabase, "mnuEditEditDatabase", "Edit Database...", none,
+         &frmMain::mnuEditEditDatabase_Click);
+    separator(mnuEdit, unnamed, "mnuEditSep2");
+    item(mnuEdit, mnuEditInsertComment, "mnuEditInsertComment", "&Insert Comment...", QKeySequence("Ctrl+E"),
+         &frmMain::mnuEditInsertComment_Click);
+    item(mnuEdit, mnuEditChangeCurrentSimplex, "mnuEditChangeCurrentSimplex", "C&hange Current Simplex...",
+         QKeySequence("Ctrl+U"), &frmMain::mnuEditChangeCurrentSimplex_Click);
+    item(mnuEdit, mnuEditAddControlVariable, "mnuEditAddControlVariable", "Add Control Variable...", none,
+         &frmMain::mnuEditAddControlVariable_Click);
+    item(mnuEdit, mnuEditRemoveControlVariable, "mnuEditRemoveControlVariable", "Remove Control Variable(s)...",
+         none, &frmMain::mnuEditRemoveControlVariable_Click);
+
+    submenu(nullptr, mnuView, "mnuView", "&View");
+    item(mnuView, mnuViewToolbars, "mnuViewToolbars", "&Toolbars...", none, &frmMain::mnuViewToolbars_Click);
+    separator(mnuView, mnuViewSep1, "mnuViewSep1");
+    mnuViewSep1->setVisible(false);
+    item(mnuView, mnuViewFullScreen, "mnuViewFullScreen", "F&ull Screen", none, &frmMain::mnuViewFullScreen_Click);
+    mnuViewFullScreen->setVisible(false);
+    separator(mnuView, mnuViewSep2, "mnuViewSep2");
+    mnuViewSep2->setVisible(false);
+    item(mnuView, mnuViewZoom, "mnuViewZoom", "&Zoom...", none, &frmMain::mnuViewZoom_Click);
+    mnuViewZoom->setVisible(false);
+
+    submenu(nullptr, mnuOptimize, "mnuOptimize", "&Optimize");
+    item(mnuOptimize, mnuOptimizeInitializeOptimization, "mnuOptimizeInitializeOptimization",
+         "&Initialize Optimization", QKeySequence("Ctrl+Z"), &frmMain::mnuOptimizeInitializeOptimization_Click);
+    item(mnuOptimize, mnuOptimizeCalculateNewTrial, "mnuOptimizeCalculateNewTrial", "&Calculate New Trial",
+         QKeySequence("Ctrl+T"), &frmMain::mnuOptimizeCalculateNewTrial_Click);
+    item(mnuOptimize, mnuOptimizeEnterResponse, "mnuOptimizeEnterResponse", "&Enter Response",
+         QKeySequence("Ctrl+R"), &frmMain::mnuOptimizeEnterResponse_Click);
+    separator(mnuOptimize, unnamed, "mnuOptimizeSep1");
+    submenu(mnuOptimize, mnuOptimizeSettings, "mnuOptimizeSettings", "&Settings");
+    item(mnuOptimizeSettings, mnuOptimizeSettingsProject, "mnuOptimizeSettingsProject", "&Project...",
+         QKeySequence("Ctrl+I"), &frmMain::mnuOptimizeSettingsProject_Click);
+    item(mnuOptimizeSettings, mnuOptimizeSettingsControlVariables, "mnuOptimizeSettingsControlVariables",
+         "&Control Variables...", QKeySequence("Ctrl+K"), &frmMain::mnuOptimizeSettingsControlVariables_Click);
+    item(mnuOptimizeSettings, mnuOptimizeSettingsResponseVariables, "mnuOptimizeSettingsResponseVariables",
+         "&Response Variables", QKeySequence("Ctrl+G"), &frmMain::mnuOptimizeSettingsResponseVariables_Click);
+    item(mnuOptimizeSettings, mnuOptimizeSettingsOptimizationAlgorithm, "mnuOptimizeSettingsOptimizationAlgorithm",
+         "&Optimization Algorithm", QKeySequence("Ctrl+Q"),
+         &frmMain::mnuOptimizeSettingsOptimizationAlgorithm_Click);
+
+    submenu(nullptr, mnuChart, "mnuChart", "&Chart");
+    item(mnuChart, mnuChartCreate1D, "mnuChartCreate1D", "Variable vs. &Trial...", QKeySequence("Ctrl+J"),
+         &frmMain::mnuChartCreate1D_Click);
+    item(mnuChart, mnuChartCreate2D, "mnuChartCreate2D", "Variable vs. &Variable...", QKeySequence("Ctrl+L"),
+         &frmMain::mnuChartCreate2D_Click);
+    separator(mnuChart, unnamed, "mnuChartSep1");
+    item(mnuChart, mnuChartMembSurf, "mnuChartMembSurf", "&Membership Surface...", QKeySequence("Ctrl+M"),
+         &frmMain::mnuChartMembSurf_Click);
+    separator(mnuChart, unnamed, "mnuChartSep2");
+    item(mnuChart, mnuChartCustomize, "mnuChartCustomize", "Cu&stomize Chart...", none,
+         &frmMain::mnuChartCustomize_Click);
+
+    submenu(nullptr, mnuWindow, "mnuWindow", "&Window");
+    item(mnuWindow, mnuWindowNewWindow, "mnuWindowNewWindow", "&New Window", none,
+         &frmMain::mnuWindowNewWindow_Click);
+    item(mnuWindow, mnuWindowDatabase, "mnuWindowDatabase", "&Database", QKeySequence("Ctrl+B"),
+         &frmMain::mnuWindowDatabase_Click);
+    item(mnuWindow, mnuWindowCurrentTrail, "mnuWindowCurrentTrail", "Current &Trial", QKeySequence("Ctrl+A"),
+         &frmMain::mnuWindowCurrentTrail_Click);
+    item(mnuWindow, mnuWindowChart, "mnuWindowChart", "&Chart", QKeySequence("Ctrl+H"),
+         &frmMain::mnuWindowChart_Click);
+    item(mnuWindow, mnuWindowArrange, "mnuWindowArrange", "&Arrange...", none, &frmMain::mnuWindowArrange_Click);
+    separator(mnuWindow, unnamed, "mnuWindowSep1");
+    submenu(mnuWindow, mnuWindowWindowList, "mnuWindowWindowList", "W&indow List");
+    connect(mnuWindowWindowList, &QMenu::aboutToShow, this, [this] { FillWindowList(); });
+
+    submenu(nullptr, mnuHelp, "mnuHelp", "&Help");
+    item(mnuHelp, mnuHelpQuendrixHelp, "mnuHelpQuendrixHelp", "&Quendrix &Help", QKeySequence("F1"),
+         &frmMain::mnuHelpQuendrixHelp_Click);
+    separator(mnuHelp, unnamed, "mnuHelpSep1");
+    item(mnuHelp, mnuHelpMSOfficeCompatible, "mnuHelpMSOfficeCompatible", "&Microsoft Office Compatible", none,
+         &frmMain::mnuHelpMSOfficeCompatible_Click);
+    mnuHelpMSOfficeCompatible->setVisible(false);
+    item(mnuHelp, mnuHelpUsingHelp, "mnuHelpUsingHelp", "&Using Help", none, &frmMain::mnuHelpUsingHelp_Click);
+    submenu(mnuHelp, mnuHelpSimulators, "mnuHelpSimulators", "&Simulators");
+    item(mnuHelpSimulators, mnuHelpSinulatorsTutorialA, "mnuHelpSinulatorsTutorialA", "Tutorial &A",
+         QKeySequence("Ctrl+Shift+F1"), &frmMain::mnuHelpSinulatorsTutorialA_Click);
+    item(mnuHelpSimulators, mnuHelpSimulatorsTutorialB, "mnuHelpSimulatorsTutorialB", "Tutorial &B",
+         QKeySequence("Ctrl+Shift+F2"), &frmMain::mnuHelpSimulatorsTutorialB_Click);
+    item(mnuHelpSimulators, mnuHelpSimulatorsTutorialC, "mnuHelpSimulatorsTutorialC", "Tutorial &C",
+         QKeySequence("Ctrl+Shift+F3"), &frmMain::mnuHelpSimulatorsTutorialC_Click);
+    separator(mnuHelp, unnamed, "mnuHelpSep2");
+    item(mnuHelp, mnuHelpAboutQuendrix, "mnuHelpAboutQuendrix", "&About Quendrix...", none,
+         &frmMain::mnuHelpAboutQuendrix_Click);
+    item(mnuHelp, mnuHelpDebug, "mnuHelpDebug", "Debug", none, &frmMain::mnuHelpDebug_Click);
+    mnuHelpDebug->setVisible(false);
+}
+
+void frmMain::BuildPopupMenus() {
+    auto popup = [this](QMenu*& member, const char* name, const char* caption) {
+        member = new QMenu(QString::fromUtf8(caption), this);
+        member->setObjectName(name);
+    };
+    auto item = [this](QMenu* menu, QAction*& member, const char* name, const char* caption,
+                       void (frmMain::*handler)()) {
+        member = menu->addAction(QString::fromUtf8(caption));
+        member->setObjectName(name);
+        connect(member, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    popup(mnuPopDbase, "mnuPopDbase", "PopDbase");
+    item(mnuPopDbase, mnuPopDbaseCopy, "mnuPopDbaseCopy", "&Copy", &frmMain::mnuPopDbaseCopy_Click);
+    mnuPopDbase->addSeparator();
+    item(mnuPopDbase, mnuPopDbaseInsertComment, "mnuPopDbaseInsertComment", "&Insert Comment...",
+         &frmMain::mnuPopDbaseInsertComment_Click);
+    mnuPopDbase->addSeparator();
+    item(mnuPopDbase, mnuPopDbaseCurrentTrials, "mnuPopDbaseCurrentTrials", "C&urrent Trial(s)",
+         &frmMain::mnuPopDbaseCurrentTrials_Click);
+    item(mnuPopDbase, mnuPopDbaseChart, "mnuPopDbaseChart", "C&hart", &frmMain::mnuPopDbaseChart_Click);
+
+    popup(mnuPopCurrTrial, "mnuPopCurrTrial", "PopCurrTrial");
+    item(mnuPopCurrTrial, mnuPopCurrTrialCut, "mnuPopCurrTrialCut", "Cu&t", &frmMain::mnuPopCurrTrialCut_Click);
+    mnuPopCurrTrialCut->setVisible(false);
+    item(mnuPopCurrTrial, mnuPopCurrTrialCopy, "mnuPopCurrTrialCopy", "&Copy", &frmMain::mnuPopCurrTrialCopy_Click);
+    item(mnuPopCurrTrial, mnuPopCurrTrialPaste, "mnuPopCurrTrialPaste", "&Paste",
+         &frmMain::mnuPopCurrTrialPaste_Click);
+    mnuPopCurrTrialPaste->setVisible(false);
+    mnuPopCurrTrial->addSeparator();
+    item(mnuPopCurrTrial, mnuPopCurrTrialDatabase, "mnuPopCurrTrialDatabase", "&Database",
+         &frmMain::mnuPopCurrTrialDatabase_Click);
+    item(mnuPopCurrTrial, mnuPopCurrTrialChart, "mnuPopCurrTrialChart", "C&hart",
+         &frmMain::mnuPopCurrTrialChart_Click);
+
+    popup(mnuPopChart, "mnuPopChart", "PopChart");
+    item(mnuPopChart, mnuPopChartCopy, "mnuPopChartCopy", "&Copy", &frmMain::mnuPopChartCopy_Click);
+    mnuPopChart->addSeparator();
+    item(mnuPopChart, mnuPopChartCustomizeChart, "mnuPopChartCustomizeChart", "Cu&stomize Chart...",
+         &frmMain::mnuPopChartCustomizeChart_Click);
+    mnuPopChart->addSeparator();
+    item(mnuPopChart, mnuPopchartDatabase, "mnuPopchartDatabase", "&Database", &frmMain::mnuPopchartDatabase_Click);
+    item(mnuPopChart, mnuPopChartCurrentTrail, "mnuPopChartCurrentTrail", "C&urrent trial(s)",
+         &frmMain::mnuPopChartCurrentTrail_Click);
+}
+
+void frmMain::BuildToolbar() {
+    tlbMain = new QToolBar(this);
+    tlbMain->setObjectName("tlbMain");
+    tlbMain->setWindowTitle("Quendrix");
+    tlbMain->setMovable(false);
+    tlbMain->setFloatable(false);
+    tlbMain->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tlbMain->toggleViewAction()->setVisible(false);  // View > Toolbars... shows and hides it
+    addToolBar(Qt::TopToolBarArea, tlbMain);
+    for (int pos = 1; pos <= NoOfToolbarButtons; ++pos) {
+        const ToolbarButtonDef& d = kToolbar[pos - 1];
+        QAction* a = nullptr;
+        if (!d.Key) {
+            a = tlbMain->addSeparator();
+            a->setObjectName(QString("tlbMainSep%1").arg(pos));
+        } else {
+            // No text: the button shows its picture, and its only tooltip is the one set here.
+            a = tlbMain->addAction(QString());
+            a->setObjectName(QString("tlbMain_%1").arg(pos));
+            a->setData(QString::fromUtf8(d.Key));
+            connect(a, &QAction::triggered, this, [this, pos] { tlbMain_ButtonClick(pos); });
+        }
+        tlbButtons_[pos - 1] = a;
+    }
+}
+
+void frmMain::BuildStatusBar() {
     staMain = new QStatusBar(this);
     staMain->setObjectName("staMain");
+    staMain->setSizeGripEnabled(true);
     setStatusBar(staMain);
     // Panel 1 the status text, 2 a narrow empty panel, 3 "X = ", 4 "Y = ", 5 "Trials = ".
-    const int minWidths[5] = {0, 12, 70, 70, 110};
+    // Panels 1, 3, 4 and 5 are at least an inch wide, panel 2 a seventh of an inch.
+    const QScreen* screen = QApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+    const int inch = static_cast<int>(dpi);
+    const int seventh = static_cast<int>(dpi / 7.0);
+    const int minWidths[5] = {inch, seventh, inch, inch, inch};
     for (int i = 0; i < 5; ++i) {
         panels_[i] = new QLabel(staMain);
         panels_[i]->setObjectName(QString("staMainPanel%1").arg(i + 1));
@@ -31,17 +365,235 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
         else
             staMain->addPermanentWidget(panels_[i]);
     }
-    resize(900, 650);
-    if (!Shl.MainForm) Shl.MainForm = this;
 }
 
-frmMain::~frmMain() {
-    if (Shl.MainForm == this) Shl.MainForm = nullptr;
+// ---------------------------------------------------------------- toolbar
+
+QAction* frmMain::ToolbarButton(int position) const {
+    if (position < 1 || position > NoOfToolbarButtons) return nullptr;
+    return tlbButtons_[position - 1];
 }
 
-QLabel* frmMain::StatusPanel(int index) const {
-    if (index < 1 || index > 5) return nullptr;
-    return panels_[index - 1];
+int frmMain::ToolbarEntryPosition(int entry) {
+    int k = 0;
+    for (int pos = 1; pos <= NoOfToolbarButtons; ++pos) {
+        if (!kToolbar[pos - 1].Key) continue;
+        if (k == entry) return pos;
+        ++k;
+    }
+    return 0;
 }
+
+QAction* frmMain::ToolbarEntryButton(int entry) const { return ToolbarButton(ToolbarEntryPosition(entry)); }
+
+std::string frmMain::ToolbarButtonKey(int position) {
+    if (position < 1 || position > NoOfToolbarButtons || !kToolbar[position - 1].Key) return {};
+    return kToolbar[position - 1].Key;
+}
+
+std::string frmMain::ToolbarButtonTooltip(int position) {
+    if (position < 1 || position > NoOfToolbarButtons || !kToolbar[position - 1].Tooltip) return {};
+    return kToolbar[position - 1].Tooltip;
+}
+
+void frmMain::SetToolbarImageList(int size) {
+    if (size != 0 && size != 1) return;
+    imageList_ = size;
+    const int px = size == 1 ? kLargePicture : kSmallPicture;
+    for (int pos = 1; pos <= NoOfToolbarButtons; ++pos) {
+        const ToolbarButtonDef& d = kToolbar[pos - 1];
+        if (d.Picture) tlbButtons_[pos - 1]->setIcon(ButtonPicture(d.Picture, px));
+    }
+    tlbMain->setIconSize(QSize(px, px));
+}
+
+void frmMain::ApplyToolbarOptions() {
+    tlbMain->setVisible(Shl.ToolbarVisible == -1);
+    SetToolbarImageList(Shl.LargeButtons == -1 ? 1 : 0);
+    for (int pos = 1; pos <= NoOfToolbarButtons; ++pos) {
+        const ToolbarButtonDef& d = kToolbar[pos - 1];
+        if (d.Key)
+            tlbButtons_[pos - 1]->setToolTip(Shl.ShowTooltips == -1 ? QString::fromUtf8(d.Tooltip) : QString());
+    }
+}
+
+void frmMain::tlbMain_ButtonClick(int position) {
+    RunGuarded("tlbMain_ButtonClick", [&] {
+        switch (position) {
+        case 2: mnuFileNew_Click(); break;
+        case 3: mnuFileOpen_Click(); break;
+        case 4: mnuFileSave_Click(); break;
+        case 6: mnufilePrint_Click(); break;
+        case 8: mnuEditCut_Click(); break;
+        case 9: mnuEditCopy_Click(); break;
+        case 10: mnuEditPaste_Click(); break;
+        case 12: mnuEditInsertComment_Click(); break;
+        case 14: mnuOptimizeInitializeOptimization_Click(); break;
+        case 15: mnuOptimizeCalculateNewTrial_Click(); break;
+        case 16: mnuOptimizeEnterResponse_Click(); break;
+        case 18: mnuOptimizeSettingsProject_Click(); break;
+        case 19: mnuOptimizeSettingsResponseVariables_Click(); break;
+        case 21: mnuChartCreate1D_Click(); break;
+        case 22: mnuChartCreate2D_Click(); break;
+        case 24: ShowDbaseWindow(); break;
+        case 25: ShowCurrTrialWindow(); break;
+        case 26: ShowChartWindow(); break;
+        case 28: mnuHelpQuendrixHelp_Click(); break;
+        default: break;
+        }
+    });
+}
+
+// ---------------------------------------------------------------- child windows
+
+void frmMain::FillWindowList() {
+    mnuWindowWindowList->clear();
+    const QList<QMdiSubWindow*> windows = mdiArea->subWindowList();
+    int n = 0;
+    for (QMdiSubWindow* w : windows) {
+        ++n;
+        QAction* a = mnuWindowWindowList->addAction(QString("&%1 %2").arg(n).arg(w->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(w == activeChild_);
+        QPointer<QMdiSubWindow> target(w);
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (target) mdiArea->setActiveSubWindow(target);
+        });
+    }
+}
+
+namespace {
+// The child window's own events; none while it is being destroyed (the cast then fails).
+QxMdiChild* ChildEvents(QWidget* w) { return w ? qobject_cast<QxMdiChild*>(w) : nullptr; }
+}  // namespace
+
+// The frame reports "no active child" also when the program loses the focus,
+// for example to a dialog of another process.  For the program a child stays
+// active until another child is activated or the active one is closed or
+// hidden, so only those changes reach the child windows.
+void frmMain::OnSubWindowActivated(QMdiSubWindow* window) {
+    if (!window) {
+        const bool stillThere = activeChild_ && activeChild_->isVisible() &&
+                                mdiArea->subWindowList().contains(activeChild_.data());
+        if (stillThere) return;
+    }
+    if (window == activeChild_.data() && (window || !activeChildWidget_)) return;
+    QPointer<QWidget> previous = activeChildWidget_;
+    activeChild_ = window;
+    activeChildWidget_ = window ? (qobject_cast<QxMdiChild*>(window) ? window : window->widget()) : nullptr;
+    if (QxMdiChild* c = ChildEvents(previous.data())) c->Form_Deactivate();
+    if (QxMdiChild* c = ChildEvents(activeChildWidget_.data())) c->Form_Activate();
+}
+
+// ---------------------------------------------------------------- load
+
+void frmMain::frmMainMDIForm_Load() {
+    RunGuarded("frmMainMDIForm_Load", [&] {
+        setWindowTitle(QString::fromStdString(Shl.AppTitle));
+        setWindowState(windowState() | Qt::WindowMaximized);
+        // The file dialog service already reports Cancel as an empty answer.
+        Shl.UntitledCount = 0;
+        SetProjectDefaultValues();
+        SetStartupMenuStatus();
+        // The recent-file items are filled by the recent-file list when it is read at start-up.
+    });
+}
+
+void frmMain::SetStartupMenuStatus() {
+    RunGuarded("SetStartupMenuStatus", [&] {
+        mnuEditInsertComment->setEnabled(false);
+        mnuChartCustomize->setEnabled(false);
+    });
+}
+
+// ---------------------------------------------------------------- commands
+// The commands of later steps are wired here and filled in with their dialogs
+// and windows; until then they do nothing.
+
+void frmMain::mnuFileNew_Click() {}    // asks to save, clears, opens the project dialog
+void frmMain::mnuFileOpen_Click() {}   // asks to save, opens a project file
+void frmMain::mnuFileClose_Click() {}  // asks to save, clears the project
+void frmMain::mnuFileSave_Click() {}   // saves to the project's file, else Save As
+void frmMain::mnuFileSaveAs_Click() {}  // saves under a chosen name
+void frmMain::mnuFileSaveAsHTML_Click() {
+    RunGuarded("mnuFileSaveAsHTML_Click", [] { QuendrixMessage(10000); });
+}
+void frmMain::mnuFilePageSetup_Click() {
+    RunGuarded("mnuFilePageSetup_Click", [] { QuendrixMessage(10000); });
+}
+void frmMain::mnuFilePrintPreview_Click() {}  // previews the active child window
+void frmMain::mnufilePrint_Click() {}         // prints the active child window
+void frmMain::mnuFilePrintSetup_Click() {}    // the print-setup dialog
+void frmMain::mnuFileFileList_Click(int) {}   // opens a recent file
+void frmMain::mnuFileExit_Click() {}          // closes the main window
+
+void frmMain::mnuEditCut_Click() {}                    // cut on the active control
+void frmMain::mnuEditCopy_Click() {}                   // copy on the active control
+void frmMain::mnuEditPaste_Click() {}                  // paste on the active control
+void frmMain::mnuEditEditDatabase_Click() {}           // the Edit Database dialog
+void frmMain::mnuEditInsertComment_Click() {}          // a comment on the database's trial
+void frmMain::mnuEditChangeCurrentSimplex_Click() {}   // the Change Simplex dialog
+void frmMain::mnuEditAddControlVariable_Click() {}     // the add-variable sequence
+void frmMain::mnuEditRemoveControlVariable_Click() {}  // the remove-variables sequence
+
+void frmMain::mnuViewToolbars_Click() {}  // the Toolbars dialog
+void frmMain::mnuViewFullScreen_Click() {
+    RunGuarded("mnuViewFullScreen_Click", [] { QuendrixMessage(10000); });
+}
+void frmMain::mnuViewZoom_Click() {
+    RunGuarded("mnuViewZoom_Click", [] { QuendrixMessage(10000); });
+}
+
+void frmMain::mnuOptimizeInitializeOptimization_Click() {}  // computes the first simplex and opens its windows
+void frmMain::mnuOptimizeCalculateNewTrial_Click() {}       // one step of the optimization
+void frmMain::mnuOptimizeEnterResponse_Click() {}           // the response dialog of the phase
+void frmMain::mnuOptimizeSettingsProject_Click() {}         // the project dialog, tab 1
+void frmMain::mnuOptimizeSettingsControlVariables_Click() {}       // the project dialog, tab 2
+void frmMain::mnuOptimizeSettingsResponseVariables_Click() {}      // the project dialog, tab 3
+void frmMain::mnuOptimizeSettingsOptimizationAlgorithm_Click() {}  // the project dialog, tab 4
+
+void frmMain::mnuChartCreate1D_Click() {}   // the "Chart Variable vs. Trial" dialog
+void frmMain::mnuChartCreate2D_Click() {}   // the "Chart Variable vs. Variable" dialog
+void frmMain::mnuChartMembSurf_Click() {}   // the "Membership Surface" dialog
+void frmMain::mnuChartCustomize_Click() {}  // the active chart's editor
+
+void frmMain::mnuWindowNewWindow_Click() {}    // a second window like the active one
+void frmMain::mnuWindowDatabase_Click() {}     // ShowDbaseWindow
+void frmMain::mnuWindowCurrentTrail_Click() {}  // ShowCurrTrialWindow
+void frmMain::mnuWindowChart_Click() {}        // ShowChartWindow
+void frmMain::mnuWindowArrange_Click() {}      // the Arrange Windows dialog
+
+void frmMain::mnuHelpQuendrixHelp_Click() {}  // the help file
+void frmMain::mnuHelpMSOfficeCompatible_Click() {
+    RunGuarded("mnuHelpMSOfficeCompatible_Click", [] { QuendrixMessage(10000); });
+}
+void frmMain::mnuHelpUsingHelp_Click() {}             // help on the help viewer
+void frmMain::mnuHelpSinulatorsTutorialA_Click() {}   // tutorial simulator A
+void frmMain::mnuHelpSimulatorsTutorialB_Click() {}   // tutorial simulator B
+void frmMain::mnuHelpSimulatorsTutorialC_Click() {}   // tutorial simulator C
+void frmMain::mnuHelpAboutQuendrix_Click() {}         // the About box
+void frmMain::mnuHelpDebug_Click() {}                 // an empty test form
+
+void frmMain::mnuPopDbaseCopy_Click() {}           // copy
+void frmMain::mnuPopDbaseInsertComment_Click() {}  // as Edit > Insert Comment
+void frmMain::mnuPopDbaseCurrentTrials_Click() {}  // ShowCurrTrialWindow
+void frmMain::mnuPopDbaseChart_Click() {}          // ShowChartWindow
+void frmMain::mnuPopCurrTrialCut_Click() {
+    RunGuarded("mnuPopCurrTrialCut_Click", [] { QuendrixMessage(10000); });
+}
+void frmMain::mnuPopCurrTrialCopy_Click() {}  // copy
+void frmMain::mnuPopCurrTrialPaste_Click() {
+    RunGuarded("mnuPopCurrTrialPaste_Click", [] { QuendrixMessage(10000); });
+}
+void frmMain::mnuPopCurrTrialDatabase_Click() {}    // ShowDbaseWindow
+void frmMain::mnuPopCurrTrialChart_Click() {}       // ShowChartWindow
+void frmMain::mnuPopChartCopy_Click() {}            // copy
+void frmMain::mnuPopChartCustomizeChart_Click() {}  // as Chart > Customize Chart
+void frmMain::mnuPopchartDatabase_Click() {}        // ShowDbaseWindow
+void frmMain::mnuPopChartCurrentTrail_Click() {}    // ShowCurrTrialWindow
+
+void frmMain::ShowDbaseWindow() {}      // the newest database window, or a new one
+void frmMain::ShowCurrTrialWindow() {}  // the newest current-trial window, or a new one
+void frmMain::ShowChartWindow() {}      // the newest chart window, or a new one
 
 }  // namespace quendrix

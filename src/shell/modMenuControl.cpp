@@ -1,8 +1,368 @@
 #include "modMenuControl.h"
 
+#include "EngineState.h"
+#include "PlatformServices.h"
+#include "QxError.h"
+#include "ShellState.h"
+#include "frmMain.h"
+#include "modTests.h"
+
 namespace quendrix {
 
-// The state machine is not wired yet: program events are accepted and ignored.
-void SetMCStatus(int32_t, int32_t) {}
+MenuSetterLog MCSetterLog;
+
+namespace {
+
+// The wanted state each program event gives each slot.  Columns in the order
+// of WantedColumn: codes 0 1 2 3 4 5 6 7, 8 on, 8 off, 9, 10 on, 10 off, 14 15 16 17 18.
+const char* const kWantedStates[NoOfMenuSlots] = {
+    "111...............",  //  0 File > New
+    "111...............",  //  1 File > Open
+    "011...............",  //  2 File > Close
+    "011...............",  //  3 File > Save
+    "011...............",  //  4 File > Save As
+    "001...............",  //  5 File > Save as HTML (hidden)
+    "00P...............",  //  6 File > Page Setup (hidden)
+    "00P...............",  //  7 File > Print Preview
+    "00P...............",  //  8 File > Print
+    "PPP...............",  //  9 File > Print Setup
+    "111...............",  // 10 File > recent-file list
+    "111...............",  // 11 (no item)
+    "000.....0.10......",  // 12 Edit > Cut
+    "000.....1.11......",  // 13 Edit > Copy
+    "000.....0.10......",  // 14 Edit > Paste
+    "000.1.E1.......01.",  // 15 Edit > Edit Database
+    "001.....10........",  // 16 Edit > Insert Comment
+    "000.1.E1.......01.",  // 17 Edit > Change Current Simplex
+    "000.1.E1.......01.",  // 18 Edit > Add Control Variable
+    "000.M.EM.......0MM",  // 19 Edit > Remove Control Variable(s)
+    "111...............",  // 20 (no item)
+    "111...............",  // 21 (no item)
+    "001...............",  // 22 View > Zoom (hidden)
+    "01100000..........",  // 23 Optimize > Initialize Optimization
+    "00010101..........",  // 24 Optimize > Calculate New Trial
+    "00111111..........",  // 25 Optimize > Enter Response
+    "011...E1..........",  // 26 Settings > Project
+    "011...E1..........",  // 27 Settings > Control Variables
+    "011...E1..........",  // 28 Settings > Response Variables
+    "011...E1..........",  // 29 Settings > Optimization Algorithm
+    "000.1.............",  // 30 Chart > Variable vs. Trial
+    "000.1.............",  // 31 Chart > Variable vs. Variable
+    "0R................",  // 32 Chart > Membership Surface
+    "000.....0.010.....",  // 33 Chart > Customize Chart
+    "000...............",  // 34 (reserved)
+    "000...............",  // 35 (reserved)
+    "000...............",  // 36 (reserved)
+    "001..........01...",  // 37 Window > New Window
+    "001...............",  // 38 Window > Database
+    "001...............",  // 39 Window > Current Trial
+    "001...............",  // 40 Window > Chart
+    "001..........01...",  // 41 Window > Arrange
+    "001...............",  // 42 (no item)
+    "111...............",  // 43 Help > Quendrix Help
+    "111...............",  // 44 Help > Microsoft Office Compatible (hidden)
+    "111...............",  // 45 (no item)
+    "00A...............",  // 46 Simulators > Tutorial A
+    "00B...............",  // 47 Simulators > Tutorial B
+    "00C...............",  // 48 Simulators > Tutorial C
+    "111...............",  // 49 (no item)
+};
+
+// Writes one column of the table into MenuStateWanted.  The printer and the
+// mixture question are asked at most once, and only when the column needs them.
+void ApplyWantedColumn(int32_t column) {
+    int32_t printer = -1;  // not asked yet
+    int32_t notAllMixture = -1;
+    DynList<int32_t>& wanted = Eng.MCStatus.MenuStateWanted;
+    for (int32_t slot = 0; slot < NoOfMenuSlots; ++slot) {
+        const char cell = kWantedStates[slot][column];
+        switch (cell) {
+        case '0': wanted[slot] = 0; break;
+        case '1': wanted[slot] = 1; break;
+        case 'P':
+            if (printer < 0) printer = PrinterDriverInstalled() ? 1 : 0;
+            wanted[slot] = printer;
+            break;
+        case 'R': wanted[slot] = Eng.NoOfRVar >= 2 ? 1 : 0; break;
+        case 'M':
+            if (notAllMixture < 0) notAllMixture = AllCVarMixture() ? 0 : 1;
+            wanted[slot] = notAllMixture;
+            break;
+        case 'E':
+            if (Eng.ProjStatus.ReEvPending == -1) wanted[slot] = 0;
+            break;
+        case 'A':
+            if (Eng.NoOfCVar == 3 && Eng.NoOfRVar == 1 && Eng.ProjStatus.MixtureProject == -1) wanted[slot] = 1;
+            break;
+        case 'B':
+            if (Eng.NoOfCVar == 2 && Eng.NoOfRVar == 2) wanted[slot] = 1;
+            break;
+        case 'C':
+            if (Eng.NoOfCVar == 3 && Eng.NoOfRVar == 2) wanted[slot] = 1;
+            break;
+        default: break;  // unchanged
+        }
+    }
+}
+
+void StateSetter(const char* name, int32_t column) {
+    Guard(name, [&] { ApplyWantedColumn(column); });
+}
+
+}  // namespace
+
+char WantedStateCell(int32_t slot, int32_t column) {
+    if (slot < 0 || slot >= NoOfMenuSlots || column < 0 || column >= NoOfWantedColumns) return '.';
+    return kWantedStates[slot][column];
+}
+
+bool PrinterDriverInstalled() {
+    // Printing to a PDF file is always possible here, which counts as a printer.
+    if (Plat.PrinterInstalledHook) return Plat.PrinterInstalledHook();
+    return true;
+}
+
+// ---------------------------------------------------------------- state setters
+
+void SetQNStartedMenuStatus() {
+    Guard("SetQNStartedMenuStatus", [&] {
+        MCStatusRec& s = Eng.MCStatus;
+        s.MenuStateWanted.ReDim(MCStatusRec::NoOfMenuSlots - 1);
+        s.MenuStateApplied.ReDim(MCStatusRec::NoOfMenuSlots - 1);
+        s.ToolbarStateWanted.ReDim(MCStatusRec::NoOfToolbarSlots - 1);
+        s.ToolbarStateApplied.ReDim(MCStatusRec::NoOfToolbarSlots - 1);
+        for (int32_t i = 0; i <= s.MenuStateApplied.UBound(); ++i) s.MenuStateApplied[i] = -1;
+        for (int32_t i = 0; i <= s.ToolbarStateApplied.UBound(); ++i) s.ToolbarStateApplied[i] = -1;
+        ApplyWantedColumn(WcStarted);
+    });
+}
+void SetProjectDefinedMenuStatus() { StateSetter("SetProjectDefinedMenuStatus", WcDefined); }
+void SetProjectInitializedMenuStatus() { StateSetter("SetProjectInitializedMenuStatus", WcInitialized); }
+void SetMCFirstSimplexEvaluatedStatus() { StateSetter("SetMCFirstSimplexEvaluatedStatus", WcFirstSimEvaluated); }
+void SetFirstReflectionDoneStatus() { StateSetter("SetFirstReflectionDoneStatus", WcFirstReflection); }
+void SetTrialEvaluatedStatus() { StateSetter("SetTrialEvaluatedStatus", WcTrialEvaluated); }
+void SetNewTrialCalculatedStatus() { StateSetter("SetNewTrialCalculatedStatus", WcNewTrial); }
+void SetTrialReEvaluatedStatus() { StateSetter("SetTrialReEvaluatedStatus", WcReEvaluated); }
+void SetDbaseWinActivateStatus(int32_t value) {
+    if (value == 1) StateSetter("SetDbaseWinActivateStatus", WcDbaseOn);
+    if (value == 0) StateSetter("SetDbaseWinActivateStatus", WcDbaseOff);
+}
+void SetCurrTrialWinActivateStatus() { StateSetter("SetCurrTrialWinActivateStatus", WcCurrTrial); }
+void SetChartWinActivateStatus(int32_t value) {
+    if (value == 1) StateSetter("SetChartWinActivateStatus", WcChartOn);
+    if (value == 0) StateSetter("SetChartWinActivateStatus", WcChartOff);
+}
+void SetAllMdiWinClosedStatus() { StateSetter("SetAllMdiWinClosedStatus", WcAllClosed); }
+void SetMdiWinCreatedStatus() { StateSetter("SetMdiWinCreatedStatus", WcWinCreated); }
+void SetAddCVarStatus() { StateSetter("SetAddCVarStatus", WcAddCVar); }
+void SetCVarAddedStatus() { StateSetter("SetCVarAddedStatus", WcCVarAdded); }
+void SetCVarRemovedStatus() { StateSetter("SetCVarRemovedStatus", WcCVarRemoved); }
+
+int32_t SingleSlotOfCode(int32_t code) {
+    if (code >= 100 && code <= 111) return code - 100;
+    if (code == 200 || code == 201) return code - 188;
+    if (code >= 203 && code <= 208) return code - 189;
+    if (code >= 300 && code <= 302) return code - 280;
+    if (code >= 400 && code <= 406) return code - 377;
+    if (code >= 500 && code <= 503) return code - 470;
+    if (code >= 600 && code <= 602) return code - 566;
+    if (code == 700) return 37;
+    if (code == 701) return 41;
+    if (code == 702) return 42;
+    if (code >= 800 && code <= 806) return code - 757;
+    return -1;
+}
+
+void SetMCStatus(int32_t code, int32_t value) {
+    const bool ok = Guard("SetMCStatus", [&] {
+        switch (code) {
+        case MCQNStarted: SetQNStartedMenuStatus(); break;
+        case MCProjectDefined: SetProjectDefinedMenuStatus(); break;
+        case MCProjectInitialized: SetProjectInitializedMenuStatus(); break;
+        case MCFirstSimplexEvaluated: SetMCFirstSimplexEvaluatedStatus(); break;
+        case MCFirstReflectionDone: SetFirstReflectionDoneStatus(); break;
+        case MCTrialEvaluated: SetTrialEvaluatedStatus(); break;
+        case MCNewTrialCalculated: SetNewTrialCalculatedStatus(); break;
+        case MCTrialReEvaluated: SetTrialReEvaluatedStatus(); break;
+        case MCDbaseWinActivate: SetDbaseWinActivateStatus(value); break;
+        case MCCurrTrialWinActivate: SetCurrTrialWinActivateStatus(); break;
+        case MCChartWinActivate: SetChartWinActivateStatus(value); break;
+        case MCAllMdiWinClosed: SetAllMdiWinClosedStatus(); break;
+        case MCMdiWinCreated: SetMdiWinCreatedStatus(); break;
+        case MCAddCVar: SetAddCVarStatus(); break;
+        case MCCVarAdded: SetCVarAddedStatus(); break;
+        case MCCVarRemoved: SetCVarRemovedStatus(); break;
+        default: {
+            // Codes in neither table (202 among them) change no slot.
+            const int32_t slot = SingleSlotOfCode(code);
+            if (slot >= 0) Eng.MCStatus.MenuStateWanted[slot] = value;
+            break;
+        }
+        }
+    });
+    if (ok) UpdateAllMCStatus(0);
+}
+
+// ---------------------------------------------------------------- item side
+
+namespace {
+
+// Switches the slot's menu item and toolbar button for state 0 or 1 and
+// records what it applied; any other state switches and records nothing.
+void ApplyItemState(const char* name, int32_t slot, int32_t state) {
+    ++MCSetterLog.Calls;
+    MCSetterLog.Slots.push_back(slot);
+    Guard(name, [&] {
+        if (state != 0 && state != 1) return;
+        const MenuSlotBinding& b = MenuSlot(slot);
+        frmMain* form = Shl.MainForm;
+        if (b.MenuItem || b.ToolbarEntry >= 0) {
+            // Without the main window there is nothing to switch, and nothing is recorded.
+            if (!form) return;
+            if (b.MenuItem) {
+                QAction* item = form->*(b.MenuItem);
+                if (!item) RaiseError(91, "Object variable or With block variable not set");
+                item->setEnabled(state == 1);
+            }
+            if (b.ToolbarEntry >= 0) {
+                QAction* button = form->ToolbarEntryButton(b.ToolbarEntry);
+                if (!button) RaiseError(ErrInvalidCall);
+                button->setEnabled(state == 1);
+                MCSetterLog.ToolbarEntriesSwitched.push_back(b.ToolbarEntry);
+            }
+        }
+        Eng.MCStatus.MenuStateApplied[slot] = state;
+        if (b.ToolbarEntry >= 0) Eng.MCStatus.ToolbarStateApplied[b.ToolbarEntry] = state;
+    });
+}
+
+}  // namespace
+
+#define QX_ITEM_SETTER(fn, slot) \
+    void fn(int32_t state) { ApplyItemState(#fn, slot, state); }
+
+QX_ITEM_SETTER(SetFileNewStatus, 0)
+QX_ITEM_SETTER(SetFileOpenStatus, 1)
+QX_ITEM_SETTER(SetFileCloseStatus, 2)
+QX_ITEM_SETTER(SetFileSaveStatus, 3)
+QX_ITEM_SETTER(SetFileSaveAsStatus, 4)
+QX_ITEM_SETTER(SetFileSaveAsHTMLStatus, 5)
+QX_ITEM_SETTER(SetFilePageSetupStatus, 6)
+QX_ITEM_SETTER(SetFilePrintPreviewStatus, 7)
+QX_ITEM_SETTER(SetFilePrintStatus, 8)
+QX_ITEM_SETTER(SetFilePrintSetupStatus, 9)
+QX_ITEM_SETTER(SetFileFileListStatus, 10)
+QX_ITEM_SETTER(SetEditCutStatus, 12)
+QX_ITEM_SETTER(SetEditCopyStatus, 13)
+QX_ITEM_SETTER(SetEditPasteStatus, 14)
+QX_ITEM_SETTER(SetEditEditDatabaseStatus, 15)
+QX_ITEM_SETTER(SetEditInsertCommentStatus, 16)
+QX_ITEM_SETTER(SetEditChangeCurrentSimplexStatus, 17)
+QX_ITEM_SETTER(SetEditAddControlVariableStatus, 18)
+QX_ITEM_SETTER(SetEditRemoveControlVariableStatus, 19)
+QX_ITEM_SETTER(SetViewZoomStatus, 22)
+QX_ITEM_SETTER(SetOptimizeInitializeOptimizationStatus, 23)
+QX_ITEM_SETTER(SetOptimizeCalculateNewTrialStatus, 24)
+QX_ITEM_SETTER(SetOptimizeEnterResponseStatus, 25)
+QX_ITEM_SETTER(SetOptimizeSettingsProjectStatus, 26)
+QX_ITEM_SETTER(SetOptimizeSettingsControlVariablesStatus, 27)
+QX_ITEM_SETTER(SetOptimizeSettingsResponseVariablesStatus, 28)
+QX_ITEM_SETTER(SetOptimizeSettingsOptimizationAlgorithmStatus, 29)
+QX_ITEM_SETTER(SetChartCreate1DStatus, 30)
+QX_ITEM_SETTER(SetChartCreate2DStatus, 31)
+QX_ITEM_SETTER(SetChartMembSurfStatus, 32)
+QX_ITEM_SETTER(SetChartCustomizeStatus, 33)
+QX_ITEM_SETTER(SetWindowNewWindowStatus, 37)
+QX_ITEM_SETTER(SetWindowDatabaseStatus, 38)
+QX_ITEM_SETTER(SetWindowCurrTrialStatus, 39)
+QX_ITEM_SETTER(SetWindowChartStatus, 40)
+QX_ITEM_SETTER(SetWindowArrangeStatus, 41)
+QX_ITEM_SETTER(SetHelpQuendrixHelpStatus, 43)
+QX_ITEM_SETTER(SetHelpMSOfficeCompatibleStatus, 44)
+QX_ITEM_SETTER(SetHelpSimulatorsTutorialAStatus, 46)
+QX_ITEM_SETTER(SetHelpSimulatorsTutorialBStatus, 47)
+QX_ITEM_SETTER(SetHelpSimulatorsTutorialCStatus, 48)
+
+#undef QX_ITEM_SETTER
+
+const MenuSlotBinding& MenuSlot(int32_t slot) {
+    using F = frmMain;
+    static const MenuSlotBinding kSlots[NoOfMenuSlots] = {
+        {"SetFileNewStatus", SetFileNewStatus, &F::mnuFileNew, 0},
+        {"SetFileOpenStatus", SetFileOpenStatus, &F::mnuFileOpen, 1},
+        {"SetFileCloseStatus", SetFileCloseStatus, &F::mnuFileClose, -1},
+        {"SetFileSaveStatus", SetFileSaveStatus, &F::mnuFileSave, 2},
+        {"SetFileSaveAsStatus", SetFileSaveAsStatus, &F::mnuFileSaveAs, -1},
+        {"SetFileSaveAsHTMLStatus", SetFileSaveAsHTMLStatus, &F::mnuFileSaveAsHTML, -1},
+        {"SetFilePageSetupStatus", SetFilePageSetupStatus, &F::mnuFilePageSetup, -1},
+        {"SetFilePrintPreviewStatus", SetFilePrintPreviewStatus, &F::mnuFilePrintPreview, -1},
+        {"SetFilePrintStatus", SetFilePrintStatus, &F::mnufilePrint, 3},
+        {"SetFilePrintSetupStatus", SetFilePrintSetupStatus, &F::mnuFilePrintSetup, -1},
+        {"SetFileFileListStatus", SetFileFileListStatus, nullptr, -1},
+        {},
+        {"SetEditCutStatus", SetEditCutStatus, &F::mnuEditCut, 4},
+        {"SetEditCopyStatus", SetEditCopyStatus, &F::mnuEditCopy, 5},
+        {"SetEditPasteStatus", SetEditPasteStatus, &F::mnuEditPaste, 6},
+        {"SetEditEditDatabaseStatus", SetEditEditDatabaseStatus, &F::mnuEditEditDatabase, -1},
+        {"SetEditInsertCommentStatus", SetEditInsertCommentStatus, &F::mnuEditInsertComment, 7},
+        {"SetEditChangeCurrentSimplexStatus", SetEditChangeCurrentSimplexStatus, &F::mnuEditChangeCurrentSimplex, -1},
+        {"SetEditAddControlVariableStatus", SetEditAddControlVariableStatus, &F::mnuEditAddControlVariable, -1},
+        {"SetEditRemoveControlVariableStatus", SetEditRemoveControlVariableStatus, &F::mnuEditRemoveControlVariable,
+         -1},
+        {},
+        {},
+        {"SetViewZoomStatus", SetViewZoomStatus, &F::mnuViewZoom, -1},
+        {"SetOptimizeInitializeOptimizationStatus", SetOptimizeInitializeOptimizationStatus,
+         &F::mnuOptimizeInitializeOptimization, 8},
+        {"SetOptimizeCalculateNewTrialStatus", SetOptimizeCalculateNewTrialStatus, &F::mnuOptimizeCalculateNewTrial,
+         9},
+        {"SetOptimizeEnterResponseStatus", SetOptimizeEnterResponseStatus, &F::mnuOptimizeEnterResponse, 10},
+        {"SetOptimizeSettingsProjectStatus", SetOptimizeSettingsProjectStatus, &F::mnuOptimizeSettingsProject, 11},
+        {"SetOptimizeSettingsControlVariablesStatus", SetOptimizeSettingsControlVariablesStatus,
+         &F::mnuOptimizeSettingsControlVariables, -1},
+        {"SetOptimizeSettingsResponseVariablesStatus", SetOptimizeSettingsResponseVariablesStatus,
+         &F::mnuOptimizeSettingsResponseVariables, 12},
+        {"SetOptimizeSettingsOptimizationAlgorithmStatus", SetOptimizeSettingsOptimizationAlgorithmStatus,
+         &F::mnuOptimizeSettingsOptimizationAlgorithm, -1},
+        {"SetChartCreate1DStatus", SetChartCreate1DStatus, &F::mnuChartCreate1D, 13},
+        {"SetChartCreate2DStatus", SetChartCreate2DStatus, &F::mnuChartCreate2D, 14},
+        {"SetChartMembSurfStatus", SetChartMembSurfStatus, &F::mnuChartMembSurf, -1},
+        {"SetChartCustomizeStatus", SetChartCustomizeStatus, &F::mnuChartCustomize, -1},
+        {},
+        {},
+        {},
+        {"SetWindowNewWindowStatus", SetWindowNewWindowStatus, &F::mnuWindowNewWindow, -1},
+        {"SetWindowDatabaseStatus", SetWindowDatabaseStatus, &F::mnuWindowDatabase, 15},
+        {"SetWindowCurrTrialStatus", SetWindowCurrTrialStatus, &F::mnuWindowCurrentTrail, 16},
+        {"SetWindowChartStatus", SetWindowChartStatus, &F::mnuWindowChart, 17},
+        {"SetWindowArrangeStatus", SetWindowArrangeStatus, &F::mnuWindowArrange, -1},
+        {},
+        {"SetHelpQuendrixHelpStatus", SetHelpQuendrixHelpStatus, &F::mnuHelpQuendrixHelp, 18},
+        {"SetHelpMSOfficeCompatibleStatus", SetHelpMSOfficeCompatibleStatus, &F::mnuHelpMSOfficeCompatible, -1},
+        {},
+        {"SetHelpSimulatorsTutorialAStatus", SetHelpSimulatorsTutorialAStatus, &F::mnuHelpSinulatorsTutorialA, -1},
+        {"SetHelpSimulatorsTutorialBStatus", SetHelpSimulatorsTutorialBStatus, &F::mnuHelpSimulatorsTutorialB, -1},
+        {"SetHelpSimulatorsTutorialCStatus", SetHelpSimulatorsTutorialCStatus, &F::mnuHelpSimulatorsTutorialC, -1},
+        {},
+    };
+    if (slot < 0 || slot >= NoOfMenuSlots) RaiseError(ErrSubscript);
+    return kSlots[slot];
+}
+
+void UpdateAllMCStatus(int32_t mode) {
+    Guard("UpdateAllMCStatus", [&] {
+        const MCStatusRec& s = Eng.MCStatus;
+        const int32_t highest = s.MenuStateWanted.UBound();
+        for (int32_t slot = 0; slot <= highest; ++slot) {
+            // Both states are read in every mode, so a missing applied entry ends the pass.
+            const int32_t wanted = s.MenuStateWanted[slot];
+            const int32_t applied = s.MenuStateApplied[slot];
+            if (mode == 0 && wanted == applied) continue;
+            if (slot >= NoOfMenuSlots) continue;  // a longer list has no items beyond the table
+            const MenuSlotBinding& b = MenuSlot(slot);
+            if (b.Setter) b.Setter(wanted);
+        }
+    });
+}
 
 }  // namespace quendrix

@@ -1,10 +1,122 @@
-// The menu-state machine's entry.
+// The menu-state machine: program events write the wanted enabled state of the
+// 50 menu slots (Eng.MCStatus.MenuStateWanted); UpdateAllMCStatus brings the
+// menu items and toolbar buttons of the main window in line with them.
 #pragma once
+#include <QAction>
 #include <cstdint>
+#include <vector>
 
 namespace quendrix {
 
-// Records program event `code` as the wanted states of the menu slots and applies them.
+class frmMain;
+
+// Records program event `code` (or stores `value` into one slot for a
+// single-slot code) and then applies what changed with UpdateAllMCStatus(0).
 void SetMCStatus(int32_t code, int32_t value);
+
+// --- the sixteen state setters: they write MenuStateWanted only ---
+void SetQNStartedMenuStatus();                 // 0
+void SetProjectDefinedMenuStatus();            // 1
+void SetProjectInitializedMenuStatus();        // 2
+void SetMCFirstSimplexEvaluatedStatus();       // 3
+void SetFirstReflectionDoneStatus();           // 4
+void SetTrialEvaluatedStatus();                // 5
+void SetNewTrialCalculatedStatus();            // 6
+void SetTrialReEvaluatedStatus();              // 7
+void SetDbaseWinActivateStatus(int32_t value);   // 8: 1 activated, 0 deactivated
+void SetCurrTrialWinActivateStatus();          // 9
+void SetChartWinActivateStatus(int32_t value);   // 10: 1 activated, 0 deactivated
+void SetAllMdiWinClosedStatus();               // 14
+void SetMdiWinCreatedStatus();                 // 15
+void SetAddCVarStatus();                       // 16
+void SetCVarAddedStatus();                     // 17
+void SetCVarRemovedStatus();                   // 18
+
+// The slot a single-slot code writes, or -1 when the code is not one.
+int32_t SingleSlotOfCode(int32_t code);
+
+// --- the wanted-state table ---
+// Columns of the table: one per program event, codes 8 and 10 with two each.
+enum WantedColumn : int32_t {
+    WcStarted = 0, WcDefined, WcInitialized, WcFirstSimEvaluated, WcFirstReflection, WcTrialEvaluated,
+    WcNewTrial, WcReEvaluated, WcDbaseOn, WcDbaseOff, WcCurrTrial, WcChartOn, WcChartOff, WcAllClosed,
+    WcWinCreated, WcAddCVar, WcCVarAdded, WcCVarRemoved, NoOfWantedColumns
+};
+// One cell: '0' or '1' a fixed state, '.' unchanged, or a condition letter
+// P (printer), R (two responses), M (not all mixture), E (reevaluation pending),
+// A, B, C (the tutorial simulators).
+char WantedStateCell(int32_t slot, int32_t column);
+
+// True when a printer can be used; on this platform PDF output always can,
+// so only Plat.PrinterInstalledHook can say otherwise.
+bool PrinterDriverInstalled();
+
+// --- the item side ---
+// Applies the slots whose wanted state differs from the applied one (mode 0),
+// or every slot (any other mode).
+void UpdateAllMCStatus(int32_t mode);
+
+// The 41 item setters, each switching its menu item (and toolbar button) for
+// state 0 or 1 and recording what it applied; any other state does nothing.
+void SetFileNewStatus(int32_t state);
+void SetFileOpenStatus(int32_t state);
+void SetFileCloseStatus(int32_t state);
+void SetFileSaveStatus(int32_t state);
+void SetFileSaveAsStatus(int32_t state);
+void SetFileSaveAsHTMLStatus(int32_t state);
+void SetFilePageSetupStatus(int32_t state);
+void SetFilePrintPreviewStatus(int32_t state);
+void SetFilePrintStatus(int32_t state);
+void SetFilePrintSetupStatus(int32_t state);
+void SetFileFileListStatus(int32_t state);
+void SetEditCutStatus(int32_t state);
+void SetEditCopyStatus(int32_t state);
+void SetEditPasteStatus(int32_t state);
+void SetEditEditDatabaseStatus(int32_t state);
+void SetEditInsertCommentStatus(int32_t state);
+void SetEditChangeCurrentSimplexStatus(int32_t state);
+void SetEditAddControlVariableStatus(int32_t state);
+void SetEditRemoveControlVariableStatus(int32_t state);
+void SetViewZoomStatus(int32_t state);
+void SetOptimizeInitializeOptimizationStatus(int32_t state);
+void SetOptimizeCalculateNewTrialStatus(int32_t state);
+void SetOptimizeEnterResponseStatus(int32_t state);
+void SetOptimizeSettingsProjectStatus(int32_t state);
+void SetOptimizeSettingsControlVariablesStatus(int32_t state);
+void SetOptimizeSettingsResponseVariablesStatus(int32_t state);
+void SetOptimizeSettingsOptimizationAlgorithmStatus(int32_t state);
+void SetChartCreate1DStatus(int32_t state);
+void SetChartCreate2DStatus(int32_t state);
+void SetChartMembSurfStatus(int32_t state);
+void SetChartCustomizeStatus(int32_t state);
+void SetWindowNewWindowStatus(int32_t state);
+void SetWindowDatabaseStatus(int32_t state);
+void SetWindowCurrTrialStatus(int32_t state);
+void SetWindowChartStatus(int32_t state);
+void SetWindowArrangeStatus(int32_t state);
+void SetHelpQuendrixHelpStatus(int32_t state);
+void SetHelpMSOfficeCompatibleStatus(int32_t state);
+void SetHelpSimulatorsTutorialAStatus(int32_t state);
+void SetHelpSimulatorsTutorialBStatus(int32_t state);
+void SetHelpSimulatorsTutorialCStatus(int32_t state);
+
+// One row of the slot table.
+struct MenuSlotBinding {
+    const char* SetterName = nullptr;        // null: the slot has no item
+    void (*Setter)(int32_t) = nullptr;
+    QAction* frmMain::*MenuItem = nullptr;   // null: no control (slot 10) or no item
+    int32_t ToolbarEntry = -1;               // index in ToolbarStateApplied, -1 none
+};
+inline constexpr int32_t NoOfMenuSlots = 50;
+const MenuSlotBinding& MenuSlot(int32_t slot);
+
+// What the item setters did, for tests and diagnostics.  Cleared by the caller.
+struct MenuSetterLog {
+    int32_t Calls = 0;                              // setter calls
+    std::vector<int32_t> Slots;                     // slot of each call, in order
+    std::vector<int32_t> ToolbarEntriesSwitched;    // toolbar entries enabled or disabled
+    void Clear() { *this = MenuSetterLog(); }
+};
+extern MenuSetterLog MCSetterLog;
 
 }  // namespace quendrix
