@@ -785,7 +785,7 @@ int32_t QxFlexGrid::TopRow() const {
 void QxFlexGrid::SetTopRow(int32_t r) {
     CheckRow(r);
     if (model_->rows <= fixedRows_) return;
-    const_cast<QxFlexGrid*>(this)->StartGeometryWork();
+    StartGeometryWork();
     r = std::max(r, fixedRows_);
     const int fh = FixedHeightPx();
     int32_t v = r;
@@ -963,7 +963,6 @@ bool QxFlexGrid::Navigate(int16_t keyCode, Qt::KeyboardModifiers mods) {
 void QxFlexGrid::keyPressEvent(QKeyEvent* e) {
     Guard("QxFlexGrid_KeyDown", [&] {
         QPointer<QxFlexGrid> self(this);
-        const bool escape = e->key() == Qt::Key_Escape;
         e->accept();
         int16_t code = KeyCodeOf(*e);
         if (code != 0) {
@@ -971,13 +970,17 @@ void QxFlexGrid::keyPressEvent(QKeyEvent* e) {
             if (!self || code == 0) return;
             if (Navigate(code, e->modifiers())) return;
         }
-        int16_t ch = KeyAsciiOf(*e);
+        const int16_t ch = KeyAsciiOf(*e);
+        int16_t passed = ch;
         if (ch != 0) {
-            emit KeyPress(ch);
+            emit KeyPress(passed);
             if (!self) return;
         }
-        // Escape goes on to the window so that its Cancel button can act.
-        if (escape) e->ignore();
+        // Keys the grid has no use for go on to its window: Escape (the dialog
+        // cancels), function keys and Ctrl combinations (the child window's
+        // own keys).  Characters, Backspace, Enter and the clipboard keys stay.
+        const bool kept = (ch >= 32 || ch < 0) || ch == 8 || ch == 13 || ch == 3 || ch == 22 || ch == 24;
+        if (!kept) e->ignore();
     });
 }
 

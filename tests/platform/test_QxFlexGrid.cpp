@@ -149,6 +149,20 @@ TEST_F(GridTest, KeyEventsCarryTheProgramsCodes) {
     QTest::keyClick(grid, Qt::Key_Delete);
     EXPECT_EQ(downs, (std::vector<int>{650, 130, 172, 862, 460}));  // Ctrl goes down first
     EXPECT_EQ(presses, (std::vector<int>{97, 13, 22}));
+
+    // keys the grid has no use for reach its window (a child window's Ctrl+W)
+    struct Catcher : QObject {
+        std::vector<int> keys;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress) keys.push_back(static_cast<QKeyEvent*>(e)->key());
+            return false;
+        }
+    } catcher;
+    form.installEventFilter(&catcher);
+    QTest::keyClick(grid, Qt::Key_W, Qt::ControlModifier);
+    QTest::keyClick(grid, Qt::Key_F6, Qt::ControlModifier);
+    QTest::keyClick(grid, 'b');
+    EXPECT_EQ(catcher.keys, (std::vector<int>{Qt::Key_Control, Qt::Key_W, Qt::Key_Control, Qt::Key_F6}));
 }
 
 TEST_F(GridTest, MouseSelectsCellsAndWholeRowsOrColumns) {
