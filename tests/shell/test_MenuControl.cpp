@@ -385,6 +385,29 @@ TEST_F(MenuControl, PrintItemsFollowThePrinter) {
     EXPECT_TRUE(win.ToolbarButton(6)->isEnabled());
 }
 
+TEST_F(MenuControl, CodeNineIgnoresItsValue) {
+    SetMCStatus(0, 0);
+    SetMCStatus(10, 1);
+    SetMCStatus(9, 5);
+    EXPECT_TRUE(win.mnuEditCut->isEnabled());
+    EXPECT_TRUE(win.mnuEditCopy->isEnabled());
+    EXPECT_TRUE(win.mnuEditPaste->isEnabled());
+    EXPECT_FALSE(win.mnuChartCustomize->isEnabled());
+}
+
+// Before the main window exists nothing can be switched: nothing is recorded
+// except the recent-file slot, which has no control, and nothing is reported.
+TEST_F(MenuControl, WithoutTheMainWindowNothingIsApplied) {
+    Shl.MainForm = nullptr;
+    SetMCStatus(0, 0);
+    Shl.MainForm = &win;
+    EXPECT_TRUE(dialogs.Boxes.empty());
+    for (int s = 0; s < 50; ++s) EXPECT_EQ(Eng.MCStatus.MenuStateApplied[s], s == 10 ? 1 : -1) << s;
+    MCSetterLog.Clear();
+    UpdateAllMCStatus(0);
+    EXPECT_EQ(MCSetterLog.Calls, 40);
+}
+
 TEST_F(MenuControl, FailuresAreReportedUnderTheirNames) {
     // A single-slot code before the arrays exist: reported, no update.
     Eng.MCStatus.MenuStateWanted.ReDim(-1);
