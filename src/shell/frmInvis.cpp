@@ -48,7 +48,7 @@ double frmInvis::TextWidth(const QString& text) const {
 }
 
 double frmInvis::LabelWidth(const QString& text, const QFont& f) {
-    lblSize->setFont(f);
+    if (lblSize->font() != f || !lblSize->testAttribute(Qt::WA_SetFont)) lblSize->setFont(f);
     lblSize->setText(text);
     lblSize->adjustSize();
     return PixelsToTwipsX(lblSize->width());
