@@ -140,7 +140,8 @@ bool AllCVarMixture() {
 
 void CheckTimesRetained() {
     Guard("CheckTimesRetained", [&] {
-        const int32_t threshold = Eng.NoOfCVar + Eng.AlgoInfo.ReEvSetting;
+        const int32_t threshold =
+            CLng(static_cast<double>(Eng.NoOfCVar) + static_cast<double>(Eng.AlgoInfo.ReEvSetting));
         Eng.ProjStatus.ReEvPending = 0;
         for (int32_t i = 0; i <= Eng.SimplexDim; ++i) {
             if (Eng.CurrSimList[i].TimesRet >= threshold) {

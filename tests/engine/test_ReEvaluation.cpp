@@ -34,6 +34,20 @@ TEST(ReEvaluationRule, ThresholdIsNoOfCVarPlusTheSetting) {
     EXPECT_TRUE(host.Errors.empty());
 }
 
+TEST(ReEvaluationRule, ThresholdBeyondTheWholeNumbersIsAnOverflow) {
+    // A setting read from a damaged file: the threshold does not fit a 32-bit
+    // whole number, so the rule reports an overflow and flags nothing.
+    RecordingHost host;
+    DefineProject(2);
+    SetFirstSimplex({MakeVertex({10, 10}, 0.8, 0), MakeVertex({12, 10}, 0.6, 1), MakeVertex({11, 12}, 0.4, 2)});
+    Eng.AlgoInfo.ReEvSetting = 2147483647;
+    Eng.ProjStatus.ReEvIndex = 7;
+    CheckTimesRetained();
+    EXPECT_EQ(Eng.ProjStatus.ReEvPending, 0);
+    EXPECT_EQ(Eng.ProjStatus.ReEvIndex, 7);
+    EXPECT_EQ(host.Errors, (std::vector<std::string>{"CheckTimesRetained|6|Overflow"}));
+}
+
 TEST(ReEvaluationRule, FirstQualifyingSlotWins) {
     RecordingHost host;
     DefineProject(3);
