@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -981,6 +982,21 @@ void QxFlexGrid::keyPressEvent(QKeyEvent* e) {
         // own keys).  Characters, Backspace, Enter and the clipboard keys stay.
         const bool kept = (ch >= 32 || ch < 0) || ch == 8 || ch == 13 || ch == 3 || ch == 22 || ch == 24;
         if (!kept) e->ignore();
+    });
+}
+
+// Characters composed by an input method (dead keys, compose sequences)
+// arrive as key presses of their own.
+void QxFlexGrid::inputMethodEvent(QInputMethodEvent* e) {
+    Guard("QxFlexGrid_KeyPress", [&] {
+        QPointer<QxFlexGrid> self(this);
+        const QString text = e->commitString();
+        e->accept();
+        for (const QChar ch : text) {
+            int16_t code = KeyAsciiFromText(QString(ch));
+            emit KeyPress(code);
+            if (!self) return;
+        }
     });
 }
 

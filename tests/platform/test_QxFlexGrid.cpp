@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <iostream>
 
@@ -149,6 +150,10 @@ TEST_F(GridTest, KeyEventsCarryTheProgramsCodes) {
     QTest::keyClick(grid, Qt::Key_Delete);
     EXPECT_EQ(downs, (std::vector<int>{650, 130, 172, 862, 460}));  // Ctrl goes down first
     EXPECT_EQ(presses, (std::vector<int>{97, 13, 22}));
+    QInputMethodEvent composed;  // a dead key and a letter
+    composed.setCommitString(QString(QChar(0xE9)));
+    QCoreApplication::sendEvent(grid, &composed);
+    EXPECT_EQ(presses.back(), 0xE9);
 
     // keys the grid has no use for reach its window (a child window's Ctrl+W)
     struct Catcher : QObject {
