@@ -14,6 +14,7 @@
 #include "modCalcSimVert.h"
 #include "modCalcStartSim.h"
 #include "modDbase.h"
+#include "modRestart.h"
 
 using namespace quendrix;
 
@@ -79,11 +80,7 @@ void Prepare(int32_t rows) {
     Eng.ProjStatus.LastNumTrialNo = FixedText32(IntToText(rows)).Text();
 
     // The first move.
-    NumberNewTrial();
-    Eng.CurrTrialInfo.EvTrialType = TrialTypeR;
-    SortFirstSimplex();
-    CalcNewTrials();
-    GetEvTrial();
+    CalcFirstReflection();
     TrialInfoToDbases(TiNewTrial);
 }
 

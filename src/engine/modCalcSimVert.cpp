@@ -55,12 +55,16 @@ TrialRec* CandidateOfType(int32_t type) {
     }
 }
 
+std::string NextOrdinaryTrialNo() {
+    double last = 0.0;
+    if (!TextToNum(Trim(Eng.ProjStatus.LastNumTrialNo), '.', last)) RaiseError(ErrTypeMismatch);
+    return IntToText(CLng(static_cast<double>(CLng(last)) + 1.0));
+}
+
 void NumberNewTrial() {
     CurrTrialInfoRec& ct = Eng.CurrTrialInfo;
     ct.LastTrackNo = CLng(static_cast<double>(ct.LastTrackNo) + 1.0);
-    double last = 0.0;
-    if (!TextToNum(Trim(Eng.ProjStatus.LastNumTrialNo), '.', last)) RaiseError(ErrTypeMismatch);
-    ct.LastTrialNo = IntToText(CLng(static_cast<double>(CLng(last)) + 1.0));
+    ct.LastTrialNo = NextOrdinaryTrialNo();
     ct.Evaluated = 0;
     ct.NoTimesRetUpdate = 0;
     ct.Charted = 0;

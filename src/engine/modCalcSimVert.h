@@ -3,6 +3,7 @@
 // trial, rounding, the mixture fill and the numbering of new trials.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "EngineState.h"
 
@@ -48,6 +49,10 @@ double GetTrialMixFill(const TrialRec& trial);
 
 // The candidate record selected by a TrialTypeCode 0..3; nullptr for any other value.
 TrialRec* CandidateOfType(int32_t type);
+
+// The label of the next ordinary trial: LastNumTrialNo read as a whole
+// number, plus 1.  Raises on a label that is no whole number.
+std::string NextOrdinaryTrialNo();
 
 // Numbers the next trial: LastTrackNo + 1, the label after LastNumTrialNo,
 // the newest-trial flags cleared.  Raises on a label that is no whole number;

@@ -13,13 +13,6 @@ namespace quendrix {
 
 namespace {
 
-// The label that the next ordinary trial gets: LastNumTrialNo + 1.
-std::string NextOrdinaryLabel() {
-    double last = 0.0;
-    if (!TextToNum(Trim(Eng.ProjStatus.LastNumTrialNo), '.', last)) RaiseError(ErrTypeMismatch);
-    return IntToText(CLng(static_cast<double>(CLng(last)) + 1.0));
-}
-
 void RememberEnteredRow(int32_t row) {
     if (row != -1) Eng.ChangeSimInfo.OldSimTrackNoList.push_back(row);
 }
@@ -71,7 +64,7 @@ void SettlePendingBeforeSimplexChange() {
                 ps.ReEvPending = 0;
                 if (ct.LastTrialNo == FixedText32(Eng.ReEvTrial.TrialNo) &&
                     Eng.ReEvTrial.TrackNo == ct.LastTrackNo) {
-                    ct.LastTrialNo = NextOrdinaryLabel();
+                    ct.LastTrialNo = NextOrdinaryTrialNo();
                     ps.LastNumTrialNo = ct.LastTrialNo.Text();
                 }
             }

@@ -8,6 +8,7 @@
 #include "QxText.h"
 #include "modCalcSimVert.h"
 #include "modDbase.h"
+#include "modRestart.h"
 
 namespace quendrix::test {
 
@@ -85,15 +86,9 @@ inline void SetFirstSimplex(const std::vector<TrialRec>& vertices) {
 }
 
 // The first move from the evaluated first simplex, as Calculate New Trial
-// makes it (numbering, sort of all vertices, candidates, the reflection
-// proposed and stored).
+// makes it: the reflection proposed and stored.
 inline void FirstMove() {
-    NumberNewTrial();
-    Eng.CurrTrialInfo.EvTrialType = TrialTypeR;
-    SortFirstSimplex();
-    CalcNewTrials();
-    GetEvTrial();
-    Eng.ProjStatus.FirstReflectionDone = 1;
+    CalcFirstReflection();
     TrialInfoToDbases(TiNewTrial);
 }
 
