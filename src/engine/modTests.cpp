@@ -23,21 +23,42 @@ bool ComponentOutOfRange(double x) { return !(x >= 0.0 && x <= 100.0); }
 
 bool SumMisses100(double sum) { return std::fabs(sum - 100.0) > MixSumTolerance; }
 
+// What a trial, a grid row or a list of values holds for one mixture slot.
+enum class MixSlot { Value, NoValue, NotANumber };
+
+// The mixture test over the slots of the mixture variables, in slot order:
+// `read(s, x)` says what slot s holds and puts its value into x.  Every
+// value is added, also after a violation; the sum is judged only when no
+// component was out of range.  1 = violates, 0 = conforms.
+template <class Read>
+int32_t MixtureVerdict(Read read) {
+    bool bad = false;
+    double sum = 0.0;
+    for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s) {
+        if (Eng.CVarInfoList[s].Mixture != 1) continue;
+        double x = 0.0;
+        const MixSlot got = read(s, x);
+        if (got == MixSlot::NoValue) continue;
+        if (got == MixSlot::NotANumber) {
+            bad = true;
+            continue;
+        }
+        if (ComponentOutOfRange(x)) bad = true;
+        sum = sum + x;
+    }
+    if (!bad) bad = SumMisses100(sum);
+    return bad ? 1 : 0;
+}
+
 }  // namespace
 
 int32_t CheckTrialMixConstraint(const TrialRec& trial) {
     int32_t result = 0;
     Guard("CheckTrialMixConstraint", [&] {
-        bool bad = false;
-        double sum = 0.0;
-        for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s) {
-            if (Eng.CVarInfoList[s].Mixture != 1) continue;
-            const double x = trial.CVarVal[s];
-            if (ComponentOutOfRange(x)) bad = true;
-            sum = sum + x;
-        }
-        if (!bad) bad = SumMisses100(sum);
-        result = bad ? 1 : 0;
+        result = MixtureVerdict([&](int32_t s, double& x) {
+            x = trial.CVarVal[s];
+            return MixSlot::Value;
+        });
     });
     return result;
 }
@@ -69,23 +90,12 @@ int32_t CheckFirstSimMixConstraint() {
 int32_t CheckMsgTrialMixConstraint(const CellGrid& grid, int32_t row, int32_t firstCol) {
     int32_t result = 0;
     Guard("CheckMsgTrialMixConstraint", [&] {
-        bool bad = false;
-        double sum = 0.0;
-        for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s) {
-            if (Eng.CVarInfoList[s].Mixture != 1) continue;
+        result = MixtureVerdict([&](int32_t s, double& x) {
             const std::string& text = grid.TextMatrix(row, firstCol + s);
-            if (text == NoValueText) continue;
-            double x = 0.0;
-            if (!TextToNum(text, x)) {
-                // A cell that holds no number cannot conform.
-                bad = true;
-                continue;
-            }
-            if (ComponentOutOfRange(x)) bad = true;
-            sum = sum + x;
-        }
-        if (!bad) bad = SumMisses100(sum);
-        result = bad ? 1 : 0;
+            if (text == NoValueText) return MixSlot::NoValue;
+            // A cell that holds no number cannot conform.
+            return TextToNum(text, x) ? MixSlot::Value : MixSlot::NotANumber;
+        });
     });
     return result;
 }
@@ -93,17 +103,10 @@ int32_t CheckMsgTrialMixConstraint(const CellGrid& grid, int32_t row, int32_t fi
 int32_t CheckMsgTrialMixConstraint(const DynList<double>& slotValues) {
     int32_t result = 0;
     Guard("CheckMsgTrialMixConstraint", [&] {
-        bool bad = false;
-        double sum = 0.0;
-        for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s) {
-            if (Eng.CVarInfoList[s].Mixture != 1) continue;
-            const double x = slotValues[s];
-            if (x == UndefinedValue) continue;
-            if (ComponentOutOfRange(x)) bad = true;
-            sum = sum + x;
-        }
-        if (!bad) bad = SumMisses100(sum);
-        result = bad ? 1 : 0;
+        result = MixtureVerdict([&](int32_t s, double& x) {
+            x = slotValues[s];
+            return x == UndefinedValue ? MixSlot::NoValue : MixSlot::Value;
+        });
     });
     return result;
 }
