@@ -35,7 +35,10 @@ void CalcRestartReflection() {
         CurrTrialInfoRec& ct = Eng.CurrTrialInfo;
         if (ct.Evaluated == 1) {
             ct.Charted = 0;
+            // Numbered as a step numbers, but the flag of coloured responses stays.
+            const int32_t respFlagged = ct.RespFlagged;
             NumberNewTrial();
+            ct.RespFlagged = respFlagged;
         }
         ct.Evaluated = 0;
         ct.NoTimesRetUpdate = 0;

@@ -144,6 +144,7 @@ TEST_F(Restarts, UnevaluatedProposalKeepsItsLabelAndRow) {
 TEST_F(Restarts, EvaluatedProposalStaysAndTheNextLabelIsTaken) {
     EnterMembership(0.5);
     Eng.CurrTrialInfo.Charted = 1;
+    Eng.CurrTrialInfo.RespFlagged = 1;  // its responses were coloured as implausible
     Eng.CurrTrialInfo.EvTrialType = TrialTypeCw;  // whatever was pending
     RestartCurrentSimplex();
     EXPECT_EQ(Eng.EvTrial.TrialNo.Trimmed(), "5");
@@ -151,6 +152,7 @@ TEST_F(Restarts, EvaluatedProposalStaysAndTheNextLabelIsTaken) {
     EXPECT_EQ(Eng.EvTrial.TrialType, TrialTypeR);
     EXPECT_EQ(Eng.CurrTrialInfo.Charted, 0);
     EXPECT_EQ(Eng.CurrTrialInfo.Evaluated, 0);
+    EXPECT_EQ(Eng.CurrTrialInfo.RespFlagged, 1);  // a restart leaves the colouring flag alone
     EXPECT_EQ(Eng.MainDbaseList[3].Evaluated, 1);
     EXPECT_EQ(Eng.MainDbaseList.Count(), 5);
     ExpectStoreRowsInOrder();
