@@ -1,27 +1,25 @@
 // Start-up of Quendrix.
 #include <QApplication>
 
-#include "EngineState.h"
+#include "EngineHost.h"
 #include "PlatformServices.h"
-#include "ShellHost.h"
+#include "ShellState.h"
 #include "frmMain.h"
-#include "modMessage.h"
+#include "modMain.h"
+#include "modProjectFile.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quendrix");
     QApplication::setOrganizationName("Quendrix");
+    QApplication::setQuitOnLastWindowClosed(false);  // the program ends in EndApp
 
-    quendrix::ShellHost host;
-    quendrix::SetEngineHost(&host);
-    quendrix::SetVariableStartValues();
-
-    quendrix::frmMain mainWindow;
-    quendrix::Plat.DialogParent = &mainWindow;
-    quendrix::SetProjectDefaultValues();
-    quendrix::SetMainStatusBarMessage(3);
-    mainWindow.show();
-    const int rc = QApplication::exec();
+    quendrix::MainServices services;
+    quendrix::Main(services, QApplication::arguments().mid(1));
+    const int rc = quendrix::Shl.MainForm ? QApplication::exec() : 0;
+    delete quendrix::Shl.MainForm;
+    quendrix::Plat.DialogParent = nullptr;
+    quendrix::SetProjectFileWindows(nullptr);
     quendrix::SetEngineHost(nullptr);
     return rc;
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
@@ -20,7 +21,10 @@
 #include "QxError.h"
 #include "QxMdiChild.h"
 #include "ShellState.h"
+#include "frmAbout.h"
 #include "modMessage.h"
+#include "modProjectLife.h"
+#include "modRegistry.h"
 
 // The toolbar pictures live in a resource of the static UI library, which
 // must be registered by hand.
@@ -495,7 +499,7 @@ void frmMain::frmMainMDIForm_Load() {
         Shl.UntitledCount = 0;
         SetProjectDefaultValues();
         SetStartupMenuStatus();
-        // The recent-file items are filled by the recent-file list when it is read at start-up.
+        GetRecentFileList();
     });
 }
 
@@ -510,11 +514,11 @@ void frmMain::SetStartupMenuStatus() {
 // The commands of later steps are wired here and filled in with their dialogs
 // and windows; until then they do nothing.
 
-void frmMain::mnuFileNew_Click() {}    // asks to save, clears, opens the project dialog
-void frmMain::mnuFileOpen_Click() {}   // asks to save, opens a project file
-void frmMain::mnuFileClose_Click() {}  // asks to save, clears the project
-void frmMain::mnuFileSave_Click() {}   // saves to the project's file, else Save As
-void frmMain::mnuFileSaveAs_Click() {}  // saves under a chosen name
+void frmMain::mnuFileNew_Click() { FileNew(*this); }
+void frmMain::mnuFileOpen_Click() { FileOpen(*this); }
+void frmMain::mnuFileClose_Click() { FileClose(*this); }
+void frmMain::mnuFileSave_Click() { FileSave(*this); }
+void frmMain::mnuFileSaveAs_Click() { FileSaveAs(*this); }
 void frmMain::mnuFileSaveAsHTML_Click() {
     RunGuarded("mnuFileSaveAsHTML_Click", [] { QuendrixMessage(10000); });
 }
@@ -524,8 +528,19 @@ void frmMain::mnuFilePageSetup_Click() {
 void frmMain::mnuFilePrintPreview_Click() {}  // previews the active child window
 void frmMain::mnufilePrint_Click() {}         // prints the active child window
 void frmMain::mnuFilePrintSetup_Click() {}    // the print-setup dialog
-void frmMain::mnuFileFileList_Click(int) {}   // opens a recent file
-void frmMain::mnuFileExit_Click() {}          // closes the main window
+void frmMain::mnuFileFileList_Click(int index) { FileFileList(*this, index); }
+void frmMain::mnuFileExit_Click() { FileExit(*this); }
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    bool cancel = true;
+    MDIForm_QueryUnload(*this, cancel);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    MDIForm_Unload(*this);
+}
 
 void frmMain::mnuEditCut_Click() {}                    // cut on the active control
 void frmMain::mnuEditCopy_Click() {}                   // copy on the active control
@@ -571,7 +586,9 @@ void frmMain::mnuHelpUsingHelp_Click() {}             // help on the help viewer
 void frmMain::mnuHelpSinulatorsTutorialA_Click() {}   // tutorial simulator A
 void frmMain::mnuHelpSimulatorsTutorialB_Click() {}   // tutorial simulator B
 void frmMain::mnuHelpSimulatorsTutorialC_Click() {}   // tutorial simulator C
-void frmMain::mnuHelpAboutQuendrix_Click() {}         // the About box
+void frmMain::mnuHelpAboutQuendrix_Click() {
+    RunGuarded("mnuHelpAboutQuendrix_Click", [this] { ShowAboutBox(this); });
+}
 void frmMain::mnuHelpDebug_Click() {}                 // an empty test form
 
 void frmMain::mnuPopDbaseCopy_Click() {}           // copy

@@ -9,6 +9,7 @@
 #include <string>
 
 class QAction;
+class QCloseEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -122,6 +123,13 @@ public:
     // Edit > Insert Comment and Chart > Customize Chart disabled.
     void SetStartupMenuStatus();
 
+    // The proceed flags of the File commands: -1 go on, 0 stop.  A command
+    // clears its flag before it asks; a written file sets all four to -1.
+    int16_t mintProceedNew = 0;
+    int16_t mintProceedOpen = 0;
+    int16_t mintProceedClose = 0;
+    int16_t mintProceedQuit = 0;
+
     // --- controls ---
     QMdiArea* mdiArea = nullptr;
     QStatusBar* staMain = nullptr;
@@ -214,6 +222,10 @@ public:
     QAction* mnuPopChartCustomizeChart = nullptr;
     QAction* mnuPopchartDatabase = nullptr;
     QAction* mnuPopChartCurrentTrail = nullptr;
+
+protected:
+    // The close request (Exit, the close box, the session ending).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildMenus();

@@ -1,0 +1,282 @@
+#include "modProjectLife.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <climits>
+#include <vector>
+
+#include "EngineState.h"
+#include "PlatformServices.h"
+#include "QxError.h"
+#include "ShellState.h"
+#include "frmMain.h"
+#include "modMdiWinMisc.h"
+#include "modMenuControl.h"
+#include "modMessage.h"
+#include "modProjectFile.h"
+#include "modRegistry.h"
+#if __has_include("frmDiaDefProj.h")
+#include "frmDiaDefProj.h"
+#endif
+
+namespace quendrix {
+
+namespace {
+
+const char* const kProjectFilter = "Quendrix Project (.qdp) (*.qdp)";
+const std::string kProjectExt = ".qdp";
+
+// Closes one child window the way the user would: its frame when it sits in
+// the main window's MDI area, else the window itself.
+void UnloadWindow(QWidget* w) {
+    if (!w) return;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        frame->close();
+    else
+        w->close();
+}
+
+void EmptyFileNames() {
+    ProjFileInfoRec& p = Eng.ProjFileInfo;
+    p.FilePath.clear();
+    p.FileDir.clear();
+    p.FileName.clear();
+    p.FileBaseName.clear();
+}
+
+// Message 700 for a defined project.  Yes saves (and the save sets `flag`
+// only when the file was written), No lets the command go on, Cancel stops it.
+void AskSaveQuestion(frmMain& f, int16_t& flag) {
+    const int32_t answer = QuendrixMessage(700);
+    if (answer == AnswerYes)
+        f.mnuFileSave_Click();
+    else if (answer == AnswerNo)
+        flag = -1;
+}
+
+void SetAllProceedFlags(frmMain& f) {
+    f.mintProceedNew = -1;
+    f.mintProceedOpen = -1;
+    f.mintProceedClose = -1;
+    f.mintProceedQuit = -1;
+}
+
+FileDialogRequest ProjectFileDialog(bool save) {
+    FileDialogRequest r;
+    r.Save = save;
+    r.Title = save ? "Save As" : "Open";
+    r.Filter = kProjectFilter;
+    r.InitialDir = Eng.ProjFileInfo.FileDir;
+    return r;
+}
+
+// The project dialog on its first tab, "Basic Information", for a new
+// project; its OK calls SetNewProjCap, SetMCStatus(1, 0) and the status text.
+void ShowProjectDialogForNewProject() {
+#if __has_include("frmDiaDefProj.h")
+    ShowDefProjDialog(1);
+#endif
+}
+
+}  // namespace
+
+void UnloadAllWin() {
+    Guard("UnloadAllWin", [] {
+        if (Eng.ProjStatus.FirstSimInitialized != 1) return;
+        // Database, current-trial and chart windows, in that order.  Each
+        // window takes itself out of its list when it unloads; a slot without
+        // a window is passed over.
+        for (DynList<QPointer<QWidget>>* list : {&Shl.DbaseWinList, &Shl.CurrTrialWinList, &Shl.ChartWinList}) {
+            std::vector<QPointer<QWidget>> windows;
+            for (int32_t i = 0; i <= list->UBound(); ++i) windows.push_back((*list)[i]);
+            for (const QPointer<QWidget>& w : windows) UnloadWindow(w.data());
+        }
+    });
+}
+
+void ClearOptimization() {
+    Guard("ClearOptimization", [] {
+        UnloadAllWin();
+        SetVariableStartValues();
+        SetMCStatus(0, 0);
+        SetMainStatusBarMessage(3);
+        SetNoOfCVarStatusBarMessage(1);
+        SetNoOfRVarStatusBarMessage(1);
+        SetTrialsStatusBarMessage(1);
+    });
+}
+
+void SetNewProjCap() {
+    Guard("SetNewProjCap", [] {
+        std::string& cap = Eng.MdiWinInfo.ProjCaption;
+        const std::string& title = Eng.BasicInfo.ProjTitle;
+        if (cap.empty()) {
+            if (!title.empty()) {
+                cap = title;
+            } else {
+                if (Shl.UntitledCount == INT32_MAX) RaiseError(ErrOverflow);
+                ++Shl.UntitledCount;
+                cap = "project" + std::to_string(Shl.UntitledCount);
+            }
+        } else if (Eng.ProjFileInfo.HasFile == 0 && !title.empty()) {
+            cap = title;
+        }
+    });
+}
+
+void FileNew(frmMain& f) {
+    Guard("mnuFileNew_Click", [&] {
+        f.mintProceedNew = 0;
+        if (Eng.ProjStatus.ProjDefined == 1)
+            AskSaveQuestion(f, f.mintProceedNew);
+        else
+            f.mintProceedNew = -1;
+        if (f.mintProceedNew != -1) return;
+        f.setCursor(Qt::WaitCursor);
+        if (Eng.ProjStatus.ProjDefined == 1) {
+            EmptyFileNames();
+            ClearOptimization();
+        }
+        SetProjectDefaultValues();
+        f.unsetCursor();
+        ShowProjectDialogForNewProject();
+    });
+    f.unsetCursor();
+}
+
+void FileOpen(frmMain& f) {
+    Guard("mnuFileOpen_Click", [&] {
+        SetMainStatusBarMessage(22);
+        if (Eng.ProjStatus.ProjDefined == 1) {
+            f.mintProceedOpen = 0;
+            AskSaveQuestion(f, f.mintProceedOpen);
+        } else {
+            f.mintProceedOpen = -1;
+        }
+        if (f.mintProceedOpen != -1) return;
+        const std::string name = ShowFileDialog(ProjectFileDialog(false));
+        if (name.empty()) return;  // Cancel
+        // A file that cannot be opened leaves the project, its names and the
+        // recent-file list as they were.
+        if (OpenProjectFileAt(name)) AddFileToFileList(Eng.ProjFileInfo.FilePath);
+    });
+}
+
+void FileFileList(frmMain& f, int index) {
+    Guard("mnuFileFilelist_Click", [&] {
+        if (index < 0 || index > 5) RaiseError(ErrSubscript);
+        const std::string path = Shl.RecentFileCaption[static_cast<size_t>(index)];
+        if (path == Eng.ProjFileInfo.FilePath) {
+            f.mintProceedOpen = 0;
+            return;
+        }
+        if (Eng.ProjStatus.ProjDefined == 1) {
+            f.mintProceedOpen = 0;
+            AskSaveQuestion(f, f.mintProceedOpen);
+        } else {
+            f.mintProceedOpen = -1;
+        }
+        if (f.mintProceedOpen != -1) return;
+        if (OpenProjectFileAt(path)) AddFileToFileList(path);
+    });
+}
+
+void FileClose(frmMain& f) {
+    Guard("mnuFileClose_Click", [&] {
+        f.mintProceedClose = 0;
+        if (Eng.ProjStatus.ProjDefined == 1)
+            AskSaveQuestion(f, f.mintProceedClose);
+        else if (QuendrixMessage(701) == AnswerYes)
+            f.mintProceedClose = -1;
+        if (f.mintProceedClose != -1) return;
+        EmptyFileNames();
+        ClearOptimization();
+    });
+}
+
+void FileSave(frmMain& f) {
+    Guard("mnuFileSave_Click", [&] {
+        if (Eng.ProjFileInfo.HasFile == 0) {
+            f.mnuFileSaveAs_Click();
+            return;
+        }
+        const std::string remembered = GetMainStatusBarMessage();
+        SetMainStatusBarMessage(18);
+        // Only a written file lets a waiting New, Open, Close or Exit go on.
+        if (SaveProjectFile()) SetAllProceedFlags(f);
+        SetMainStatusBarMessage(101, remembered);
+    });
+}
+
+void FileSaveAs(frmMain& f) {
+    Guard("mnuFileSaveAs_Click", [&] {
+        const std::string remembered = GetMainStatusBarMessage();
+        SetMainStatusBarMessage(18);
+        FileDialogRequest r = ProjectFileDialog(true);
+        r.InitialName = CreateValidFilename(Eng.MdiWinInfo.ProjCaption) + kProjectExt;
+        std::string name = ShowFileDialog(r);
+        if (name.empty()) return;  // Cancel: status text and proceed flags stay
+        if (name.size() < kProjectExt.size() || name.compare(name.size() - kProjectExt.size(), kProjectExt.size(),
+                                                             kProjectExt) != 0)
+            name += kProjectExt;
+        Eng.ProjFileInfo.FilePath = name;
+        SplitQNPFileNamePath();
+        UpdateMdiWindowCaptionFileName();
+        if (SaveProjectFile()) {
+            AddFileToFileList(Eng.ProjFileInfo.FilePath);
+            SetAllProceedFlags(f);
+        }
+        SetMainStatusBarMessage(101, remembered);
+    });
+}
+
+void FileExit(frmMain& f) {
+    Guard("mnuFileExit_Click", [&] { f.close(); });
+}
+
+void MDIForm_QueryUnload(frmMain& f, bool& cancel) {
+    cancel = true;  // an error on the way keeps the window open
+    Guard("MDIForm_QueryUnload", [&] {
+        f.mintProceedQuit = 0;
+        if (Eng.ProjStatus.ProjDefined == 1)
+            AskSaveQuestion(f, f.mintProceedQuit);
+        else
+            f.mintProceedQuit = -1;
+        cancel = f.mintProceedQuit != -1;
+    });
+}
+
+void MDIForm_Unload(frmMain& f) {
+    Guard("MDIForm_Unload", [&] {
+        if (f.mdiArea) f.mdiArea->closeAllSubWindows();
+    });
+    EndApp();
+}
+
+// --- the windows' side of opening and saving a project file ---
+
+void ShellFileWindows::ClearOptimization() { quendrix::ClearOptimization(); }
+
+void ShellFileWindows::CreateDbaseWinForFileLoad() {
+    // Call point: the database windows counted in MdiWinInfo are re-created here.
+}
+
+void ShellFileWindows::LoadChartsFromFile() {
+    // Call point: the chart windows are re-created from their chart files here.
+}
+
+void ShellFileWindows::CreateCurrTrialWinForFileLoad() {
+    // Call point: the current-trial windows counted in MdiWinInfo are re-created here.
+}
+
+void ShellFileWindows::SaveChartsToFile() {
+    // Call point: every chart window writes its chart file here.
+}
+
+void ShellFileWindows::UpdateAllMCStatus(int32_t mode) { quendrix::UpdateAllMCStatus(mode); }
+
+void ShellFileWindows::SetOpenStatusBarMessage() { quendrix::SetOpenStatusBarMessage(); }
+
+}  // namespace quendrix

@@ -1,0 +1,422 @@
+// The File commands and the project's life, driven through the real main
+// window with scripted message boxes and file dialogs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QDialog>
+#include <algorithm>
+#include <climits>
+
+#include "EngineState.h"
+#include "GuiTestSupport.h"
+#include "QxError.h"
+#include "ShellHost.h"
+#include "ShellState.h"
+#include "frmMain.h"
+#include "modMdiWinMisc.h"
+#include "modMessage.h"
+#include "modProjectFile.h"
+#include "modProjectLife.h"
+#include "modRegistry.h"
+
+using namespace quendrix;
+
+namespace {
+
+void ClearRecentFiles() {
+    Shl.RecentFileCaption = {};
+    Shl.RecentFileVisible = {};
+    Shl.RecentFileSepVisible = false;
+    Shl.RecentFileValues = {};
+}
+
+// A defined two-variable project that has not been initialized.
+void DefineProject(const std::string& title) {
+    SetVariableStartValues();
+    SetProjectDefaultValues();
+    Eng.SimplexDim = 2;
+    Eng.ProjStatus.ProjDefined = 1;
+    Eng.BasicInfo.ProjTitle = title;
+    Eng.CVarInfoList[0].Name = "Temp";
+    Eng.CVarInfoList[1].Name = "Time";
+    Eng.RVarInfoList[0].Name = "Yield";
+    Eng.MdiWinInfo.ProjCaption = title;
+}
+
+// Closes every modal dialog a command opens (the project dialog of File >
+// New) as Cancel would, and counts them.
+class ModalCloser {
+public:
+    ModalCloser() {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                Names.push_back(d->objectName().toStdString());
+                d->reject();
+            }
+        });
+        timer_.start();
+    }
+    std::vector<std::string> Names;
+
+private:
+    QTimer timer_;
+};
+
+class ProjectLife : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QApplication::setQuitOnLastWindowClosed(false);
+        SetEngineHost(&host);
+        prevWindows = SetProjectFileWindows(&windows);
+        ClearRecentFiles();
+        Eng.ProjFileInfo = ProjFileInfoRec();
+        SetVariableStartValues();
+        Shl.UntitledCount = 0;
+        win.show();
+        SetMainStatusBarMessage(3);
+    }
+    void TearDown() override {
+        SetProjectFileWindows(prevWindows);
+        SetEngineHost(nullptr);
+        Eng.ProjFileInfo = ProjFileInfoRec();
+        ClearRecentFiles();
+    }
+    std::string Path(const std::string& name) const { return (dir.path() + "/").toStdString() + name; }
+    // A defined project saved to `name` in the test folder (the open project).
+    std::string SavedProject(const std::string& name) {
+        DefineProject("Mill");
+        Eng.ProjFileInfo.FilePath = Path(name);
+        EXPECT_TRUE(SplitQNPFileNamePath());
+        EXPECT_TRUE(SaveProjectFile());
+        return Eng.ProjFileInfo.FilePath;
+    }
+    std::string Status() const { return GetMainStatusBarMessage(); }
+
+    ShellHost host;
+    ShellFileWindows windows;
+    ProjectFileWindows* prevWindows = nullptr;
+    QTemporaryDir dir;
+    frmMain win;
+    test::ScriptedDialogs dialogs;
+    ModalCloser modals;
+};
+
+// --- the save question over New, Open, Close and Exit ---
+
+enum class Cmd { New, Open, Close, Exit };
+enum class Reply { None, Yes, YesSaveFails, YesNoFileCancel, No, Cancel };
+
+struct MatrixCase {
+    Cmd Command;
+    bool Defined;
+    Reply Answer;
+    bool Proceeds;
+};
+
+class SaveQuestion : public ProjectLife, public ::testing::WithParamInterface<MatrixCase> {};
+
+TEST_P(SaveQuestion, CommandGoesOnOnlyAfterNoOrAWrittenFile) {
+    const MatrixCase c = GetParam();
+    if (c.Defined) {
+        const std::string saved = SavedProject("mill.qdp");
+        if (c.Answer == Reply::YesSaveFails) {
+            Eng.ProjFileInfo.FilePath = Path("no such folder/mill.qdp");
+            SplitQNPFileNamePath();
+        }
+        if (c.Answer == Reply::YesNoFileCancel) Eng.ProjFileInfo.HasFile = 0;
+    } else {
+        SetVariableStartValues();
+        Eng.ProjFileInfo.FilePath = Path("kept.qdp");
+    }
+    const std::string pathBefore = Eng.ProjFileInfo.FilePath;
+    switch (c.Answer) {
+    case Reply::Yes:
+    case Reply::YesSaveFails:
+    case Reply::YesNoFileCancel: dialogs.Answers = {AnswerYes}; break;
+    case Reply::No: dialogs.Answers = {AnswerNo}; break;
+    case Reply::Cancel: dialogs.Answers = {AnswerCancel}; break;
+    case Reply::None: break;
+    }
+    if (c.Command == Cmd::Close && !c.Defined) dialogs.Answers = {c.Proceeds ? AnswerYes : AnswerNo};
+
+    switch (c.Command) {
+    case Cmd::New: win.mnuFileNew_Click(); break;
+    case Cmd::Open: win.mnuFileOpen_Click(); break;
+    case Cmd::Close: win.mnuFileClose_Click(); break;
+    case Cmd::Exit: win.mnuFileExit_Click(); break;
+    }
+
+    // The question asked: 700 for a defined project, 701 for Close without one.
+    ASSERT_FALSE(c.Defined && dialogs.Boxes.empty());
+    if (c.Defined) EXPECT_EQ(dialogs.Boxes[0].Text, MessageRequest(700, "").Text);
+    if (!c.Defined && c.Command == Cmd::Close) EXPECT_EQ(dialogs.Boxes.at(0).Text, MessageRequest(701, "").Text);
+    if (!c.Defined && c.Command != Cmd::Close) EXPECT_TRUE(dialogs.Boxes.empty());
+
+    const size_t openDialogs = std::count_if(dialogs.FileDialogs.begin(), dialogs.FileDialogs.end(),
+                                             [](const FileDialogRequest& r) { return !r.Save; });
+    switch (c.Command) {
+    case Cmd::New:
+        // New clears a defined project and sets the defaults of a new one.
+        EXPECT_EQ(Eng.ProjStatus.ProjDefined == 0 && Eng.NoOfCVar == 2, c.Proceeds);
+        if (c.Defined && c.Proceeds) EXPECT_TRUE(Eng.ProjFileInfo.FilePath.empty());
+#if __has_include("frmDiaDefProj.h")
+        EXPECT_EQ(modals.Names.size(), c.Proceeds ? 1u : 0u);  // the project dialog
+#endif
+        break;
+    case Cmd::Open: EXPECT_EQ(openDialogs, c.Proceeds ? 1u : 0u); break;
+    case Cmd::Close:
+        EXPECT_EQ(Eng.ProjFileInfo.FilePath.empty(), c.Proceeds);
+        if (!c.Proceeds) EXPECT_EQ(Eng.ProjFileInfo.FilePath, pathBefore);
+        break;
+    case Cmd::Exit: EXPECT_EQ(win.isVisible(), !c.Proceeds); break;
+    }
+    if (!c.Proceeds && c.Defined) EXPECT_EQ(Eng.ProjStatus.ProjDefined, 1);
+}
+
+std::vector<MatrixCase> MatrixCases() {
+    std::vector<MatrixCase> v;
+    for (Cmd cmd : {Cmd::New, Cmd::Open, Cmd::Close, Cmd::Exit}) {
+        v.push_back({cmd, true, Reply::Yes, true});
+        v.push_back({cmd, true, Reply::YesSaveFails, false});
+        v.push_back({cmd, true, Reply::YesNoFileCancel, false});
+        v.push_back({cmd, true, Reply::No, true});
+        v.push_back({cmd, true, Reply::Cancel, false});
+        if (cmd == Cmd::Close) {
+            v.push_back({cmd, false, Reply::None, true});   // 701 answered Yes
+            v.push_back({cmd, false, Reply::None, false});  // 701 answered No
+        } else {
+            v.push_back({cmd, false, Reply::None, true});
+        }
+    }
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, SaveQuestion, ::testing::ValuesIn(MatrixCases()));
+
+TEST_F(ProjectLife, YesWithoutAFileAsksForANameAndSavesThere) {
+    DefineProject("Mill");
+    dialogs.Answers = {AnswerYes};
+    dialogs.FileAnswers = {Path("chosen")};
+    win.mnuFileClose_Click();
+    ASSERT_EQ(dialogs.FileDialogs.size(), 1u);
+    EXPECT_TRUE(dialogs.FileDialogs[0].Save);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(Path("chosen.qdp"))));
+    EXPECT_EQ(Eng.ProjStatus.ProjDefined, 0);  // closed after the save
+    EXPECT_EQ(Shl.RecentFileCaption[0], Path("chosen.qdp"));
+}
+
+TEST_F(ProjectLife, AnErrorWhileAskingKeepsTheMainWindowOpen) {
+    DefineProject("Mill");
+    Plat.MessageBoxHook = [](const MessageBoxRequest&) -> int32_t { RaiseError(ErrInternal); };
+    win.mnuFileExit_Click();
+    EXPECT_TRUE(win.isVisible());
+}
+
+// --- Save As ---
+
+TEST_F(ProjectLife, SaveAsOffersTheCaptionAndAppendsTheExtensionUnlessItIsExactlyQdp) {
+    struct Case {
+        std::string Caption, Offered, Answer, Written, BaseName;
+    };
+    const Case cases[] = {
+        {"project1", "project1.qdp", "trial", "trial.qdp", "trial"},
+        {"a:b/c", "a_b_c.qdp", "trial.qdp", "trial.qdp", "trial"},
+        {"Mill", "Mill.qdp", "trial.QDP", "trial.QDP.qdp", "trial"},
+        {"A-B", "A-B.qdp", "x.y.qdp", "x.y.qdp", "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Answer);
+        DefineProject("Mill");
+        Eng.MdiWinInfo.ProjCaption = c.Caption;
+        dialogs.FileDialogs.clear();
+        dialogs.FileAnswers = {Path(c.Answer)};
+        win.mintProceedNew = 0;
+        win.mnuFileSaveAs_Click();
+        ASSERT_EQ(dialogs.FileDialogs.size(), 1u);
+        EXPECT_EQ(dialogs.FileDialogs[0].InitialName, c.Offered);
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(Path(c.Written))));
+        EXPECT_EQ(Eng.ProjFileInfo.FilePath, Path(c.Written));
+        EXPECT_EQ(Eng.ProjFileInfo.HasFile, 1);
+        EXPECT_EQ(Eng.MdiWinInfo.ProjCaption, c.BaseName);
+        EXPECT_EQ(Shl.RecentFileCaption[0], Path(c.Written));
+        EXPECT_EQ(win.mintProceedNew, -1);
+    }
+}
+
+TEST_F(ProjectLife, CancelledDialogsLeaveTheirStatusText) {
+    DefineProject("Mill");
+    win.mnuFileSaveAs_Click();
+    EXPECT_EQ(Status(), "Saving current project.");
+    SetVariableStartValues();
+    win.mnuFileOpen_Click();
+    EXPECT_EQ(Status(), "Opening project.");
+}
+
+TEST_F(ProjectLife, FailedSaveAsSetsNoProceedFlagAndAddsNoRecentFile) {
+    DefineProject("Mill");
+    win.mintProceedQuit = 0;
+    dialogs.FileAnswers = {Path("missing folder/trial")};
+    win.mnuFileSaveAs_Click();
+    ASSERT_EQ(dialogs.Boxes.size(), 1u);  // the save's own report
+    EXPECT_EQ(win.mintProceedQuit, 0);
+    EXPECT_FALSE(Shl.RecentFileVisible[0]);
+    EXPECT_EQ(Status(), "No project is yet defined.");  // the remembered text is back
+}
+
+TEST_F(ProjectLife, FailedOpenKeepsTheProjectItsNamesAndTheRecentList) {
+    const std::string good = SavedProject("good.qdp");
+    AddFileToFileList(good);
+    const std::string bad = Path("bad.qdp");
+    QFile f(QString::fromStdString(bad));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a project");
+    f.close();
+    const ProjFileInfoRec before = Eng.ProjFileInfo;
+    dialogs.Answers = {AnswerNo};  // the save question
+    dialogs.FileAnswers = {bad};
+    win.mnuFileOpen_Click();
+    EXPECT_EQ(Eng.ProjFileInfo, before);
+    EXPECT_EQ(Eng.ProjStatus.ProjDefined, 1);
+    EXPECT_EQ(Eng.BasicInfo.ProjTitle, "Mill");
+    EXPECT_EQ(Shl.RecentFileCaption[0], good);
+    EXPECT_FALSE(Shl.RecentFileVisible[1]);
+}
+
+TEST_F(ProjectLife, OpenAndRecentItemsLoadTheFileAndPutItOnTop) {
+    const std::string a = SavedProject("a.qdp");
+    DefineProject("Other");
+    Eng.ProjFileInfo.FilePath = Path("b.qdp");
+    SplitQNPFileNamePath();
+    ASSERT_TRUE(SaveProjectFile());
+    const std::string b = Eng.ProjFileInfo.FilePath;
+    ClearOptimization();
+    Eng.ProjFileInfo = ProjFileInfoRec();
+
+    dialogs.FileAnswers = {a};
+    win.mnuFileOpen_Click();
+    EXPECT_EQ(Eng.ProjFileInfo.FilePath, a);
+    EXPECT_EQ(Eng.BasicInfo.ProjTitle, "Mill");
+    EXPECT_EQ(Shl.RecentFileCaption[0], a);
+
+    AddFileToFileList(b);  // b on top, a second
+    dialogs.Answers = {AnswerNo};
+    win.mnuFileFileList_Click(1);  // a: the open project, nothing happens
+    EXPECT_TRUE(dialogs.Boxes.empty());
+    win.mnuFileFileList_Click(0);  // b
+    EXPECT_EQ(Eng.ProjFileInfo.FilePath, b);
+    EXPECT_EQ(Eng.BasicInfo.ProjTitle, "Other");
+    EXPECT_EQ(Shl.RecentFileCaption[0], b);
+    EXPECT_EQ(Shl.RecentFileCaption[1], a);
+}
+
+TEST_F(ProjectLife, CloseClearsNamesButKeepsHasFile) {
+    SavedProject("mill.qdp");
+    dialogs.Answers = {AnswerNo};
+    win.mnuFileClose_Click();
+    EXPECT_TRUE(Eng.ProjFileInfo.FilePath.empty());
+    EXPECT_TRUE(Eng.ProjFileInfo.FileDir.empty());
+    EXPECT_TRUE(Eng.ProjFileInfo.FileName.empty());
+    EXPECT_TRUE(Eng.ProjFileInfo.FileBaseName.empty());
+    EXPECT_EQ(Eng.ProjFileInfo.HasFile, 1);
+    EXPECT_EQ(Status(), "No project is yet defined.");
+}
+
+// --- names and captions ---
+
+TEST_F(ProjectLife, SetNewProjCapNamesProjects) {
+    struct Case {
+        std::string Caption, Title;
+        int32_t HasFile;
+        std::string Want;
+    };
+    const Case cases[] = {
+        {"", "", 0, "project1"}, {"", "", 0, "project2"},   {"", "Mill", 0, "Mill"},
+        {"project3", "Mill", 0, "Mill"}, {"trial7", "Mill", 1, "trial7"}, {"project4", "", 0, "project4"},
+    };
+    for (const Case& c : cases) {
+        Eng.MdiWinInfo.ProjCaption = c.Caption;
+        Eng.BasicInfo.ProjTitle = c.Title;
+        Eng.ProjFileInfo.HasFile = c.HasFile;
+        SetNewProjCap();
+        EXPECT_EQ(Eng.MdiWinInfo.ProjCaption, c.Want);
+    }
+    Shl.UntitledCount = INT32_MAX;
+    Eng.MdiWinInfo.ProjCaption.clear();
+    Eng.BasicInfo.ProjTitle.clear();
+    dialogs.Answers = {AnswerOK};
+    SetNewProjCap();
+    EXPECT_TRUE(Eng.MdiWinInfo.ProjCaption.empty());
+    ASSERT_EQ(dialogs.Boxes.size(), 1u);
+    EXPECT_NE(dialogs.Boxes[0].Text.find("SetNewProjCap"), std::string::npos);
+    Shl.UntitledCount = 0;
+}
+
+TEST(MdiCaptions, NewCaptionReplacesTheProjectCaptionWhole) {
+    Eng.ProjFileInfo.FileBaseName = "trial7";
+    struct Case {
+        std::string Caption, Old, Want;
+    };
+    const Case cases[] = {
+        {"project1 - Database:2", "project1", "trial7 - Database:2"},
+        {"project1 - Chart:1", "", "trial7 - Chart:1"},
+        {"Chart:1", "", "trial7Chart:1"},
+        {"A-B - Chart:1", "A-B", "trial7 - Chart:1"},
+        {"A-B - Chart:1", "", "trial7 - Chart:1"},
+        {"A - B - Current Trial(s):1", "A - B", "trial7 - Current Trial(s):1"},
+        {"other - Database:1", "A - B", "trial7 - Database:1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NewMdiCaption(c.Caption, c.Old), c.Want) << c.Caption;
+    EXPECT_EQ(CreateValidFilename("a:b/c"), "a_b_c");
+    EXPECT_EQ(CreateValidFilename("<x>\"y\"\\z|*?"), "_x__y__z_*?");
+    EXPECT_EQ(CreateValidFilename(std::string(300, 'q')), std::string(255, 'q'));
+    Eng.ProjFileInfo = ProjFileInfoRec();
+}
+
+TEST_F(ProjectLife, SaveAsRenamesTheChildWindows) {
+    DefineProject("A - B");
+    auto* child = new QWidget;
+    child->setWindowTitle("A - B - Database:1");
+    QMdiSubWindow* sub = win.mdiArea->addSubWindow(child);
+    sub->show();
+    Shl.DbaseWinList.ReDim(0);
+    Shl.DbaseWinList[0] = child;
+    Eng.MdiWinInfo.DbaseWinCaption.ReDim(0);
+    Eng.MdiWinInfo.DbaseWinCaption[0] = "A - B - Database:1";
+    dialogs.FileAnswers = {Path("mill")};
+    win.mnuFileSaveAs_Click();
+    EXPECT_EQ(child->windowTitle().toStdString(), "mill - Database:1");
+    EXPECT_EQ(Eng.MdiWinInfo.DbaseWinCaption[0], "mill - Database:1");
+
+    // A project with windows: ClearOptimization closes them all.
+    Eng.ProjStatus.FirstSimInitialized = 1;
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    ClearOptimization();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(win.mdiArea->subWindowList().isEmpty());
+    EXPECT_EQ(Eng.ProjStatus.ProjDefined, 0);
+    EXPECT_EQ(Eng.ProjFileInfo.FilePath, Path("mill.qdp"));  // names are File > Close's business
+}
+
+TEST_F(ProjectLife, UnloadAllWinDoesNothingBeforeAFirstSimplex) {
+    auto* child = new QWidget;
+    QMdiSubWindow* sub = win.mdiArea->addSubWindow(child);
+    sub->show();
+    Shl.DbaseWinList.ReDim(0);
+    Shl.DbaseWinList[0] = child;
+    Eng.ProjStatus.FirstSimInitialized = 0;
+    UnloadAllWin();
+    EXPECT_TRUE(sub->isVisible());
+    delete sub;
+    Shl.DbaseWinList.ReDim(0);
+}
+
+}  // namespace
