@@ -16,6 +16,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
+#include <QApplication>
+#include <QHelpEvent>
 #include <string>
 #include <vector>
 
@@ -304,6 +307,15 @@ TEST_F(MainFrame, MenusAsANewUserSeesThem) {
         EXPECT_EQ(button->isEnabled(), b.EnabledNoProject) << b.Key;
     }
     SaveShot(win.tlbMain, "toolbar");
+
+    // Hovering a button shows its tooltip.
+    QWidget* newButton = win.tlbMain->widgetForAction(win.ToolbarButton(2));
+    const QPoint centre = newButton->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, centre, newButton->mapToGlobal(centre));
+    QApplication::sendEvent(newButton, &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "New Project");
+    QToolTip::hideText();
 
     // The status bar: the start-up text and five panels.
     EXPECT_EQ(win.StatusPanel(1)->text(), "No project is yet defined.");
