@@ -85,6 +85,15 @@ inline void SetFirstSimplex(const std::vector<TrialRec>& vertices) {
     Eng.ProjStatus.FirstSimEvaluated = 1;
 }
 
+// The project of the worked example: two variables, default settings, the
+// evaluated first simplex (10, 10) 0.8, (12, 10) 0.6, (11, 12) 0.4, and no
+// centroid kept from an earlier project.
+inline void WorkedExampleProject(int32_t responses = 1) {
+    DefineProject(2, responses);
+    Eng.Pstd.clear();
+    SetFirstSimplex({MakeVertex({10, 10}, 0.8, 0), MakeVertex({12, 10}, 0.6, 1), MakeVertex({11, 12}, 0.4, 2)});
+}
+
 // The first move from the evaluated first simplex, as Calculate New Trial
 // makes it: the reflection proposed and stored.
 inline void FirstMove() {

@@ -39,10 +39,8 @@ class ChangeSimplex : public ::testing::Test {
 protected:
     RecordingHost host;
     void SetUp() override {
-        DefineProject(2);
-        Eng.Pstd.clear();
+        WorkedExampleProject();
         Eng.AlgoInfo.ReEvSetting = 1;  // flagged at TimesRet 3
-        SetFirstSimplex({MakeVertex({10, 10}, 0.8, 0), MakeVertex({12, 10}, 0.6, 1), MakeVertex({11, 12}, 0.4, 2)});
         FirstMove();  // trial 4, row 3, proposed
         host.Clear();
     }

@@ -19,8 +19,7 @@ TEST(ReEvaluationRule, ThresholdIsNoOfCVarPlusTheSetting) {
     const C cases[] = {{3, 1, 5, true}, {3, 1, 4, false}, {1, 1, 3, true}, {1, 1, 2, false},
                        {3, 0, 5, true}, {1, 0, 3, true},  {3, 0, 4, false}};
     for (const auto& c : cases) {
-        DefineProject(2);
-        SetFirstSimplex({MakeVertex({10, 10}, 0.8, 0), MakeVertex({12, 10}, 0.6, 1), MakeVertex({11, 12}, 0.4, 2)});
+        WorkedExampleProject();
         Eng.AlgoInfo.ReEvSetting = c.setting;
         Eng.AlgoInfo.ReEvOn = c.reEvOn;
         Eng.ProjStatus.ReEvIndex = 7;
@@ -38,8 +37,7 @@ TEST(ReEvaluationRule, ThresholdBeyondTheWholeNumbersIsAnOverflow) {
     // A setting read from a damaged file: the threshold does not fit a 32-bit
     // whole number, so the rule reports an overflow and flags nothing.
     RecordingHost host;
-    DefineProject(2);
-    SetFirstSimplex({MakeVertex({10, 10}, 0.8, 0), MakeVertex({12, 10}, 0.6, 1), MakeVertex({11, 12}, 0.4, 2)});
+    WorkedExampleProject();
     Eng.AlgoInfo.ReEvSetting = 2147483647;
     Eng.ProjStatus.ReEvIndex = 7;
     CheckTimesRetained();
@@ -72,8 +70,7 @@ protected:
     // Store rows with the given labels; vertex `v` of a two-variable simplex is
     // the row `vertexRow`, and the newest row is the trial just evaluated.
     void Store(const std::vector<std::string>& labels, int32_t vertexRow) {
-        DefineProject(2, 2);
-        SetFirstSimplex({MakeVertex({10, 10}, 0.8, 0), MakeVertex({12, 10}, 0.6, 1), MakeVertex({11, 12}, 0.4, 2)});
+        WorkedExampleProject(2);
         Eng.MainDbaseList.clear();
         for (size_t r = 0; r < labels.size(); ++r) {
             TrialRec t = MakeVertex({1, 1}, 0.5, static_cast<int32_t>(r));

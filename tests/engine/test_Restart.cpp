@@ -110,9 +110,7 @@ class Restarts : public ::testing::Test {
 protected:
     RecordingHost host;
     void SetUp() override {
-        DefineProject(2);
-        Eng.Pstd.clear();
-        SetFirstSimplex({MakeVertex({10, 10}, 0.8, 0), MakeVertex({12, 10}, 0.6, 1), MakeVertex({11, 12}, 0.4, 2)});
+        WorkedExampleProject();
         CalcFirstReflection();
         TrapTrialMixConstraintViolation();
         TrialInfoToDbases(TiNewTrial);

@@ -18,10 +18,8 @@ protected:
     // The worked example: two variables, default coefficients, method 1,
     // vertices (10, 10) 0.8, (12, 10) 0.6, (11, 12) 0.4.
     void WorkedExample(int32_t method = MethodModified) {
-        DefineProject(2);
+        WorkedExampleProject();
         Eng.AlgoInfo.SimplexMethod = method;
-        Eng.Pstd.clear();  // no centroid kept from an earlier project
-        SetFirstSimplex({MakeVertex({10, 10}, 0.8, 0), MakeVertex({12, 10}, 0.6, 1), MakeVertex({11, 12}, 0.4, 2)});
     }
     // The first vertex of 0 .. k - 1 that is not a first-simplex vertex; nullptr when none.
     const TrialRec* Accepted() const {

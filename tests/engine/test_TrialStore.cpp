@@ -18,8 +18,7 @@ protected:
     // A two-variable project whose first simplex is stored and whose next
     // trial (row 3) is proposed (and stored when `store`).
     void Stored(bool store = true) {
-        DefineProject(2);
-        SetFirstSimplex({MakeVertex({10, 10}, 0.8, 0), MakeVertex({12, 10}, 0.6, 1), MakeVertex({11, 12}, 0.4, 2)});
+        WorkedExampleProject();
         TrialInfoToDbases(TiFirstSim);
         Eng.EvTrial = MakeVertex({11, 8}, 0, 3);
         Eng.CurrTrialInfo.LastTrackNo = 3;
