@@ -51,6 +51,36 @@ void CommitInPlace(QxFlexGrid& grid, QLineEdit& box) {
 
 void SetClipboardCommands(const ClipboardCommands& commands) { Clipboard() = commands; }
 
+void WireCellEditor(QxFlexGrid& grid, QxTextBox& editor, const CellEditorWiring& wiring) {
+    QxFlexGrid* g = &grid;
+    QxTextBox* t = &editor;
+    const CellEditorWiring w = wiring;
+    auto mayEdit = [w]() noexcept {
+        bool ok = false;
+        Guard("WireCellEditor", [&] { ok = !w.MayEdit || w.MayEdit(); });
+        return ok;
+    };
+    auto mode = [w]() noexcept {
+        int32_t m = KeyValidNone;
+        Guard("WireCellEditor", [&] { m = w.Mode ? w.Mode() : KeyValidNone; });
+        return m;
+    };
+    QObject::connect(g, &QxFlexGrid::KeyPress, t, [=](int16_t& k) {
+        if (mayEdit())
+            FlexGridEdit(*g, *t, k, mode());
+        else if (w.ReadOnlyKeyPress)
+            Guard("WireCellEditor", [&] { w.ReadOnlyKeyPress(k); });
+    });
+    QObject::connect(g, &QxFlexGrid::DblClick, t, [=] {
+        if (mayEdit()) FlexGridDblClick(*g, *t);
+    });
+    if (w.KeyDownDeletes)
+        QObject::connect(g, &QxFlexGrid::KeyDown, t, [=](int16_t& k, int16_t s) { FlexGridKeyDown(*g, *t, k, s); });
+    if (w.LeaveCellWritesBack) QObject::connect(g, &QxFlexGrid::LeaveCell, t, [=] { FlexGridLeaveCell(*g, *t); });
+    QObject::connect(t, &QxTextBox::KeyDown, g, [=](int16_t& k, int16_t s) { EditKeyCode(*g, *t, k, s); });
+    QObject::connect(t, &QxTextBox::KeyPress, g, [=](int16_t& k) { k = KeyPressValidation(k, *t, mode()); });
+}
+
 void FlexGridEdit(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t& intKeyAscii, int32_t mode) {
     Guard("FlexGridEdit", [&] {
         if (!NumValTest()) return;

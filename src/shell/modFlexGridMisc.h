@@ -15,6 +15,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QLineEdit;
 class QWidget;
@@ -22,6 +23,7 @@ class QWidget;
 namespace quendrix {
 
 class QxFlexGrid;
+class QxTextBox;
 
 // The key filter of a grid cell or text box.
 enum KeyValidMode : int32_t {
@@ -50,6 +52,17 @@ void FillMsgSelectionText(QxFlexGrid& grid, const QString& text);
 void FlexGridAlign(QxFlexGrid& grid, int32_t row, int32_t col, int32_t code);
 // Width of `text` in the control's font name and size, in twips, times 1.1.
 double OwnTextWidth(const QString& text, const QWidget& control);
+
+// The wiring above in one call, for a dialog that follows it as it stands.
+struct CellEditorWiring {
+    std::function<int32_t()> Mode;     // KeyValidMode of the current cell (required)
+    std::function<bool()> MayEdit;     // the dialog's test of the current cell; unset: always
+    // Key press on a cell that may not be edited (e.g. the clipboard keys); unset: nothing.
+    std::function<void(int16_t&)> ReadOnlyKeyPress;
+    bool KeyDownDeletes = false;       // grid Delete empties the cell (FlexGridKeyDown)
+    bool LeaveCellWritesBack = true;   // false: the dialog connects its own leave-cell handler
+};
+void WireCellEditor(QxFlexGrid& grid, QxTextBox& editor, const CellEditorWiring& wiring);
 
 // Edit > Cut, Copy and Paste acting on the active control.  The clipboard
 // module installs them at start-up; until then Ctrl+X, Ctrl+C and Ctrl+V

@@ -423,6 +423,47 @@ TEST(EditorInDialog, EnterStaysWithTheGridAndTheEditor) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
+TEST(EditorWiring, OneCallWiresTheDialogPattern) {
+    GridTestHost host;
+    QWidget form;
+    auto* msg = new QxFlexGrid(&form);
+    msg->setGeometry(0, 0, 400, 200);
+    auto* txt = new QxTextBox(&form);
+    txt->hide();
+    msg->SetRows(4);
+    msg->SetCols(3);
+    msg->SetCellBackColorAt(2, 2, QColor(255, 255, 192));  // read-only
+    std::vector<int> readOnlyKeys;
+    CellEditorWiring w;
+    w.Mode = [&] { return msg->Col() == 1 ? int32_t{KeyValidUnsignedInt} : int32_t{KeyValidText}; };
+    w.MayEdit = [&] { return msg->CellBackColor() != QColor(255, 255, 192); };
+    w.ReadOnlyKeyPress = [&](int16_t& k) { readOnlyKeys.push_back(k); };
+    w.KeyDownDeletes = true;
+    WireCellEditor(*msg, *txt, w);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    msg->SetCurrentCell(1, 1);
+    QTest::keyClick(msg, '4');
+    QTest::keyClicks(txt, QStringLiteral("2x"));
+    EXPECT_EQ(txt->text(), QStringLiteral("42"));
+    EXPECT_EQ(host.Beeps, 1);
+    QTest::keyClick(txt, Qt::Key_Down);
+    EXPECT_EQ(msg->TextMatrix(1, 1), QStringLiteral("42"));
+    EXPECT_EQ(msg->Row(), 2);
+
+    msg->SetCol(2);
+    QTest::keyClick(msg, 'a');  // the read-only cell
+    EXPECT_FALSE(txt->Visible());
+    EXPECT_EQ(readOnlyKeys, std::vector<int>{'a'});
+    QTest::mouseDClick(msg->viewport(), Qt::LeftButton, {}, msg->CellRect(msg->viewport()).center());
+    EXPECT_FALSE(txt->Visible());
+
+    msg->SetCurrentCell(1, 1);
+    QTest::keyClick(msg, Qt::Key_Delete);
+    EXPECT_EQ(msg->TextMatrix(1, 1), QString());
+}
+
 // ---------------------------------------------------------------------------
 // Width arithmetic.  The screen is pinned to 1440 dots per inch (one twip per
 // pixel) and the measuring label to a width, so that widths are exact.
