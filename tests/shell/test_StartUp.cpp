@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -269,6 +270,41 @@ TEST_F(FirstSession, CommandLineProjectSavedUnderANewNameIsRecentAfterARestart) 
     dialogs.Boxes.clear();
     Quit(dialogs, AnswerNo);
     EXPECT_TRUE(dialogs.Boxes.empty());  // nothing defined: no question
+}
+
+TEST_F(FirstSession, CommandLineRelativeToTheStartFolderAndAMissingFile) {
+    const QString startDir = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    SetVariableStartValues();
+    SetProjectDefaultValues();
+    Eng.SimplexDim = 2;
+    Eng.ProjStatus.ProjDefined = 1;
+    Eng.ProjFileInfo.FilePath = (dir.path() + "/my mill.qdp").toStdString();
+    ASSERT_TRUE(SplitQNPFileNamePath());
+    ASSERT_TRUE(SaveProjectFile());
+    SetVariableStartValues();
+    Eng.ProjFileInfo = ProjFileInfoRec();
+    test::ScriptedDialogs dialogs;
+
+    // Unquoted, the shell splits the name in two; the program joins it again.
+    Main(services, {"my", "mill.qdp"});
+    EXPECT_EQ(Eng.ProjFileInfo.FilePath, QDir::toNativeSeparators(dir.path() + "/my mill.qdp").toStdString());
+    EXPECT_EQ(Shown(), (Paths{Eng.ProjFileInfo.FilePath}));
+    Quit(dialogs, AnswerNo);
+
+    // A file that is not there: its own message, no project, no recent entry.
+    ClearRecentFiles();
+    ClearSettings();
+    SetVariableStartValues();
+    Eng.ProjFileInfo = ProjFileInfoRec();
+    dialogs.Boxes.clear();
+    Main(services, {"gone.qdp"});
+    EXPECT_EQ(dialogs.Boxes.size(), 1u);
+    EXPECT_TRUE(Eng.ProjFileInfo.FilePath.empty());
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(GetMainStatusBarMessage(), "No project is yet defined.");
+    Quit(dialogs, AnswerNo);
+    QDir::setCurrent(startDir);
 }
 
 }  // namespace
