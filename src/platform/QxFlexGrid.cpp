@@ -127,8 +127,8 @@ public:
         QColor fore = (cell.flags & HasFore) ? QColor(cell.fore) : (fixed ? grid_->foreColorFixed_ : grid_->foreColor_);
         const bool current = r == grid_->row_ && c == grid_->col_;
         const bool focus = grid_->hasFocus();
-        bool highlight = grid_->highLight_ == flexHighlightAlways ||
-                         (grid_->highLight_ == flexHighlightWithFocus && focus);
+        bool highlight = grid_->highLight_ == QxHighlightAlways ||
+                         (grid_->highLight_ == QxHighlightWithFocus && focus);
         if (highlight && !fixed && !current && grid_->IsSelected(r, c)) {
             back = opt.palette.color(QPalette::Active, QPalette::Highlight);
             fore = opt.palette.color(QPalette::Active, QPalette::HighlightedText);
@@ -168,18 +168,18 @@ public:
 private:
     Qt::Alignment AlignmentFlags(const QxCell& cell, int32_t r, int32_t c, bool fixed) const {
         int32_t a = cell.align;
-        if (a < 0) a = fixed ? flexAlignLeftCenter : grid_->colAlign_[static_cast<size_t>(c)];
+        if (a < 0) a = fixed ? QxAlignLeftCenter : grid_->colAlign_[static_cast<size_t>(c)];
         (void)r;
         switch (a) {
-        case flexAlignLeftTop: return Qt::AlignLeft | Qt::AlignTop;
-        case flexAlignLeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
-        case flexAlignLeftBottom: return Qt::AlignLeft | Qt::AlignBottom;
-        case flexAlignCenterTop: return Qt::AlignHCenter | Qt::AlignTop;
-        case flexAlignCenterCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-        case flexAlignCenterBottom: return Qt::AlignHCenter | Qt::AlignBottom;
-        case flexAlignRightTop: return Qt::AlignRight | Qt::AlignTop;
-        case flexAlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
-        case flexAlignRightBottom: return Qt::AlignRight | Qt::AlignBottom;
+        case QxAlignLeftTop: return Qt::AlignLeft | Qt::AlignTop;
+        case QxAlignLeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
+        case QxAlignLeftBottom: return Qt::AlignLeft | Qt::AlignBottom;
+        case QxAlignCenterTop: return Qt::AlignHCenter | Qt::AlignTop;
+        case QxAlignCenterCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+        case QxAlignCenterBottom: return Qt::AlignHCenter | Qt::AlignBottom;
+        case QxAlignRightTop: return Qt::AlignRight | Qt::AlignTop;
+        case QxAlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
+        case QxAlignRightBottom: return Qt::AlignRight | Qt::AlignBottom;
         default: {
             double v = 0.0;
             const bool number = TextToNum(cell.text.toStdString(), Host().SystemDecimalChar(), v);
@@ -325,7 +325,7 @@ void QxFlexGrid::SetCols(int32_t n) {
     const int32_t old = model_->cols;
     model_->SetColCount(n);
     colWidth_.resize(static_cast<size_t>(n), DefaultColWidth);
-    colAlign_.resize(static_cast<size_t>(n), flexAlignGeneral);
+    colAlign_.resize(static_cast<size_t>(n), QxAlignGeneral);
     for (int32_t c = old; c < n; ++c) ApplyColWidth(c);
     if (fixedCols_ > n) fixedCols_ = n;
     const int32_t last = std::max(0, n - 1);
@@ -434,8 +434,8 @@ void QxFlexGrid::SetColSel(int32_t c) {
 void QxFlexGrid::SetSelectionEnd(int32_t r, int32_t c) {
     rowSel_ = r;
     colSel_ = c;
-    if (selectionMode_ == flexSelectionByRow) colSel_ = model_->cols - 1;
-    if (selectionMode_ == flexSelectionByColumn) rowSel_ = model_->rows - 1;
+    if (selectionMode_ == QxSelectionByRow) colSel_ = model_->cols - 1;
+    if (selectionMode_ == QxSelectionByColumn) rowSel_ = model_->rows - 1;
     RepaintAll();
     emit SelChange();
 }
@@ -453,7 +453,7 @@ void QxFlexGrid::SetHighLight(int32_t mode) {
 void QxFlexGrid::ForEachTarget(const std::function<void(int32_t, int32_t)>& f) {
     CheckRow(row_);
     CheckCol(col_);
-    if (fillStyle_ == flexFillRepeat) {
+    if (fillStyle_ == QxFillRepeat) {
         const int32_t r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
         const int32_t c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
         for (int32_t r = r1; r <= r2; ++r)
@@ -629,7 +629,7 @@ int32_t QxFlexGrid::CellAlignmentAt(int32_t r, int32_t c) const {
     CheckCol(c);
     const int32_t a = model_->at(r, c).align;
     if (a >= 0) return a;
-    return (r < fixedRows_ || c < fixedCols_) ? flexAlignLeftCenter : colAlign_[static_cast<size_t>(c)];
+    return (r < fixedRows_ || c < fixedCols_) ? QxAlignLeftCenter : colAlign_[static_cast<size_t>(c)];
 }
 
 void QxFlexGrid::SetCellAlignmentAt(int32_t r, int32_t c, int32_t a) {
@@ -924,8 +924,8 @@ bool QxFlexGrid::Navigate(int16_t keyCode, Qt::KeyboardModifiers mods) {
     const bool shift = mods & Qt::ShiftModifier;
     const bool ctrl = mods & Qt::ControlModifier;
     switch (keyCode) {
-    case vbKeyUp: case vbKeyDown: case vbKeyLeft: case vbKeyRight:
-    case vbKeyPageUp: case vbKeyPageDown: case vbKeyHome: case vbKeyEnd: break;
+    case QxKeyUp: case QxKeyDown: case QxKeyLeft: case QxKeyRight:
+    case QxKeyPageUp: case QxKeyPageDown: case QxKeyHome: case QxKeyEnd: break;
     default: return false;
     }
     const int32_t lastR = model_->rows - 1, lastC = model_->cols - 1;
@@ -933,17 +933,17 @@ bool QxFlexGrid::Navigate(int16_t keyCode, Qt::KeyboardModifiers mods) {
     int32_t r = shift ? rowSel_ : row_;
     int32_t c = shift ? colSel_ : col_;
     switch (keyCode) {
-    case vbKeyUp: --r; break;
-    case vbKeyDown: ++r; break;
-    case vbKeyLeft: --c; break;
-    case vbKeyRight: ++c; break;
-    case vbKeyPageUp: r -= VisibleDataRows(); break;
-    case vbKeyPageDown: r += VisibleDataRows(); break;
-    case vbKeyHome:
+    case QxKeyUp: --r; break;
+    case QxKeyDown: ++r; break;
+    case QxKeyLeft: --c; break;
+    case QxKeyRight: ++c; break;
+    case QxKeyPageUp: r -= VisibleDataRows(); break;
+    case QxKeyPageDown: r += VisibleDataRows(); break;
+    case QxKeyHome:
         c = fixedCols_;
         if (ctrl) r = fixedRows_;
         break;
-    case vbKeyEnd:
+    case QxKeyEnd:
         c = lastC;
         if (ctrl) r = lastR;
         break;
@@ -955,7 +955,7 @@ bool QxFlexGrid::Navigate(int16_t keyCode, Qt::KeyboardModifiers mods) {
         SetSelectionEnd(r, c);
     } else {
         MoveCurrentCell(r, c);
-        if (selectionMode_ != flexSelectionFree) SetSelectionEnd(r, c);
+        if (selectionMode_ != QxSelectionFree) SetSelectionEnd(r, c);
     }
     EnsureCellVisible(r, c);
     return true;
@@ -1028,7 +1028,7 @@ void QxFlexGrid::ClickCell(int32_t r, int32_t c, Qt::KeyboardModifiers mods) {
         SetSelectionEnd(r, c);
     } else {
         MoveCurrentCell(r, c);
-        if (selectionMode_ != flexSelectionFree) SetSelectionEnd(r, c);
+        if (selectionMode_ != QxSelectionFree) SetSelectionEnd(r, c);
     }
     EnsureCellVisible(r, c);
 }

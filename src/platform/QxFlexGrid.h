@@ -32,24 +32,24 @@ class QxFlexGridDelegate;
 
 // Cell alignment codes of the grid.
 enum QxFlexAlign : int32_t {
-    flexAlignLeftTop = 0,
-    flexAlignLeftCenter = 1,
-    flexAlignLeftBottom = 2,
-    flexAlignCenterTop = 3,
-    flexAlignCenterCenter = 4,
-    flexAlignCenterBottom = 5,
-    flexAlignRightTop = 6,
-    flexAlignRightCenter = 7,
-    flexAlignRightBottom = 8,
-    flexAlignGeneral = 9,  // numbers right, other texts left; vertically centred
+    QxAlignLeftTop = 0,
+    QxAlignLeftCenter = 1,
+    QxAlignLeftBottom = 2,
+    QxAlignCenterTop = 3,
+    QxAlignCenterCenter = 4,
+    QxAlignCenterBottom = 5,
+    QxAlignRightTop = 6,
+    QxAlignRightCenter = 7,
+    QxAlignRightBottom = 8,
+    QxAlignGeneral = 9,  // numbers right, other texts left; vertically centred
 };
 
 // What a cell-format assignment applies to.
-enum QxFlexFillStyle : int32_t { flexFillSingle = 0, flexFillRepeat = 1 };
+enum QxFlexFillStyle : int32_t { QxFillSingle = 0, QxFillRepeat = 1 };
 // How a click selects.
-enum QxFlexSelectionMode : int32_t { flexSelectionFree = 0, flexSelectionByRow = 1, flexSelectionByColumn = 2 };
+enum QxFlexSelectionMode : int32_t { QxSelectionFree = 0, QxSelectionByRow = 1, QxSelectionByColumn = 2 };
 // When the selected cells are shown highlighted.
-enum QxFlexHighLight : int32_t { flexHighlightNever = 0, flexHighlightAlways = 1, flexHighlightWithFocus = 2 };
+enum QxFlexHighLight : int32_t { QxHighlightNever = 0, QxHighlightAlways = 1, QxHighlightWithFocus = 2 };
 
 class QxFlexGrid : public QTableView {
     Q_OBJECT
@@ -94,7 +94,7 @@ public:
 
     // --- texts ---
     QString Text() const;  // the current cell's text
-    void SetText(const QString& t);  // flexFillRepeat: every selected cell
+    void SetText(const QString& t);  // QxFillRepeat: every selected cell
     QString TextMatrix(int32_t r, int32_t c) const;
     void SetTextMatrix(int32_t r, int32_t c, const QString& t);
     // The selected rectangle as text: cells separated by tabs, rows by carriage returns.
@@ -104,7 +104,7 @@ public:
     // rectangle is dropped and cells the text does not reach keep their text.
     void SetClip(const QString& text);
 
-    // --- formats of the current cell (flexFillRepeat: every selected cell) ---
+    // --- formats of the current cell (QxFillRepeat: every selected cell) ---
     int32_t FillStyle() const { return fillStyle_; }
     void SetFillStyle(int32_t s) { fillStyle_ = s; }
     QColor CellForeColor() const;  // the colour in effect (default when none set)
@@ -248,9 +248,9 @@ private:
     int32_t col_ = 1;
     int32_t rowSel_ = 1;
     int32_t colSel_ = 1;
-    int32_t fillStyle_ = flexFillSingle;
-    int32_t selectionMode_ = flexSelectionFree;
-    int32_t highLight_ = flexHighlightAlways;
+    int32_t fillStyle_ = QxFillSingle;
+    int32_t selectionMode_ = QxSelectionFree;
+    int32_t highLight_ = QxHighlightAlways;
     bool allowBigSelection_ = true;
     bool redraw_ = true;
     bool dragging_ = false;

@@ -6,9 +6,9 @@ namespace quendrix {
 
 int16_t ShiftOf(Qt::KeyboardModifiers mods) {
     int16_t s = 0;
-    if (mods & Qt::ShiftModifier) s |= vbShiftMask;
-    if (mods & Qt::ControlModifier) s |= vbCtrlMask;
-    if (mods & Qt::AltModifier) s |= vbAltMask;
+    if (mods & Qt::ShiftModifier) s |= QxShiftMask;
+    if (mods & Qt::ControlModifier) s |= QxCtrlMask;
+    if (mods & Qt::AltModifier) s |= QxAltMask;
     return s;
 }
 
@@ -17,33 +17,33 @@ int16_t KeyCodeOf(int k, Qt::KeyboardModifiers mods) {
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<int16_t>(k);  // 65 .. 90
     if (k >= Qt::Key_0 && k <= Qt::Key_9)
         return static_cast<int16_t>(keypad ? 96 + (k - Qt::Key_0) : k);  // 96 .. 105 / 48 .. 57
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return static_cast<int16_t>(vbKeyF1 + (k - Qt::Key_F1));
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return static_cast<int16_t>(QxKeyF1 + (k - Qt::Key_F1));
     switch (k) {
-    case Qt::Key_Cancel: return vbKeyCancel;
-    case Qt::Key_Pause: return (mods & Qt::ControlModifier) ? vbKeyCancel : vbKeyPause;
-    case Qt::Key_Backspace: return vbKeyBack;
+    case Qt::Key_Cancel: return QxKeyCancel;
+    case Qt::Key_Pause: return (mods & Qt::ControlModifier) ? QxKeyCancel : QxKeyPause;
+    case Qt::Key_Backspace: return QxKeyBack;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return vbKeyTab;
+    case Qt::Key_Backtab: return QxKeyTab;
     case Qt::Key_Clear: return 12;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return vbKeyReturn;
-    case Qt::Key_Shift: return vbKeyShift;
-    case Qt::Key_Control: return vbKeyControl;
-    case Qt::Key_Alt: return vbKeyMenu;
+    case Qt::Key_Enter: return QxKeyReturn;
+    case Qt::Key_Shift: return QxKeyShift;
+    case Qt::Key_Control: return QxKeyControl;
+    case Qt::Key_Alt: return QxKeyMenu;
     case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return vbKeyEscape;
-    case Qt::Key_Space: return vbKeySpace;
-    case Qt::Key_PageUp: return vbKeyPageUp;
-    case Qt::Key_PageDown: return vbKeyPageDown;
-    case Qt::Key_End: return vbKeyEnd;
-    case Qt::Key_Home: return vbKeyHome;
-    case Qt::Key_Left: return vbKeyLeft;
-    case Qt::Key_Up: return vbKeyUp;
-    case Qt::Key_Right: return vbKeyRight;
-    case Qt::Key_Down: return vbKeyDown;
+    case Qt::Key_Escape: return QxKeyEscape;
+    case Qt::Key_Space: return QxKeySpace;
+    case Qt::Key_PageUp: return QxKeyPageUp;
+    case Qt::Key_PageDown: return QxKeyPageDown;
+    case Qt::Key_End: return QxKeyEnd;
+    case Qt::Key_Home: return QxKeyHome;
+    case Qt::Key_Left: return QxKeyLeft;
+    case Qt::Key_Up: return QxKeyUp;
+    case Qt::Key_Right: return QxKeyRight;
+    case Qt::Key_Down: return QxKeyDown;
     case Qt::Key_Print: return 44;
-    case Qt::Key_Insert: return vbKeyInsert;
-    case Qt::Key_Delete: return vbKeyDelete;
+    case Qt::Key_Insert: return QxKeyInsert;
+    case Qt::Key_Delete: return QxKeyDelete;
     case Qt::Key_Help: return 47;
     case Qt::Key_Asterisk: return keypad ? 106 : 0;
     case Qt::Key_Plus: return keypad ? 107 : 187;

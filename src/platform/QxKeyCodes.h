@@ -14,33 +14,33 @@ namespace quendrix {
 
 // Virtual-key codes the program's handlers test.
 enum QxKeyCode : int16_t {
-    vbKeyCancel = 3,
-    vbKeyBack = 8,
-    vbKeyTab = 9,
-    vbKeyReturn = 13,
-    vbKeyShift = 16,
-    vbKeyControl = 17,
-    vbKeyMenu = 18,
-    vbKeyPause = 19,
-    vbKeyEscape = 27,
-    vbKeySpace = 32,
-    vbKeyPageUp = 33,
-    vbKeyPageDown = 34,
-    vbKeyEnd = 35,
-    vbKeyHome = 36,
-    vbKeyLeft = 37,
-    vbKeyUp = 38,
-    vbKeyRight = 39,
-    vbKeyDown = 40,
-    vbKeyInsert = 45,
-    vbKeyDelete = 46,
-    vbKeyF1 = 112,
-    vbKeyF4 = 115,
-    vbKeyF6 = 117,
+    QxKeyCancel = 3,
+    QxKeyBack = 8,
+    QxKeyTab = 9,
+    QxKeyReturn = 13,
+    QxKeyShift = 16,
+    QxKeyControl = 17,
+    QxKeyMenu = 18,
+    QxKeyPause = 19,
+    QxKeyEscape = 27,
+    QxKeySpace = 32,
+    QxKeyPageUp = 33,
+    QxKeyPageDown = 34,
+    QxKeyEnd = 35,
+    QxKeyHome = 36,
+    QxKeyLeft = 37,
+    QxKeyUp = 38,
+    QxKeyRight = 39,
+    QxKeyDown = 40,
+    QxKeyInsert = 45,
+    QxKeyDelete = 46,
+    QxKeyF1 = 112,
+    QxKeyF4 = 115,
+    QxKeyF6 = 117,
 };
 
 // Shift-state bits of a key-down event.
-enum QxShiftBits : int16_t { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+enum QxShiftBits : int16_t { QxShiftMask = 1, QxCtrlMask = 2, QxAltMask = 4 };
 
 // Virtual-key code of the key in `e`; 0 when it has none.
 int16_t KeyCodeOf(const QKeyEvent& e);

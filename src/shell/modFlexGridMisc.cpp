@@ -154,7 +154,7 @@ void FlexGridDblClick(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox) {
 
 void FlexGridKeyDown(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t intKeyCode, int16_t /*intShift*/) {
     Guard("FlexGridKeyDown", [&] {
-        if (intKeyCode != vbKeyDelete) return;
+        if (intKeyCode != QxKeyDelete) return;
         ctrFlexGrid.SetTextMatrix(ctrFlexGrid.Row(), ctrFlexGrid.Col(), QString());
         ctrTxtBox.setText(QString());
     });
@@ -228,14 +228,14 @@ void EditKeyCode(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t intKeyCo
     Guard("EditKeyCode", [&] {
         QxFlexGrid& g = ctrFlexGrid;
         switch (intKeyCode) {
-        case vbKeyCancel:
+        case QxKeyCancel:
             ctrTxtBox.hide();
             g.setFocus(Qt::OtherFocusReason);
             break;
-        case vbKeyReturn:
-        case vbKeyDown:
+        case QxKeyReturn:
+        case QxKeyDown:
             g.setFocus(Qt::OtherFocusReason);
-            if (intKeyCode == vbKeyDown) QCoreApplication::processEvents();
+            if (intKeyCode == QxKeyDown) QCoreApplication::processEvents();
             if (g.Row() >= g.Rows() - 1) {
                 g.SetRow(g.Row());
                 CommitInPlace(g, ctrTxtBox);
@@ -243,7 +243,7 @@ void EditKeyCode(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t intKeyCo
                 g.SetRow(g.Row() + 1);  // the leave-cell handler writes the text back
             }
             break;
-        case vbKeyUp:
+        case QxKeyUp:
             g.setFocus(Qt::OtherFocusReason);
             QCoreApplication::processEvents();
             if (g.Row() <= g.FixedRows())
@@ -251,7 +251,7 @@ void EditKeyCode(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t intKeyCo
             else
                 g.SetRow(g.Row() - 1);
             break;
-        case vbKeyLeft:
+        case QxKeyLeft:
             g.setFocus(Qt::OtherFocusReason);
             QCoreApplication::processEvents();
             if (g.Col() <= g.FixedCols())
@@ -259,7 +259,7 @@ void EditKeyCode(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t intKeyCo
             else
                 g.SetCol(g.Col() - 1);
             break;
-        case vbKeyRight:
+        case QxKeyRight:
             g.setFocus(Qt::OtherFocusReason);
             QCoreApplication::processEvents();
             if (g.Col() >= g.Cols() - 1)
@@ -267,7 +267,7 @@ void EditKeyCode(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t intKeyCo
             else
                 g.SetCol(g.Col() + 1);
             break;
-        case vbKeyDelete:
+        case QxKeyDelete:
             ctrTxtBox.setText(QString());
             g.SetTextMatrix(g.Row(), g.Col(), QString());
             ctrTxtBox.hide();

@@ -307,7 +307,7 @@ TEST_F(EditorTest, CancelHidesWithoutWritingBack) {
     EXPECT_EQ(msg->Row(), 2);
     // code 3 given directly
     QTest::keyClick(msg, '4');
-    EditKeyCode(*msg, *txt, vbKeyCancel, 0);
+    EditKeyCode(*msg, *txt, QxKeyCancel, 0);
     EXPECT_FALSE(txt->Visible());
     EXPECT_EQ(msg->TextMatrix(2, 2), QStringLiteral("12.5"));
 }
@@ -338,7 +338,7 @@ TEST_F(EditorTest, AKeyOnTheGridWritesAVisibleEditorBackFirst) {
     EXPECT_EQ(msg->TextMatrix(2, 2), QStringLiteral("34"));  // not lost
     EXPECT_TRUE(txt->Visible());
     EXPECT_EQ(txt->text(), QStringLiteral("5"));
-    EditKeyCode(*msg, *txt, vbKeyCancel, 0);
+    EditKeyCode(*msg, *txt, QxKeyCancel, 0);
     EXPECT_EQ(msg->TextMatrix(2, 2), QStringLiteral("34"));
 }
 
@@ -575,9 +575,9 @@ TEST(FlexGridMisc, FillSelectionAndAlign) {
     QObject::connect(&grid, &QxFlexGrid::LeaveCell, [&] { ++leaves; });
     grid.SetCurrentCell(2, 2);
     leaves = 0;
-    FlexGridAlign(grid, 4, 0, flexAlignLeftCenter);
-    EXPECT_EQ(grid.CellAlignmentAt(4, 0), flexAlignLeftCenter);
-    EXPECT_EQ(grid.CellAlignmentAt(4, 1), flexAlignGeneral);
+    FlexGridAlign(grid, 4, 0, QxAlignLeftCenter);
+    EXPECT_EQ(grid.CellAlignmentAt(4, 0), QxAlignLeftCenter);
+    EXPECT_EQ(grid.CellAlignmentAt(4, 1), QxAlignGeneral);
     EXPECT_EQ(grid.Row(), 2);
     EXPECT_EQ(grid.Col(), 2);
     EXPECT_EQ(leaves, 4);  // there and back, row and column

@@ -134,7 +134,7 @@ TEST_F(GridTest, KeyboardMovesAmongDataCellsOnly) {
 
     // a handler may stop a key in KeyDown
     QObject::connect(grid, &QxFlexGrid::KeyDown, [](int16_t& k, int16_t) {
-        if (k == vbKeyDown) k = 0;
+        if (k == QxKeyDown) k = 0;
     });
     QTest::keyClick(grid, Qt::Key_Down);
     EXPECT_EQ(grid->Row(), 2);
@@ -212,7 +212,7 @@ TEST_F(GridTest, TextsFormatsAndFillStyle) {
     // defaults
     EXPECT_EQ(grid->CellBackColorAt(3, 3), grid->BackColor());
     EXPECT_EQ(grid->CellBackColorAt(0, 3), grid->BackColorFixed());
-    EXPECT_EQ(grid->CellAlignment(), flexAlignGeneral);
+    EXPECT_EQ(grid->CellAlignment(), QxAlignGeneral);
 
     // single: only the current cell, even with a selection
     grid->SetRowSel(3);
@@ -224,16 +224,16 @@ TEST_F(GridTest, TextsFormatsAndFillStyle) {
     EXPECT_EQ(grid->CellBackColorAt(3, 2), grid->BackColor());
 
     // repeat: every selected cell
-    grid->SetFillStyle(flexFillRepeat);
+    grid->SetFillStyle(QxFillRepeat);
     grid->SetCellBackColor(QColor(128, 255, 255));
-    grid->SetCellAlignment(flexAlignCenterCenter);
+    grid->SetCellAlignment(QxAlignCenterCenter);
     grid->SetCellFontBold(true);
     grid->SetText(QStringLiteral("r"));
-    grid->SetFillStyle(flexFillSingle);
+    grid->SetFillStyle(QxFillSingle);
     for (int32_t r = 2; r <= 3; ++r)
         for (int32_t c = 1; c <= 2; ++c) {
             EXPECT_EQ(grid->CellBackColorAt(r, c), QColor(128, 255, 255));
-            EXPECT_EQ(grid->CellAlignmentAt(r, c), flexAlignCenterCenter);
+            EXPECT_EQ(grid->CellAlignmentAt(r, c), QxAlignCenterCenter);
             EXPECT_EQ(grid->TextMatrix(r, c), QStringLiteral("r"));
         }
     EXPECT_EQ(grid->CellBackColorAt(4, 1), grid->BackColor());
