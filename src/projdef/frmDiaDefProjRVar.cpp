@@ -1,0 +1,623 @@
+// The response variables page of the project definition dialog: the count,
+// the response shown, its objective, influence, shape and limits, with the
+// echo rules between the preset lists, the text boxes and the sliders.
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <cmath>
+
+#include "EngineHost.h"
+#include "QxError.h"
+#include "QxText.h"
+#include "QxTextBox.h"
+#include "frmDiaDefProj.h"
+#include "modFlexGridMisc.h"
+#include "modMessage.h"
+#include "modRounding.h"
+
+namespace quendrix {
+
+namespace {
+
+const QString kUserDefined = QStringLiteral("User Defined");
+
+// The preset item of a value, -1 for none (exact equality of the reals).
+int InfluencePreset(double v) { return v == 0.33 ? 0 : v == 0.67 ? 1 : v == 1.0 ? 2 : -1; }
+int MFunctionPreset(double v) { return v == 1.0 ? 0 : v == 3.0 ? 1 : v == 0.3 ? 2 : -1; }
+
+// Sets a flag for the lifetime of the object and puts back what it was.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag), saved_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = saved_; }
+
+private:
+    bool& flag_;
+    bool saved_;
+};
+
+void CaretToEnd(QLineEdit* box) { box->setCursorPosition(box->text().size()); }
+
+}  // namespace
+
+void frmDiaDefProj::BuildRVarPage(QFrame* page) {
+    auto* g = new QGridLayout(page);
+    auto label = [page](const char* text) { return new QLabel(QString::fromLatin1(text), page); };
+    txtNumOfRVar = new QxTextBox(page);
+    txtRVarNum = new QxTextBox(page);
+    txtNumOfRVar->setMaximumWidth(65);
+    txtRVarNum->setMaximumWidth(65);
+    cmdDefRVarBack = new QPushButton(QStringLiteral("<<&Back"), page);
+    cmdDefRVarNext = new QPushButton(QStringLiteral("Ne&xt>>"), page);
+    cmdDefRVarGoTo = new QPushButton(QStringLiteral("&GoTo"), page);
+    for (QPushButton* b : {cmdDefRVarBack, cmdDefRVarNext, cmdDefRVarGoTo}) b->setAutoDefault(false);
+    txtRVarName = new QLineEdit(page);
+    txtRVarUnit = new QLineEdit(page);
+
+    auto* fraObjective = new QGroupBox(QStringLiteral("Objective"), page);
+    cboRVarObjective = new QComboBox(fraObjective);
+    (new QVBoxLayout(fraObjective))->addWidget(cboRVarObjective);
+
+    auto* fraInfluence = new QGroupBox(QStringLiteral("Influence"), page);
+    cboRVarInfluence = new QComboBox(fraInfluence);
+    txtRVarNumDefInfluence = new QxTextBox(fraInfluence);
+    hsbRVarNumDefInfluence = new QScrollBar(Qt::Horizontal, fraInfluence);
+    hsbRVarNumDefInfluence->setRange(0, 100);
+    hsbRVarNumDefInfluence->setSingleStep(1);
+    hsbRVarNumDefInfluence->setPageStep(10);
+    auto* il = new QGridLayout(fraInfluence);
+    il->addWidget(cboRVarInfluence, 0, 0, 1, 2);
+    il->addWidget(new QLabel(QStringLiteral("Numerical definition of Influence 0-1:"), fraInfluence), 1, 0);
+    il->addWidget(txtRVarNumDefInfluence, 1, 1);
+    il->addWidget(hsbRVarNumDefInfluence, 2, 0, 1, 2);
+
+    auto* fraShape = new QGroupBox(QStringLiteral("Shape"), page);
+    cboRVarMFunction = new QComboBox(fraShape);
+    txtRVarNumDefMFunction = new QxTextBox(fraShape);
+    hsbRVarNumDefMfunction = new QScrollBar(Qt::Horizontal, fraShape);
+    hsbRVarNumDefMfunction->setRange(1, 100);
+    hsbRVarNumDefMfunction->setSingleStep(1);
+    hsbRVarNumDefMfunction->setPageStep(10);
+    auto* sl = new QGridLayout(fraShape);
+    sl->addWidget(cboRVarMFunction, 0, 0, 1, 2);
+    sl->addWidget(new QLabel(QStringLiteral("Numerical definition of M-Function 0.1-10:"), fraShape), 1, 0);
+    sl->addWidget(txtRVarNumDefMFunction, 1, 1);
+    sl->addWidget(hsbRVarNumDefMfunction, 2, 0, 1, 2);
+
+    txtRVarLowLimit = new QxTextBox(page);
+    txtRVarHighLimit = new QxTextBox(page);
+    txtRVarTargetValue = new QxTextBox(page);
+    lblRVarTargetValue = label("Target:");
+    fraMembInf = new QFrame(page);
+    fraMembInf->setFrameShape(QFrame::StyledPanel);
+    fraMembInf->setMinimumHeight(120);
+
+    g->addWidget(label("No. of Response Variables:"), 0, 0);
+    g->addWidget(txtNumOfRVar, 0, 1);
+    g->addWidget(label("Variable No:"), 0, 2);
+    g->addWidget(txtRVarNum, 0, 3);
+    g->addWidget(cmdDefRVarBack, 0, 4);
+    g->addWidget(cmdDefRVarNext, 0, 5);
+    g->addWidget(cmdDefRVarGoTo, 0, 6);
+    g->addWidget(label("Name:"), 1, 0);
+    g->addWidget(txtRVarName, 1, 1, 1, 3);
+    g->addWidget(label("Unit:"), 1, 4);
+    g->addWidget(txtRVarUnit, 1, 5, 1, 2);
+    g->addWidget(fraObjective, 2, 0, 1, 2);
+    g->addWidget(fraInfluence, 3, 0, 1, 2);
+    g->addWidget(fraShape, 4, 0, 1, 2);
+    g->addWidget(label("Membership x Influence:"), 2, 2, 1, 5);
+    g->addWidget(fraMembInf, 3, 2, 2, 5);
+    auto* limits = new QHBoxLayout;
+    limits->addWidget(label("Low Limit:"));
+    limits->addWidget(txtRVarLowLimit);
+    limits->addWidget(lblRVarTargetValue);
+    limits->addWidget(txtRVarTargetValue);
+    limits->addWidget(label("High Limit:"));
+    limits->addWidget(txtRVarHighLimit);
+    g->addLayout(limits, 5, 2, 1, 5);
+    g->setRowStretch(4, 1);
+    g->setColumnStretch(3, 1);
+
+    // handlers
+    ConnectBox(txtNumOfRVar, [this] { txtNumOfRVar_Change(); });
+    connect(txtNumOfRVar, &QxTextBox::KeyPress, this, [this](int16_t& k) { txtNumOfRVar_KeyPress(k); });
+    txtNumOfRVar->installEventFilter(this);
+    ConnectBox(txtRVarNum, [this] { txtRVarNum_Change(); });
+    connect(txtRVarNum, &QxTextBox::KeyPress, this, [this](int16_t& k) { txtRVarNum_KeyPress(k); });
+    connect(cmdDefRVarBack, &QPushButton::clicked, this, [this] { cmdDefRVarBack_Click(); });
+    connect(cmdDefRVarNext, &QPushButton::clicked, this, [this] { cmdDefRVarNext_Click(); });
+    connect(cmdDefRVarGoTo, &QPushButton::clicked, this, [this] { cmdDefRVarGoTo_Click(); });
+    ConnectBox(txtRVarName, [this] { txtRVarName_Change(); });
+    ConnectBox(txtRVarUnit, [this] { txtRVarUnit_Change(); });
+
+    auto connectList = [this](QComboBox* list, std::function<void()> click) {
+        changeHandlers_.insert(list, click);
+        connect(list, &QComboBox::currentIndexChanged, this, [click] { click(); });
+    };
+    connectList(cboRVarObjective, [this] { cboRVarObjective_Click(); });
+    connectList(cboRVarInfluence, [this] { cboRVarInfluence_Click(); });
+    connectList(cboRVarMFunction, [this] { cboRVarMFunction_Click(); });
+    auto connectBar = [this](QScrollBar* bar, std::function<void()> change) {
+        changeHandlers_.insert(bar, change);
+        connect(bar, &QScrollBar::valueChanged, this, [change] { change(); });
+    };
+    connectBar(hsbRVarNumDefInfluence, [this] { hsbRVarNumDefInfluence_Change(); });
+    connectBar(hsbRVarNumDefMfunction, [this] { hsbRVarNumDefMfunction_Change(); });
+
+    auto filtered = [this](QxTextBox* box, int32_t mode, std::function<void()> change) {
+        ConnectBox(box, change);
+        connect(box, &QxTextBox::KeyPress, this, [box, mode](int16_t& k) {
+            Guard("KeyPress", [&] { k = KeyPressValidation(k, *box, mode); });
+        });
+    };
+    filtered(txtRVarNumDefInfluence, KeyValidUnsignedReal, [this] { txtRVarNumDefInfluence_Change(); });
+    filtered(txtRVarNumDefMFunction, KeyValidUnsignedReal, [this] { txtRVarNumDefMFunction_Change(); });
+    filtered(txtRVarLowLimit, KeyValidSignedReal, [this] { txtRVarLowLimit_Change(); });
+    filtered(txtRVarHighLimit, KeyValidSignedReal, [this] { txtRVarHighLimit_Change(); });
+    filtered(txtRVarTargetValue, KeyValidSignedReal, [this] { txtRVarTargetValue_Change(); });
+}
+
+RVarRec& frmDiaDefProj::ShownRVar() { return Eng.DefProjRVarList[DefRVarNum - 1]; }
+
+void frmDiaDefProj::UpdateMembInfChart() {
+    // The membership preview chart is not built yet; this is where it is redrawn.
+}
+
+// ---------------------------------------------------------------------------
+// Showing a response
+
+void frmDiaDefProj::LoadDefRespControls() {
+    Guard("LoadDefRespControls", [&] {
+        const RVarRec rec = ShownRVar();
+        SetBoxText(txtRVarNum, IntToText(DefRVarNum));
+        SetBoxText(txtRVarName, rec.Name);
+        SetBoxText(txtRVarUnit, rec.Unit);
+        if (const int i = InfluencePreset(rec.Influence); i >= 0) SetListIndex(cboRVarInfluence, i);
+        SetBoxText(txtRVarNumDefInfluence, NumToText(rec.Influence));
+        if (rec.Objective == ObjMinimization)
+            SetListIndex(cboRVarObjective, 0);
+        else if (rec.Objective == ObjMaximization)
+            SetListIndex(cboRVarObjective, 1);
+        else if (rec.Objective == ObjTargetValue)
+            SetListIndex(cboRVarObjective, 2);
+        if (const int i = MFunctionPreset(rec.MFunction); i >= 0) SetListIndex(cboRVarMFunction, i);
+        SetBoxText(txtRVarNumDefMFunction, NumToText(rec.MFunction));
+        SetBoxText(txtRVarLowLimit, NumToText(rec.LowLimit));
+        SetBoxText(txtRVarHighLimit, NumToText(rec.HighLimit));
+        SetBoxText(txtRVarTargetValue, NumToText(rec.TargetValue));
+    });
+}
+
+void frmDiaDefProj::LoadDefProjRVarListDefault(int32_t index) {
+    Guard("LoadDefProjRVarListDefault", [&] {
+        RVarRec& r = Eng.DefProjRVarList[index];
+        r.Name.clear();
+        r.Unit.clear();
+        r.Influence = 1.0;
+        r.Objective = ObjMaximization;
+        r.MFunction = 1.0;
+        r.LowLimit = 0.0;
+        r.HighLimit = 100.0;
+        r.TargetValue = 50.0;
+    });
+}
+
+void frmDiaDefProj::ExtendDefProjRVarList(int32_t formerCount) {
+    Guard("ExtendDefProjRVarList", [&] {
+        Eng.DefProjRVarList.ReDimPreserve(Eng.DefProjNoOfRVar - 1);
+        for (int32_t i = formerCount; i < Eng.DefProjNoOfRVar; ++i) LoadDefProjRVarListDefault(i);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Count and navigation
+
+void frmDiaDefProj::SetRVarNavButtons() {
+    double v = 0.0;
+    if (!TextToNum(txtNumOfRVar->text().toStdString(), v)) return;
+    const int32_t n = CLng(v);
+    if (n == 1) {
+        cmdDefRVarBack->setEnabled(false);
+        cmdDefRVarNext->setEnabled(false);
+    } else if (n > 1) {
+        if (DefRVarNum == 1) {
+            cmdDefRVarBack->setEnabled(false);
+            cmdDefRVarNext->setEnabled(true);
+        } else if (DefRVarNum > 1 && DefRVarNum < n) {
+            cmdDefRVarBack->setEnabled(true);
+            cmdDefRVarNext->setEnabled(true);
+        } else if (DefRVarNum == n) {
+            cmdDefRVarBack->setEnabled(true);
+            cmdDefRVarNext->setEnabled(false);
+        }
+    }
+}
+
+void frmDiaDefProj::txtNumOfRVar_Change() {
+    Guard("txtNumOfRVar_Change", [&] {
+        const std::string t = txtNumOfRVar->text().toStdString();
+        if (!t.empty() && t != DecimalSeparator()) {
+            double v = 0.0;
+            if (!TextToNum(t, v)) {
+                // Pasted text that is no count: back to the count in effect.
+                SetBoxText(txtNumOfRVar, AppliedNoOfRVarText);
+                return;
+            }
+            if (v < 1) {
+                SetBoxText(txtNumOfRVar, "1");
+                CaretToEnd(txtNumOfRVar);
+            } else if (v > 15) {
+                SetBoxText(txtNumOfRVar, "15");
+                CaretToEnd(txtNumOfRVar);
+            }
+        }
+        SetRVarNavButtons();
+    });
+}
+
+void frmDiaDefProj::txtNumOfRVar_KeyPress(int16_t& KeyAscii) {
+    Guard("txtNumOfRVar_KeyPress", [&] {
+        const int16_t k = KeyAscii;
+        if (k == 13) {
+            KeyAscii = 0;
+            if (!txtNumOfRVar->text().isEmpty()) ApplyNoOfRVar(true);
+        } else if (!(k == 8 || k == 3 || k == 22 || k == 24 || (k >= '0' && k <= '9'))) {
+            Host().Beep();
+            KeyAscii = 0;
+        }
+    });
+}
+
+void frmDiaDefProj::txtNumOfRVar_LostFocus() {
+    Guard("txtNumOfRVar_LostFocus", [&] {
+        double v = 0.0;
+        if (TextToNum(txtNumOfRVar->text().toStdString(), v)) ApplyNoOfRVar(false);
+    });
+}
+
+void frmDiaDefProj::ApplyNoOfRVar(bool byEnter) {
+    const std::string t = txtNumOfRVar->text().toStdString();
+    double v = 0.0;
+    if (!TextToNum(t, v)) {
+        SetBoxText(txtNumOfRVar, AppliedNoOfRVarText);
+        return;
+    }
+    const int32_t n = CLng(v);
+    if (n < Eng.DefProjNoOfRVar) {
+        if (QuendrixMessage(0) == AnswerOK) {
+            Eng.DefProjNoOfRVar = n;
+            Eng.DefProjRVarList.ReDimPreserve(n - 1);
+            AppliedNoOfRVarText = t;
+            double shown = 0.0;
+            const bool shownIsNumber = TextToNum(txtRVarNum->text().toStdString(), shown);
+            if (DefRVarNum > n || (shownIsNumber && shown > n)) {
+                DefRVarNum = n;
+                SetBoxText(txtRVarNum, IntToText(n));
+                LoadDefRespControls();
+            }
+        } else {
+            SetBoxText(txtNumOfRVar, AppliedNoOfRVarText);
+            if (byEnter) CaretToEnd(txtNumOfRVar);
+        }
+    } else {
+        double former = 0.0;
+        TextToNum(AppliedNoOfRVarText, former);
+        Eng.DefProjNoOfRVar = n;
+        ExtendDefProjRVarList(CLng(former));
+        AppliedNoOfRVarText = t;
+    }
+}
+
+void frmDiaDefProj::txtRVarNum_Change() {
+    Guard("txtRVarNum_Change", [&] {
+        const std::string t = txtRVarNum->text().toStdString();
+        double v = 0.0;
+        if (!TextToNum(t, v)) {
+            if (!t.empty()) SetBoxText(txtRVarNum, "");
+            return;
+        }
+        const double typed = std::nearbyint(v);
+        if (typed <= 0) {
+            SetBoxText(txtRVarNum, "1");
+            CaretToEnd(txtRVarNum);
+        } else if (typed > Eng.DefProjNoOfRVar) {
+            SetBoxText(txtRVarNum, IntToText(Eng.DefProjNoOfRVar));
+            CaretToEnd(txtRVarNum);
+        }
+        cmdDefRVarGoTo->setEnabled(typed != static_cast<double>(DefRVarNum));
+    });
+}
+
+void frmDiaDefProj::txtRVarNum_KeyPress(int16_t& KeyAscii) {
+    Guard("txtRVarNum_KeyPress", [&] {
+        const int16_t k = KeyAscii;
+        if (k == 13) {
+            KeyAscii = 0;
+        } else if (!(k == 8 || k == 3 || k == 22 || k == 24 || (k >= '0' && k <= '9'))) {
+            Host().Beep();
+            KeyAscii = 0;
+        }
+    });
+}
+
+void frmDiaDefProj::cmdDefRVarBack_Click() {
+    Guard("cmdDefRVarBack_Click", [&] {
+        if (CheckLowTargHigh() != 0) return;
+        if (DefRVarNum > 1) {
+            --DefRVarNum;
+            LoadDefRespControls();
+            cmdDefRVarNext->setEnabled(true);
+        }
+        cmdDefRVarBack->setEnabled(DefRVarNum != 1);
+    });
+}
+
+void frmDiaDefProj::cmdDefRVarNext_Click() {
+    Guard("cmdDefRVarNext_Click", [&] {
+        if (CheckLowTargHigh() != 0) return;
+        if (DefRVarNum < Eng.DefProjNoOfRVar) {
+            ++DefRVarNum;
+            LoadDefRespControls();
+            cmdDefRVarBack->setEnabled(true);
+        }
+        cmdDefRVarNext->setEnabled(DefRVarNum != Eng.DefProjNoOfRVar);
+    });
+}
+
+void frmDiaDefProj::cmdDefRVarGoTo_Click() {
+    Guard("cmdDefRVarGoTo_Click", [&] {
+        // No number to go to: GoTo does nothing.
+        double v = 0.0;
+        if (!TextToNum(txtRVarNum->text().toStdString(), v)) return;
+        if (CheckLowTargHigh() != 0) return;
+        const double n = std::nearbyint(v);
+        DefRVarNum = n < 1 ? 1 : n > Eng.DefProjNoOfRVar ? Eng.DefProjNoOfRVar : static_cast<int32_t>(n);
+        LoadDefRespControls();
+        if (DefRVarNum == Eng.DefProjNoOfRVar) {
+            cmdDefRVarBack->setEnabled(true);
+            cmdDefRVarNext->setEnabled(false);
+        } else if (DefRVarNum == 1) {
+            cmdDefRVarBack->setEnabled(false);
+            cmdDefRVarNext->setEnabled(true);
+        } else {
+            cmdDefRVarBack->setEnabled(true);
+            cmdDefRVarNext->setEnabled(true);
+        }
+        cmdDefRVarGoTo->setEnabled(false);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Name, unit, objective
+
+void frmDiaDefProj::txtRVarName_Change() {
+    Guard("txtRVarName_Change", [&] { ShownRVar().Name = txtRVarName->text().toStdString(); });
+}
+
+void frmDiaDefProj::txtRVarUnit_Change() {
+    Guard("txtRVarUnit_Change", [&] { ShownRVar().Unit = txtRVarUnit->text().toStdString(); });
+}
+
+void frmDiaDefProj::PutRVarObjective() {
+    Guard("PutRVarObjective", [&] {
+        const int i = cboRVarObjective->currentIndex();
+        if (i == 0)
+            ShownRVar().Objective = ObjMinimization;
+        else if (i == 1)
+            ShownRVar().Objective = ObjMaximization;
+        else if (i == 2)
+            ShownRVar().Objective = ObjTargetValue;
+    });
+}
+
+void frmDiaDefProj::SetTxtRVarTargetValueMode() {
+    Guard("SetTxtRVarTargetValueMode", [&] {
+        const bool target = ShownRVar().Objective == ObjTargetValue;
+        lblRVarTargetValue->setVisible(target);
+        txtRVarTargetValue->setVisible(target);
+    });
+}
+
+void frmDiaDefProj::SetCboRVarMFunctionItems() {
+    Guard("SetCboRVarMFunctionItems", [&] {
+        const QSignalBlocker block(cboRVarMFunction);
+        switch (ShownRVar().Objective) {
+        case ObjMinimization:
+            cboRVarMFunction->setItemText(1, QStringLiteral("Fast near Low Limit"));
+            cboRVarMFunction->setItemText(2, QStringLiteral("Fast near High Limit"));
+            break;
+        case ObjMaximization:
+            cboRVarMFunction->setItemText(1, QStringLiteral("Fast near High Limit"));
+            cboRVarMFunction->setItemText(2, QStringLiteral("Fast near Low Limit"));
+            break;
+        case ObjTargetValue:
+            cboRVarMFunction->setItemText(1, QStringLiteral("Fast near Target Value"));
+            cboRVarMFunction->setItemText(2, QStringLiteral("Fast near Limits"));
+            break;
+        default: break;
+        }
+    });
+}
+
+void frmDiaDefProj::cboRVarObjective_Click() {
+    Guard("cboRVarObjective_Click", [&] {
+        const int remembered = cboRVarMFunction->currentIndex();
+        PutRVarObjective();
+        SetTxtRVarTargetValueMode();
+        SetCboRVarMFunctionItems();
+        {
+            FlagScope reselect(mfunctionReselect_);
+            SetListIndex(cboRVarMFunction, remembered);
+        }
+        if (!DiaDefProjLoading) UpdateMembInfChart();
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Influence
+
+void frmDiaDefProj::RemoveUserDefinedItem(QComboBox* list) {
+    if (list->count() < 4) return;
+    const QSignalBlocker block(list);
+    if (list->currentIndex() == 3) list->setCurrentIndex(-1);
+    list->removeItem(3);
+}
+
+void frmDiaDefProj::SelectUserDefinedItem(QComboBox* list) {
+    if (list->count() == 4 && list->currentIndex() == 3) return;
+    if (list->count() < 4) {
+        const QSignalBlocker block(list);
+        list->addItem(kUserDefined);
+    }
+    SetListIndex(list, 3);
+}
+
+void frmDiaDefProj::cboRVarInfluence_Click() {
+    Guard("cboRVarInfluence_Click", [&] {
+        switch (cboRVarInfluence->currentIndex()) {
+        case 0: SetBoxText(txtRVarNumDefInfluence, NumToText(0.33)); break;
+        case 1: SetBoxText(txtRVarNumDefInfluence, NumToText(0.67)); break;
+        case 2: SetBoxText(txtRVarNumDefInfluence, NumToText(1.0)); break;
+        default: break;  // "User Defined" writes nothing
+        }
+    });
+}
+
+void frmDiaDefProj::txtRVarNumDefInfluence_Change() {
+    Guard("txtRVarNumDefInfluence_Change", [&] {
+        const std::string t = txtRVarNumDefInfluence->text().toStdString();
+        double v = 0.0;
+        if (!t.empty() && t != DecimalSeparator() && TextToNum(t, v)) {
+            FlagScope byText(influenceSetByText_);
+            if (v >= 0.0 && v <= 1.0) {
+                SetScrollValue(hsbRVarNumDefInfluence, CLng(v * 100.0));
+            } else if (v < 0.0) {
+                SetBoxText(txtRVarNumDefInfluence, "0");
+                SetScrollValue(hsbRVarNumDefInfluence, 0);
+                CaretToEnd(txtRVarNumDefInfluence);
+            } else {
+                SetBoxText(txtRVarNumDefInfluence, "1");
+                SetScrollValue(hsbRVarNumDefInfluence, 100);
+                CaretToEnd(txtRVarNumDefInfluence);
+            }
+        }
+        double value = 0.0;
+        if (!TextToNum(txtRVarNumDefInfluence->text().toStdString(), value)) return;
+        ShownRVar().Influence = value;
+        if (const int preset = InfluencePreset(value); preset >= 0) {
+            RemoveUserDefinedItem(cboRVarInfluence);
+            SetListIndex(cboRVarInfluence, preset);
+        } else {
+            SelectUserDefinedItem(cboRVarInfluence);
+        }
+        if (!DiaDefProjLoading) UpdateMembInfChart();
+    });
+}
+
+void frmDiaDefProj::hsbRVarNumDefInfluence_Change() {
+    Guard("hsbRVarNumDefInfluence_Change", [&] {
+        if (influenceSetByText_) return;  // set by the text box: nothing goes back
+        const double p = hsbRVarNumDefInfluence->value();
+        SetBoxText(txtRVarNumDefInfluence, NumToText(OwnCRound(p / 100.0, 3)));
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Shape
+
+void frmDiaDefProj::cboRVarMFunction_Click() {
+    Guard("cboRVarMFunction_Click", [&] {
+        if (mfunctionReselect_) return;
+        switch (cboRVarMFunction->currentIndex()) {
+        case 0: SetBoxText(txtRVarNumDefMFunction, NumToText(1.0)); break;
+        case 1: SetBoxText(txtRVarNumDefMFunction, NumToText(3.0)); break;
+        case 2: SetBoxText(txtRVarNumDefMFunction, NumToText(0.3)); break;
+        default: break;
+        }
+    });
+}
+
+void frmDiaDefProj::txtRVarNumDefMFunction_Change() {
+    Guard("txtRVarNumDefMFunction_Change", [&] {
+        const std::string t = txtRVarNumDefMFunction->text().toStdString();
+        double v = 0.0;
+        if (!t.empty() && t != DecimalSeparator() && TextToNum(t, v)) {
+            FlagScope byText(mfunctionSetByText_);
+            if (v != 0.0 && v < 0.1) {
+                SetBoxText(txtRVarNumDefMFunction, NumToText(0.1));
+                SetScrollValue(hsbRVarNumDefMfunction, 1);
+                CaretToEnd(txtRVarNumDefMFunction);
+            } else if (v > 10.0) {
+                SetBoxText(txtRVarNumDefMFunction, "10");
+                SetScrollValue(hsbRVarNumDefMfunction, 100);
+                CaretToEnd(txtRVarNumDefMFunction);
+            } else if (v == 1.0) {
+                SetScrollValue(hsbRVarNumDefMfunction, 50);
+            } else if (v > 1.0) {
+                SetScrollValue(hsbRVarNumDefMfunction, CLng(v * 5.56 + 44.4));
+            } else if (v >= 0.1) {
+                SetScrollValue(hsbRVarNumDefMfunction, CLng(v * 54.4 - 4.44));
+            }
+            // 0 stays 0 and leaves the slider where it is
+        }
+        double value = 0.0;
+        if (!TextToNum(txtRVarNumDefMFunction->text().toStdString(), value)) return;
+        ShownRVar().MFunction = value;
+        if (const int preset = MFunctionPreset(value); preset >= 0) {
+            RemoveUserDefinedItem(cboRVarMFunction);
+            SetListIndex(cboRVarMFunction, preset);
+        } else {
+            SelectUserDefinedItem(cboRVarMFunction);
+        }
+        if (!DiaDefProjLoading) UpdateMembInfChart();
+    });
+}
+
+void frmDiaDefProj::hsbRVarNumDefMfunction_Change() {
+    Guard("hsbRVarNumDefMfunction_Change", [&] {
+        const double p = hsbRVarNumDefMfunction->value();
+        if (p == 50) {
+            SetBoxText(txtRVarNumDefMFunction, "1");  // also when the text box moved it here
+        } else if (mfunctionSetByText_) {
+            return;
+        } else if (p < 50) {
+            SetBoxText(txtRVarNumDefMFunction, NumToText(OwnCRound((p + 4.44) / 54.5, 3)));
+        } else {
+            SetBoxText(txtRVarNumDefMFunction, NumToText(OwnCRound((p - 44.4) / 5.56, 3)));
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Limits
+
+void frmDiaDefProj::txtRVarLowLimit_Change() {
+    Guard("txtRVarLowLimit_Change", [&] {
+        double v = 0.0;
+        if (TextToNum(txtRVarLowLimit->text().toStdString(), v)) ShownRVar().LowLimit = v;
+        if (!DiaDefProjLoading) UpdateMembInfChart();
+    });
+}
+
+void frmDiaDefProj::txtRVarHighLimit_Change() {
+    Guard("txtRVarHighLimit_Change", [&] {
+        double v = 0.0;
+        if (TextToNum(txtRVarHighLimit->text().toStdString(), v)) ShownRVar().HighLimit = v;
+        if (!DiaDefProjLoading) UpdateMembInfChart();
+    });
+}
+
+void frmDiaDefProj::txtRVarTargetValue_Change() {
+    Guard("txtRVarTargetValue_Change", [&] {
+        double v = 0.0;
+        if (TextToNum(txtRVarTargetValue->text().toStdString(), v)) ShownRVar().TargetValue = v;
+        if (!DiaDefProjLoading) UpdateMembInfChart();
+    });
+}
+
+}  // namespace quendrix
