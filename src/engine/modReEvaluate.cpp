@@ -83,7 +83,8 @@ void CalcReEvMeanResponse() {
         if (b <= 0) return;
         DynList<double> sum(static_cast<size_t>(Eng.NoOfRVar > 0 ? Eng.NoOfRVar : 0), 0.0);
         for (int32_t i = 0; i <= b - 1; ++i) {
-            const TrialRec& row = Eng.MainDbaseList[Eng.ReEvInfo.ReEvFoundTrackNo[n - 1 - i]];
+            const int32_t found = CLng(static_cast<double>(n) - 1.0 - static_cast<double>(i));
+            const TrialRec& row = Eng.MainDbaseList[Eng.ReEvInfo.ReEvFoundTrackNo[found]];
             for (int32_t j = 0; j < Eng.NoOfRVar; ++j) sum[j] = row.RVarVal[j] + sum[j];
         }
         for (int32_t j = 0; j < Eng.NoOfRVar; ++j)

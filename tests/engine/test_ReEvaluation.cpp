@@ -149,6 +149,14 @@ TEST_F(ReEvaluation, MeanOverTheChosenNumberOfEarlierEvaluations) {
     CalcReEvMeanResponse();
     EXPECT_EQ(Eng.ReEvTrial.RVarVal, (DynList<double>{60.0, 1.0}));
     EXPECT_EQ(host.Errors, std::vector<std::string>{"CalcReEvMeanResponse|9|Subscript out of range"});
+
+    // A count of earlier evaluations beyond the 32-bit range (a damaged file) is an overflow.
+    host.Clear();
+    Eng.ReEvInfo.NoOfReEvFound = -2147483647 - 1;
+    Eng.ReEvInfo.ReEvTrialsBack = 1;
+    CalcReEvMeanResponse();
+    EXPECT_EQ(Eng.ReEvTrial.RVarVal, (DynList<double>{60.0, 1.0}));
+    EXPECT_EQ(host.Errors, std::vector<std::string>{"CalcReEvMeanResponse|6|Overflow"});
 }
 
 TEST_F(ReEvaluation, PutBackTakesTheSlotWithoutResorting) {
