@@ -58,6 +58,13 @@ protected:
     std::vector<int32_t> Codes() const { return MessageCodes(dialogs); }
     QString Cell(int r, int c) const { return dlg->msgDefCont->TextMatrix(r, c); }
     void SetCell(int r, int c, const QString& t) { dlg->msgDefCont->SetTextMatrix(r, c, t); }
+    // Types a cell as the user does: a key on the grid opens the editor, Enter ends the edit.
+    void TypeCell(int r, int c, const QString& text) {
+        dlg->msgDefCont->SetCurrentCell(r, c);
+        QTest::keyClick(dlg->msgDefCont, text.at(0).toLatin1());
+        QTest::keyClicks(dlg->txtDefProjFlexEdit, text.mid(1));
+        QTest::keyClick(dlg->txtDefProjFlexEdit, Qt::Key_Return);
+    }
     // Replaces a box's text as the user does: select all, then type.
     static void Type(QLineEdit* box, const QString& text) {
         box->selectAll();

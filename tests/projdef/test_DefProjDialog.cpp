@@ -321,12 +321,16 @@ TEST_F(DefProjDialog, PendingEditGoesIntoItsCellWhenThePageIsLeft) {
 TEST_F(DefProjDialog, ValuesSurviveReopeningAndAProjectFile) {
     auto& d = Open(1);
     Type(d.txtProjTitle, "Bread");
-    SetCell(1, 1, "Temp");
-    SetCell(1, 3, "5");
-    SetCell(1, 4, "-20.5");
-    SetCell(2, 1, "Time");
-    SetCell(2, 3, "2");
-    SetCell(2, 4, "30");
+    QTest::mouseClick(d.tabDefProj, Qt::LeftButton, {}, d.tabDefProj->tabRect(1).center());
+    TypeCell(1, 1, "Temp");
+    TypeCell(1, 3, "5");
+    TypeCell(1, 4, "-20.5");
+    TypeCell(2, 1, "Time");
+    TypeCell(2, 3, "2");
+    TypeCell(2, 4, "30");
+    EXPECT_EQ(Cell(1, 4), "-20.5");
+    EXPECT_TRUE(d.txtDefProjFlexEdit->isHidden());
+    QTest::mouseClick(d.tabDefProj, Qt::LeftButton, {}, d.tabDefProj->tabRect(2).center());
     Type(d.txtNumOfRVar, "2");
     QTest::keyClick(d.txtNumOfRVar, Qt::Key_Return);
     Type(d.txtRVarName, "Yield");
