@@ -553,8 +553,9 @@ void frmDiaDefProj::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        e->accept();  // no default button
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
+        // No default or cancel button: Escape, for one, must not throw away a whole definition.
+        e->accept();
         return;
     }
     QDialog::keyPressEvent(e);

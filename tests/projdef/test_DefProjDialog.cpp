@@ -192,6 +192,8 @@ TEST_F(DefProjDialog, CancelAndHelp) {
     QTest::mouseClick(d.cmdDefProjHelp, Qt::LeftButton);
     EXPECT_EQ(dialogs.Boxes[1].Text, HelpUnavailableText(Eng.HelpFilePath, 62));
     Type(d.txtProjTitle, "x");
+    QTest::keyClick(d.txtProjTitle, Qt::Key_Escape);  // no cancel button: Escape keeps the dialog
+    EXPECT_FALSE(d.IsUnloaded());
     QTest::mouseClick(d.cmdDefProjCancel, Qt::LeftButton);
     EXPECT_TRUE(d.IsUnloaded());
     EXPECT_EQ(Eng.BasicInfo.ProjTitle, "");
