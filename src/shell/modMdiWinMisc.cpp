@@ -29,10 +29,14 @@ std::string NewMdiCaption(const std::string& caption, const std::string& oldProj
 }
 
 void UpdateMdiWindowCaptionFileName() {
-    Guard("UpdateMdiWindowCaptionFileName", [] {
+    Guard("UpdateMdiWindowCaptionFileName", [] { RenameProjectCaption(Eng.ProjFileInfo.FileBaseName); });
+}
+
+void RenameProjectCaption(const std::string& newCaption) {
+    Guard("RenameProjectCaption", [&] {
         MdiWinInfoRec& m = Eng.MdiWinInfo;
         const std::string old = m.ProjCaption;
-        m.ProjCaption = Eng.ProjFileInfo.FileBaseName;
+        m.ProjCaption = newCaption;
         // Database, chart and current-trial windows, in that order.
         auto rename = [&](DynList<QPointer<QWidget>>& windows, DynList<std::string>& captions) {
             for (int32_t i = 0; i <= windows.UBound(); ++i) {

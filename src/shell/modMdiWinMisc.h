@@ -15,6 +15,9 @@ std::string NewMdiCaption(const std::string& caption, const std::string& oldProj
 // entry in the caption lists) is renamed with NewMdiCaption.
 void UpdateMdiWindowCaptionFileName();
 
+// ProjCaption := newCaption, and every child window's caption follows it.
+void RenameProjectCaption(const std::string& newCaption);
+
 // At most 255 characters; each of > < : " / \ | becomes "_".
 std::string CreateValidFilename(const std::string& name);
 

@@ -221,12 +221,19 @@ void FileSaveAs(frmMain& f) {
         if (name.size() < kProjectExt.size() || name.compare(name.size() - kProjectExt.size(), kProjectExt.size(),
                                                              kProjectExt) != 0)
             name += kProjectExt;
+        const ProjFileInfoRec previousFile = Eng.ProjFileInfo;
+        const std::string previousCaption = Eng.MdiWinInfo.ProjCaption;
         Eng.ProjFileInfo.FilePath = name;
         SplitQNPFileNamePath();
         UpdateMdiWindowCaptionFileName();
         if (SaveProjectFile()) {
             AddFileToFileList(Eng.ProjFileInfo.FilePath);
             SetAllProceedFlags(f);
+        } else {
+            // Nothing was written: the project keeps its old file and captions,
+            // so the next Save does not aim at the name that failed.
+            Eng.ProjFileInfo = previousFile;
+            RenameProjectCaption(previousCaption);
         }
         SetMainStatusBarMessage(101, remembered);
     });

@@ -262,12 +262,17 @@ TEST_F(ProjectLife, CancelledDialogsLeaveTheirStatusText) {
 
 TEST_F(ProjectLife, FailedSaveAsSetsNoProceedFlagAndAddsNoRecentFile) {
     DefineProject("Mill");
+    const ProjFileInfoRec before = Eng.ProjFileInfo;
+    const std::string caption = Eng.MdiWinInfo.ProjCaption;
     win.mintProceedQuit = 0;
     dialogs.FileAnswers = {Path("missing folder/trial")};
     win.mnuFileSaveAs_Click();
     ASSERT_EQ(dialogs.Boxes.size(), 1u);  // the save's own report
     EXPECT_EQ(win.mintProceedQuit, 0);
     EXPECT_FALSE(Shl.RecentFileVisible[0]);
+    // The project keeps its old file and caption: the next Save does not aim at the failed name.
+    EXPECT_EQ(Eng.ProjFileInfo, before);
+    EXPECT_EQ(Eng.MdiWinInfo.ProjCaption, caption);
     EXPECT_EQ(Status(), "No project is yet defined.");  // the remembered text is back
 }
 
