@@ -120,6 +120,9 @@ TEST_F(ProjectFileBadFiles, DamagedCountsDimensionsBoundsAndTagsAreRefused) {
         {"unknown tag inside a tagged list", selCols + 12, LE16(5)},
         {"menu-state list of 18", lastMenuList + 2, LE32(18)},
         {"menu-state list without storage", lastMenuList, LE16(0)},
+        {"negative number of control variables", 0, LE32(-1)},
+        {"number of responses at the 32-bit limit", 4, LE32(0x7FFFFFFF)},
+        {"newest trial row at the 32-bit minimum", currTrialInfo + 4, LE32(INT32_MIN)},
     };
     for (const Patch& p : patches) {
         std::string bad = good;

@@ -617,6 +617,22 @@ void DecodeProjectFile(const char* data, size_t size, QNPStagingRec& out) {
     out.MCStatus = r.MCStatus();
     r.Item = "trial database";
     out.MainDbaseListLen = ReadItemList(r, out.MainDbaseList, QNPMinTrialRec, [&] { return r.Trial(); });
+
+    // Counts the program uses as sizes and bounds: a negative or absurd one
+    // can only come from a damaged file and would overflow later arithmetic.
+    r.Item = "counts";
+    const struct {
+        const char* Name;
+        int32_t Value;
+    } counts[] = {{"number of control variables", out.Header.NoOfCVar},
+                  {"number of responses", out.Header.NoOfRVar},
+                  {"simplex dimension", out.Header.SimplexDim},
+                  {"number of control-variable slots", out.ProjStatus.NoOfCVarSlots},
+                  {"newest trial row", out.CurrTrialInfo.LastTrackNo},
+                  {"number of comments", out.NoOfComments}};
+    for (const auto& c : counts)
+        if (c.Value < 0 || c.Value > QNPMaxCount)
+            r.Fail(std::string("the ") + c.Name + " is " + std::to_string(c.Value));
 }
 
 }  // namespace quendrix

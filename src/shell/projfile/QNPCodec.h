@@ -17,6 +17,10 @@
 
 namespace quendrix {
 
+// The largest count a project file may hold where the program uses it as a size.
+inline constexpr int32_t QNPMaxCount = 10000000;
+
+
 // The first item of the file.
 struct QNPHeaderRec {
     int32_t NoOfCVar = 0;
