@@ -1,10 +1,12 @@
 // The project definition dialog as a whole: a first commit, the ways out, the
 // checks at OK with their page switches, the control variables page.
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "DefProjDialogFixture.h"
 #include "HelpService.h"
 #include "modProjectFile.h"
+#include "modProjectLife.h"
 
 using namespace quendrix;
 using test::DefProjDialogTest;
@@ -389,6 +391,37 @@ TEST_F(DefProjDialog, TabStopsFollowTheShownPage) {
     for (QWidget* w : std::initializer_list<QWidget*>{d.cmdDefRVarBack, d.cmdDefRVarNext, d.cmdDefRVarGoTo})
         EXPECT_FALSE(tabStop(w));
     EXPECT_EQ(d.HelpContextID, 69);
+}
+
+}  // namespace
+
+namespace {
+
+// File > New shows the dialog modally on its first page; the user's part is
+// played from inside the dialog's own event loop.
+TEST_F(DefProjDialog, FileNewShowsTheDialogModally) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        frmDiaDefProj* d = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<frmDiaDefProj*>(w); f && f->isVisible()) d = f;
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        EXPECT_TRUE(d->isModal());
+        EXPECT_EQ(d->windowTitle(), "Definition of Basic Project Information");
+        EXPECT_EQ(d->HelpContextID, 61);
+        d->msgDefCont->SetTextMatrix(1, 1, "a");
+        d->msgDefCont->SetTextMatrix(2, 1, "b");
+        QTest::keyClicks(d->txtRVarName, "y");
+        Click(d->optFirstSimplex[2]);
+        QTest::mouseClick(d->cmdDefProjOK, Qt::LeftButton);
+    });
+    FileNew(win);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(Eng.ProjStatus.ProjDefined, 1);
+    EXPECT_EQ(Eng.CVarInfoList[1].Name, "b");
+    EXPECT_EQ(Eng.RVarInfoList[0].Name, "y");
+    EXPECT_EQ(Status(), "Please, initialize the optimization.");
 }
 
 }  // namespace
