@@ -1,5 +1,7 @@
 #include "frmMain.h"
 
+#include "frmDiaDefProj.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,6 +24,7 @@
 #include "QxMdiChild.h"
 #include "ShellState.h"
 #include "frmAbout.h"
+#include "frmDiaDefProj.h"
 #include "modMessage.h"
 #include "modProjectLife.h"
 #include "modRegistry.h"
@@ -562,10 +565,19 @@ void frmMain::mnuViewZoom_Click() {
 void frmMain::mnuOptimizeInitializeOptimization_Click() {}  // computes the first simplex and opens its windows
 void frmMain::mnuOptimizeCalculateNewTrial_Click() {}       // one step of the optimization
 void frmMain::mnuOptimizeEnterResponse_Click() {}           // the response dialog of the phase
-void frmMain::mnuOptimizeSettingsProject_Click() {}         // the project dialog, tab 1
-void frmMain::mnuOptimizeSettingsControlVariables_Click() {}       // the project dialog, tab 2
-void frmMain::mnuOptimizeSettingsResponseVariables_Click() {}      // the project dialog, tab 3
-void frmMain::mnuOptimizeSettingsOptimizationAlgorithm_Click() {}  // the project dialog, tab 4
+// The Settings items open the project dialog on their own page.
+void frmMain::mnuOptimizeSettingsProject_Click() {
+    Guard("mnuOptimizeSettingsProject_Click", [] { ShowDefProjDialog(1); });
+}
+void frmMain::mnuOptimizeSettingsControlVariables_Click() {
+    Guard("mnuOptimizeSettingsControlVariables_Click", [] { ShowDefProjDialog(2); });
+}
+void frmMain::mnuOptimizeSettingsResponseVariables_Click() {
+    Guard("mnuOptimizeSettingsResponseVariables_Click", [] { ShowDefProjDialog(3); });
+}
+void frmMain::mnuOptimizeSettingsOptimizationAlgorithm_Click() {
+    Guard("mnuOptimizeSettingsOptimizationAlgorithm_Click", [] { ShowDefProjDialog(4); });
+}
 
 void frmMain::mnuChartCreate1D_Click() {}   // the "Chart Variable vs. Trial" dialog
 void frmMain::mnuChartCreate2D_Click() {}   // the "Chart Variable vs. Variable" dialog

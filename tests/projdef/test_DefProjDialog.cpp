@@ -425,3 +425,30 @@ TEST_F(DefProjDialog, FileNewShowsTheDialogModally) {
 }
 
 }  // namespace
+
+namespace {
+
+// Optimize > Settings opens the dialog on the page of the item.
+TEST_F(DefProjDialog, SettingsItemsOpenTheirPage) {
+    const struct {
+        void (frmMain::*Item)();
+        const char* Title;
+    } items[] = {{&frmMain::mnuOptimizeSettingsProject_Click, "Definition of Basic Project Information"},
+                 {&frmMain::mnuOptimizeSettingsControlVariables_Click, "Definition of Control Variables"},
+                 {&frmMain::mnuOptimizeSettingsResponseVariables_Click, "Definition of Response Variables"},
+                 {&frmMain::mnuOptimizeSettingsOptimizationAlgorithm_Click, "Definition of Optimization Algorithm"}};
+    for (const auto& item : items) {
+        std::string title;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<frmDiaDefProj*>(w); f && f->isVisible()) {
+                    title = f->windowTitle().toStdString();
+                    QTest::mouseClick(f->cmdDefProjCancel, Qt::LeftButton);
+                }
+        });
+        (win.*item.Item)();
+        EXPECT_EQ(title, item.Title);
+    }
+}
+
+}  // namespace
