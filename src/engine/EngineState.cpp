@@ -143,17 +143,7 @@ void SetProjectDefaultValues() {
             c.Mixture = 0;
             c.MixFill = 0;
         }
-        for (int32_t i = 0; i < e.NoOfRVar; ++i) {
-            RVarRec& r = e.RVarInfoList[i];
-            r.Name.clear();
-            r.Unit.clear();
-            r.Influence = 1.0;
-            r.Objective = ObjMaximization;
-            r.MFunction = 1.0;
-            r.LowLimit = 0.0;
-            r.HighLimit = 100.0;
-            r.TargetValue = 50.0;
-        }
+        for (int32_t i = 0; i < e.NoOfRVar; ++i) SetDefaultRVar(e.RVarInfoList[i]);
 
         AlgoRec& a = e.AlgoInfo;
         a.FirstSimplexType = FirstSimModified;
@@ -165,6 +155,17 @@ void SetProjectDefaultValues() {
         a.CposCoeff = 0.5;
         a.ECoeff = 2.0;
     });
+}
+
+void SetDefaultRVar(RVarRec& r) {
+    r.Name.clear();
+    r.Unit.clear();
+    r.Influence = 1.0;
+    r.Objective = ObjMaximization;
+    r.MFunction = 1.0;
+    r.LowLimit = 0.0;
+    r.HighLimit = 100.0;
+    r.TargetValue = 50.0;
 }
 
 }  // namespace quendrix

@@ -194,17 +194,7 @@ void frmDiaDefProj::LoadDefRespControls() {
 }
 
 void frmDiaDefProj::LoadDefProjRVarListDefault(int32_t index) {
-    Guard("LoadDefProjRVarListDefault", [&] {
-        RVarRec& r = Eng.DefProjRVarList[index];
-        r.Name.clear();
-        r.Unit.clear();
-        r.Influence = 1.0;
-        r.Objective = ObjMaximization;
-        r.MFunction = 1.0;
-        r.LowLimit = 0.0;
-        r.HighLimit = 100.0;
-        r.TargetValue = 50.0;
-    });
+    Guard("LoadDefProjRVarListDefault", [&] { SetDefaultRVar(Eng.DefProjRVarList[index]); });
 }
 
 void frmDiaDefProj::ExtendDefProjRVarList(int32_t formerCount) {

@@ -146,16 +146,24 @@ void FileNew(frmMain& f) {
     f.unsetCursor();
 }
 
+namespace {
+// Asks the save question for a defined project before another one is opened;
+// true when the opening may go on.
+bool MayOpenAnother(frmMain& f) {
+    if (Eng.ProjStatus.ProjDefined == 1) {
+        f.mintProceedOpen = 0;
+        AskSaveQuestion(f, f.mintProceedOpen);
+    } else {
+        f.mintProceedOpen = -1;
+    }
+    return f.mintProceedOpen == -1;
+}
+}  // namespace
+
 void FileOpen(frmMain& f) {
     Guard("mnuFileOpen_Click", [&] {
         SetMainStatusBarMessage(22);
-        if (Eng.ProjStatus.ProjDefined == 1) {
-            f.mintProceedOpen = 0;
-            AskSaveQuestion(f, f.mintProceedOpen);
-        } else {
-            f.mintProceedOpen = -1;
-        }
-        if (f.mintProceedOpen != -1) return;
+        if (!MayOpenAnother(f)) return;
         const std::string name = ShowFileDialog(ProjectFileDialog(false));
         if (name.empty()) return;  // Cancel
         // A file that cannot be opened leaves the project, its names and the
@@ -172,13 +180,7 @@ void FileFileList(frmMain& f, int index) {
             f.mintProceedOpen = 0;
             return;
         }
-        if (Eng.ProjStatus.ProjDefined == 1) {
-            f.mintProceedOpen = 0;
-            AskSaveQuestion(f, f.mintProceedOpen);
-        } else {
-            f.mintProceedOpen = -1;
-        }
-        if (f.mintProceedOpen != -1) return;
+        if (!MayOpenAnother(f)) return;
         if (OpenProjectFileAt(path)) AddFileToFileList(path);
     });
 }
