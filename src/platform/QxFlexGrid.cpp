@@ -35,6 +35,19 @@ struct QxCell {
     int8_t align = -1;     // -1: the column's (or the header's) alignment
     uint8_t flags = 0;
 };
+
+// Sets the text or back colour of one cell; an invalid colour gives the cell
+// back the grid's default.
+void SetColorOf(QxCell& cell, const QColor& color, bool back) {
+    QRgb& slot = back ? cell.back : cell.fore;
+    const uint8_t flag = back ? HasBack : HasFore;
+    if (color.isValid()) {
+        slot = color.rgb();
+        cell.flags |= flag;
+    } else {
+        cell.flags &= static_cast<uint8_t>(~flag);
+    }
+}
 }  // namespace
 
 // Flat row-major storage of every cell, header cells included.  The views
@@ -523,27 +536,11 @@ QColor QxFlexGrid::CellBackColor() const { return CellBackColorAt(row_, col_); }
 int32_t QxFlexGrid::CellAlignment() const { return CellAlignmentAt(row_, col_); }
 
 void QxFlexGrid::SetCellForeColor(const QColor& color) {
-    ForEachTarget([&](int32_t r, int32_t c) {
-        QxCell& cell = model_->at(r, c);
-        if (color.isValid()) {
-            cell.fore = color.rgb();
-            cell.flags |= HasFore;
-        } else {
-            cell.flags &= ~HasFore;
-        }
-    });
+    ForEachTarget([&](int32_t r, int32_t c) { SetColorOf(model_->at(r, c), color, false); });
 }
 
 void QxFlexGrid::SetCellBackColor(const QColor& color) {
-    ForEachTarget([&](int32_t r, int32_t c) {
-        QxCell& cell = model_->at(r, c);
-        if (color.isValid()) {
-            cell.back = color.rgb();
-            cell.flags |= HasBack;
-        } else {
-            cell.flags &= ~HasBack;
-        }
-    });
+    ForEachTarget([&](int32_t r, int32_t c) { SetColorOf(model_->at(r, c), color, true); });
 }
 
 void QxFlexGrid::SetCellAlignment(int32_t a) {
@@ -576,8 +573,12 @@ QPixmap QxFlexGrid::CellPicture() const {
 void QxFlexGrid::SetCellPicture(const QPixmap& p) {
     int32_t index = -1;
     if (!p.isNull()) {
-        model_->pictures.push_back(p);
-        index = static_cast<int32_t>(model_->pictures.size()) - 1;
+        // The same picture set again reuses its place in the pool.
+        auto& pool = model_->pictures;
+        const auto same = std::find_if(pool.begin(), pool.end(),
+                                       [&](const QPixmap& q) { return q.cacheKey() == p.cacheKey(); });
+        index = static_cast<int32_t>(same - pool.begin());
+        if (same == pool.end()) pool.push_back(p);
     }
     ForEachTarget([&](int32_t r, int32_t c) { model_->at(r, c).picture = index; });
 }
@@ -593,13 +594,7 @@ QColor QxFlexGrid::CellForeColorAt(int32_t r, int32_t c) const {
 void QxFlexGrid::SetCellForeColorAt(int32_t r, int32_t c, const QColor& color) {
     CheckRow(r);
     CheckCol(c);
-    QxCell& cell = model_->at(r, c);
-    if (color.isValid()) {
-        cell.fore = color.rgb();
-        cell.flags |= HasFore;
-    } else {
-        cell.flags &= ~HasFore;
-    }
+    SetColorOf(model_->at(r, c), color, false);
     UpdateCell(r, c);
 }
 
@@ -614,13 +609,7 @@ QColor QxFlexGrid::CellBackColorAt(int32_t r, int32_t c) const {
 void QxFlexGrid::SetCellBackColorAt(int32_t r, int32_t c, const QColor& color) {
     CheckRow(r);
     CheckCol(c);
-    QxCell& cell = model_->at(r, c);
-    if (color.isValid()) {
-        cell.back = color.rgb();
-        cell.flags |= HasBack;
-    } else {
-        cell.flags &= ~HasBack;
-    }
+    SetColorOf(model_->at(r, c), color, true);
     UpdateCell(r, c);
 }
 
