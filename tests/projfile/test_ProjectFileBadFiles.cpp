@@ -154,5 +154,30 @@ TEST(ProjectFileDecode, NestedTaggedListsHaveALimit) {
     EXPECT_THROW(r.Tagged(), QNPFormatError);
 }
 
+TEST(ProjectFileDecode, RecordsOfTheSmallestSizeAreRead) {
+    // Variables with empty texts and trials whose lists have no storage:
+    // every record at its smallest, with little else after the long list.
+    for (const bool manyCVar : {true, false}) {
+        QNPStagingRec s;
+        s.CVarInfoList.ReDim(manyCVar ? 999 : 0);
+        s.CVarInfoListLen = s.CVarInfoList.UBound();
+        s.RVarInfoList.ReDim(manyCVar ? 0 : 999);
+        s.RVarInfoListLen = s.RVarInfoList.UBound();
+        s.ChartInfoList.ReDim(0);
+        s.CommentList.ReDim(0);
+        s.CurrSimList.ReDim(0);
+        s.MainDbaseList.ReDim(0);
+        const std::string bytes = EncodeStaging(s);
+        QNPStagingRec back;
+        try {
+            DecodeProjectFile(bytes.data(), bytes.size(), back);
+        } catch (const QNPFormatError& e) {
+            ADD_FAILURE() << (manyCVar ? "control variables: " : "responses: ") << e.what();
+            continue;
+        }
+        EXPECT_TRUE(back == s);
+    }
+}
+
 }  // namespace
 }  // namespace quendrix::test

@@ -168,9 +168,11 @@ private:
     size_t pos_ = 0;
 };
 
-// Smallest number of bytes each stored record can take.
-inline constexpr size_t QNPMinCVarRec = 32 + 2 * 2;
-inline constexpr size_t QNPMinRVarRec = 56 + 2 * 2;
+// Smallest number of bytes each stored record can take (texts empty, lists
+// without storage).  A control variable is 28 bytes of numbers and two
+// 2-byte text lengths, a response 52 bytes of numbers and two lengths.
+inline constexpr size_t QNPMinCVarRec = 28 + 2 * 2;
+inline constexpr size_t QNPMinRVarRec = 52 + 2 * 2;
 inline constexpr size_t QNPMinChartRec = 20 + 2 + 2;
 inline constexpr size_t QNPMinCommentRec = 4 + 2;
 inline constexpr size_t QNPMinTrialRec = 80 + 3 * 2;
