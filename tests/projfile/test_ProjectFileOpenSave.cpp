@@ -241,3 +241,22 @@ TEST(ProjectFileNames, SplitQNPFileNamePath) {
 
 }  // namespace
 }  // namespace quendrix::test
+
+namespace quendrix::test {
+namespace {
+
+TEST_F(ProjectFileOpenSave, ResetStateSavesAndOpensAgain) {
+    MakeRichProject();
+    SetVariableStartValues();  // what closing a project leaves
+    const StoredState reset = TakeStoredState();
+    ASSERT_TRUE(SaveTo(PathIn("empty.qdp")));
+    MakeDefinedTwoVariableProject();
+    ASSERT_TRUE(OpenProjectFileAt(PathIn("empty.qdp")));
+    StoredState after = TakeStoredState();
+    after.FileInfo = reset.FileInfo;
+    EXPECT_EQ(after.Stored, reset.Stored);
+    EXPECT_EQ(HostRec.Reports(), 0u);
+}
+
+}  // namespace
+}  // namespace quendrix::test
