@@ -1,11 +1,18 @@
 // Files that are not project files, or are damaged: each gives one message
 // and changes nothing.  Bytes after the last item are accepted.
 #include <QFile>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <new>
 
 #include "FileTestSupport.h"
 
 namespace quendrix::test {
+
+bool CountAllocations = false;
+size_t AllocatedBytes = 0;
+
 namespace {
 
 class ProjectFileBadFiles : public ProjectFileTest {
@@ -179,5 +186,94 @@ TEST(ProjectFileDecode, RecordsOfTheSmallestSizeAreRead) {
     }
 }
 
+TEST(ProjectFileDecode, DamagedCountsTakeNoMoreMemoryThanTheBytesBehindThem) {
+    // Each file declares a list as long as the bytes left could hold at the
+    // smallest, then carries bytes that cannot be read (an unknown tag, a
+    // text longer than the file, a dimension count of -1): the reader must
+    // not take memory for the elements before it has read them.
+    const std::string filler(60000, '\xFF');
+    auto start = [](QNPWriter& w) {
+        w.Header({});
+        w.ProjStatus({});
+        w.CurrTrialInfo({});
+        w.BasicInfo({});
+        w.Int32(0);
+        w.CVar({});
+        w.Int32(0);
+        w.RVar({});
+        w.Algo({});
+    };
+    auto upToComments = [&](QNPWriter& w) {
+        start(w);
+        w.MdiWinInfo({});
+        w.Int32(0);
+        w.Chart({});
+        w.Int32(0);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(QNPWriter&)> write;
+    };
+    const Case cases[] = {
+        {"window captions",
+         [&](QNPWriter& w) {
+             start(w);
+             w.Text("");
+             for (int i = 0; i < 10; ++i) w.Int32(0);
+             w.ListHeader(29000);
+         }},
+        {"nested selected columns",
+         [&](QNPWriter& w) {
+             start(w);
+             w.MdiWinInfo({});
+             w.Int32(0);
+             for (int i = 0; i < 5; ++i) w.Int32(0);
+             w.Text("");
+             for (int i = 0; i < 8; ++i) {
+                 w.Int16(TaggedValue::TagValueList);
+                 w.ListHeader(29000);
+             }
+         }},
+        {"comments",
+         [&](QNPWriter& w) {
+             upToComments(w);
+             w.Int32(9000);
+         }},
+        {"current simplex",
+         [&](QNPWriter& w) {
+             upToComments(w);
+             w.Int32(0);
+             w.Comment({});
+             w.Int32(650);
+         }},
+    };
+    for (const Case& c : cases) {
+        QNPWriter w;
+        c.write(w);
+        w.Bytes += filler;
+        QNPStagingRec out;
+        AllocatedBytes = 0;
+        CountAllocations = true;
+        bool refused = false;
+        try {
+            DecodeProjectFile(w.Bytes.data(), w.Bytes.size(), out);
+        } catch (const QNPFormatError&) {
+            refused = true;
+        }
+        CountAllocations = false;
+        EXPECT_TRUE(refused) << c.what;
+        EXPECT_LT(AllocatedBytes, filler.size()) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace quendrix::test
+
+// Counts the bytes asked of operator new while a test wants them counted.
+void* operator new(std::size_t n) {
+    if (quendrix::test::CountAllocations) quendrix::test::AllocatedBytes += n;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }

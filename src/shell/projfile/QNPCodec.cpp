@@ -12,6 +12,17 @@ constexpr int kMaxTagDepth = 8;
 
 std::string Cp1252Of(std::string_view utf8) { return Utf8ToCp1252(utf8); }
 
+// Fills `v` with `count` elements read by `one`.  A list whose elements take
+// more memory than file bytes (texts, tagged values, records) grows as its
+// elements are read instead of being sized from its count first: a damaged
+// count, even repeated in nested lists, then costs no more memory than the
+// bytes actually read.
+template <class T, class F>
+void GrowAsRead(std::vector<T>& v, size_t count, F&& one) {
+    v.clear();
+    for (size_t i = 0; i < count; ++i) v.push_back(one());
+}
+
 }  // namespace
 
 QNPTextTooLong::QNPTextTooLong(std::string_view utf8, size_t bytes)
@@ -369,8 +380,8 @@ DynList<double> QNPReader::RealList() {
 }
 
 DynList<std::string> QNPReader::TextList() {
-    DynList<std::string> v(ListHeader(2));
-    for (auto& x : v) x = Text();
+    DynList<std::string> v;
+    GrowAsRead(v, ListHeader(2), [&] { return Text(); });
     return v;
 }
 
@@ -385,8 +396,8 @@ TaggedValue QNPReader::Tagged(int depth) {
     }
     case TaggedValue::TagValueList: {
         if (depth >= kMaxTagDepth) Fail("tagged lists are nested too deeply");
-        std::vector<TaggedValue> v(ListHeader(2));
-        for (auto& x : v) x = Tagged(depth + 1);
+        std::vector<TaggedValue> v;
+        GrowAsRead(v, ListHeader(2), [&] { return Tagged(depth + 1); });
         return TaggedValue::ValueList(std::move(v));
     }
     default: Fail("a value has the unknown type tag " + std::to_string(tag));
@@ -575,8 +586,7 @@ namespace {
 template <class T, class F>
 int32_t ReadItemList(QNPReader& r, DynList<T>& list, size_t minRec, F&& one) {
     const int32_t h = r.HighestIndex(minRec);
-    list.ReDim(h);
-    for (int32_t i = 0; i <= h; ++i) list[i] = one();
+    GrowAsRead(list, static_cast<size_t>(h) + 1, one);
     return h;
 }
 
