@@ -246,6 +246,150 @@ Golden DefinedTwoVariableFile() {
     return g;
 }
 
+// Every field of a record holds a value of its own, so that two fields of
+// the same kind written in each other's place show in the bytes.
+TEST(ProjectFileEncoding, RecordFieldsInTheirOrder) {
+    struct Case {
+        const char* what;
+        std::string written;
+        std::string expected;
+    };
+    std::vector<Case> cases;
+    auto add = [&](const char* what, auto write, auto spell) {
+        QNPWriter w;
+        write(w);
+        Golden g;
+        spell(g);
+        cases.push_back({what, w.Bytes, g.b});
+    };
+    add("ProjStatusRec",
+        [](QNPWriter& w) { w.ProjStatus({1, 2, 3, 4, "L", -1, 7, 8, 9, -10, -11, 12, DynList<int32_t>({13})}); },
+        [](Golden& g) {
+            for (int v : {1, 2, 3, 4}) g.I32(v);
+            g.Txt("L");
+            g.I16(-1);
+            g.I32(7);
+            g.I32(8);
+            g.I32(9);
+            g.I16(-10);
+            g.I16(-11);
+            g.I32(12);
+            g.List1(1);
+            g.I32(13);
+        });
+    add("CurrTrialInfoRec", [](QNPWriter& w) { w.CurrTrialInfo({1, 2, FixedText32("T"), 4, 5, 6, 7, 8}); },
+        [](Golden& g) {
+            g.I32(1);
+            g.I32(2);
+            g.b += "T" + std::string(31, ' ');
+            for (int v : {4, 5, 6, 7, 8}) g.I32(v);
+        });
+    add("CVarRec", [](QNPWriter& w) { w.CVar({"N", "U", 3.0, 4.0, 5, 6, 7}); },
+        [](Golden& g) {
+            g.Txt("N");
+            g.Txt("U");
+            g.F64(3.0);
+            g.F64(4.0);
+            for (int v : {5, 6, 7}) g.I32(v);
+        });
+    add("RVarRec", [](QNPWriter& w) { w.RVar({"N", "U", 3.0, 4.0, 5, 6.0, 7.0, 8.0, 9.0}); },
+        [](Golden& g) {
+            g.Txt("N");
+            g.Txt("U");
+            g.F64(3.0);
+            g.F64(4.0);
+            g.I32(5);
+            for (double v : {6.0, 7.0, 8.0, 9.0}) g.F64(v);
+        });
+    add("AlgoRec", [](QNPWriter& w) { w.Algo({1, 2, 3, 4, 5.0, 6.0, 7.0, 8.0}); },
+        [](Golden& g) {
+            for (int v : {1, 2, 3, 4}) g.I32(v);
+            for (double v : {5.0, 6.0, 7.0, 8.0}) g.F64(v);
+        });
+    add("MdiWinInfoRec",
+        [](QNPWriter& w) {
+            w.MdiWinInfo({"P", 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, DynList<std::string>({"D"}),
+                          DynList<std::string>({"C"}), DynList<std::string>({"T"})});
+        },
+        [](Golden& g) {
+            g.Txt("P");
+            for (int v = 2; v <= 11; ++v) g.I32(v);
+            for (const char* t : {"D", "C", "T"}) {
+                g.List1(1);
+                g.Txt(t);
+            }
+        });
+    add("ChartRec", [](QNPWriter& w) { w.Chart({1, 2, 3, 4, 5, "f", TaggedValue::Int32List({6, 7})}); },
+        [](Golden& g) {
+            for (int v : {1, 2, 3, 4, 5}) g.I32(v);
+            g.Txt("f");
+            g.I16(8195);
+            g.List1(2);
+            g.I32(6);
+            g.I32(7);
+        });
+    add("TrialRec",
+        [](QNPWriter& w) {
+            w.Trial({1, 2, 3, 4, 5, 6, FixedText32("L"), 8, 9, 10.0, 11.0, DynList<int32_t>({12}),
+                     DynList<double>({13.0}), DynList<double>({14.0})});
+        },
+        [](Golden& g) {
+            for (int v : {1, 2, 3, 4, 5, 6}) g.I32(v);
+            g.b += "L" + std::string(31, ' ');
+            g.I32(8);
+            g.I32(9);
+            g.F64(10.0);
+            g.F64(11.0);
+            g.List1(1);
+            g.I32(12);
+            g.List1(1);
+            g.F64(13.0);
+            g.List1(1);
+            g.F64(14.0);
+        });
+    add("ReEvInfoRec", [](QNPWriter& w) { w.ReEvInfo({"R", 2, 3, DynList<int32_t>({4})}); },
+        [](Golden& g) {
+            g.Txt("R");
+            g.I32(2);
+            g.I32(3);
+            g.List1(1);
+            g.I32(4);
+        });
+    add("MCStatusRec",
+        [](QNPWriter& w) {
+            MCStatusRec m;
+            for (int32_t i = 0; i < 50; ++i) m.MenuStateWanted[i] = 1, m.MenuStateApplied[i] = 3;
+            for (int32_t i = 0; i < 19; ++i) m.ToolbarStateWanted[i] = 2, m.ToolbarStateApplied[i] = 4;
+            w.MCStatus(m);
+        },
+        [](Golden& g) {
+            for (int k = 1; k <= 4; ++k) {
+                const int n = k % 2 == 1 ? 50 : 19;
+                g.List1(n);
+                for (int i = 0; i < n; ++i) g.I32(k);
+            }
+        });
+    for (const Case& c : cases) {
+        EXPECT_EQ(Hex(c.written), Hex(c.expected)) << c.what;
+        // And each reads back into the same fields.
+        QNPReader r(c.written.data(), c.written.size());
+        QNPWriter again;
+        const std::string what = c.what;
+        if (what == "ProjStatusRec") again.ProjStatus(r.ProjStatus());
+        if (what == "CurrTrialInfoRec") again.CurrTrialInfo(r.CurrTrialInfo());
+        if (what == "CVarRec") again.CVar(r.CVar());
+        if (what == "RVarRec") again.RVar(r.RVar());
+        if (what == "AlgoRec") again.Algo(r.Algo());
+        if (what == "MdiWinInfoRec") again.MdiWinInfo(r.MdiWinInfo());
+        if (what == "ChartRec") again.Chart(r.Chart());
+        if (what == "TrialRec") again.Trial(r.Trial());
+        if (what == "ReEvInfoRec") again.ReEvInfo(r.ReEvInfo());
+        if (what == "MCStatusRec") again.MCStatus(r.MCStatus());
+        EXPECT_EQ(again.Bytes, c.written) << c.what;
+        EXPECT_EQ(r.Left(), 0u) << c.what;
+    }
+}
+
 class ProjectFileBytes : public ProjectFileTest {};
 
 TEST_F(ProjectFileBytes, DefinedTwoVariableProjectIsWrittenFieldByField) {
