@@ -276,6 +276,27 @@ TEST_F(ProjectLife, FailedSaveAsSetsNoProceedFlagAndAddsNoRecentFile) {
     EXPECT_EQ(Status(), "No project is yet defined.");  // the remembered text is back
 }
 
+TEST_F(ProjectLife, FailedSaveAsKeepsTheChildWindowCaptions) {
+    DefineProject("Mill");  // untitled: no file yet
+    auto* child = new QWidget;
+    child->setWindowTitle("Mill - Database:1");
+    QMdiSubWindow* sub = win.mdiArea->addSubWindow(child);
+    sub->show();
+    Shl.DbaseWinList.ReDim(0);
+    Shl.DbaseWinList[0] = child;
+    Eng.MdiWinInfo.DbaseWinCaption.ReDim(0);
+    Eng.MdiWinInfo.DbaseWinCaption[0] = "Mill - Database:1";
+    dialogs.FileAnswers = {Path("missing folder/trial")};
+    win.mnuFileSaveAs_Click();
+    EXPECT_EQ(Eng.MdiWinInfo.ProjCaption, "Mill");
+    EXPECT_EQ(child->windowTitle().toStdString(), "Mill - Database:1");
+    EXPECT_EQ(sub->windowTitle().toStdString(), "Mill - Database:1");
+    EXPECT_EQ(Eng.MdiWinInfo.DbaseWinCaption[0], "Mill - Database:1");
+    delete sub;
+    Shl.DbaseWinList.ReDim(0);
+    Eng.MdiWinInfo.DbaseWinCaption.ReDim(0);
+}
+
 TEST_F(ProjectLife, FailedOpenKeepsTheProjectItsNamesAndTheRecentList) {
     const std::string good = SavedProject("good.qdp");
     AddFileToFileList(good);
