@@ -6,6 +6,7 @@
 
 #include "EngineState.h"
 #include "QxError.h"
+#include "QxText.h"
 #include "ShellState.h"
 
 namespace quendrix {
@@ -74,7 +75,7 @@ void RenameProjectCaption(const std::string& newCaption) {
 std::string CreateValidFilename(const std::string& name) {
     std::string result;
     Guard("CreateValidFilename", [&] {
-        result = name.substr(0, 255);
+        result = TextLeft(name, 255);  // characters, not bytes
         for (char& c : result)
             if (c == '>' || c == '<' || c == ':' || c == '"' || c == '/' || c == '\\' || c == '|') c = '_';
     });

@@ -403,6 +403,12 @@ TEST(MdiCaptions, NewCaptionReplacesTheProjectCaptionWhole) {
     EXPECT_EQ(CreateValidFilename("a:b/c"), "a_b_c");
     EXPECT_EQ(CreateValidFilename("<x>\"y\"\\z|*?"), "_x__y__z_*?");
     EXPECT_EQ(CreateValidFilename(std::string(300, 'q')), std::string(255, 'q'));
+    // Characters, not bytes: a long caption of accented letters keeps 255 whole letters.
+    std::string accented, cut;
+    for (int i = 0; i < 300; ++i) accented += "\u00e9";
+    for (int i = 0; i < 255; ++i) cut += "\u00e9";
+    EXPECT_EQ(CreateValidFilename(accented), cut);
+    EXPECT_EQ(CreateValidFilename("M\u00f6lle:1"), "M\u00f6lle_1");
     Eng.ProjFileInfo = ProjFileInfoRec();
 }
 
