@@ -148,6 +148,10 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
     };
     connectBar(hsbRVarNumDefInfluence, [this] { hsbRVarNumDefInfluence_Change(); });
     connectBar(hsbRVarNumDefMfunction, [this] { hsbRVarNumDefMfunction_Change(); });
+    // A scroll bar takes no focus by default; these two are tab stops of the page
+    // (the arrow keys then move them), switched on and off with the page's other controls.
+    hsbRVarNumDefInfluence->setFocusPolicy(Qt::StrongFocus);
+    hsbRVarNumDefMfunction->setFocusPolicy(Qt::StrongFocus);
 
     auto filtered = [this](QxTextBox* box, int32_t mode, std::function<void()> change) {
         ConnectBox(box, change);

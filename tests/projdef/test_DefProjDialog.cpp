@@ -391,6 +391,12 @@ TEST_F(DefProjDialog, TabStopsFollowTheShownPage) {
     for (QWidget* w : std::initializer_list<QWidget*>{d.cmdDefRVarBack, d.cmdDefRVarNext, d.cmdDefRVarGoTo})
         EXPECT_FALSE(tabStop(w));
     EXPECT_EQ(d.HelpContextID, 69);
+    // the response page: every one of its controls, the two sliders included
+    d.SelectDefProjTab(3);
+    for (QWidget* w : d.DefProjTabStops(3)) EXPECT_TRUE(tabStop(w)) << w->metaObject()->className();
+    d.SelectDefProjTab(1);
+    EXPECT_FALSE(tabStop(d.hsbRVarNumDefInfluence));
+    EXPECT_FALSE(tabStop(d.hsbRVarNumDefMfunction));
 }
 
 }  // namespace
