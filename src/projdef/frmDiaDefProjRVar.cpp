@@ -150,8 +150,10 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
     connectBar(hsbRVarNumDefMfunction, [this] { hsbRVarNumDefMfunction_Change(); });
     // A scroll bar takes no focus by default; these two are tab stops of the page
     // (the arrow keys then move them), switched on and off with the page's other controls.
-    hsbRVarNumDefInfluence->setFocusPolicy(Qt::StrongFocus);
-    hsbRVarNumDefMfunction->setFocusPolicy(Qt::StrongFocus);
+    for (QScrollBar* bar : {hsbRVarNumDefInfluence, hsbRVarNumDefMfunction}) {
+        bar->setFocusPolicy(Qt::StrongFocus);
+        bar->setInvertedControls(false);  // Right and Down move toward the high end
+    }
 
     auto filtered = [this](QxTextBox* box, int32_t mode, std::function<void()> change) {
         ConnectBox(box, change);

@@ -111,6 +111,31 @@ TEST_F(DefProjResponses, ShapeOneReachedFromAnotherPositionIsWrittenBack) {
     EXPECT_EQ(d.cboRVarMFunction->currentText(), "User Defined");
 }
 
+// The sliders are tab stops: the arrow keys move them, Right toward the high end.
+TEST_F(DefProjResponses, SlidersMoveWithTheArrowKeys) {
+    auto& d = Open(3);
+    struct Case {
+        QScrollBar* bar;
+        QLineEdit* box;
+        Qt::Key key;
+        int pos;
+        const char* text;
+    };
+    const Case cases[] = {
+        {d.hsbRVarNumDefInfluence, d.txtRVarNumDefInfluence, Qt::Key_Left, 99, "0.99"},
+        {d.hsbRVarNumDefInfluence, d.txtRVarNumDefInfluence, Qt::Key_Right, 100, "1"},
+        {d.hsbRVarNumDefMfunction, d.txtRVarNumDefMFunction, Qt::Key_Right, 51, "1.187"},
+        {d.hsbRVarNumDefMfunction, d.txtRVarNumDefMFunction, Qt::Key_Left, 50, "1"},
+        {d.hsbRVarNumDefMfunction, d.txtRVarNumDefMFunction, Qt::Key_Left, 49, "0.981"},
+    };
+    for (const auto& c : cases) {
+        c.bar->setFocus();
+        QTest::keyClick(c.bar, c.key);
+        EXPECT_EQ(c.bar->value(), c.pos) << c.text;
+        EXPECT_EQ(c.box->text(), c.text);
+    }
+}
+
 TEST_F(DefProjResponses, ObjectiveRelabelsShapeItemsAndKeepsTheShape) {
     auto& d = Open(3);
     d.cboRVarMFunction->setCurrentIndex(1);
