@@ -88,9 +88,10 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
     sl->addWidget(txtRVarNumDefMFunction, 1, 1);
     sl->addWidget(hsbRVarNumDefMfunction, 2, 0, 1, 2);
 
+    // Created in the order in which they stand, which is the order Tab visits them.
     txtRVarLowLimit = new QxTextBox(page);
-    txtRVarHighLimit = new QxTextBox(page);
     txtRVarTargetValue = new QxTextBox(page);
+    txtRVarHighLimit = new QxTextBox(page);
     lblRVarTargetValue = label("Target:");
     fraMembInf = new QFrame(page);
     fraMembInf->setFrameShape(QFrame::StyledPanel);

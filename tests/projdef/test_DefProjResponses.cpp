@@ -136,6 +136,18 @@ TEST_F(DefProjResponses, SlidersMoveWithTheArrowKeys) {
     }
 }
 
+// Tab follows the limit boxes as they stand: low, target, high.
+TEST_F(DefProjResponses, TabVisitsTheLimitsInTheirOrder) {
+    auto& d = Open(3);
+    d.cboRVarObjective->setCurrentIndex(2);
+    QApplication::setActiveWindow(&d);
+    d.txtRVarLowLimit->setFocus();
+    QTest::keyClick(d.txtRVarLowLimit, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d.txtRVarTargetValue);
+    QTest::keyClick(d.txtRVarTargetValue, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d.txtRVarHighLimit);
+}
+
 TEST_F(DefProjResponses, ObjectiveRelabelsShapeItemsAndKeepsTheShape) {
     auto& d = Open(3);
     d.cboRVarMFunction->setCurrentIndex(1);
