@@ -651,6 +651,10 @@ void frmDiaDefProj::tabDefProj_Click(int tab) {
         setWindowTitle(QString::fromLatin1(kPages[tab - 1].Caption));
         HelpContextID = kPages[tab - 1].HelpContext;
         SetDefProjTabStop(tab, true);
+        // The focus was on a control of the page just hidden (a page switched by
+        // its key): the stack hands it to the new page's frame, which takes no
+        // keys; it goes to the tab strip, as after a click on a tab.
+        if (QApplication::focusWidget() == fraDefProjTab[tab - 1]) tabDefProj->setFocus(Qt::TabFocusReason);
     });
 }
 

@@ -399,6 +399,18 @@ TEST_F(DefProjDialog, TabStopsFollowTheShownPage) {
     EXPECT_FALSE(tabStop(d.hsbRVarNumDefMfunction));
 }
 
+// A page switched by its key (Alt and the tab's letter) from a box of the old
+// page leaves the keyboard focus on the tab strip, as a click on a tab does,
+// never on the new page's frame, which takes no keys.
+TEST_F(DefProjDialog, KeyboardPageSwitchKeepsAFocusThatTakesKeys) {
+    auto& d = Open(4);
+    QApplication::setActiveWindow(&d);
+    d.txtRCoeff->setFocus();
+    QTest::keyClick(&d, Qt::Key_I, Qt::AltModifier);
+    ASSERT_EQ(d.SelectedDefProjTab(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), d.tabDefProj);
+}
+
 }  // namespace
 
 namespace {
