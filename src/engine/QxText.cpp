@@ -27,10 +27,12 @@ size_t OffsetOf(std::string_view s, int32_t n) {
     return pos > s.size() ? s.size() : pos;
 }
 
-// Windows-1252 0x80..0x9F; 0 where the code page has no character.
+// Windows-1252 0x80..0x9F.  The five bytes the code page leaves undefined
+// stand for the control characters of the same number, as the system reads
+// them, so that they survive reading and writing a file unchanged.
 constexpr std::array<char32_t, 32> kCp1252High = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -116,7 +118,7 @@ std::string Utf8ToCp1252(std::string_view s) {
         }
         char mapped = '?';
         for (size_t i = 0; i < kCp1252High.size(); ++i)
-            if (kCp1252High[i] != 0 && kCp1252High[i] == cp) mapped = static_cast<char>(0x80 + i);
+            if (kCp1252High[i] == cp) mapped = static_cast<char>(0x80 + i);
         out += mapped;
     }
     return out;
@@ -128,7 +130,7 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
     for (char ch : bytes) {
         const unsigned char c = static_cast<unsigned char>(ch);
         char32_t cp = c;
-        if (c >= 0x80 && c < 0xA0) cp = kCp1252High[c - 0x80] ? kCp1252High[c - 0x80] : U'?';
+        if (c >= 0x80 && c < 0xA0) cp = kCp1252High[c - 0x80];
         AppendUtf8(out, cp);
     }
     return out;

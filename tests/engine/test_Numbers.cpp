@@ -110,6 +110,10 @@ TEST(Cp1252, RoundTripAndUnmappableCharacters) {
     EXPECT_EQ(bytes, std::string("Temp \xB0" "C \x80 \xE5"));
     EXPECT_EQ(Cp1252ToUtf8(bytes), utf8);
     EXPECT_EQ(Utf8ToCp1252("\xE2\x88\x9A x"), "? x");  // square root is not in the code page
+    // The bytes the code page leaves undefined come back unchanged.
+    const std::string undefinedBytes("\x81\x8D\x8F\x90\x9D", 5);
+    EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(undefinedBytes)), undefinedBytes);
+    EXPECT_EQ(Utf8ToCp1252("\xC2\x80"), "?");  // U+0080 has no byte
 }
 
 TEST(Errors, CheckedArithmeticAndTheGuard) {

@@ -156,9 +156,9 @@ TEST_P(SaveQuestion, CommandGoesOnOnlyAfterNoOrAWrittenFile) {
 
     // The question asked: 700 for a defined project, 701 for Close without one.
     ASSERT_FALSE(c.Defined && dialogs.Boxes.empty());
-    if (c.Defined) EXPECT_EQ(dialogs.Boxes[0].Text, MessageRequest(700, "").Text);
-    if (!c.Defined && c.Command == Cmd::Close) EXPECT_EQ(dialogs.Boxes.at(0).Text, MessageRequest(701, "").Text);
-    if (!c.Defined && c.Command != Cmd::Close) EXPECT_TRUE(dialogs.Boxes.empty());
+    if (c.Defined) { EXPECT_EQ(dialogs.Boxes[0].Text, MessageRequest(700, "").Text); }
+    if (!c.Defined && c.Command == Cmd::Close) { EXPECT_EQ(dialogs.Boxes.at(0).Text, MessageRequest(701, "").Text); }
+    if (!c.Defined && c.Command != Cmd::Close) { EXPECT_TRUE(dialogs.Boxes.empty()); }
 
     const size_t openDialogs = std::count_if(dialogs.FileDialogs.begin(), dialogs.FileDialogs.end(),
                                              [](const FileDialogRequest& r) { return !r.Save; });
@@ -166,19 +166,17 @@ TEST_P(SaveQuestion, CommandGoesOnOnlyAfterNoOrAWrittenFile) {
     case Cmd::New:
         // New clears a defined project and sets the defaults of a new one.
         EXPECT_EQ(Eng.ProjStatus.ProjDefined == 0 && Eng.NoOfCVar == 2, c.Proceeds);
-        if (c.Defined && c.Proceeds) EXPECT_TRUE(Eng.ProjFileInfo.FilePath.empty());
-#if __has_include("frmDiaDefProj.h")
+        if (c.Defined && c.Proceeds) { EXPECT_TRUE(Eng.ProjFileInfo.FilePath.empty()); }
         EXPECT_EQ(modals.Names.size(), c.Proceeds ? 1u : 0u);  // the project dialog
-#endif
         break;
     case Cmd::Open: EXPECT_EQ(openDialogs, c.Proceeds ? 1u : 0u); break;
     case Cmd::Close:
         EXPECT_EQ(Eng.ProjFileInfo.FilePath.empty(), c.Proceeds);
-        if (!c.Proceeds) EXPECT_EQ(Eng.ProjFileInfo.FilePath, pathBefore);
+        if (!c.Proceeds) { EXPECT_EQ(Eng.ProjFileInfo.FilePath, pathBefore); }
         break;
     case Cmd::Exit: EXPECT_EQ(win.isVisible(), !c.Proceeds); break;
     }
-    if (!c.Proceeds && c.Defined) EXPECT_EQ(Eng.ProjStatus.ProjDefined, 1);
+    if (!c.Proceeds && c.Defined) { EXPECT_EQ(Eng.ProjStatus.ProjDefined, 1); }
 }
 
 std::vector<MatrixCase> MatrixCases() {
