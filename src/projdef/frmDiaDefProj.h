@@ -269,6 +269,8 @@ private:
     bool influenceSetByText_ = false;
     bool mfunctionSetByText_ = false;
     bool mfunctionReselect_ = false;
+    // Set while LoadDefRespControls shows a response.
+    bool showingRVar_ = false;
 };
 
 // File > New and the Optimize > Settings items: loads the dialog without

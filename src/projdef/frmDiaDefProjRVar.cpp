@@ -180,6 +180,7 @@ void frmDiaDefProj::UpdateMembInfChart() {
 
 void frmDiaDefProj::LoadDefRespControls() {
     Guard("LoadDefRespControls", [&] {
+        FlagScope showing(showingRVar_);
         const RVarRec rec = ShownRVar();
         SetBoxText(txtRVarNum, IntToText(DefRVarNum));
         SetBoxText(txtRVarName, rec.Name);
@@ -578,6 +579,9 @@ void frmDiaDefProj::txtRVarNumDefMFunction_Change() {
 void frmDiaDefProj::hsbRVarNumDefMfunction_Change() {
     Guard("hsbRVarNumDefMfunction_Change", [&] {
         const double p = hsbRVarNumDefMfunction->value();
+        // A response being shown (at opening, or by Back, Next and GoTo) keeps its
+        // shape: a shape near 1 that moves the slider to 50 is not replaced by 1.
+        if (mfunctionSetByText_ && (showingRVar_ || DiaDefProjLoading)) return;
         if (p == 50) {
             SetBoxText(txtRVarNumDefMFunction, "1");  // also when the text box moved it here
         } else if (mfunctionSetByText_) {

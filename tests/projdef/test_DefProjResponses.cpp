@@ -268,6 +268,30 @@ TEST_F(DefProjResponses, ShowingAResponseChangesNoneOfItsFields) {
     EXPECT_EQ(Eng.DefProjRVarList, before);
 }
 
+// A shape near 1 puts the slider at 50; when a response is shown (at opening
+// or by Back and Next) that move must not write "1" over the shape shown.
+TEST_F(DefProjResponses, ShowingAShapeNearOneKeepsIt) {
+    Eng.NoOfRVar = 3;
+    Eng.RVarInfoList.ReDim(2);
+    Eng.RVarInfoList[0] = {"y1", "kg", 0, 1, ObjMaximization, 1.05, 0, 100, 50};
+    Eng.RVarInfoList[1] = {"y2", "m", 0, 1, ObjMaximization, 3, 0, 100, 50};
+    Eng.RVarInfoList[2] = {"y3", "s", 0, 1, ObjMaximization, 0.995, 0, 100, 50};
+    auto& d = Open(3);
+    const struct {
+        QPushButton* button;  // nullptr: as the dialog opens
+        const char* text;
+    } steps[] = {{nullptr, "1.05"}, {d.cmdDefRVarNext, "3"}, {d.cmdDefRVarNext, "0.995"}, {d.cmdDefRVarBack, "3"},
+                 {d.cmdDefRVarBack, "1.05"}};
+    for (const auto& s : steps) {
+        if (s.button) QTest::mouseClick(s.button, Qt::LeftButton);
+        EXPECT_EQ(d.txtRVarNumDefMFunction->text(), s.text);
+        EXPECT_EQ(d.cboRVarMFunction->currentText(), std::string(s.text) == "3" ? "Fast near High Limit" : "User Defined");
+    }
+    EXPECT_EQ(d.hsbRVarNumDefMfunction->value(), 50);
+    EXPECT_EQ(Eng.DefProjRVarList[0].MFunction, 1.05);
+    EXPECT_EQ(Eng.DefProjRVarList[2].MFunction, 0.995);
+}
+
 TEST_F(DefProjResponses, LimitsRefuseNavigationAndLeavingThePage) {
     auto& d = Open(3);
     Type(d.txtNumOfRVar, "2");
