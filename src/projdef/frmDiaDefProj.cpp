@@ -566,6 +566,15 @@ bool frmDiaDefProj::eventFilter(QObject* watched, QEvent* e) {
         Guard("lblProjTitle_Click", [&] { lblProjTitle_Click(); });
         return false;
     }
+    if ((watched == hsbRVarNumDefInfluence || watched == hsbRVarNumDefMfunction) && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() == Qt::NoModifier && (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right)) {
+            static_cast<QScrollBar*>(watched)->triggerAction(k->key() == Qt::Key_Left
+                                                                 ? QAbstractSlider::SliderSingleStepSub
+                                                                 : QAbstractSlider::SliderSingleStepAdd);
+            return true;
+        }
+    }
     if (e->type() == QEvent::FocusOut) {
         // A message box or menu taking the focus for a moment is not leaving the box.
         const auto reason = static_cast<QFocusEvent*>(e)->reason();

@@ -151,9 +151,11 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
     connectBar(hsbRVarNumDefMfunction, [this] { hsbRVarNumDefMfunction_Change(); });
     // A scroll bar takes no focus by default; these two are tab stops of the page
     // (the arrow keys then move them), switched on and off with the page's other controls.
+    // A scroll bar turns Left and Right the wrong way round; the dialog's key
+    // filter moves these two toward the low end on Left and the high end on Right.
     for (QScrollBar* bar : {hsbRVarNumDefInfluence, hsbRVarNumDefMfunction}) {
         bar->setFocusPolicy(Qt::StrongFocus);
-        bar->setInvertedControls(false);  // Right and Down move toward the high end
+        bar->installEventFilter(this);
     }
 
     auto filtered = [this](QxTextBox* box, int32_t mode, std::function<void()> change) {

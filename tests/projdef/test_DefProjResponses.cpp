@@ -111,7 +111,8 @@ TEST_F(DefProjResponses, ShapeOneReachedFromAnotherPositionIsWrittenBack) {
     EXPECT_EQ(d.cboRVarMFunction->currentText(), "User Defined");
 }
 
-// The sliders are tab stops: the arrow keys move them, Right toward the high end.
+// The sliders are tab stops and take the keys of a horizontal scroll bar:
+// Left, Up and Page Up toward the low end, Right, Down and Page Down toward the high end.
 TEST_F(DefProjResponses, SlidersMoveWithTheArrowKeys) {
     auto& d = Open(3);
     struct Case {
@@ -124,6 +125,10 @@ TEST_F(DefProjResponses, SlidersMoveWithTheArrowKeys) {
     const Case cases[] = {
         {d.hsbRVarNumDefInfluence, d.txtRVarNumDefInfluence, Qt::Key_Left, 99, "0.99"},
         {d.hsbRVarNumDefInfluence, d.txtRVarNumDefInfluence, Qt::Key_Right, 100, "1"},
+        {d.hsbRVarNumDefInfluence, d.txtRVarNumDefInfluence, Qt::Key_PageUp, 90, "0.9"},
+        {d.hsbRVarNumDefInfluence, d.txtRVarNumDefInfluence, Qt::Key_Down, 91, "0.91"},
+        {d.hsbRVarNumDefInfluence, d.txtRVarNumDefInfluence, Qt::Key_Up, 90, "0.9"},
+        {d.hsbRVarNumDefInfluence, d.txtRVarNumDefInfluence, Qt::Key_PageDown, 100, "1"},
         {d.hsbRVarNumDefMfunction, d.txtRVarNumDefMFunction, Qt::Key_Right, 51, "1.187"},
         {d.hsbRVarNumDefMfunction, d.txtRVarNumDefMFunction, Qt::Key_Left, 50, "1"},
         {d.hsbRVarNumDefMfunction, d.txtRVarNumDefMFunction, Qt::Key_Left, 49, "0.981"},
