@@ -310,33 +310,7 @@ void frmDiaDefProj::LoadDiaDefProjControls() {
 
         // response variables
         SetBoxText(txtNumOfRVar, IntToText(Eng.DefProjNoOfRVar));
-        SetBoxText(txtRVarNum, IntToText(DefRVarNum));
-        const RVarRec rec = ShownRVar();
-        SetBoxText(txtRVarName, rec.Name);
-        SetBoxText(txtRVarUnit, rec.Unit);
-        if (rec.Influence == 0.33)
-            SetListIndex(cboRVarInfluence, 0);
-        else if (rec.Influence == 0.67)
-            SetListIndex(cboRVarInfluence, 1);
-        else if (rec.Influence == 1.0)
-            SetListIndex(cboRVarInfluence, 2);
-        SetBoxText(txtRVarNumDefInfluence, NumToText(rec.Influence));
-        if (rec.Objective == ObjMinimization)
-            SetListIndex(cboRVarObjective, 0);
-        else if (rec.Objective == ObjMaximization)
-            SetListIndex(cboRVarObjective, 1);
-        else if (rec.Objective == ObjTargetValue)
-            SetListIndex(cboRVarObjective, 2);
-        if (rec.MFunction == 1.0)
-            SetListIndex(cboRVarMFunction, 0);
-        else if (rec.MFunction == 3.0)
-            SetListIndex(cboRVarMFunction, 1);
-        else if (rec.MFunction == 0.3)
-            SetListIndex(cboRVarMFunction, 2);
-        SetBoxText(txtRVarNumDefMFunction, NumToText(rec.MFunction));
-        SetBoxText(txtRVarLowLimit, NumToText(rec.LowLimit));
-        SetBoxText(txtRVarHighLimit, NumToText(rec.HighLimit));
-        SetBoxText(txtRVarTargetValue, NumToText(rec.TargetValue));
+        LoadDefRespControls();
 
         // algorithm
         const AlgoRec a = Eng.DefProjAlgoInfo;
