@@ -26,6 +26,7 @@
 #include "frmAbout.h"
 #include "frmDiaDefProj.h"
 #include "modMessage.h"
+#include "modOptimize.h"
 #include "modProjectLife.h"
 #include "modRegistry.h"
 
@@ -117,6 +118,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     ApplyToolbarOptions();
     resize(900, 650);
     if (!Shl.MainForm) Shl.MainForm = this;
+    InstallOptimizeHooks();
 }
 
 frmMain::~frmMain() {
@@ -562,9 +564,9 @@ void frmMain::mnuViewZoom_Click() {
     RunGuarded("mnuViewZoom_Click", [] { QuendrixMessage(10000); });
 }
 
-void frmMain::mnuOptimizeInitializeOptimization_Click() {}  // computes the first simplex and opens its windows
-void frmMain::mnuOptimizeCalculateNewTrial_Click() {}       // one step of the optimization
-void frmMain::mnuOptimizeEnterResponse_Click() {}           // the response dialog of the phase
+void frmMain::mnuOptimizeInitializeOptimization_Click() { InitializeOptimization(this); }
+void frmMain::mnuOptimizeCalculateNewTrial_Click() { CalculateNewTrial(); }
+void frmMain::mnuOptimizeEnterResponse_Click() { EnterResponse(this); }
 // The Settings items open the project dialog on their own page.
 void frmMain::mnuOptimizeSettingsProject_Click() {
     Guard("mnuOptimizeSettingsProject_Click", [] { ShowDefProjDialog(1); });

@@ -51,6 +51,16 @@ void CommitInPlace(QxFlexGrid& grid, QLineEdit& box) {
 
 void SetClipboardCommands(const ClipboardCommands& commands) { Clipboard() = commands; }
 
+int16_t KeyPressCCP(int16_t intKeyAscii) {
+    if (intKeyAscii != 3 && intKeyAscii != 22 && intKeyAscii != 24) return intKeyAscii;
+    RunClipboardKey(intKeyAscii);
+    return 0;
+}
+
+bool CurrentCellReadOnly(const QxFlexGrid& grid) {
+    return grid.CellBackColorAt(grid.Row(), grid.Col()) == QColor(0xFF, 0xFF, 0xC0);
+}
+
 void WireCellEditor(QxFlexGrid& grid, QxTextBox& editor, const CellEditorWiring& wiring) {
     QxFlexGrid* g = &grid;
     QxTextBox* t = &editor;

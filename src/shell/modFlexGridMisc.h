@@ -73,5 +73,14 @@ struct ClipboardCommands {
     void (*DoPaste)() = nullptr;
 };
 void SetClipboardCommands(const ClipboardCommands& commands);
+// The clipboard keys typed into a control: Ctrl+C runs DoCopy, Ctrl+V DoPaste,
+// Ctrl+X DoCut, and each gives 0 so that the control does not act on the key;
+// any other code comes back unchanged.
+int16_t KeyPressCCP(int16_t intKeyAscii);
+// Light yellow, RGB (255, 255, 192): the back colour of grid cells the user cannot change.
+inline constexpr uint32_t ReadOnlyCellRgb = 0xFFFFC0;
+// True when the grid's current cell carries the read-only back colour: Cut
+// and Paste refuse such a cell (Copy does not look at the colour).
+bool CurrentCellReadOnly(const QxFlexGrid& grid);
 
 }  // namespace quendrix
