@@ -54,12 +54,12 @@ inline void DefineProject(int32_t n, int32_t r = 1, int32_t mixture = 0, int32_t
     Eng.ProjStatus.ProjDefined = 1;
 }
 
-// A vertex with the given values in the first slots and membership `memb`.
+// A vertex with the given values in the first slotCount and membership `memb`.
 inline TrialRec MakeVertex(std::initializer_list<double> values, double memb, int32_t trackNo) {
     TrialRec t;
-    const int32_t slots = Eng.ProjStatus.NoOfCVarSlots;
-    t.CVarStatus.assign(static_cast<size_t>(slots), 1);
-    t.CVarVal.assign(static_cast<size_t>(slots), 0.0);
+    const int32_t slotCount = Eng.ProjStatus.NoOfCVarSlots;
+    t.CVarStatus.assign(static_cast<size_t>(slotCount), 1);
+    t.CVarVal.assign(static_cast<size_t>(slotCount), 0.0);
     int32_t j = 0;
     for (double v : values) t.CVarVal[j++] = v;
     t.RVarVal.assign(static_cast<size_t>(Eng.NoOfRVar), 0.0);
