@@ -22,7 +22,7 @@ namespace quendrix::test {
 
 // The shell's host, recording menu states, database-window calls and
 // current-trial refreshes in one log; `DbaseSlots` database windows count as open.
-class RecordingShellHost : public ShellHost {
+class CommandRecordingHost : public ShellHost {
 public:
     std::vector<int32_t> MCCodes;
     std::vector<std::string> Log;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "OptimizeTestSupport.h"
+#include "modMenuControl.h"
 #include "QxFlexGrid.h"
 #include "QxTextBox.h"
 #include "frmMain.h"
@@ -24,6 +25,8 @@ protected:
         SetEngineHost(&host);
         SetVariableStartValues();
         SetProjectDefaultValues();
+        Eng.MCStatus = MCStatusRec();  // the menu states of a started program
+        SetMCStatus(MCQNStarted, 0);
         SetMainStatusBarMessage(6);
     }
     void TearDown() override {
@@ -41,7 +44,7 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
     }
 
-    RecordingShellHost host;
+    CommandRecordingHost host;
     frmMain win;
     ScriptedDialogs dialogs;
 };

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "OptimizeTestSupport.h"
+#include "modMenuControl.h"
 #include "ShellState.h"
 #include "TrialEvalState.h"
 #include "frmDiaFirstVert.h"
@@ -32,6 +33,8 @@ protected:
         SetEngineHost(&host);
         SetVariableStartValues();
         SetProjectDefaultValues();
+        Eng.MCStatus = MCStatusRec();  // the menu states of a started program
+        SetMCStatus(MCQNStarted, 0);
         SetMainStatusBarMessage(5);
     }
     void TearDown() override {
@@ -61,7 +64,7 @@ protected:
         host.Log.clear();
     }
 
-    RecordingShellHost host;
+    CommandRecordingHost host;
     frmMain win;
     ScriptedDialogs dialogs;
     std::vector<QPointer<QWidget>> stray;
