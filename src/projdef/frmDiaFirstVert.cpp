@@ -22,10 +22,7 @@
 #include "modMessage.h"
 #include "modRounding.h"
 #include "modTests.h"
-#if __has_include("DbaseWinEntry.h")
 #include "DbaseWinEntry.h"
-#define QX_HAVE_DBASEWIN 1
-#endif
 
 namespace quendrix {
 
@@ -422,9 +419,7 @@ void frmDiaFirstVert::PutFirstVertCVarVal() {
                 Eng.MainDbaseList[i].CVarVal[j] = x;
                 Eng.CurrSimList[i].CVarVal[j] = x;
             }
-#ifdef QX_HAVE_DBASEWIN
         UpdateAllDbaseWinInfo();
-#endif
         mblnUserDefSimplex = 0;
     });
 }

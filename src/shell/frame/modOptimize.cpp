@@ -19,14 +19,8 @@
 #include "modReEvaluate.h"
 #include "modRestart.h"
 #include "modTests.h"
-#if __has_include("DbaseWinEntry.h")
 #include "DbaseWinEntry.h"
-#define QX_HAVE_DBASEWIN 1
-#endif
-#if __has_include("TrialEvalEntry.h")
 #include "TrialEvalEntry.h"
-#define QX_HAVE_CURRTRIALWIN 1
-#endif
 
 namespace quendrix {
 
@@ -130,13 +124,9 @@ void ProposeNextTrial() {
 }
 
 void OpenFirstSimplexWindows() {
-#ifdef QX_HAVE_DBASEWIN
     CreateDbaseWin();
-#endif
     CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
-#ifdef QX_HAVE_CURRTRIALWIN
     CreateCurrTrialWin();
-#endif
 }
 
 }  // namespace
