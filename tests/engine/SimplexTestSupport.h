@@ -94,8 +94,8 @@ inline void WorkedExampleProject(int32_t responses = 1) {
     SetFirstSimplex({MakeVertex({10, 10}, 0.8, 0), MakeVertex({12, 10}, 0.6, 1), MakeVertex({11, 12}, 0.4, 2)});
 }
 
-// The first move from the evaluated first simplex, as Calculate New Trial
-// makes it: the reflection proposed and stored.
+// The engine's part of the first move from the evaluated first simplex: the
+// reflection proposed and stored (the command itself is tested with the shell).
 inline void FirstMove() {
     CalcFirstReflection();
     TrialInfoToDbases(TiNewTrial);
@@ -109,7 +109,7 @@ inline void EnterMembership(double memb) {
     Eng.CurrTrialInfo.Evaluated = 1;
 }
 
-// Calculate New Trial after the first move: one step, the proposal stored.
+// The engine's part of a later step: the decision, the proposal stored.
 inline void NextStep() {
     CalcReflection(0);
     TrialInfoToDbases(TiNewTrial);
