@@ -16,8 +16,8 @@ int main(int argc, char* argv[]) {
 
     quendrix::MainServices services;
     quendrix::Main(services, QApplication::arguments().mid(1));
-    const int rc = quendrix::Shl.MainForm ? QApplication::exec() : 0;
-    delete quendrix::Shl.MainForm;
+    const int rc = quendrix::MainForm() ? QApplication::exec() : 0;
+    delete quendrix::MainForm();
     quendrix::Plat.DialogParent = nullptr;
     quendrix::SetProjectFileWindows(nullptr);
     quendrix::SetEngineHost(nullptr);

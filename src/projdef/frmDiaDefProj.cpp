@@ -20,13 +20,13 @@
 
 #include "EngineHost.h"
 #include "HelpService.h"
+#include "ProjDefEntry.h"
 #include "QxError.h"
 #include "QxFlexGrid.h"
 #include "QxTabStrip.h"
 #include "QxText.h"
 #include "QxTextBox.h"
 #include "ShellState.h"
-#include "frmMain.h"
 #include "modFlexGridMisc.h"
 #include "modMessage.h"
 #include "modProjectLife.h"
@@ -685,7 +685,7 @@ void frmDiaDefProj::lblProjTitle_Click() { txtProjTitle->setFocus(Qt::MouseFocus
 
 void ShowDefProjDialog(int tab) {
     Guard("ShowDefProjDialog", [&] {
-        frmDiaDefProj dlg(Shl.MainForm);
+        frmDiaDefProj dlg(MainWindowWidget());
         dlg.SelectDefProjTab(tab);
         dlg.exec();
     });

@@ -273,8 +273,4 @@ private:
     bool showingRVar_ = false;
 };
 
-// File > New and the Optimize > Settings items: loads the dialog without
-// showing it, selects tab `tab` (1..4) and shows it modally.
-void ShowDefProjDialog(int tab);
-
 }  // namespace quendrix

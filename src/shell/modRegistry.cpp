@@ -1,13 +1,11 @@
 #include "modRegistry.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QSettings>
 #include <QThread>
 
 #include "QxError.h"
 #include "ShellState.h"
-#include "frmMain.h"
 
 namespace quendrix {
 
@@ -114,17 +112,9 @@ void StoreKeyValue(int32_t root, const std::string& keyPath, const std::string& 
 
 // --- recent-file list ---
 
-void ShowRecentFileItems(frmMain* form) {
-    if (!form) return;
-    for (int i = 0; i < 6; ++i) {
-        QAction* a = form->mnuFileFileList[static_cast<size_t>(i)];
-        if (!a) continue;
-        QString text = QString::fromStdString(Shl.RecentFileCaption[static_cast<size_t>(i)]);
-        a->setData(text);
-        a->setText(text.replace('&', "&&"));  // a path is no access key
-        a->setVisible(Shl.RecentFileVisible[static_cast<size_t>(i)]);
-    }
-    if (form->mnuFileSep3) form->mnuFileSep3->setVisible(Shl.RecentFileSepVisible);
+void ShowRecentFileItems() {
+    if (Shl.MainWindow)
+        Shl.MainWindow->ShowRecentFileItems(Shl.RecentFileCaption, Shl.RecentFileVisible, Shl.RecentFileSepVisible);
 }
 
 void AddFileToFileList(const std::string& path) {
@@ -148,7 +138,7 @@ void AddFileToFileList(const std::string& path) {
                 Shl.RecentFileSepVisible = true;
             }
         }
-        ShowRecentFileItems(Shl.MainForm);
+        ShowRecentFileItems();
     });
 }
 

@@ -10,8 +10,6 @@ class QSettings;
 
 namespace quendrix {
 
-class frmMain;
-
 // The root that every key of the program lives under.
 constexpr int32_t HKEY_LOCAL_MACHINE_ROOT = static_cast<int32_t>(0x80000002u);
 // Value types.
@@ -45,7 +43,7 @@ void GetRecentFileList();
 void SetRecentFileList();
 // Writes the recent-file list and ends the program's event loop.
 void EndApp();
-// Shows the list in a main window's recent-file items and their separator.
-void ShowRecentFileItems(frmMain* form);
+// Shows the list in the main window's recent-file items and their separator.
+void ShowRecentFileItems();
 
 }  // namespace quendrix

@@ -434,7 +434,7 @@ TEST_F(DefProjDialog, FileNewShowsTheDialogModally) {
         Click(d->optFirstSimplex[2]);
         QTest::mouseClick(d->cmdDefProjOK, Qt::LeftButton);
     });
-    FileNew(win);
+    win.mnuFileNew_Click();
     EXPECT_TRUE(seen);
     EXPECT_EQ(Eng.ProjStatus.ProjDefined, 1);
     EXPECT_EQ(Eng.CVarInfoList[1].Name, "b");

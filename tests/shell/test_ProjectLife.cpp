@@ -236,7 +236,7 @@ TEST_F(ProjectLife, SaveAsOffersTheCaptionAndAppendsTheExtensionUnlessItIsExactl
         Eng.MdiWinInfo.ProjCaption = c.Caption;
         dialogs.FileDialogs.clear();
         dialogs.FileAnswers = {Path(c.Answer)};
-        win.mintProceedNew = 0;
+        Shl.mintProceedNew = 0;
         win.mnuFileSaveAs_Click();
         ASSERT_EQ(dialogs.FileDialogs.size(), 1u);
         EXPECT_EQ(dialogs.FileDialogs[0].InitialName, c.Offered);
@@ -245,7 +245,7 @@ TEST_F(ProjectLife, SaveAsOffersTheCaptionAndAppendsTheExtensionUnlessItIsExactl
         EXPECT_EQ(Eng.ProjFileInfo.HasFile, 1);
         EXPECT_EQ(Eng.MdiWinInfo.ProjCaption, c.BaseName);
         EXPECT_EQ(Shl.RecentFileCaption[0], Path(c.Written));
-        EXPECT_EQ(win.mintProceedNew, -1);
+        EXPECT_EQ(Shl.mintProceedNew, -1);
     }
 }
 
@@ -262,11 +262,11 @@ TEST_F(ProjectLife, FailedSaveAsSetsNoProceedFlagAndAddsNoRecentFile) {
     DefineProject("Mill");
     const ProjFileInfoRec before = Eng.ProjFileInfo;
     const std::string caption = Eng.MdiWinInfo.ProjCaption;
-    win.mintProceedQuit = 0;
+    Shl.mintProceedQuit = 0;
     dialogs.FileAnswers = {Path("missing folder/trial")};
     win.mnuFileSaveAs_Click();
     ASSERT_EQ(dialogs.Boxes.size(), 1u);  // the save's own report
-    EXPECT_EQ(win.mintProceedQuit, 0);
+    EXPECT_EQ(Shl.mintProceedQuit, 0);
     EXPECT_FALSE(Shl.RecentFileVisible[0]);
     // The project keeps its old file and caption: the next Save does not aim at the failed name.
     EXPECT_EQ(Eng.ProjFileInfo, before);
