@@ -21,7 +21,7 @@ namespace quendrix {
 
 namespace {
 
-const char* const kProjectFilter = "Quendrix Project (.qdp) (*.qdp)";
+const char* const kProjectFilter = "Quendrix Project (*.qdp)";
 const std::string kProjectExt = ".qdp";
 
 // Closes one child window the way the user would: its frame when it sits in
@@ -70,6 +70,15 @@ FileDialogRequest ProjectFileDialog(bool save) {
     r.Filter = kProjectFilter;
     r.InitialDir = Eng.ProjFileInfo.FileDir;
     return r;
+}
+
+// A refused file leaves the project as it was, so its own status text comes
+// back in place of "Opening project.".
+void SetStatusOfUnchangedProject() {
+    if (Eng.ProjStatus.ProjDefined == 1)
+        SetOpenStatusBarMessage();
+    else
+        SetMainStatusBarMessage(3);
 }
 
 }  // namespace
@@ -161,7 +170,10 @@ void FileOpen() {
         if (name.empty()) return;  // Cancel
         // A file that cannot be opened leaves the project, its names and the
         // recent-file list as they were.
-        if (OpenProjectFileAt(name)) AddFileToFileList(Eng.ProjFileInfo.FilePath);
+        if (OpenProjectFileAt(name))
+            AddFileToFileList(Eng.ProjFileInfo.FilePath);
+        else
+            SetStatusOfUnchangedProject();
     });
 }
 
@@ -174,7 +186,10 @@ void FileFileList(int index) {
             return;
         }
         if (!MayOpenAnother()) return;
-        if (OpenProjectFileAt(path)) AddFileToFileList(path);
+        if (OpenProjectFileAt(path))
+            AddFileToFileList(path);
+        else
+            SetStatusOfUnchangedProject();
     });
 }
 
