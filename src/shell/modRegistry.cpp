@@ -104,10 +104,12 @@ std::string QueryValue(int32_t root, const std::string& keyPath, const std::stri
     return value;
 }
 
-void StoreKeyValue(int32_t root, const std::string& keyPath, const std::string& valueName, const std::string& value,
+bool StoreKeyValue(int32_t root, const std::string& keyPath, const std::string& valueName, const std::string& value,
                    int32_t type) {
-    RegKey key = OpenRegKey(root, keyPath, true);
-    WriteValueToKey(key.get(), valueName, type, value);
+    return Guard("StoreKeyValue", [&] {
+        RegKey key = OpenRegKey(root, keyPath, true);
+        if (WriteValueToKey(key.get(), valueName, type, value) != REG_OK) RaiseError(ErrPathFileAccess);
+    });
 }
 
 // --- recent-file list ---
@@ -155,8 +157,10 @@ void SetRecentFileList() {
     Guard("SetRecentFileList", [] {
         for (size_t i = 0; i < 6; ++i) {
             if (!Shl.RecentFileVisible[i]) continue;
-            StoreKeyValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File" + std::to_string(i + 1),
-                          Shl.RecentFileCaption[i], REG_SZ_TYPE);
+            // After a reported failure the other items would fail alike: one report is enough.
+            if (!StoreKeyValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File" + std::to_string(i + 1),
+                               Shl.RecentFileCaption[i], REG_SZ_TYPE))
+                return;
         }
     });
 }

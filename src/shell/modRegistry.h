@@ -34,7 +34,9 @@ RegKey OpenRegKey(int32_t root, const std::string& keyPath, bool create);
 std::string QueryValue(int32_t root, const std::string& keyPath, const std::string& valueName);
 int32_t ReadValueFromKey(QSettings* key, const std::string& valueName, std::string& value);
 int32_t WriteValueToKey(QSettings* key, const std::string& valueName, int32_t type, const std::string& value);
-void StoreKeyValue(int32_t root, const std::string& keyPath, const std::string& valueName, const std::string& value,
+// Creates or opens the key and writes the value; a failed write is reported
+// under "StoreKeyValue" and gives false.
+bool StoreKeyValue(int32_t root, const std::string& keyPath, const std::string& valueName, const std::string& value,
                    int32_t type);
 
 // --- the recent-file list (Shl.RecentFileCaption, shown in the File menu) ---

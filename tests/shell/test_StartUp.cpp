@@ -13,6 +13,7 @@
 
 #include "EngineState.h"
 #include "GuiTestSupport.h"
+#include "ShellHost.h"
 #include "ShellState.h"
 #include "Twips.h"
 #include "frmAbout.h"
@@ -87,6 +88,32 @@ TEST_F(RecentFiles, ANewPathGoesOnTopAndTheOldLastEntryIsNeverCopied) {
     AddFileToFileList("B");
     EXPECT_EQ(Shown(), (Paths{"B", "A"}));
     EXPECT_TRUE(Shl.RecentFileSepVisible);
+}
+
+// Settings that cannot be written (here a folder stands where the settings
+// file belongs): File > Exit reports the failed write under its own name once
+// and the program still ends.
+TEST_F(RecentFiles, AFailedSettingsWriteIsReported) {
+    const QString file = QSettings(QSettings::NativeFormat, QSettings::UserScope, "Quendrix", "Quendrix").fileName();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    {
+        ShellHost host;
+        SetEngineHost(&host);
+        test::ScriptedDialogs dialogs;
+        frmMain win;
+        win.show();
+        Fill({"/p/a.qdp", "/p/b.qdp"});
+        win.mnuFileExit_Click();
+        SetEngineHost(nullptr);
+        EXPECT_TRUE(QDir(file).removeRecursively());
+        ASSERT_EQ(dialogs.Boxes.size(), 1u);
+        EXPECT_NE(dialogs.Boxes[0].Text.find("Procedure: StoreKeyValue"), std::string::npos) << dialogs.Boxes[0].Text;
+        EXPECT_FALSE(win.isVisible());
+    }
+    // Written again once the settings can be written.
+    SetRecentFileList();
+    EXPECT_EQ(QueryValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File1"), "/p/a.qdp");
 }
 
 TEST_F(RecentFiles, SettingsInAndOutLeaveHigherValuesAlone) {
