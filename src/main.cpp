@@ -3,13 +3,14 @@
 
 #include "EngineHost.h"
 #include "PlatformServices.h"
+#include "QxApplication.h"
 #include "ShellState.h"
 #include "frmMain.h"
 #include "modMain.h"
 #include "modProjectFile.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    quendrix::QxApplication app(argc, argv);
     QApplication::setApplicationName("Quendrix");
     QApplication::setOrganizationName("Quendrix");
     QApplication::setQuitOnLastWindowClosed(false);  // the program ends in EndApp
