@@ -33,6 +33,7 @@ struct QxCell {
     QRgb back = 0;
     int32_t picture = -1;  // index into the picture pool
     int8_t align = -1;     // -1: the column's (or the header's) alignment
+    int8_t picAlign = -1;  // -1: left, vertically centred
     uint8_t flags = 0;
 };
 
@@ -152,7 +153,16 @@ public:
         if (cell.picture >= 0 && cell.picture < static_cast<int32_t>(m.pictures.size())) {
             const QPixmap& pic = m.pictures[cell.picture];
             const QSize sz = pic.deviceIndependentSize().toSize();
-            const QPoint at(opt.rect.left() + 1, opt.rect.top() + (opt.rect.height() - sz.height()) / 2);
+            QPoint at(opt.rect.left() + 1, opt.rect.top() + (opt.rect.height() - sz.height()) / 2);
+            const int32_t pa = cell.picAlign;
+            if (pa >= QxAlignCenterTop && pa <= QxAlignCenterBottom)
+                at.setX(opt.rect.left() + (opt.rect.width() - sz.width()) / 2);
+            else if (pa >= QxAlignRightTop && pa <= QxAlignRightBottom)
+                at.setX(opt.rect.right() - sz.width());
+            if (pa == QxAlignLeftTop || pa == QxAlignCenterTop || pa == QxAlignRightTop)
+                at.setY(opt.rect.top() + 1);
+            else if (pa == QxAlignLeftBottom || pa == QxAlignCenterBottom || pa == QxAlignRightBottom)
+                at.setY(opt.rect.bottom() - sz.height());
             p->setClipRect(opt.rect);
             p->drawPixmap(at, pic);
             p->setClipping(false);
@@ -339,6 +349,7 @@ void QxFlexGrid::SetCols(int32_t n) {
     model_->SetColCount(n);
     colWidth_.resize(static_cast<size_t>(n), DefaultColWidth);
     colAlign_.resize(static_cast<size_t>(n), QxAlignGeneral);
+    fit_.resize(static_cast<size_t>(n));
     for (int32_t c = old; c < n; ++c) ApplyColWidth(c);
     if (fixedCols_ > n) fixedCols_ = n;
     const int32_t last = std::max(0, n - 1);
@@ -366,16 +377,21 @@ void QxFlexGrid::SetFixedCols(int32_t n) {
 void QxFlexGrid::AddItem(const QString& text, int32_t index) {
     if (index < 0) index = model_->rows;
     if (index > model_->rows) RaiseError(ErrInvalidRow, "Invalid Row value");
+    if (index < model_->rows) ForgetFits();  // the rows below move
     model_->InsertRowAt(index);
     rowHeight_.insert(rowHeight_.begin() + index, -1.0);
     const QStringList parts = text.split(QLatin1Char('\t'));
-    for (int32_t c = 0; c < model_->cols && c < parts.size(); ++c) model_->at(index, c).text = parts[c];
+    for (int32_t c = 0; c < model_->cols && c < parts.size(); ++c) {
+        model_->at(index, c).text = parts[c];
+        NoteWritten(index, c);
+    }
     LayoutOverlays();
     RepaintAll();
 }
 
 void QxFlexGrid::RemoveItem(int32_t index) {
     CheckRow(index);
+    ForgetFits();
     model_->RemoveRowAt(index);
     rowHeight_.erase(rowHeight_.begin() + index);
     if (fixedRows_ > model_->rows) fixedRows_ = model_->rows;
@@ -483,7 +499,10 @@ void QxFlexGrid::ForEachTarget(const std::function<void(int32_t, int32_t)>& f) {
 QString QxFlexGrid::Text() const { return TextMatrix(row_, col_); }
 
 void QxFlexGrid::SetText(const QString& t) {
-    ForEachTarget([&](int32_t r, int32_t c) { model_->at(r, c).text = t; });
+    ForEachTarget([&](int32_t r, int32_t c) {
+        model_->at(r, c).text = t;
+        NoteWritten(r, c);
+    });
 }
 
 QString QxFlexGrid::TextMatrix(int32_t r, int32_t c) const {
@@ -496,6 +515,7 @@ void QxFlexGrid::SetTextMatrix(int32_t r, int32_t c, const QString& t) {
     CheckRow(r);
     CheckCol(c);
     model_->at(r, c).text = t;
+    NoteWritten(r, c);
     UpdateCell(r, c);
 }
 
@@ -524,7 +544,10 @@ void QxFlexGrid::SetClip(const QString& text) {
     const QStringList lines = t.split(QLatin1Char('\r'));
     for (int32_t i = 0; i < lines.size() && r1 + i <= r2; ++i) {
         const QStringList parts = lines[i].split(QLatin1Char('\t'));
-        for (int32_t j = 0; j < parts.size() && c1 + j <= c2; ++j) model_->at(r1 + i, c1 + j).text = parts[j];
+        for (int32_t j = 0; j < parts.size() && c1 + j <= c2; ++j) {
+            model_->at(r1 + i, c1 + j).text = parts[j];
+            NoteWritten(r1 + i, c1 + j);
+        }
     }
     RepaintAll();
 }
@@ -581,6 +604,62 @@ void QxFlexGrid::SetCellPicture(const QPixmap& p) {
         if (same == pool.end()) pool.push_back(p);
     }
     ForEachTarget([&](int32_t r, int32_t c) { model_->at(r, c).picture = index; });
+}
+
+int32_t QxFlexGrid::CellPictureAlignment() const {
+    CheckRow(row_);
+    CheckCol(col_);
+    const int32_t a = model_->at(row_, col_).picAlign;
+    return a < 0 ? QxAlignLeftCenter : a;
+}
+
+void QxFlexGrid::SetCellPictureAlignment(int32_t a) {
+    ForEachTarget([&](int32_t r, int32_t c) { model_->at(r, c).picAlign = static_cast<int8_t>(a); });
+}
+
+void QxFlexGrid::ClearTextsAndColors(int32_t r1, int32_t r2, int32_t c1, int32_t c2) {
+    CheckRow(r1);
+    CheckRow(r2);
+    CheckCol(c1);
+    CheckCol(c2);
+    for (int32_t r = std::min(r1, r2); r <= std::max(r1, r2); ++r)
+        for (int32_t c = std::min(c1, c2); c <= std::max(c1, c2); ++c) {
+            QxCell& cell = model_->at(r, c);
+            cell.text.clear();
+            cell.flags &= static_cast<uint8_t>(~(HasFore | HasBack));
+        }
+    RepaintAll();
+}
+
+void QxFlexGrid::NoteWritten(int32_t r, int32_t c) {
+    ColumnFit& f = fit_[static_cast<size_t>(c)];
+    if (!f.fitted) return;
+    // More writes than rows: measuring the whole column is as cheap.
+    if (static_cast<int32_t>(f.rows.size()) >= model_->rows)
+        f = ColumnFit();
+    else
+        f.rows.push_back(r);
+}
+
+void QxFlexGrid::ForgetFits() {
+    for (ColumnFit& f : fit_) f = ColumnFit();
+}
+
+bool QxFlexGrid::RowsWrittenSinceFit(int32_t c, std::vector<int32_t>& rows) const {
+    CheckCol(c);
+    const ColumnFit& f = fit_[static_cast<size_t>(c)];
+    rows.clear();
+    if (!f.fitted) return false;
+    for (int32_t r : f.rows)
+        if (r < model_->rows) rows.push_back(r);
+    return true;
+}
+
+void QxFlexGrid::MarkColumnFitted(int32_t c) {
+    CheckCol(c);
+    ColumnFit& f = fit_[static_cast<size_t>(c)];
+    f.fitted = true;
+    f.rows.clear();
 }
 
 QColor QxFlexGrid::CellForeColorAt(int32_t r, int32_t c) const {
@@ -667,7 +746,9 @@ double QxFlexGrid::ColWidth(int32_t c) const {
 
 void QxFlexGrid::SetColWidth(int32_t c, double twips) {
     CheckCol(c);
-    colWidth_[static_cast<size_t>(c)] = twips < 0.0 ? DefaultColWidth : twips;
+    const double w = twips < 0.0 ? DefaultColWidth : twips;
+    if (w < colWidth_[static_cast<size_t>(c)]) fit_[static_cast<size_t>(c)] = ColumnFit();  // narrower: measure all again
+    colWidth_[static_cast<size_t>(c)] = w;
     ApplyColWidth(c);
     if (c < fixedCols_) LayoutOverlays();
 }
@@ -710,6 +791,7 @@ void QxFlexGrid::ApplyAllSizes() {
 
 void QxFlexGrid::changeEvent(QEvent* e) {
     QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange) ForgetFits();
     if (e->type() == QEvent::FontChange && corner_) ApplyAllSizes();
 }
 

@@ -13,6 +13,8 @@
 //   OK and other buttons that read the grid: FlexGridLeaveCell(msgX, txtX) first
 //   after filling the grid: AutoAdjustFlexGrid(msgX, -1)
 #pragma once
+#include <QColor>
+#include <QFontMetrics>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -50,8 +52,28 @@ void AdjustFlexGridCol(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox);
 void AutoAdjustFlexGrid(QxFlexGrid& grid, int32_t col);
 void FillMsgSelectionText(QxFlexGrid& grid, const QString& text);
 void FlexGridAlign(QxFlexGrid& grid, int32_t row, int32_t col, int32_t code);
+// Column colours of a locked column.  Mode 0: header rows dark grey
+// (128, 128, 128), data rows grey (192, 192, 192); mode 1: every row black;
+// other modes nothing.
+void DimmMsgCol(QxFlexGrid& grid, int32_t col, int32_t mode);
+// Text colour (mode 0) or back colour (mode 1) of rows row1..row2 of columns
+// col1..col2; the current cell, the selection and the fill style stay as they were.
+void SetMsgItemColor(QxFlexGrid& grid, int32_t mode, const QColor& colour, int32_t row1, int32_t row2,
+                     int32_t col1, int32_t col2);
 // Width of `text` in the control's font name and size, in twips, times 1.1.
 double OwnTextWidth(const QString& text, const QWidget& control);
+// The same measure for many texts in one font, without the label's layout:
+// one set of font metrics, made once.
+class TextWidthMeasure {
+public:
+    explicit TextWidthMeasure(const QWidget& control);
+    double Width(const QString& text) const;  // twips, times 1.1, as OwnTextWidth
+
+private:
+    QFontMetrics metrics_;
+    int minPx_ = 0;
+    int maxPx_ = 0;
+};
 
 // The wiring above in one call, for a dialog that follows it as it stands.
 struct CellEditorWiring {

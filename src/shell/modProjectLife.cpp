@@ -279,7 +279,7 @@ void MDIForm_Unload() {
 void ShellFileWindows::ClearOptimization() { quendrix::ClearOptimization(); }
 
 void ShellFileWindows::CreateDbaseWinForFileLoad() {
-    // Call point: the database windows counted in MdiWinInfo are re-created here.
+    if (Shl.WindowCreators.CreateDbaseWinForFileLoad) Shl.WindowCreators.CreateDbaseWinForFileLoad();
 }
 
 void ShellFileWindows::LoadChartsFromFile() {
@@ -287,7 +287,7 @@ void ShellFileWindows::LoadChartsFromFile() {
 }
 
 void ShellFileWindows::CreateCurrTrialWinForFileLoad() {
-    // Call point: the current-trial windows counted in MdiWinInfo are re-created here.
+    if (Shl.WindowCreators.CreateCurrTrialWinForFileLoad) Shl.WindowCreators.CreateCurrTrialWinForFileLoad();
 }
 
 void ShellFileWindows::SaveChartsToFile() {

@@ -11,9 +11,11 @@ void CreateCurrTrialWin();
 void CreateCurrTrialWinForFileLoad();
 // Takes the window of slot `index` out of the list and renumbers the rest.
 void RemoveCurrTrialWin(int32_t& index);
-// Rewrites the report of every open current-trial window.
+// Rewrites the report of every open current-trial window (slots 0 to NoOfCurrTrialWin - 1).
 void UpdateCurrTrialWinData();
-// The same refresh, under the name the window-list callers use.
+// Rewrites the report of the window in every slot of the list.
 void UpdateAllCurrTrialWinData();
+// Brings the current-trial window of the last slot forward, or opens one.
+void ShowCurrTrialWindow();
 
 }  // namespace quendrix
