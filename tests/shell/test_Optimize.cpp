@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPointer>
 #include <QTabWidget>
 #include <QPushButton>
@@ -40,6 +41,8 @@ protected:
     void TearDown() override {
         for (QPointer<QWidget>& w : stray)
             if (w) delete w.data();
+        win.MdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
         SetVariableStartValues();
         SetEngineHost(nullptr);
     }
@@ -47,6 +50,13 @@ protected:
     std::string Panel(int i) const { return win.StatusPanel(i)->text().toStdString(); }
     std::vector<int32_t> Codes() const { return ShownMessageCodes(dialogs); }
     // A stand-in child window in the database-window list; it goes away when closed.
+    // Live windows in a child-window list.
+    static int Live(const DynList<QPointer<QWidget>>& list) {
+        int n = 0;
+        for (const auto& w : list)
+            if (w && w->isVisible()) ++n;
+        return n;
+    }
     QPointer<QWidget> OldDbaseWindow() {
         auto* w = new QWidget;
         w->setAttribute(Qt::WA_DeleteOnClose);
@@ -89,10 +99,15 @@ TEST_F(Optimize, InitializeWithACalculatedFirstSimplex) {
 TEST_F(Optimize, ASecondInitializeClosesTheWindowsOfTheFirst) {
     WorkedExampleDefinition(FirstSimClassical);
     win.mnuOptimizeInitializeOptimization_Click();
-    QPointer<QWidget> old = OldDbaseWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(Live(Shl.DbaseWinList), 1);
+    EXPECT_EQ(Live(Shl.CurrTrialWinList), 1);
+    QPointer<QWidget> firstDbase = Shl.DbaseWinList[0];
     win.mnuOptimizeInitializeOptimization_Click();
     QApplication::processEvents();
-    EXPECT_TRUE(old.isNull());
+    EXPECT_TRUE(firstDbase.isNull() || !firstDbase->isVisible());
+    EXPECT_EQ(Live(Shl.DbaseWinList), 1);
+    EXPECT_EQ(Live(Shl.CurrTrialWinList), 1);
     EXPECT_EQ(host.MCCodes, (std::vector<int32_t>{MCProjectInitialized, MCProjectInitialized}));
 }
 
@@ -106,7 +121,10 @@ TEST_F(Optimize, MixtureFailureKeepsTheRunningOptimization) {
     ASSERT_EQ(Eng.ProjStatus.FirstSimInitialized, 1);
     ASSERT_TRUE(Codes().empty());
     const DynList<TrialRec> simplex = Eng.CurrSimList;
-    QPointer<QWidget> old = OldDbaseWindow();
+    QApplication::processEvents();
+    QPointer<QWidget> dbase = Shl.DbaseWinList[0], currTrial = Shl.CurrTrialWinList[0];
+    ASSERT_FALSE(dbase.isNull());
+    ASSERT_FALSE(currTrial.isNull());
     Eng.CurrTrialInfo.LastTrackNo = 7;  // as after a few trials
     Eng.CurrTrialInfo.LastTrialNo = "8";
     Eng.ProjStatus.LastNumTrialNo = FixedText32("8").Text();
@@ -117,7 +135,9 @@ TEST_F(Optimize, MixtureFailureKeepsTheRunningOptimization) {
     win.mnuOptimizeInitializeOptimization_Click();
     QApplication::processEvents();
     EXPECT_EQ(Codes(), (std::vector<int32_t>{903}));
-    EXPECT_FALSE(old.isNull());
+    EXPECT_TRUE(dbase && dbase->isVisible());
+    EXPECT_TRUE(currTrial && currTrial->isVisible());
+    EXPECT_EQ(Live(Shl.DbaseWinList), 1);
     EXPECT_TRUE(host.MCCodes.empty());
     EXPECT_EQ(Status(), "Please, enter response for the current trial.");
     ASSERT_EQ(Eng.CurrSimList.Count(), simplex.Count());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest/QTest>
@@ -13,9 +14,11 @@
 #include "OptimizeTestSupport.h"
 #include "QxFlexGrid.h"
 #include "QxTextBox.h"
+#include "ShellState.h"
 #include "frmDiaFirstVert.h"
 #include "frmFirstSim.h"
 #include "frmMain.h"
+#include "mdiDbase.h"
 #include "modMenuControl.h"
 
 using namespace quendrix;
@@ -82,12 +85,22 @@ TEST(OptimizeWorkedExample, FirstSimplexTypedAnsweredAndTheFirstMove) {
     ASSERT_EQ(Eng.MainDbaseList.Count(), 4);
     EXPECT_EQ(Values(Eng.MainDbaseList[3]), (std::vector<double>{11, 8}));
     EXPECT_EQ(Eng.MainDbaseList[3].TrialNo.Trimmed(), "4");
+    auto* dbase = qobject_cast<mdiDbase*>(Shl.DbaseWinList[0].data());
+    ASSERT_NE(dbase, nullptr);
+    const QxFlexGrid& g = *dbase->msgDbase;
+    ASSERT_EQ(g.Rows(), g.FixedRows() + 4);
+    EXPECT_EQ(g.TextMatrix(g.FixedRows() + 3, 0).trimmed(), "4");
+    EXPECT_EQ(g.TextMatrix(g.FixedRows() + 3, 1), "11");
+    EXPECT_EQ(g.TextMatrix(g.FixedRows() + 3, 2), "8");
+    EXPECT_EQ(g.TextMatrix(g.FixedRows() + 0, 3), "0.8");
     // The first simplex as sorted: (10, 10) 0.8, (12, 10) 0.6, (11, 12) 0.4.
     EXPECT_EQ(Values(Eng.CurrSimList[0]), (std::vector<double>{10, 10}));
     EXPECT_EQ(Values(Eng.CurrSimList[2]), (std::vector<double>{11, 12}));
     EXPECT_FALSE(win.mnuOptimizeCalculateNewTrial->isEnabled());
     EXPECT_TRUE(win.mnuOptimizeEnterResponse->isEnabled());
 
+    win.MdiArea()->closeAllSubWindows();
+    QApplication::processEvents();
     SetVariableStartValues();
     SetEngineHost(nullptr);
 }
