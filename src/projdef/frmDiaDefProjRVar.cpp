@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "EngineHost.h"
+#include "QxCharFilter.h"
 #include "QxError.h"
 #include "QxText.h"
 #include "QxTextBox.h"
@@ -57,6 +58,7 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
     for (QPushButton* b : {cmdDefRVarBack, cmdDefRVarNext, cmdDefRVarGoTo}) b->setAutoDefault(false);
     txtRVarName = new QLineEdit(page);
     txtRVarUnit = new QLineEdit(page);
+    for (QLineEdit* box : {txtRVarName, txtRVarUnit}) AcceptOnlyStorableText(*box);
 
     auto* fraObjective = new QGroupBox(QStringLiteral("Objective"), page);
     cboRVarObjective = new QComboBox(fraObjective);
