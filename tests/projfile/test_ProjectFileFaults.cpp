@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -247,6 +249,75 @@ TEST_F(ProjectFileRefusals, MessagesSayWhatIsWrongWithThePath) {
     } else {
         ExpectRefused(asGiven.toStdString(), "its name holds bytes that are not valid in the system's encoding");
     }
+}
+
+// --- reading piece by piece --------------------------------------------------
+
+TEST(ProjectFilePieces, ReadingInPiecesGivesWhatReadingAtOnceGives) {
+    FileTestHost host;
+    MakeRichProject();
+    GetSaveListLen();
+    const std::string good = EncodeProjectFile(Eng, PFile.Staging);
+    std::string damaged = good;
+    damaged.resize(good.size() - 5);  // ends inside the last trial
+    for (const std::string* bytes : {&good, static_cast<const std::string*>(&damaged)}) {
+        QNPStagingRec atOnce;
+        std::string refusal;
+        try {
+            DecodeProjectFile(bytes->data(), bytes->size(), atOnce);
+        } catch (const QNPFormatError& e) {
+            refusal = e.what();
+        }
+        EXPECT_EQ(refusal.empty(), bytes == &good);
+        for (size_t chunk : {size_t{1}, size_t{7}, size_t{64}, size_t{4096}}) {
+            size_t at = 0, calls = 0;
+            QNPReader r(bytes->size(), [&](char* to, size_t n) {
+                ++calls;
+                n = std::min(n, bytes->size() - at);
+                std::memcpy(to, bytes->data() + at, n);
+                at += n;
+                return n;
+            }, chunk);
+            QNPStagingRec pieces;
+            std::string piecesRefusal;
+            try {
+                DecodeProjectFile(r, pieces);
+            } catch (const QNPFormatError& e) {
+                piecesRefusal = e.what();
+            }
+            EXPECT_EQ(piecesRefusal, refusal) << chunk;
+            if (refusal.empty()) {
+                EXPECT_TRUE(pieces == atOnce) << chunk;
+            }
+            if (chunk == 1) {
+                EXPECT_GT(calls, bytes->size() / 40);  // really read in many pieces
+            }
+        }
+    }
+    ResetProgram();
+}
+
+TEST(ProjectFilePieces, FileThatShrinksWhileReadIsRefused) {
+    FileTestHost host;
+    MakeRichProject();
+    GetSaveListLen();
+    const std::string bytes = EncodeProjectFile(Eng, PFile.Staging);
+    size_t at = 0;
+    // The size was taken before reading; then half the file is gone.
+    QNPReader r(bytes.size(), [&](char* to, size_t n) {
+        n = std::min(n, bytes.size() / 2 - std::min(at, bytes.size() / 2));
+        std::memcpy(to, bytes.data() + at, n);
+        at += n;
+        return n;
+    }, 64);
+    QNPStagingRec out;
+    try {
+        DecodeProjectFile(r, out);
+        ADD_FAILURE() << "a shrunk file was read";
+    } catch (const QNPFormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("the file ends too early"), std::string::npos) << e.what();
+    }
+    ResetProgram();
 }
 
 }  // namespace

@@ -380,7 +380,8 @@ QNPReader::QNPReader(const char* data, size_t size)
       cur_(begin_),
       end_(begin_ + size) {}
 
-QNPReader::QNPReader(size_t size, Fill fill) : n_(size), fill_(std::move(fill)) {}
+QNPReader::QNPReader(size_t size, Fill fill, size_t chunk)
+    : n_(size), fill_(std::move(fill)), chunk_(std::max<size_t>(chunk, 1)) {}
 
 void QNPReader::Fail(const std::string& what) const {
     throw QNPFormatError(what + " (in the " + Item + ", at byte " + std::to_string(Pos()) + ")");
@@ -390,7 +391,7 @@ const unsigned char* QNPReader::Refill(size_t k) {
     if (k > Left() || !fill_) Fail("the file ends too early");
     // Keep the bytes not yet taken, then read on up to a full buffer.
     const size_t kept = static_cast<size_t>(end_ - cur_);
-    const size_t want = std::min(std::max(QNPReadChunk, k), Left());
+    const size_t want = std::min(std::max(chunk_, k), Left());
     if (buf_.size() < want) {
         std::vector<unsigned char> bigger(want);
         if (kept) std::memcpy(bigger.data(), cur_, kept);

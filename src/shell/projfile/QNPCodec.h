@@ -135,15 +135,19 @@ void StreamProjectFile(const EngineState& e, const QNPStagingRec& lens,
 void CheckProjectTexts(const EngineState& e);
 
 // --- reading ---------------------------------------------------------------
+// Bytes read from a file at a time.
+inline constexpr size_t QNPReadChunk = size_t{1} << 20;
+
 class QNPReader {
 public:
     // Reads `size` bytes held in memory.
     QNPReader(const char* data, size_t size);
     // Reads a file of `size` bytes piece by piece: `fill` puts up to `n` of
     // the next bytes at `to` and returns how many it put there (fewer only
-    // when the file ended early; a read error it raises itself).
+    // when the file ended early; a read error it raises itself).  `chunk`
+    // is how many bytes are asked for at a time.
     using Fill = std::function<size_t(char* to, size_t n)>;
-    QNPReader(size_t size, Fill fill);
+    QNPReader(size_t size, Fill fill, size_t chunk = QNPReadChunk);
 
     size_t Left() const { return n_ - Pos(); }
     size_t Pos() const { return base_ + static_cast<size_t>(cur_ - begin_); }
@@ -198,11 +202,9 @@ private:
     const unsigned char* cur_ = nullptr;
     const unsigned char* end_ = nullptr;  // end of the bytes at hand
     Fill fill_;
+    size_t chunk_ = 0;
     std::vector<unsigned char> buf_;
 };
-
-// Bytes read from a file at a time.
-inline constexpr size_t QNPReadChunk = size_t{1} << 20;
 
 // Smallest number of bytes each stored record can take (texts empty, lists
 // without storage).  A control variable is 28 bytes of numbers and two
