@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const QNPFormatError& e) {
         piecesRefusal = e.what();
     }
-    if (refusal != piecesRefusal || (refusal.empty() && !(pieces == first))) {
+    // Compared by their bytes: a NaN read from the file is never equal to itself.
+    if (refusal != piecesRefusal || (refusal.empty() && EncodeStaging(pieces) != EncodeStaging(first))) {
         std::fprintf(stderr, "reading piece by piece differs from reading at once\n");
         std::abort();
     }
