@@ -432,13 +432,15 @@ double QNPReader::Real() {
 
 std::string QNPReader::Text() {
     const size_t len = static_cast<uint16_t>(Int16());
-    const unsigned char* b = Take(len);
-    return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(b), len));
+    const std::string_view bytes(reinterpret_cast<const char*>(Take(len)), len);
+    if (IsAscii(bytes)) return std::string(bytes);
+    return Cp1252ToUtf8(bytes);
 }
 
 FixedText32 QNPReader::Fixed32() {
-    const unsigned char* b = Take(FixedText32::Length);
-    return FixedText32(Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(b), FixedText32::Length)));
+    const std::string_view bytes(reinterpret_cast<const char*>(Take(FixedText32::Length)), FixedText32::Length);
+    if (IsAscii(bytes)) return FixedText32(bytes);  // the usual label is its own UTF-8
+    return FixedText32(Cp1252ToUtf8(bytes));
 }
 
 size_t QNPReader::ListHeader(size_t minElem) {
