@@ -7,6 +7,7 @@
 #include "EngineHost.h"
 #include "QxError.h"
 #include "QxFlexGrid.h"
+#include "QxKeyCodes.h"
 #include "QxText.h"
 #include "QxTextBox.h"
 #include "frmDiaDefProj.h"
@@ -233,15 +234,11 @@ void frmDiaDefProj::txtNumOfCVar_Change() {
 
 void frmDiaDefProj::txtNumOfCVar_KeyPress(int16_t& KeyAscii) {
     Guard("txtNumOfCVar_KeyPress", [&] {
-        const int16_t k = KeyAscii;
-        if (k == 13) {
+        if (KeyAscii == QxKeyReturn) {
             KeyAscii = 0;
             ApplyNoOfCVar(true);
-        } else if (k == 8 || k == 3 || k == 22 || k == 24 || (k >= '0' && k <= '9')) {
-            // reaches the box
         } else {
-            Host().Beep();
-            KeyAscii = 0;
+            KeyAscii = WholeNumberKeyFilter(KeyAscii);
         }
     });
 }

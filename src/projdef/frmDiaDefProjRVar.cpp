@@ -13,6 +13,7 @@
 
 #include "EngineHost.h"
 #include "QxError.h"
+#include "QxKeyCodes.h"
 #include "QxText.h"
 #include "QxTextBox.h"
 #include "frmDiaDefProj.h"
@@ -292,13 +293,11 @@ void frmDiaDefProj::txtNumOfRVar_Change() {
 
 void frmDiaDefProj::txtNumOfRVar_KeyPress(int16_t& KeyAscii) {
     Guard("txtNumOfRVar_KeyPress", [&] {
-        const int16_t k = KeyAscii;
-        if (k == 13) {
+        if (KeyAscii == QxKeyReturn) {
             KeyAscii = 0;
             if (!txtNumOfRVar->text().isEmpty()) ApplyNoOfRVar(true);
-        } else if (!(k == 8 || k == 3 || k == 22 || k == 24 || (k >= '0' && k <= '9'))) {
-            Host().Beep();
-            KeyAscii = 0;
+        } else {
+            KeyAscii = WholeNumberKeyFilter(KeyAscii);
         }
     });
 }
@@ -365,13 +364,7 @@ void frmDiaDefProj::txtRVarNum_Change() {
 
 void frmDiaDefProj::txtRVarNum_KeyPress(int16_t& KeyAscii) {
     Guard("txtRVarNum_KeyPress", [&] {
-        const int16_t k = KeyAscii;
-        if (k == 13) {
-            KeyAscii = 0;
-        } else if (!(k == 8 || k == 3 || k == 22 || k == 24 || (k >= '0' && k <= '9'))) {
-            Host().Beep();
-            KeyAscii = 0;
-        }
+        KeyAscii = KeyAscii == QxKeyReturn ? 0 : WholeNumberKeyFilter(KeyAscii);
     });
 }
 
