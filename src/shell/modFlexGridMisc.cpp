@@ -31,8 +31,23 @@ bool IsDigit(int16_t k) { return k >= 48 && k <= 57; }
 
 int16_t SeparatorCode() { return KeyAsciiFromText(QString::fromStdString(DecimalSeparator())); }
 
-// The editor over the current cell: the grid's position plus the cell's, the cell's size.
-void PlaceEditor(QxFlexGrid& grid, QLineEdit& box) { box.setGeometry(grid.CellRect(box.parentWidget())); }
+// The editor over the current cell: the grid's position plus the cell's, the
+// cell's size and alignment; a grid editor widens with its text within the
+// grid's visible cells.
+void PlaceEditor(QxFlexGrid& grid, QLineEdit& box) {
+    const QRect cell = grid.CellRect(box.parentWidget());
+    const Qt::Alignment align =
+        (grid.TextAlignmentAt(grid.Row(), grid.Col(), box.text()) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+    if (auto* editor = qobject_cast<QxTextBox*>(&box)) {
+        QWidget* viewport = grid.viewport();
+        const QPoint origin = box.parentWidget() ? box.parentWidget()->mapFromGlobal(viewport->mapToGlobal(QPoint()))
+                                                 : viewport->mapToGlobal(QPoint());
+        editor->FollowTextWithin(cell, QRect(origin, viewport->size()), align);
+        return;
+    }
+    box.setGeometry(cell);
+    box.setAlignment(align);
+}
 
 void ShowEditor(QLineEdit& box) {
     box.show();
