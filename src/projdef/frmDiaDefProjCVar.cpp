@@ -188,7 +188,7 @@ void frmDiaDefProj::SizeMsgDefCont(int32_t n) {
     Guard("SizeMsgDefCont", [&] {
         msgDefCont->SetRows(n + 1);
         for (int32_t r = 1; r <= n; ++r)
-            msgDefCont->SetTextMatrix(r, 0, QStringLiteral("C Var ") + QString::number(r));
+            msgDefCont->SetTextMatrix(r, 0, QString::fromStdString("C Var " + IntToText(r)));
     });
 }
 
