@@ -27,7 +27,7 @@ void RunClipboardKey(int16_t code) {
     if (command) command();
 }
 
-bool IsDigit(int16_t k) { return k >= 48 && k <= 57; }
+bool IsDigit(int16_t k) { return k >= '0' && k <= '9'; }
 
 int16_t SeparatorCode() { return KeyAsciiFromText(QString::fromStdString(DecimalSeparator())); }
 
@@ -107,7 +107,7 @@ void FlexGridEdit(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t& intKey
             PlaceEditor(ctrFlexGrid, ctrTxtBox);
             return;
         }
-        if (k > 32 || k < 0) {
+        if (k > QxKeySpace || k < 0) {
             ctrTxtBox.setText(ctrFlexGrid.Text());
             const QString ch = KeyAsciiText(k);
             const int16_t sep = SeparatorCode();
