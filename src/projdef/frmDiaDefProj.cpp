@@ -14,19 +14,21 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "EngineHost.h"
 #include "HelpService.h"
+#include "ProjDefEntry.h"
 #include "QxError.h"
 #include "QxFlexGrid.h"
 #include "QxTabStrip.h"
 #include "QxText.h"
 #include "QxTextBox.h"
 #include "ShellState.h"
-#include "frmMain.h"
+#include "Twips.h"
 #include "modFlexGridMisc.h"
 #include "modMessage.h"
 #include "modProjectLife.h"
@@ -59,9 +61,9 @@ QString NotesToShown(const std::string& stored) {
     return t;
 }
 
-// Twips of the designed dialog as pixels at the usual 15 twips per pixel.
-constexpr int kDialogWidthPx = 9075 / 15;
-constexpr int kDialogHeightPx = 6870 / 15;
+// The client area of the designed dialog, in twips.
+constexpr double kDialogWidthTwips = 9075;
+constexpr double kDialogHeightTwips = 6870;
 
 }  // namespace
 
@@ -72,7 +74,10 @@ frmDiaDefProj::frmDiaDefProj(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("DefProj"));
     setSizeGripEnabled(true);
     BuildControls();
-    resize(kDialogWidthPx, kDialogHeightPx);
+    // The designed size, in the middle of the screen.
+    resize(TwipsToPixelsX(kDialogWidthTwips), TwipsToPixelsY(kDialogHeightTwips));
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     DiaDefProjForm_Load();
 }
 
@@ -679,14 +684,22 @@ void frmDiaDefProj::ClearAllDefProjTabStop() {
     });
 }
 
+void frmDiaDefProj::FocusFirstDefProjControl(int page) {
+    for (QWidget* w : DefProjTabStops(page))
+        if (w->isEnabled()) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
 void frmDiaDefProj::lblProjTitle_Click() { txtProjTitle->setFocus(Qt::MouseFocusReason); }
 
 // ---------------------------------------------------------------------------
 
 void ShowDefProjDialog(int tab) {
     Guard("ShowDefProjDialog", [&] {
-        frmDiaDefProj dlg(Shl.MainForm);
-        dlg.SelectDefProjTab(tab);
+        frmDiaDefProj dlg(MainWindowWidget());
+        if (dlg.SelectDefProjTab(tab)) dlg.FocusFirstDefProjControl(tab);
         dlg.exec();
     });
 }

@@ -1,6 +1,7 @@
 // The response variables page of the project definition dialog: the count,
 // the response shown, its objective, influence, shape and limits, with the
 // echo rules between the preset lists, the text boxes and the sliders.
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -45,7 +46,7 @@ void CaretToEnd(QLineEdit* box) { box->setCursorPosition(box->text().size()); }
 }  // namespace
 
 void frmDiaDefProj::BuildRVarPage(QFrame* page) {
-    auto* g = new QGridLayout(page);
+    auto* pageLayout = new QVBoxLayout(page);
     auto label = [page](const char* text) { return new QLabel(QString::fromLatin1(text), page); };
     txtNumOfRVar = new QxTextBox(page);
     txtRVarNum = new QxTextBox(page);
@@ -58,9 +59,22 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
     txtRVarName = new QLineEdit(page);
     txtRVarUnit = new QLineEdit(page);
 
+    // The page keeps to the dialog's own size: compact frames, and labels that
+    // wrap rather than widen the page.
+    auto compact = [](QLayout* l) {
+        l->setContentsMargins(6, 4, 6, 4);
+        l->setSpacing(4);
+    };
+    auto wrapping = [](const char* text, QWidget* parent) {
+        auto* l = new QLabel(QString::fromLatin1(text), parent);
+        l->setWordWrap(true);
+        return l;
+    };
     auto* fraObjective = new QGroupBox(QStringLiteral("Objective"), page);
     cboRVarObjective = new QComboBox(fraObjective);
-    (new QVBoxLayout(fraObjective))->addWidget(cboRVarObjective);
+    auto* ol = new QVBoxLayout(fraObjective);
+    compact(ol);
+    ol->addWidget(cboRVarObjective);
 
     auto* fraInfluence = new QGroupBox(QStringLiteral("Influence"), page);
     cboRVarInfluence = new QComboBox(fraInfluence);
@@ -70,8 +84,9 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
     hsbRVarNumDefInfluence->setSingleStep(1);
     hsbRVarNumDefInfluence->setPageStep(10);
     auto* il = new QGridLayout(fraInfluence);
+    compact(il);
     il->addWidget(cboRVarInfluence, 0, 0, 1, 2);
-    il->addWidget(new QLabel(QStringLiteral("Numerical definition of Influence 0-1:"), fraInfluence), 1, 0);
+    il->addWidget(wrapping("Numerical definition of Influence 0-1:", fraInfluence), 1, 0);
     il->addWidget(txtRVarNumDefInfluence, 1, 1);
     il->addWidget(hsbRVarNumDefInfluence, 2, 0, 1, 2);
 
@@ -83,10 +98,12 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
     hsbRVarNumDefMfunction->setSingleStep(1);
     hsbRVarNumDefMfunction->setPageStep(10);
     auto* sl = new QGridLayout(fraShape);
+    compact(sl);
     sl->addWidget(cboRVarMFunction, 0, 0, 1, 2);
-    sl->addWidget(new QLabel(QStringLiteral("Numerical definition of M-Function 0.1-10:"), fraShape), 1, 0);
+    sl->addWidget(wrapping("Numerical definition of M-Function 0.1-10:", fraShape), 1, 0);
     sl->addWidget(txtRVarNumDefMFunction, 1, 1);
     sl->addWidget(hsbRVarNumDefMfunction, 2, 0, 1, 2);
+    for (QxTextBox* box : {txtRVarNumDefInfluence, txtRVarNumDefMFunction}) box->setMaximumWidth(65);
 
     // Created in the order in which they stand, which is the order Tab visits them.
     txtRVarLowLimit = new QxTextBox(page);
@@ -97,22 +114,34 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
     fraMembInf->setFrameShape(QFrame::StyledPanel);
     fraMembInf->setMinimumHeight(120);
 
-    g->addWidget(label("No. of Response Variables:"), 0, 0);
-    g->addWidget(txtNumOfRVar, 0, 1);
-    g->addWidget(label("Variable No:"), 0, 2);
-    g->addWidget(txtRVarNum, 0, 3);
-    g->addWidget(cmdDefRVarBack, 0, 4);
-    g->addWidget(cmdDefRVarNext, 0, 5);
-    g->addWidget(cmdDefRVarGoTo, 0, 6);
-    g->addWidget(label("Name:"), 1, 0);
-    g->addWidget(txtRVarName, 1, 1, 1, 3);
-    g->addWidget(label("Unit:"), 1, 4);
-    g->addWidget(txtRVarUnit, 1, 5, 1, 2);
-    g->addWidget(fraObjective, 2, 0, 1, 2);
-    g->addWidget(fraInfluence, 3, 0, 1, 2);
-    g->addWidget(fraShape, 4, 0, 1, 2);
-    g->addWidget(label("Membership x Influence:"), 2, 2, 1, 5);
-    g->addWidget(fraMembInf, 3, 2, 2, 5);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QHBoxLayout;
+    top->addWidget(label("No. of Response Variables:"));
+    top->addWidget(txtNumOfRVar);
+    top->addSpacing(6);
+    top->addWidget(label("Variable No:"));
+    top->addWidget(txtRVarNum);
+    for (QPushButton* b : {cmdDefRVarBack, cmdDefRVarNext, cmdDefRVarGoTo}) {
+        b->setMinimumWidth(60);  // narrower than a style's usual least button width
+        top->addWidget(b);
+    }
+    top->addStretch(1);
+    pageLayout->addLayout(top);
+    auto* names = new QHBoxLayout;
+    names->addWidget(label("Name:"));
+    names->addWidget(txtRVarName, 3);
+    names->addWidget(label("Unit:"));
+    names->addWidget(txtRVarUnit, 2);
+    pageLayout->addLayout(names);
+    auto* body = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(fraObjective);
+    left->addWidget(fraInfluence);
+    left->addWidget(fraShape);
+    left->addStretch(1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(label("Membership x Influence:"));
+    right->addWidget(fraMembInf, 1);
     auto* limits = new QHBoxLayout;
     limits->addWidget(label("Low Limit:"));
     limits->addWidget(txtRVarLowLimit);
@@ -120,9 +149,10 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
     limits->addWidget(txtRVarTargetValue);
     limits->addWidget(label("High Limit:"));
     limits->addWidget(txtRVarHighLimit);
-    g->addLayout(limits, 5, 2, 1, 5);
-    g->setRowStretch(4, 1);
-    g->setColumnStretch(3, 1);
+    right->addLayout(limits);
+    body->addLayout(left, 2);
+    body->addLayout(right, 3);
+    pageLayout->addLayout(body, 1);
 
     // handlers
     ConnectBox(txtNumOfRVar, [this] { txtNumOfRVar_Change(); });

@@ -2,13 +2,10 @@
 // 50 menu slots (Eng.MCStatus.MenuStateWanted); UpdateAllMCStatus brings the
 // menu items and toolbar buttons of the main window in line with them.
 #pragma once
-#include <QAction>
 #include <cstdint>
 #include <vector>
 
 namespace quendrix {
-
-class frmMain;
 
 // Records program event `code` (or stores `value` into one slot for a
 // single-slot code) and then applies what changed with UpdateAllMCStatus(0).
@@ -104,7 +101,7 @@ void SetHelpSimulatorsTutorialCStatus(int32_t state);
 struct MenuSlotBinding {
     const char* SetterName = nullptr;        // null: the slot has no item
     void (*Setter)(int32_t) = nullptr;
-    QAction* frmMain::*MenuItem = nullptr;   // null: no control (slot 10) or no item
+    const char* MenuItem = nullptr;          // the item's name; null: no control (slot 10) or no item
     int32_t ToolbarEntry = -1;               // index in ToolbarStateApplied, -1 none
 };
 inline constexpr int32_t NoOfMenuSlots = 50;

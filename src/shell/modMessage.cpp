@@ -1,12 +1,8 @@
 #include "modMessage.h"
 
-#include <QLabel>
-#include <QStatusBar>
-
 #include "EngineState.h"
 #include "QxError.h"
 #include "ShellState.h"
-#include "frmMain.h"
 
 namespace quendrix {
 
@@ -140,11 +136,6 @@ std::vector<MessageTableEntry> BuildTable() {
     };
 }
 
-QLabel* Panel(int index) {
-    if (!Shl.MainForm) return nullptr;
-    return Shl.MainForm->StatusPanel(index);
-}
-
 }  // namespace
 
 const std::vector<MessageTableEntry>& MessageTable() {
@@ -222,7 +213,7 @@ std::string StatusBarText(int32_t code) {
 std::string GetMainStatusBarMessage() {
     std::string r;
     Guard("GetMainStatusBarMessage", [&] {
-        if (QLabel* p = Panel(1)) r = p->text().toStdString();
+        if (Shl.MainWindow) r = Shl.MainWindow->StatusPanelText(1);
     });
     return r;
 }
@@ -236,12 +227,9 @@ void SetMainStatusBarMessage(int32_t code, const std::string& text) {
             next = text;
         else
             next = StatusBarText(code);
-        QLabel* p = Panel(1);
-        Shl.PrevStatusText = p ? p->text().toStdString() : std::string();
-        if (p) {
-            p->setText(QString::fromStdString(next));
-            p->repaint();
-        }
+        MainWindowHost* w = Shl.MainWindow;
+        Shl.PrevStatusText = w ? w->StatusPanelText(1) : std::string();
+        if (w) w->SetStatusPanelText(1, next);
     });
 }
 
@@ -249,7 +237,7 @@ std::string SignedNumberText(int32_t n) { return n < 0 ? std::to_string(n) : " "
 
 namespace {
 void SetPanel(int index, const std::string& text) {
-    if (QLabel* p = Panel(index)) p->setText(QString::fromStdString(text));
+    if (Shl.MainWindow) Shl.MainWindow->SetStatusPanelText(index, text);
 }
 }  // namespace
 

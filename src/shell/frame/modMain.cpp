@@ -111,7 +111,7 @@ void Main(MainServices& services, const QStringList& arguments) {
         // 10. The main window, loaded but not shown.
         auto* form = new frmMain;
         form->setAttribute(Qt::WA_DeleteOnClose);
-        Shl.MainForm = form;
+        SetMainWindowHost(form);
         Plat.DialogParent = form;
         form->frmMainMDIForm_Load();
         // 11.
