@@ -483,9 +483,14 @@ void QxChart2D::ApplyAxis(int32_t a) {
     double mn = m.MinAuto ? lo : m.Min;
     double mx = m.MaxAuto ? hi : m.Max;
     if (!(mx > mn)) {  // bounds given that leave no room
-        if (m.MinAuto && !m.MaxAuto) mn = mx - (hi - lo);
-        else mx = mn + (hi - lo);
-        Widen(mn, mx);
+        if (!m.MinAuto && !m.MaxAuto) {
+            if (mn > mx) std::swap(mn, mx);
+            Widen(mn, mx);  // equal bounds (one point's data range): around the value
+        } else if (m.MinAuto) {
+            mn = mx - (hi - lo);
+        } else {
+            mx = mn + (hi - lo);
+        }
     }
     shownMin_[a] = mn;
     shownMax_[a] = mx;
