@@ -66,6 +66,7 @@ class QxChart2DPlotItem : public QGraphicsItem {
 public:
     explicit QxChart2DPlotItem(QGraphicsItem* parent) : QGraphicsItem(parent) { setZValue(5); }
 
+
     struct State {
         int32_t GroupType = QxChartPlot;
         int32_t DataLayout = QxLayoutArray;
@@ -85,87 +86,168 @@ public:
     QRectF boundingRect() const override { return area_.adjusted(-8, -8, 8, 8); }
 
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
-        const State& s = state;
-        const int n = static_cast<int>(s.Y.size());
+        const int n = static_cast<int>(state.Y.size());
         if (n == 0 || area_.width() <= 0 || area_.height() <= 0) return;
         p->save();
         p->setClipRect(area_.adjusted(-4, -4, 4, 4));
-        const double sx = area_.width() / (s.XMax - s.XMin);
-        const double sy = area_.height() / (s.YMax - s.YMin);
-        auto clampPx = [](double v) { return std::clamp(v, -1e6, 1e6); };
-        auto px = [&](int i) {
-            const double x = s.DataLayout == QxLayoutArray ? i + 1.0 : s.X[i];
-            return clampPx(area_.left() + (x - s.XMin) * sx);
-        };
-        auto py = [&](double y) { return clampPx(area_.bottom() - (y - s.YMin) * sy); };
-        auto has = [&](int i) { return !std::isnan(s.Y[i]) && (s.DataLayout == QxLayoutArray || !std::isnan(s.X[i])); };
-
-        if (s.GroupType == QxChartBar) {
-            const double unit = s.DataLayout == QxLayoutArray ? sx : area_.width() / n;
-            const double w = std::max(1.0, 0.8 * unit);
-            const double base = py(std::clamp(0.0, s.YMin, s.YMax));
-            for (int i = 0; i < n; ++i) {
-                if (!has(i)) continue;
-                const double x = px(i), y = py(s.Y[i]);
-                p->fillRect(QRectF(x - w / 2, std::min(y, base), w, std::fabs(base - y)), s.Color);
-            }
-            p->restore();
-            return;
+        sx_ = area_.width() / (state.XMax - state.XMin);
+        sy_ = area_.height() / (state.YMax - state.YMin);
+        if (state.GroupType == QxChartBar) {
+            DrawBars(p, n);
+        } else {
+            if (state.LinePattern == QxPatternSolid) DrawLine(p, n);
+            if (state.Symbol != QxSymbolNone) DrawSymbols(p, n);
         }
-        p->setRenderHint(QPainter::Antialiasing, n <= 2000);
-        if (s.LinePattern == QxPatternSolid) {
-            p->setPen(QPen(s.Color, 1.5));
-            QPolygonF run;
-            run.reserve(n);
-            for (int i = 0; i <= n; ++i) {
-                if (i < n && has(i)) {
-                    run.append(QPointF(px(i), py(s.Y[i])));
-                } else if (!run.isEmpty()) {
-                    p->drawPolyline(run);
-                    run.clear();
-                }
-            }
-        }
-        if (s.Symbol != QxSymbolNone) DrawSymbols(p, px, py, has, n);
         p->restore();
     }
 
 private:
-    template <class PX, class PY, class HAS>
-    void DrawSymbols(QPainter* p, PX px, PY py, HAS has, int n) {
-        const State& s = state;
-        QPolygonF pts;
-        pts.reserve(n);
-        for (int i = 0; i < n; ++i)
-            if (has(i)) pts.append(QPointF(px(i), py(s.Y[i])));
-        switch (s.Symbol) {
-        case QxSymbolDot: p->setPen(QPen(s.Color, 3, Qt::SolidLine, Qt::RoundCap)); p->drawPoints(pts); return;
-        case QxSymbolBox: p->setPen(QPen(s.Color, 6, Qt::SolidLine, Qt::SquareCap)); p->drawPoints(pts); return;
-        case QxSymbolCircle: p->setPen(QPen(s.Color, 7, Qt::SolidLine, Qt::RoundCap)); p->drawPoints(pts); return;
-        default: break;
+    // Positions in the chart's coordinates, kept within a range the painter handles.
+    double Px(int i) const {
+        const double x = state.DataLayout == QxLayoutArray ? i + 1.0 : state.X[i];
+        return std::clamp(area_.left() + (x - state.XMin) * sx_, -1e6, 1e6);
+    }
+    double Py(double y) const { return std::clamp(area_.bottom() - (y - state.YMin) * sy_, -1e6, 1e6); }
+    bool Has(int i) const {
+        return !std::isnan(state.Y[i]) && (state.DataLayout == QxLayoutArray || !std::isnan(state.X[i]));
+    }
+
+    // Consecutive points that fall into one pixel column are drawn as that
+    // column's first, lowest, highest and last point: the same picture, at most
+    // a few points per column however many points there are.
+    void DrawLine(QPainter* p, int n) {
+        const bool many = n > 2000;
+        p->setRenderHint(QPainter::Antialiasing, !many);
+        p->setPen(many ? QPen(state.Color, 0) : QPen(state.Color, 1.5));
+        QPolygonF run;
+        bool open = false;
+        int col = 0;
+        double cx = 0, first = 0, lo = 0, hi = 0, last = 0;
+        auto flushColumn = [&] {
+            if (!open) return;
+            run.append(QPointF(cx, first));
+            if (lo != first && lo != last) run.append(QPointF(cx, lo));
+            if (hi != first && hi != last) run.append(QPointF(cx, hi));
+            if (last != first) run.append(QPointF(cx, last));
+            open = false;
+        };
+        auto flushRun = [&] {
+            flushColumn();
+            if (run.size() == 1) run.append(run.front());
+            if (!run.isEmpty()) p->drawPolyline(run);
+            run.clear();
+        };
+        for (int i = 0; i < n; ++i) {
+            if (!Has(i)) {
+                flushRun();
+                continue;
+            }
+            const double x = Px(i), y = Py(state.Y[i]);
+            const int c = static_cast<int>(std::floor(x));
+            if (open && c == col) {
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+                last = y;
+                continue;
+            }
+            flushColumn();
+            open = true;
+            col = c;
+            cx = x;
+            first = lo = hi = last = y;
         }
-        // the other shapes: one small picture stamped at every point
-        const int size = 9;
-        QPixmap stamp(size, size);
+        flushRun();
+    }
+
+    // One small picture stamped at the symbols' places.
+    void DrawSymbols(QPainter* p, int n) {
+        const int size = state.Symbol == QxSymbolDot ? 4 : 9;
+        const qreal dpr = std::max<qreal>(1.0, p->device() ? p->device()->devicePixelRatioF() : 1.0);
+        QPixmap stamp(QSize(size, size) * dpr);
+        stamp.setDevicePixelRatio(dpr);
         stamp.fill(Qt::transparent);
         {
             QPainter sp(&stamp);
             sp.setRenderHint(QPainter::Antialiasing);
-            sp.setPen(QPen(s.Color, 1.5));
-            sp.setBrush(s.Color);
+            sp.setPen(QPen(state.Color, 1.2));
+            sp.setBrush(state.Color);
             const double c = size / 2.0, r = size / 2.0 - 1;
-            if (s.Symbol == QxSymbolTriangle) {
+            switch (state.Symbol) {
+            case QxSymbolDot:
+            case QxSymbolCircle: sp.drawEllipse(QPointF(c, c), r, r); break;
+            case QxSymbolBox: sp.drawRect(QRectF(1, 1, size - 2, size - 2)); break;
+            case QxSymbolTriangle:
                 sp.drawPolygon(QPolygonF({QPointF(c, c - r), QPointF(c + r, c + r), QPointF(c - r, c + r)}));
-            } else if (s.Symbol == QxSymbolDiamond) {
+                break;
+            case QxSymbolDiamond:
                 sp.drawPolygon(QPolygonF({QPointF(c, c - r), QPointF(c + r, c), QPointF(c, c + r), QPointF(c - r, c)}));
-            } else {
+                break;
+            default:
                 sp.drawLine(QPointF(c - r, c - r), QPointF(c + r, c + r));
                 sp.drawLine(QPointF(c - r, c + r), QPointF(c + r, c - r));
+                break;
             }
         }
-        for (const QPointF& q : pts) p->drawPixmap(QPointF(q.x() - size / 2.0, q.y() - size / 2.0), stamp);
+        // one stamp per cell of 2 x 2 pixels: a symbol is 9 pixels wide, so nothing shows less
+        const QRect plot = area_.toAlignedRect().adjusted(-8, -8, 8, 8);
+        const QRect cells(plot.left(), plot.top(), plot.width() / 2 + 1, plot.height() / 2 + 1);
+        const bool dedupe = static_cast<qint64>(cells.width()) * cells.height() <= 16'000'000;
+        std::vector<uint8_t> used(dedupe ? static_cast<std::size_t>(cells.width()) * cells.height() : 0);
+        for (int i = 0; i < n; ++i) {
+            if (!Has(i)) continue;
+            const double x = Px(i), y = Py(state.Y[i]);
+            if (dedupe) {
+                const int cx = static_cast<int>(std::floor((x - cells.left()) / 2.0));
+                const int cy = static_cast<int>(std::floor((y - cells.top()) / 2.0));
+                if (cx < 0 || cy < 0 || cx >= cells.width() || cy >= cells.height()) continue;  // outside the plot
+                uint8_t& u = used[static_cast<std::size_t>(cy) * cells.width() + cx];
+                if (u) continue;
+                u = 1;
+            }
+            p->drawPixmap(QPointF(x - size / 2.0, y - size / 2.0), stamp);
+        }
     }
 
+    // Bars narrower than two pixels are merged per pixel column.
+    void DrawBars(QPainter* p, int n) {
+        p->setRenderHint(QPainter::Antialiasing, false);
+        const double unit = state.DataLayout == QxLayoutArray ? sx_ : area_.width() / n;
+        const double w = std::max(1.0, 0.8 * unit);
+        const double base = Py(std::clamp(0.0, state.YMin, state.YMax));
+        if (w >= 2.0) {
+            for (int i = 0; i < n; ++i) {
+                if (!Has(i)) continue;
+                const double x = Px(i), y = Py(state.Y[i]);
+                p->fillRect(QRectF(x - w / 2, std::min(y, base), w, std::fabs(base - y)), state.Color);
+            }
+            return;
+        }
+        bool open = false;
+        int col = 0;
+        double top = 0, bottom = 0;
+        auto flush = [&] {
+            if (open) p->fillRect(QRectF(col, top, 1.0, std::max(1.0, bottom - top)), state.Color);
+            open = false;
+        };
+        for (int i = 0; i < n; ++i) {
+            if (!Has(i)) continue;
+            const double y = Py(state.Y[i]);
+            const int c = static_cast<int>(std::floor(Px(i)));
+            if (!open || c != col) {
+                flush();
+                open = true;
+                col = c;
+                top = std::min(y, base);
+                bottom = std::max(y, base);
+            } else {
+                top = std::min(top, std::min(y, base));
+                bottom = std::max(bottom, std::max(y, base));
+            }
+        }
+        flush();
+    }
+
+    double sx_ = 1.0, sy_ = 1.0;
     QRectF area_;
 };
 
@@ -510,15 +592,8 @@ void QxChart2D::ApplyAxis(int32_t a) {
         return;
     }
     // x: values, or the point labels at a few whole point numbers (never one label per point)
-    bool labels = arrayX && m.Annotation == 1;
-    if (labels) {
-        labels = false;
-        for (const QString& s : model_.Labels)
-            if (!s.isEmpty()) {
-                labels = true;
-                break;
-            }
-    }
+    // (the axis kind changes only with the setting: swapping axes costs a whole new layout)
+    const bool labels = arrayX && m.Annotation == 1;
     QAbstractAxis* want = labels ? static_cast<QAbstractAxis*>(axisXLabels_) : axisX_;
     QAbstractAxis* other = labels ? static_cast<QAbstractAxis*>(axisX_) : axisXLabels_;
     if (chart_->axes().contains(other)) {

@@ -47,7 +47,9 @@ private:
 // leaves the reader failed, so one check at the end covers a chain of reads.
 class Reader {
 public:
+    // `in` must outlive the reader.
     explicit Reader(const QByteArray& in) : p_(in.constData()), left_(in.size()) {}
+    explicit Reader(QByteArray&&) = delete;
     bool Ok() const { return ok_; }
     void Fail() { ok_ = false; }
     qint64 Left() const { return left_; }
@@ -185,7 +187,8 @@ QByteArray EncodeChart2D(const QxChart2DModel& m, bool withData) {
 bool DecodeChart2D(const QByteArray& bytes, QxChart2DModel& out) {
     if (bytes.size() < static_cast<qsizetype>(sizeof kMagic) || std::memcmp(bytes.constData(), kMagic, sizeof kMagic) != 0)
         return false;
-    Reader r(bytes.mid(sizeof kMagic));
+    const QByteArray body = bytes.mid(sizeof kMagic);  // the reader points into it
+    Reader r(body);
     if (r.Get<uint16_t>() != QxChartFileVersion) return false;
     QxChart2DModel m;  // staging copy: `out` changes only when all is read
     m.GroupType = r.Code(QxChartPlot, QxChartBar);
