@@ -292,6 +292,35 @@ TEST(QxChart2D, RenderDrawsTheWholeChartScaledIntoTheRectangle) {
     EXPECT_GT(CountColour(bars, Qt::red), 1000);
 }
 
+// 10,000 points in a few hundred pixel columns: each column still shows the
+// lowest and highest point that falls into it.
+TEST(QxChart2D, ManyPointsPerPixelColumnKeepTheirExtremes) {
+    for (const int32_t group : {QxChartPlot, QxChartBar}) {
+        QxChart2D c;
+        QxChart2D::Batch batch(c);
+        c.SetGroupType(group);
+        c.SetLineColor(QColor(255, 0, 0));
+        std::vector<double> ys(10000);
+        for (int i = 0; i < 10000; ++i) ys[i] = i % 10 == 3 ? 1.5 : i % 10 == 7 ? -0.5 : 0.5;  // spikes inside runs
+        c.SetYValues(ys);
+        c.SetAxisMin(QxAxisY, -1);
+        c.SetAxisMax(QxAxisY, 2);
+        c.SetBatched(false);
+        const QImage img = c.ToImage();
+        const QRect plot = c.chart()->plotArea().toAlignedRect();
+        const int quarter = plot.top() + plot.height() / 4, threeQuarters = plot.top() + 3 * plot.height() / 4;
+        int columns = 0, full = 0;
+        for (int x = plot.left() + 4; x < plot.right() - 4; ++x) {
+            ++columns;
+            const bool top = CountColour(img.copy(x, quarter - 2, 1, 4), Qt::red) > 0;
+            const bool bottom = CountColour(img.copy(x, threeQuarters - 2, 1, 4), Qt::red) > 0;
+            if (top && bottom) ++full;
+        }
+        EXPECT_GT(columns, 300);
+        EXPECT_GE(full, columns - 2) << group;
+    }
+}
+
 TEST(QxChart2D, CopyPutsAPictureOnTheClipboard) {
     std::unique_ptr<QxChart2D> c(LineChart());
     c->resize(500, 300);

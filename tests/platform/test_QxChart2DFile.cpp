@@ -64,6 +64,22 @@ TEST_F(ChartFile, TheWholeModelComesBack) {
     EXPECT_EQ(EncodeChart2D(b.Model(), true), Read(Path("Testch0.oc2")));
 }
 
+TEST_F(ChartFile, ALargeChartComesBack) {
+    QxChart2DModel m = FullModel();
+    m.X.assign(20000, 0.0);
+    m.Y.assign(20000, 0.0);
+    m.Labels.assign(20000, QString());
+    for (int i = 0; i < 20000; ++i) {
+        m.X[i] = i * 0.5;
+        m.Y[i] = std::sin(i * 0.01);
+        m.Labels[i] = QString::number(i + 1);
+    }
+    ASSERT_TRUE(SaveChart2DFile(Path("big.oc2"), m, true));
+    QxChart2DModel back;
+    ASSERT_TRUE(LoadChart2DFile(Path("big.oc2"), back));
+    EXPECT_EQ(back, m);
+}
+
 TEST_F(ChartFile, WithoutTheDataFlagNoPointsAreWritten) {
     QxChart2D a;
     a.SetModel(FullModel());
