@@ -645,13 +645,15 @@ void QxChart2D::ApplyModel() {
     plot_->update();
 }
 
+// A chart not on screen is laid out at the widget's size (or a default size)
+// before it is drawn into a picture or a page.
 void QxChart2D::EnsureLaidOut() const {
-    if (chart_->size().width() >= 50 && chart_->size().height() >= 50 && isVisible()) return;
-    if (!isVisible()) {
-        chart_->resize(kDefaultSize);
-        if (chart_->layout()) chart_->layout()->activate();
-        plot_->SetArea(chart_->plotArea());
-    }
+    if (isVisible()) return;  // the view keeps the chart at its own size
+    const QSizeF want = width() >= 50 && height() >= 50 ? QSizeF(size()) : kDefaultSize;
+    if (chart_->size() == want) return;
+    chart_->resize(want);
+    if (chart_->layout()) chart_->layout()->activate();
+    plot_->SetArea(chart_->plotArea());
 }
 
 void QxChart2D::render(QPainter* painter, const QRectF& target) {

@@ -133,7 +133,7 @@ public:
     // --- output ---
     // Draws the whole chart, scaled, into `target` of a printer page or a picture.
     void render(QPainter* painter, const QRectF& target);
-    // A picture of the chart (at its shown size, or a default size while hidden).
+    // A picture of the chart at the widget's size (640 x 480 for a widget never sized).
     QImage ToImage() const;
     // Format 1 puts a picture of the chart on the clipboard; other formats do nothing.
     bool CopyToClipboard(int32_t format);
