@@ -84,7 +84,7 @@ QxChart2DProperties::QxChart2DProperties(const QxChart2DModel& model, QWidget* p
     cboSymbol->setCurrentIndex(model.Symbol);
     auto* sl = new QGridLayout(fraStyle);
     const std::pair<const char*, QComboBox*> styleRows[] = {
-        {"&Colour:", cboColor}, {"&Pattern:", cboPattern}, {"S&ymbol:", cboSymbol}};
+        {"&Colour:", cboColor}, {"&Pattern:", cboPattern}, {"Sy&mbol:", cboSymbol}};
     int row = 0;
     for (const auto& [text, box] : styleRows) {
         auto* l = new QLabel(QString::fromLatin1(text), fraStyle);
