@@ -13,6 +13,7 @@
 #include <QtCharts/QChart>
 
 #include "EngineHost.h"
+#include "QxCharFilter.h"
 #include "QxChart2D.h"
 #include "QxError.h"
 #include "QxText.h"
@@ -61,6 +62,7 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
     for (QPushButton* b : {cmdDefRVarBack, cmdDefRVarNext, cmdDefRVarGoTo}) b->setAutoDefault(false);
     txtRVarName = new QLineEdit(page);
     txtRVarUnit = new QLineEdit(page);
+    for (QLineEdit* box : {txtRVarName, txtRVarUnit}) AcceptOnlyStorableText(*box);
 
     auto* fraObjective = new QGroupBox(QStringLiteral("Objective"), page);
     cboRVarObjective = new QComboBox(fraObjective);
