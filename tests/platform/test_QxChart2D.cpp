@@ -256,6 +256,14 @@ TEST(QxChart2D, PointLabelsOnTheXAxisAreAFewNeverOnePerPoint) {
     EXPECT_GE(x->count(), 2);
     EXPECT_LE(x->count(), 12);
     EXPECT_EQ(c.chart()->axes(Qt::Horizontal).size(), 1);
+    // a label at the axis minimum is shown too, and the bounds stay as given
+    c.SetAxisMin(QxAxisX, 1);
+    c.SetAxisMax(QxAxisX, 9);
+    EXPECT_EQ(x->min(), 1.0);
+    EXPECT_EQ(x->max(), 9.0);
+    ASSERT_GE(x->count(), 1);
+    EXPECT_EQ(x->categoriesLabels().front(), "R");  // point 1
+    EXPECT_EQ(x->endValue(x->categoriesLabels().front()), 1.0);
     // back to values
     c.SetAxisAnnotation(QxAxisX, 0);
     EXPECT_NE(qobject_cast<QValueAxis*>(c.chart()->axes(Qt::Horizontal).value(0)), nullptr);
