@@ -14,12 +14,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "EngineHost.h"
 #include "HelpService.h"
+#include "ProjDefEntry.h"
 #include "QxCharFilter.h"
 #include "QxError.h"
 #include "QxFlexGrid.h"
@@ -27,7 +29,7 @@
 #include "QxText.h"
 #include "QxTextBox.h"
 #include "ShellState.h"
-#include "frmMain.h"
+#include "Twips.h"
 #include "modFlexGridMisc.h"
 #include "modMessage.h"
 #include "modProjectLife.h"
@@ -48,6 +50,20 @@ constexpr PageInfo kPages[4] = {
     {"Definition of Optimization Algorithm", 69},
 };
 
+// Which fields of a response a copy takes: the names only, every field the
+// dialog edits (all but Reserved, which the program never sets), or all.
+enum RVarFields { RVarFieldsNames, RVarFieldsEdited, RVarFieldsAll };
+void CopyRVar(const RVarRec& from, RVarRec& to, RVarFields fields) {
+    if (fields == RVarFieldsNames) {
+        to.Name = from.Name;
+        to.Unit = from.Unit;
+        return;
+    }
+    const double reserved = to.Reserved;
+    to = from;
+    if (fields == RVarFieldsEdited) to.Reserved = reserved;
+}
+
 // The notes box shows line feeds; the project keeps the CR LF line breaks it always had.
 std::string NotesToProject(const QString& shown) {
     QString t = shown;
@@ -60,9 +76,9 @@ QString NotesToShown(const std::string& stored) {
     return t;
 }
 
-// Twips of the designed dialog as pixels at the usual 15 twips per pixel.
-constexpr int kDialogWidthPx = 9075 / 15;
-constexpr int kDialogHeightPx = 6870 / 15;
+// The client area of the designed dialog, in twips.
+constexpr double kDialogWidthTwips = 9075;
+constexpr double kDialogHeightTwips = 6870;
 
 }  // namespace
 
@@ -73,7 +89,10 @@ frmDiaDefProj::frmDiaDefProj(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("DefProj"));
     setSizeGripEnabled(true);
     BuildControls();
-    resize(kDialogWidthPx, kDialogHeightPx);
+    // The designed size, in the middle of the screen.
+    resize(TwipsToPixelsX(kDialogWidthTwips), TwipsToPixelsY(kDialogHeightTwips));
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     DiaDefProjForm_Load();
 }
 
@@ -265,18 +284,8 @@ void frmDiaDefProj::LoadDiaDefProjDisplayValues() {
             Eng.DefProjCVarList[j] = Eng.CVarInfoList[i];
             ++j;
         }
-        for (int32_t i = 0; i < Eng.DefProjNoOfRVar; ++i) {
-            const RVarRec& from = Eng.RVarInfoList[i];
-            RVarRec& to = Eng.DefProjRVarList[i];
-            to.Name = from.Name;
-            to.Unit = from.Unit;
-            to.Influence = from.Influence;
-            to.Objective = from.Objective;
-            to.MFunction = from.MFunction;
-            to.LowLimit = from.LowLimit;
-            to.HighLimit = from.HighLimit;
-            to.TargetValue = from.TargetValue;
-        }
+        for (int32_t i = 0; i < Eng.DefProjNoOfRVar; ++i)
+            CopyRVar(Eng.RVarInfoList[i], Eng.DefProjRVarList[i], RVarFieldsEdited);
         Eng.DefProjAlgoInfo = Eng.AlgoInfo;
     });
 }
@@ -437,21 +446,8 @@ void frmDiaDefProj::DefProjCVarToMainList() {
 
 void frmDiaDefProj::DefProjRVarToMainList(int32_t mode) {
     Guard("DefProjRVarToMainList", [&] {
-        for (int32_t i = 0; i < Eng.NoOfRVar; ++i) {
-            const RVarRec& from = Eng.DefProjRVarList[i];
-            RVarRec& to = Eng.RVarInfoList[i];
-            to.Name = from.Name;
-            to.Unit = from.Unit;
-            if (mode == 1) {
-                to.Reserved = from.Reserved;
-                to.Influence = from.Influence;
-                to.Objective = from.Objective;
-                to.MFunction = from.MFunction;
-                to.LowLimit = from.LowLimit;
-                to.HighLimit = from.HighLimit;
-                to.TargetValue = from.TargetValue;
-            }
-        }
+        for (int32_t i = 0; i < Eng.NoOfRVar; ++i)
+            CopyRVar(Eng.DefProjRVarList[i], Eng.RVarInfoList[i], mode == 1 ? RVarFieldsAll : RVarFieldsNames);
     });
 }
 
@@ -681,14 +677,22 @@ void frmDiaDefProj::ClearAllDefProjTabStop() {
     });
 }
 
+void frmDiaDefProj::FocusFirstDefProjControl(int page) {
+    for (QWidget* w : DefProjTabStops(page))
+        if (w->isEnabled()) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
 void frmDiaDefProj::lblProjTitle_Click() { txtProjTitle->setFocus(Qt::MouseFocusReason); }
 
 // ---------------------------------------------------------------------------
 
 void ShowDefProjDialog(int tab) {
     Guard("ShowDefProjDialog", [&] {
-        frmDiaDefProj dlg(Shl.MainForm);
-        dlg.SelectDefProjTab(tab);
+        frmDiaDefProj dlg(MainWindowWidget());
+        if (dlg.SelectDefProjTab(tab)) dlg.FocusFirstDefProjControl(tab);
         dlg.exec();
     });
 }

@@ -48,6 +48,8 @@ public:
 
     // Selects tab n (1..4) as the program does (leave and show steps); false when refused.
     bool SelectDefProjTab(int n);
+    // Puts the focus in the first enabled control of page 1..4 (as the dialog opens).
+    void FocusFirstDefProjControl(int page);
     // The selected tab, 1..4.
     int SelectedDefProjTab() const;
     // True once OK, Cancel or the window frame has closed the dialog.
@@ -275,9 +277,5 @@ private:
     // Set while LoadDefRespControls shows a response.
     bool showingRVar_ = false;
 };
-
-// File > New and the Optimize > Settings items: loads the dialog without
-// showing it, selects tab `tab` (1..4) and shows it modally.
-void ShowDefProjDialog(int tab);
 
 }  // namespace quendrix

@@ -1,6 +1,7 @@
 // The response variables page of the project definition dialog: the count,
 // the response shown, its objective, influence, shape and limits, with the
 // echo rules between the preset lists, the text boxes and the sliders.
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <QtCharts/QChart>
 
@@ -16,6 +18,7 @@
 #include "QxCharFilter.h"
 #include "QxChart2D.h"
 #include "QxError.h"
+#include "QxKeyCodes.h"
 #include "QxText.h"
 #include "QxTextBox.h"
 #include "frmDiaDefProj.h"
@@ -30,9 +33,25 @@ namespace {
 
 const QString kUserDefined = QStringLiteral("User Defined");
 
+// The values of the preset items of the two lists, in item order.
+constexpr std::array<double, 3> kInfluencePresets = {0.33, 0.67, 1.0};   // Low, Medium, High
+constexpr std::array<double, 3> kMFunctionPresets = {1.0, 3.0, 0.3};     // Proportional, the two fast ones
+
 // The preset item of a value, -1 for none (exact equality of the reals).
-int InfluencePreset(double v) { return v == 0.33 ? 0 : v == 0.67 ? 1 : v == 1.0 ? 2 : -1; }
-int MFunctionPreset(double v) { return v == 1.0 ? 0 : v == 3.0 ? 1 : v == 0.3 ? 2 : -1; }
+int PresetOf(const std::array<double, 3>& presets, double v) {
+    for (size_t i = 0; i < presets.size(); ++i)
+        if (presets[i] == v) return static_cast<int>(i);
+    return -1;
+}
+int InfluencePreset(double v) { return PresetOf(kInfluencePresets, v); }
+int MFunctionPreset(double v) { return PresetOf(kMFunctionPresets, v); }
+
+// The value of preset item `index`; false for another item ("User Defined").
+bool PresetValue(const std::array<double, 3>& presets, int index, double& value) {
+    if (index < 0 || index >= static_cast<int>(presets.size())) return false;
+    value = presets[static_cast<size_t>(index)];
+    return true;
+}
 
 // Sets a flag for the lifetime of the object and puts back what it was.
 class FlagScope {
@@ -50,7 +69,7 @@ void CaretToEnd(QLineEdit* box) { box->setCursorPosition(box->text().size()); }
 }  // namespace
 
 void frmDiaDefProj::BuildRVarPage(QFrame* page) {
-    auto* g = new QGridLayout(page);
+    auto* pageLayout = new QVBoxLayout(page);
     auto label = [page](const char* text) { return new QLabel(QString::fromLatin1(text), page); };
     txtNumOfRVar = new QxTextBox(page);
     txtRVarNum = new QxTextBox(page);
@@ -64,9 +83,22 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
     txtRVarUnit = new QLineEdit(page);
     for (QLineEdit* box : {txtRVarName, txtRVarUnit}) AcceptOnlyStorableText(*box);
 
+    // The page keeps to the dialog's own size: compact frames, and labels that
+    // wrap rather than widen the page.
+    auto compact = [](QLayout* l) {
+        l->setContentsMargins(6, 4, 6, 4);
+        l->setSpacing(4);
+    };
+    auto wrapping = [](const char* text, QWidget* parent) {
+        auto* l = new QLabel(QString::fromLatin1(text), parent);
+        l->setWordWrap(true);
+        return l;
+    };
     auto* fraObjective = new QGroupBox(QStringLiteral("Objective"), page);
     cboRVarObjective = new QComboBox(fraObjective);
-    (new QVBoxLayout(fraObjective))->addWidget(cboRVarObjective);
+    auto* ol = new QVBoxLayout(fraObjective);
+    compact(ol);
+    ol->addWidget(cboRVarObjective);
 
     auto* fraInfluence = new QGroupBox(QStringLiteral("Influence"), page);
     cboRVarInfluence = new QComboBox(fraInfluence);
@@ -76,8 +108,9 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
     hsbRVarNumDefInfluence->setSingleStep(1);
     hsbRVarNumDefInfluence->setPageStep(10);
     auto* il = new QGridLayout(fraInfluence);
+    compact(il);
     il->addWidget(cboRVarInfluence, 0, 0, 1, 2);
-    il->addWidget(new QLabel(QStringLiteral("Numerical definition of Influence 0-1:"), fraInfluence), 1, 0);
+    il->addWidget(wrapping("Numerical definition of Influence 0-1:", fraInfluence), 1, 0);
     il->addWidget(txtRVarNumDefInfluence, 1, 1);
     il->addWidget(hsbRVarNumDefInfluence, 2, 0, 1, 2);
 
@@ -89,10 +122,12 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
     hsbRVarNumDefMfunction->setSingleStep(1);
     hsbRVarNumDefMfunction->setPageStep(10);
     auto* sl = new QGridLayout(fraShape);
+    compact(sl);
     sl->addWidget(cboRVarMFunction, 0, 0, 1, 2);
-    sl->addWidget(new QLabel(QStringLiteral("Numerical definition of M-Function 0.1-10:"), fraShape), 1, 0);
+    sl->addWidget(wrapping("Numerical definition of M-Function 0.1-10:", fraShape), 1, 0);
     sl->addWidget(txtRVarNumDefMFunction, 1, 1);
     sl->addWidget(hsbRVarNumDefMfunction, 2, 0, 1, 2);
+    for (QxTextBox* box : {txtRVarNumDefInfluence, txtRVarNumDefMFunction}) box->setMaximumWidth(65);
 
     // Created in the order in which they stand, which is the order Tab visits them.
     txtRVarLowLimit = new QxTextBox(page);
@@ -104,22 +139,34 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
     fraMembInf->setMinimumHeight(120);
     BuildMembInfChart();
 
-    g->addWidget(label("No. of Response Variables:"), 0, 0);
-    g->addWidget(txtNumOfRVar, 0, 1);
-    g->addWidget(label("Variable No:"), 0, 2);
-    g->addWidget(txtRVarNum, 0, 3);
-    g->addWidget(cmdDefRVarBack, 0, 4);
-    g->addWidget(cmdDefRVarNext, 0, 5);
-    g->addWidget(cmdDefRVarGoTo, 0, 6);
-    g->addWidget(label("Name:"), 1, 0);
-    g->addWidget(txtRVarName, 1, 1, 1, 3);
-    g->addWidget(label("Unit:"), 1, 4);
-    g->addWidget(txtRVarUnit, 1, 5, 1, 2);
-    g->addWidget(fraObjective, 2, 0, 1, 2);
-    g->addWidget(fraInfluence, 3, 0, 1, 2);
-    g->addWidget(fraShape, 4, 0, 1, 2);
-    g->addWidget(label("Membership x Influence:"), 2, 2, 1, 5);
-    g->addWidget(fraMembInf, 3, 2, 2, 5);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QHBoxLayout;
+    top->addWidget(label("No. of Response Variables:"));
+    top->addWidget(txtNumOfRVar);
+    top->addSpacing(6);
+    top->addWidget(label("Variable No:"));
+    top->addWidget(txtRVarNum);
+    for (QPushButton* b : {cmdDefRVarBack, cmdDefRVarNext, cmdDefRVarGoTo}) {
+        b->setMinimumWidth(60);  // narrower than a style's usual least button width
+        top->addWidget(b);
+    }
+    top->addStretch(1);
+    pageLayout->addLayout(top);
+    auto* names = new QHBoxLayout;
+    names->addWidget(label("Name:"));
+    names->addWidget(txtRVarName, 3);
+    names->addWidget(label("Unit:"));
+    names->addWidget(txtRVarUnit, 2);
+    pageLayout->addLayout(names);
+    auto* body = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(fraObjective);
+    left->addWidget(fraInfluence);
+    left->addWidget(fraShape);
+    left->addStretch(1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(label("Membership x Influence:"));
+    right->addWidget(fraMembInf, 1);
     auto* limits = new QHBoxLayout;
     limits->addWidget(label("Low Limit:"));
     limits->addWidget(txtRVarLowLimit);
@@ -127,9 +174,10 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
     limits->addWidget(txtRVarTargetValue);
     limits->addWidget(label("High Limit:"));
     limits->addWidget(txtRVarHighLimit);
-    g->addLayout(limits, 5, 2, 1, 5);
-    g->setRowStretch(4, 1);
-    g->setColumnStretch(3, 1);
+    right->addLayout(limits);
+    body->addLayout(left, 2);
+    body->addLayout(right, 3);
+    pageLayout->addLayout(body, 1);
 
     // handlers
     ConnectBox(txtNumOfRVar, [this] { txtNumOfRVar_Change(); });
@@ -292,13 +340,11 @@ void frmDiaDefProj::txtNumOfRVar_Change() {
 
 void frmDiaDefProj::txtNumOfRVar_KeyPress(int16_t& KeyAscii) {
     Guard("txtNumOfRVar_KeyPress", [&] {
-        const int16_t k = KeyAscii;
-        if (k == 13) {
+        if (KeyAscii == QxKeyReturn) {
             KeyAscii = 0;
             if (!txtNumOfRVar->text().isEmpty()) ApplyNoOfRVar(true);
-        } else if (!(k == 8 || k == 3 || k == 22 || k == 24 || (k >= '0' && k <= '9'))) {
-            Host().Beep();
-            KeyAscii = 0;
+        } else {
+            KeyAscii = WholeNumberKeyFilter(KeyAscii);
         }
     });
 }
@@ -365,13 +411,7 @@ void frmDiaDefProj::txtRVarNum_Change() {
 
 void frmDiaDefProj::txtRVarNum_KeyPress(int16_t& KeyAscii) {
     Guard("txtRVarNum_KeyPress", [&] {
-        const int16_t k = KeyAscii;
-        if (k == 13) {
-            KeyAscii = 0;
-        } else if (!(k == 8 || k == 3 || k == 22 || k == 24 || (k >= '0' && k <= '9'))) {
-            Host().Beep();
-            KeyAscii = 0;
-        }
+        KeyAscii = KeyAscii == QxKeyReturn ? 0 : WholeNumberKeyFilter(KeyAscii);
     });
 }
 
@@ -509,12 +549,9 @@ void frmDiaDefProj::SelectUserDefinedItem(QComboBox* list) {
 
 void frmDiaDefProj::cboRVarInfluence_Click() {
     Guard("cboRVarInfluence_Click", [&] {
-        switch (cboRVarInfluence->currentIndex()) {
-        case 0: SetBoxText(txtRVarNumDefInfluence, NumToText(0.33)); break;
-        case 1: SetBoxText(txtRVarNumDefInfluence, NumToText(0.67)); break;
-        case 2: SetBoxText(txtRVarNumDefInfluence, NumToText(1.0)); break;
-        default: break;  // "User Defined" writes nothing
-        }
+        double v = 0.0;  // "User Defined" writes nothing
+        if (PresetValue(kInfluencePresets, cboRVarInfluence->currentIndex(), v))
+            SetBoxText(txtRVarNumDefInfluence, NumToText(v));
     });
 }
 
@@ -565,12 +602,9 @@ void frmDiaDefProj::hsbRVarNumDefInfluence_Change() {
 void frmDiaDefProj::cboRVarMFunction_Click() {
     Guard("cboRVarMFunction_Click", [&] {
         if (mfunctionReselect_) return;
-        switch (cboRVarMFunction->currentIndex()) {
-        case 0: SetBoxText(txtRVarNumDefMFunction, NumToText(1.0)); break;
-        case 1: SetBoxText(txtRVarNumDefMFunction, NumToText(3.0)); break;
-        case 2: SetBoxText(txtRVarNumDefMFunction, NumToText(0.3)); break;
-        default: break;
-        }
+        double v = 0.0;
+        if (PresetValue(kMFunctionPresets, cboRVarMFunction->currentIndex(), v))
+            SetBoxText(txtRVarNumDefMFunction, NumToText(v));
     });
 }
 

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "DynList.h"
+#include "MainWindowHost.h"
+#include "PlatformServices.h"
 
 namespace quendrix {
 
-class frmMain;
-
 struct ShellState {
-    std::string AppTitle = "Quendrix 98";
+    std::string AppTitle = ProgramTitle;
     std::string AppDir;
     std::string PrevStatusText;   // panel 1's text before the last SetMainStatusBarMessage
     int32_t UntitledCount = 0;
@@ -35,7 +35,15 @@ struct ShellState {
     std::array<bool, 6> RecentFileVisible{};
     bool RecentFileSepVisible = false;
 
-    frmMain* MainForm = nullptr;  // the main window once it is loaded
+    MainWindowHost* MainWindow = nullptr;  // the main window once it is loaded
+
+    // The proceed flags of the File commands, -1 go on, 0 stop: New, Open (with
+    // the recent-file items), Close and closing the main window.  A command
+    // clears its flag before it asks; a written file sets all four to -1.
+    int16_t mintProceedNew = 0;
+    int16_t mintProceedOpen = 0;
+    int16_t mintProceedClose = 0;
+    int16_t mintProceedQuit = 0;
 
     // The open child windows by slot (slot 0 exists also when empty).
     DynList<QPointer<QWidget>> DbaseWinList = DynList<QPointer<QWidget>>(1);

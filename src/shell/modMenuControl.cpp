@@ -4,7 +4,6 @@
 #include "PlatformServices.h"
 #include "QxError.h"
 #include "ShellState.h"
-#include "frmMain.h"
 #include "modTests.h"
 
 namespace quendrix {
@@ -210,25 +209,19 @@ namespace {
 // Switches the slot's menu item and toolbar button for state 0 or 1 and
 // records what it applied; any other state switches and records nothing.
 void ApplyItemState(const char* name, int32_t slot, int32_t state) {
-    ++MCSetterLog.Calls;
-    MCSetterLog.Slots.push_back(slot);
+    MCSetterLog.RecordCall(slot);
     Guard(name, [&] {
         if (state != 0 && state != 1) return;
         const MenuSlotBinding& b = MenuSlot(slot);
-        frmMain* form = Shl.MainForm;
+        MainWindowHost* form = Shl.MainWindow;
         if (b.MenuItem || b.ToolbarEntry >= 0) {
             // Without the main window there is nothing to switch, and nothing is recorded.
             if (!form) return;
-            if (b.MenuItem) {
-                QAction* item = form->*(b.MenuItem);
-                if (!item) RaiseError(91, "Object variable or With block variable not set");
-                item->setEnabled(state == 1);
-            }
+            if (b.MenuItem && !form->SetMenuItemEnabled(b.MenuItem, state == 1))
+                RaiseError(91, "Object variable or With block variable not set");
             if (b.ToolbarEntry >= 0) {
-                QAction* button = form->ToolbarEntryButton(b.ToolbarEntry);
-                if (!button) RaiseError(ErrInvalidCall);
-                button->setEnabled(state == 1);
-                MCSetterLog.ToolbarEntriesSwitched.push_back(b.ToolbarEntry);
+                if (!form->SetToolbarEntryEnabled(b.ToolbarEntry, state == 1)) RaiseError(ErrInvalidCall);
+                MCSetterLog.RecordToolbarEntry(b.ToolbarEntry);
             }
         }
         Eng.MCStatus.MenuStateApplied[slot] = state;
@@ -286,63 +279,62 @@ QX_ITEM_SETTER(SetHelpSimulatorsTutorialCStatus, 48)
 #undef QX_ITEM_SETTER
 
 const MenuSlotBinding& MenuSlot(int32_t slot) {
-    using F = frmMain;
     static const MenuSlotBinding kSlots[NoOfMenuSlots] = {
-        {"SetFileNewStatus", SetFileNewStatus, &F::mnuFileNew, 0},
-        {"SetFileOpenStatus", SetFileOpenStatus, &F::mnuFileOpen, 1},
-        {"SetFileCloseStatus", SetFileCloseStatus, &F::mnuFileClose, -1},
-        {"SetFileSaveStatus", SetFileSaveStatus, &F::mnuFileSave, 2},
-        {"SetFileSaveAsStatus", SetFileSaveAsStatus, &F::mnuFileSaveAs, -1},
-        {"SetFileSaveAsHTMLStatus", SetFileSaveAsHTMLStatus, &F::mnuFileSaveAsHTML, -1},
-        {"SetFilePageSetupStatus", SetFilePageSetupStatus, &F::mnuFilePageSetup, -1},
-        {"SetFilePrintPreviewStatus", SetFilePrintPreviewStatus, &F::mnuFilePrintPreview, -1},
-        {"SetFilePrintStatus", SetFilePrintStatus, &F::mnufilePrint, 3},
-        {"SetFilePrintSetupStatus", SetFilePrintSetupStatus, &F::mnuFilePrintSetup, -1},
+        {"SetFileNewStatus", SetFileNewStatus, "mnuFileNew", 0},
+        {"SetFileOpenStatus", SetFileOpenStatus, "mnuFileOpen", 1},
+        {"SetFileCloseStatus", SetFileCloseStatus, "mnuFileClose", -1},
+        {"SetFileSaveStatus", SetFileSaveStatus, "mnuFileSave", 2},
+        {"SetFileSaveAsStatus", SetFileSaveAsStatus, "mnuFileSaveAs", -1},
+        {"SetFileSaveAsHTMLStatus", SetFileSaveAsHTMLStatus, "mnuFileSaveAsHTML", -1},
+        {"SetFilePageSetupStatus", SetFilePageSetupStatus, "mnuFilePageSetup", -1},
+        {"SetFilePrintPreviewStatus", SetFilePrintPreviewStatus, "mnuFilePrintPreview", -1},
+        {"SetFilePrintStatus", SetFilePrintStatus, "mnufilePrint", 3},
+        {"SetFilePrintSetupStatus", SetFilePrintSetupStatus, "mnuFilePrintSetup", -1},
         {"SetFileFileListStatus", SetFileFileListStatus, nullptr, -1},
         {},
-        {"SetEditCutStatus", SetEditCutStatus, &F::mnuEditCut, 4},
-        {"SetEditCopyStatus", SetEditCopyStatus, &F::mnuEditCopy, 5},
-        {"SetEditPasteStatus", SetEditPasteStatus, &F::mnuEditPaste, 6},
-        {"SetEditEditDatabaseStatus", SetEditEditDatabaseStatus, &F::mnuEditEditDatabase, -1},
-        {"SetEditInsertCommentStatus", SetEditInsertCommentStatus, &F::mnuEditInsertComment, 7},
-        {"SetEditChangeCurrentSimplexStatus", SetEditChangeCurrentSimplexStatus, &F::mnuEditChangeCurrentSimplex, -1},
-        {"SetEditAddControlVariableStatus", SetEditAddControlVariableStatus, &F::mnuEditAddControlVariable, -1},
-        {"SetEditRemoveControlVariableStatus", SetEditRemoveControlVariableStatus, &F::mnuEditRemoveControlVariable,
+        {"SetEditCutStatus", SetEditCutStatus, "mnuEditCut", 4},
+        {"SetEditCopyStatus", SetEditCopyStatus, "mnuEditCopy", 5},
+        {"SetEditPasteStatus", SetEditPasteStatus, "mnuEditPaste", 6},
+        {"SetEditEditDatabaseStatus", SetEditEditDatabaseStatus, "mnuEditEditDatabase", -1},
+        {"SetEditInsertCommentStatus", SetEditInsertCommentStatus, "mnuEditInsertComment", 7},
+        {"SetEditChangeCurrentSimplexStatus", SetEditChangeCurrentSimplexStatus, "mnuEditChangeCurrentSimplex", -1},
+        {"SetEditAddControlVariableStatus", SetEditAddControlVariableStatus, "mnuEditAddControlVariable", -1},
+        {"SetEditRemoveControlVariableStatus", SetEditRemoveControlVariableStatus, "mnuEditRemoveControlVariable",
          -1},
         {},
         {},
-        {"SetViewZoomStatus", SetViewZoomStatus, &F::mnuViewZoom, -1},
+        {"SetViewZoomStatus", SetViewZoomStatus, "mnuViewZoom", -1},
         {"SetOptimizeInitializeOptimizationStatus", SetOptimizeInitializeOptimizationStatus,
-         &F::mnuOptimizeInitializeOptimization, 8},
-        {"SetOptimizeCalculateNewTrialStatus", SetOptimizeCalculateNewTrialStatus, &F::mnuOptimizeCalculateNewTrial,
+         "mnuOptimizeInitializeOptimization", 8},
+        {"SetOptimizeCalculateNewTrialStatus", SetOptimizeCalculateNewTrialStatus, "mnuOptimizeCalculateNewTrial",
          9},
-        {"SetOptimizeEnterResponseStatus", SetOptimizeEnterResponseStatus, &F::mnuOptimizeEnterResponse, 10},
-        {"SetOptimizeSettingsProjectStatus", SetOptimizeSettingsProjectStatus, &F::mnuOptimizeSettingsProject, 11},
+        {"SetOptimizeEnterResponseStatus", SetOptimizeEnterResponseStatus, "mnuOptimizeEnterResponse", 10},
+        {"SetOptimizeSettingsProjectStatus", SetOptimizeSettingsProjectStatus, "mnuOptimizeSettingsProject", 11},
         {"SetOptimizeSettingsControlVariablesStatus", SetOptimizeSettingsControlVariablesStatus,
-         &F::mnuOptimizeSettingsControlVariables, -1},
+         "mnuOptimizeSettingsControlVariables", -1},
         {"SetOptimizeSettingsResponseVariablesStatus", SetOptimizeSettingsResponseVariablesStatus,
-         &F::mnuOptimizeSettingsResponseVariables, 12},
+         "mnuOptimizeSettingsResponseVariables", 12},
         {"SetOptimizeSettingsOptimizationAlgorithmStatus", SetOptimizeSettingsOptimizationAlgorithmStatus,
-         &F::mnuOptimizeSettingsOptimizationAlgorithm, -1},
-        {"SetChartCreate1DStatus", SetChartCreate1DStatus, &F::mnuChartCreate1D, 13},
-        {"SetChartCreate2DStatus", SetChartCreate2DStatus, &F::mnuChartCreate2D, 14},
-        {"SetChartMembSurfStatus", SetChartMembSurfStatus, &F::mnuChartMembSurf, -1},
-        {"SetChartCustomizeStatus", SetChartCustomizeStatus, &F::mnuChartCustomize, -1},
+         "mnuOptimizeSettingsOptimizationAlgorithm", -1},
+        {"SetChartCreate1DStatus", SetChartCreate1DStatus, "mnuChartCreate1D", 13},
+        {"SetChartCreate2DStatus", SetChartCreate2DStatus, "mnuChartCreate2D", 14},
+        {"SetChartMembSurfStatus", SetChartMembSurfStatus, "mnuChartMembSurf", -1},
+        {"SetChartCustomizeStatus", SetChartCustomizeStatus, "mnuChartCustomize", -1},
         {},
         {},
         {},
-        {"SetWindowNewWindowStatus", SetWindowNewWindowStatus, &F::mnuWindowNewWindow, -1},
-        {"SetWindowDatabaseStatus", SetWindowDatabaseStatus, &F::mnuWindowDatabase, 15},
-        {"SetWindowCurrTrialStatus", SetWindowCurrTrialStatus, &F::mnuWindowCurrentTrail, 16},
-        {"SetWindowChartStatus", SetWindowChartStatus, &F::mnuWindowChart, 17},
-        {"SetWindowArrangeStatus", SetWindowArrangeStatus, &F::mnuWindowArrange, -1},
+        {"SetWindowNewWindowStatus", SetWindowNewWindowStatus, "mnuWindowNewWindow", -1},
+        {"SetWindowDatabaseStatus", SetWindowDatabaseStatus, "mnuWindowDatabase", 15},
+        {"SetWindowCurrTrialStatus", SetWindowCurrTrialStatus, "mnuWindowCurrentTrail", 16},
+        {"SetWindowChartStatus", SetWindowChartStatus, "mnuWindowChart", 17},
+        {"SetWindowArrangeStatus", SetWindowArrangeStatus, "mnuWindowArrange", -1},
         {},
-        {"SetHelpQuendrixHelpStatus", SetHelpQuendrixHelpStatus, &F::mnuHelpQuendrixHelp, 18},
-        {"SetHelpMSOfficeCompatibleStatus", SetHelpMSOfficeCompatibleStatus, &F::mnuHelpMSOfficeCompatible, -1},
+        {"SetHelpQuendrixHelpStatus", SetHelpQuendrixHelpStatus, "mnuHelpQuendrixHelp", 18},
+        {"SetHelpMSOfficeCompatibleStatus", SetHelpMSOfficeCompatibleStatus, "mnuHelpMSOfficeCompatible", -1},
         {},
-        {"SetHelpSimulatorsTutorialAStatus", SetHelpSimulatorsTutorialAStatus, &F::mnuHelpSinulatorsTutorialA, -1},
-        {"SetHelpSimulatorsTutorialBStatus", SetHelpSimulatorsTutorialBStatus, &F::mnuHelpSimulatorsTutorialB, -1},
-        {"SetHelpSimulatorsTutorialCStatus", SetHelpSimulatorsTutorialCStatus, &F::mnuHelpSimulatorsTutorialC, -1},
+        {"SetHelpSimulatorsTutorialAStatus", SetHelpSimulatorsTutorialAStatus, "mnuHelpSinulatorsTutorialA", -1},
+        {"SetHelpSimulatorsTutorialBStatus", SetHelpSimulatorsTutorialBStatus, "mnuHelpSimulatorsTutorialB", -1},
+        {"SetHelpSimulatorsTutorialCStatus", SetHelpSimulatorsTutorialCStatus, "mnuHelpSimulatorsTutorialC", -1},
         {},
     };
     if (slot < 0 || slot >= NoOfMenuSlots) RaiseError(ErrSubscript);

@@ -1,12 +1,9 @@
 #include "modMessage.h"
 
-#include <QLabel>
-#include <QStatusBar>
-
 #include "EngineState.h"
 #include "QxError.h"
+#include "QxText.h"
 #include "ShellState.h"
-#include "frmMain.h"
 
 namespace quendrix {
 
@@ -140,11 +137,6 @@ std::vector<MessageTableEntry> BuildTable() {
     };
 }
 
-QLabel* Panel(int index) {
-    if (!Shl.MainForm) return nullptr;
-    return Shl.MainForm->StatusPanel(index);
-}
-
 }  // namespace
 
 const std::vector<MessageTableEntry>& MessageTable() {
@@ -214,7 +206,7 @@ std::string StatusBarText(int32_t code) {
         "Exclamation message.",
         "Question message.",
     };
-    if (code == 2) return "Select " + std::to_string(Eng.NoOfCVar + 1) + " trials from list.";
+    if (code == 2) return "Select " + IntToText(Eng.NoOfCVar + 1) + " trials from list.";
     if (code < 0 || code > 24) return {};
     return kTexts[code];
 }
@@ -222,7 +214,7 @@ std::string StatusBarText(int32_t code) {
 std::string GetMainStatusBarMessage() {
     std::string r;
     Guard("GetMainStatusBarMessage", [&] {
-        if (QLabel* p = Panel(1)) r = p->text().toStdString();
+        if (Shl.MainWindow) r = Shl.MainWindow->StatusPanelText(1);
     });
     return r;
 }
@@ -236,20 +228,17 @@ void SetMainStatusBarMessage(int32_t code, const std::string& text) {
             next = text;
         else
             next = StatusBarText(code);
-        QLabel* p = Panel(1);
-        Shl.PrevStatusText = p ? p->text().toStdString() : std::string();
-        if (p) {
-            p->setText(QString::fromStdString(next));
-            p->repaint();
-        }
+        MainWindowHost* w = Shl.MainWindow;
+        Shl.PrevStatusText = w ? w->StatusPanelText(1) : std::string();
+        if (w) w->SetStatusPanelText(1, next);
     });
 }
 
-std::string SignedNumberText(int32_t n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
+std::string SignedNumberText(int32_t n) { return n < 0 ? IntToText(n) : " " + IntToText(n); }
 
 namespace {
 void SetPanel(int index, const std::string& text) {
-    if (QLabel* p = Panel(index)) p->setText(QString::fromStdString(text));
+    if (Shl.MainWindow) Shl.MainWindow->SetStatusPanelText(index, text);
 }
 }  // namespace
 
@@ -263,7 +252,7 @@ void SetNoOfRVarStatusBarMessage(int32_t mode) {
 
 void SetTrialsStatusBarMessage(int32_t mode) {
     Guard("SetTrialsStatusBarMessage", [&] {
-        SetPanel(5, mode == 0 ? "Trials = " + std::to_string(Eng.MainDbaseList.UBound() + 1) : "");
+        SetPanel(5, mode == 0 ? "Trials = " + IntToText(Eng.MainDbaseList.UBound() + 1) : "");
     });
 }
 

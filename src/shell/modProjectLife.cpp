@@ -10,22 +10,19 @@
 #include "EngineState.h"
 #include "PlatformServices.h"
 #include "QxError.h"
+#include "QxText.h"
 #include "ShellState.h"
-#include "frmMain.h"
 #include "modMdiWinMisc.h"
 #include "modMenuControl.h"
 #include "modMessage.h"
 #include "modProjectFile.h"
 #include "modRegistry.h"
-#if __has_include("frmDiaDefProj.h")
-#include "frmDiaDefProj.h"
-#endif
 
 namespace quendrix {
 
 namespace {
 
-const char* const kProjectFilter = "Quendrix Project (.qdp) (*.qdp)";
+const char* const kProjectFilter = "Quendrix Project (*.qdp)";
 const std::string kProjectExt = ".qdp";
 
 // Closes one child window the way the user would: its frame when it sits in
@@ -48,19 +45,23 @@ void EmptyFileNames() {
 
 // Message 700 for a defined project.  Yes saves (and the save sets `flag`
 // only when the file was written), No lets the command go on, Cancel stops it.
-void AskSaveQuestion(frmMain& f, int16_t& flag) {
+void AskSaveQuestion(int16_t& flag) {
     const int32_t answer = QuendrixMessage(700);
     if (answer == AnswerYes)
-        f.mnuFileSave_Click();
+        FileSave();
     else if (answer == AnswerNo)
         flag = -1;
 }
 
-void SetAllProceedFlags(frmMain& f) {
-    f.mintProceedNew = -1;
-    f.mintProceedOpen = -1;
-    f.mintProceedClose = -1;
-    f.mintProceedQuit = -1;
+void SetAllProceedFlags() {
+    Shl.mintProceedNew = -1;
+    Shl.mintProceedOpen = -1;
+    Shl.mintProceedClose = -1;
+    Shl.mintProceedQuit = -1;
+}
+
+void SetHourglass(bool on) {
+    if (Shl.MainWindow) Shl.MainWindow->SetHourglass(on);
 }
 
 FileDialogRequest ProjectFileDialog(bool save) {
@@ -72,12 +73,13 @@ FileDialogRequest ProjectFileDialog(bool save) {
     return r;
 }
 
-// The project dialog on its first tab, "Basic Information", for a new
-// project; its OK calls SetNewProjCap, SetMCStatus(1, 0) and the status text.
-void ShowProjectDialogForNewProject() {
-#if __has_include("frmDiaDefProj.h")
-    ShowDefProjDialog(1);
-#endif
+// A refused file leaves the project as it was, so its own status text comes
+// back in place of "Opening project.".
+void SetStatusOfUnchangedProject() {
+    if (Eng.ProjStatus.ProjDefined == 1)
+        SetOpenStatusBarMessage();
+    else
+        SetMainStatusBarMessage(3);
 }
 
 }  // namespace
@@ -118,7 +120,7 @@ void SetNewProjCap() {
             } else {
                 if (Shl.UntitledCount == INT32_MAX) RaiseError(ErrOverflow);
                 ++Shl.UntitledCount;
-                cap = "project" + std::to_string(Shl.UntitledCount);
+                cap = "project" + IntToText(Shl.UntitledCount);
             }
         } else if (Eng.ProjFileInfo.HasFile == 0 && !title.empty()) {
             cap = title;
@@ -126,93 +128,100 @@ void SetNewProjCap() {
     });
 }
 
-void FileNew(frmMain& f) {
+bool FileNew() {
+    bool showDialog = false;
     Guard("mnuFileNew_Click", [&] {
-        f.mintProceedNew = 0;
+        Shl.mintProceedNew = 0;
         if (Eng.ProjStatus.ProjDefined == 1)
-            AskSaveQuestion(f, f.mintProceedNew);
+            AskSaveQuestion(Shl.mintProceedNew);
         else
-            f.mintProceedNew = -1;
-        if (f.mintProceedNew != -1) return;
-        f.setCursor(Qt::WaitCursor);
+            Shl.mintProceedNew = -1;
+        if (Shl.mintProceedNew != -1) return;
+        SetHourglass(true);
         if (Eng.ProjStatus.ProjDefined == 1) {
             EmptyFileNames();
             ClearOptimization();
         }
         SetProjectDefaultValues();
-        f.unsetCursor();
-        ShowProjectDialogForNewProject();
+        showDialog = true;
     });
-    f.unsetCursor();
+    SetHourglass(false);
+    return showDialog;
 }
 
 namespace {
 // Asks the save question for a defined project before another one is opened;
 // true when the opening may go on.
-bool MayOpenAnother(frmMain& f) {
+bool MayOpenAnother() {
     if (Eng.ProjStatus.ProjDefined == 1) {
-        f.mintProceedOpen = 0;
-        AskSaveQuestion(f, f.mintProceedOpen);
+        Shl.mintProceedOpen = 0;
+        AskSaveQuestion(Shl.mintProceedOpen);
     } else {
-        f.mintProceedOpen = -1;
+        Shl.mintProceedOpen = -1;
     }
-    return f.mintProceedOpen == -1;
+    return Shl.mintProceedOpen == -1;
 }
 }  // namespace
 
-void FileOpen(frmMain& f) {
+void FileOpen() {
     Guard("mnuFileOpen_Click", [&] {
         SetMainStatusBarMessage(22);
-        if (!MayOpenAnother(f)) return;
+        if (!MayOpenAnother()) return;
         const std::string name = ShowFileDialog(ProjectFileDialog(false));
         if (name.empty()) return;  // Cancel
         // A file that cannot be opened leaves the project, its names and the
         // recent-file list as they were.
-        if (OpenProjectFileAt(name)) AddFileToFileList(Eng.ProjFileInfo.FilePath);
+        if (OpenProjectFileAt(name))
+            AddFileToFileList(Eng.ProjFileInfo.FilePath);
+        else
+            SetStatusOfUnchangedProject();
     });
 }
 
-void FileFileList(frmMain& f, int index) {
+void FileFileList(int index) {
     Guard("mnuFileFilelist_Click", [&] {
         if (index < 0 || index > 5) RaiseError(ErrSubscript);
         const std::string path = Shl.RecentFileCaption[static_cast<size_t>(index)];
         if (path == Eng.ProjFileInfo.FilePath) {
-            f.mintProceedOpen = 0;
+            Shl.mintProceedOpen = 0;
             return;
         }
-        if (!MayOpenAnother(f)) return;
-        if (OpenProjectFileAt(path)) AddFileToFileList(path);
+        if (!MayOpenAnother()) return;
+        if (OpenProjectFileAt(path))
+            AddFileToFileList(path);
+        else
+            SetStatusOfUnchangedProject();
     });
 }
 
-void FileClose(frmMain& f) {
+void FileClose() {
     Guard("mnuFileClose_Click", [&] {
-        f.mintProceedClose = 0;
+        Shl.mintProceedClose = 0;
         if (Eng.ProjStatus.ProjDefined == 1)
-            AskSaveQuestion(f, f.mintProceedClose);
+            AskSaveQuestion(Shl.mintProceedClose);
         else if (QuendrixMessage(701) == AnswerYes)
-            f.mintProceedClose = -1;
-        if (f.mintProceedClose != -1) return;
+            Shl.mintProceedClose = -1;
+        if (Shl.mintProceedClose != -1) return;
         EmptyFileNames();
         ClearOptimization();
     });
 }
 
-void FileSave(frmMain& f) {
+void FileSave() {
     Guard("mnuFileSave_Click", [&] {
         if (Eng.ProjFileInfo.HasFile == 0) {
-            f.mnuFileSaveAs_Click();
+            FileSaveAs();
             return;
         }
         const std::string remembered = GetMainStatusBarMessage();
         SetMainStatusBarMessage(18);
         // Only a written file lets a waiting New, Open, Close or Exit go on.
-        if (SaveProjectFile()) SetAllProceedFlags(f);
+        if (SaveProjectFile()) SetAllProceedFlags();
         SetMainStatusBarMessage(101, remembered);
     });
 }
 
-void FileSaveAs(frmMain& f) {
+void FileSaveAs() {
     Guard("mnuFileSaveAs_Click", [&] {
         const std::string remembered = GetMainStatusBarMessage();
         SetMainStatusBarMessage(18);
@@ -230,7 +239,7 @@ void FileSaveAs(frmMain& f) {
         UpdateMdiWindowCaptionFileName();
         if (SaveProjectFile()) {
             AddFileToFileList(Eng.ProjFileInfo.FilePath);
-            SetAllProceedFlags(f);
+            SetAllProceedFlags();
         } else {
             // Nothing was written: the project keeps its old file and captions,
             // so the next Save does not aim at the name that failed.
@@ -241,25 +250,27 @@ void FileSaveAs(frmMain& f) {
     });
 }
 
-void FileExit(frmMain& f) {
-    Guard("mnuFileExit_Click", [&] { f.close(); });
-}
-
-void MDIForm_QueryUnload(frmMain& f, bool& cancel) {
-    cancel = true;  // an error on the way keeps the window open
-    Guard("MDIForm_QueryUnload", [&] {
-        f.mintProceedQuit = 0;
-        if (Eng.ProjStatus.ProjDefined == 1)
-            AskSaveQuestion(f, f.mintProceedQuit);
-        else
-            f.mintProceedQuit = -1;
-        cancel = f.mintProceedQuit != -1;
+void FileExit() {
+    Guard("mnuFileExit_Click", [&] {
+        if (Shl.MainWindow) Shl.MainWindow->CloseWindow();
     });
 }
 
-void MDIForm_Unload(frmMain& f) {
+void MDIForm_QueryUnload(bool& cancel) {
+    cancel = true;  // an error on the way keeps the window open
+    Guard("MDIForm_QueryUnload", [&] {
+        Shl.mintProceedQuit = 0;
+        if (Eng.ProjStatus.ProjDefined == 1)
+            AskSaveQuestion(Shl.mintProceedQuit);
+        else
+            Shl.mintProceedQuit = -1;
+        cancel = Shl.mintProceedQuit != -1;
+    });
+}
+
+void MDIForm_Unload() {
     Guard("MDIForm_Unload", [&] {
-        if (f.mdiArea) f.mdiArea->closeAllSubWindows();
+        if (QMdiArea* area = Shl.MainWindow ? Shl.MainWindow->MdiArea() : nullptr) area->closeAllSubWindows();
     });
     EndApp();
 }

@@ -10,8 +10,6 @@
 
 namespace quendrix {
 
-class frmMain;
-
 // Closes every child window of the project (only once a first simplex is initialized).
 void UnloadAllWin();
 // Back to a started program without a project: windows closed, every project
@@ -21,20 +19,22 @@ void ClearOptimization();
 // Names a project that has just been defined (ProjCaption).
 void SetNewProjCap();
 
-// The File commands; each works on the main window's proceed flags.
-void FileNew(frmMain& f);
-void FileOpen(frmMain& f);
-void FileFileList(frmMain& f, int index);
-void FileClose(frmMain& f);
-void FileSave(frmMain& f);
-void FileSaveAs(frmMain& f);
-void FileExit(frmMain& f);
+// The File commands; each works on its proceed flag in Shl.
+// New: true when the new project's defaults are set and the project dialog
+// is to be shown on its first page (the main window opens it).
+bool FileNew();
+void FileOpen();
+void FileFileList(int index);
+void FileClose();
+void FileSave();
+void FileSaveAs();
+void FileExit();
 // The close request of the main window: `cancel` is left true unless the
 // user's answer lets the window close (an error also keeps it open).
-void MDIForm_QueryUnload(frmMain& f, bool& cancel);
+void MDIForm_QueryUnload(bool& cancel);
 // The main window's unload once the close was allowed: the child windows
 // close, then EndApp.
-void MDIForm_Unload(frmMain& f);
+void MDIForm_Unload();
 
 // What opening and saving a project file asks of the windows.
 class ShellFileWindows : public ProjectFileWindows {

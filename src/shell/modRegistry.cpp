@@ -1,13 +1,11 @@
 #include "modRegistry.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QSettings>
 #include <QThread>
 
 #include "QxError.h"
 #include "ShellState.h"
-#include "frmMain.h"
 
 namespace quendrix {
 
@@ -106,25 +104,19 @@ std::string QueryValue(int32_t root, const std::string& keyPath, const std::stri
     return value;
 }
 
-void StoreKeyValue(int32_t root, const std::string& keyPath, const std::string& valueName, const std::string& value,
+bool StoreKeyValue(int32_t root, const std::string& keyPath, const std::string& valueName, const std::string& value,
                    int32_t type) {
-    RegKey key = OpenRegKey(root, keyPath, true);
-    WriteValueToKey(key.get(), valueName, type, value);
+    return Guard("StoreKeyValue", [&] {
+        RegKey key = OpenRegKey(root, keyPath, true);
+        if (WriteValueToKey(key.get(), valueName, type, value) != REG_OK) RaiseError(ErrPathFileAccess);
+    });
 }
 
 // --- recent-file list ---
 
-void ShowRecentFileItems(frmMain* form) {
-    if (!form) return;
-    for (int i = 0; i < 6; ++i) {
-        QAction* a = form->mnuFileFileList[static_cast<size_t>(i)];
-        if (!a) continue;
-        QString text = QString::fromStdString(Shl.RecentFileCaption[static_cast<size_t>(i)]);
-        a->setData(text);
-        a->setText(text.replace('&', "&&"));  // a path is no access key
-        a->setVisible(Shl.RecentFileVisible[static_cast<size_t>(i)]);
-    }
-    if (form->mnuFileSep3) form->mnuFileSep3->setVisible(Shl.RecentFileSepVisible);
+void ShowRecentFileItems() {
+    if (Shl.MainWindow)
+        Shl.MainWindow->ShowRecentFileItems(Shl.RecentFileCaption, Shl.RecentFileVisible, Shl.RecentFileSepVisible);
 }
 
 void AddFileToFileList(const std::string& path) {
@@ -148,7 +140,7 @@ void AddFileToFileList(const std::string& path) {
                 Shl.RecentFileSepVisible = true;
             }
         }
-        ShowRecentFileItems(Shl.MainForm);
+        ShowRecentFileItems();
     });
 }
 
@@ -165,8 +157,10 @@ void SetRecentFileList() {
     Guard("SetRecentFileList", [] {
         for (size_t i = 0; i < 6; ++i) {
             if (!Shl.RecentFileVisible[i]) continue;
-            StoreKeyValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File" + std::to_string(i + 1),
-                          Shl.RecentFileCaption[i], REG_SZ_TYPE);
+            // After a reported failure the other items would fail alike: one report is enough.
+            if (!StoreKeyValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File" + std::to_string(i + 1),
+                               Shl.RecentFileCaption[i], REG_SZ_TYPE))
+                return;
         }
     });
 }

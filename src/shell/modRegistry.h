@@ -10,8 +10,6 @@ class QSettings;
 
 namespace quendrix {
 
-class frmMain;
-
 // The root that every key of the program lives under.
 constexpr int32_t HKEY_LOCAL_MACHINE_ROOT = static_cast<int32_t>(0x80000002u);
 // Value types.
@@ -36,7 +34,9 @@ RegKey OpenRegKey(int32_t root, const std::string& keyPath, bool create);
 std::string QueryValue(int32_t root, const std::string& keyPath, const std::string& valueName);
 int32_t ReadValueFromKey(QSettings* key, const std::string& valueName, std::string& value);
 int32_t WriteValueToKey(QSettings* key, const std::string& valueName, int32_t type, const std::string& value);
-void StoreKeyValue(int32_t root, const std::string& keyPath, const std::string& valueName, const std::string& value,
+// Creates or opens the key and writes the value; a failed write is reported
+// under "StoreKeyValue" and gives false.
+bool StoreKeyValue(int32_t root, const std::string& keyPath, const std::string& valueName, const std::string& value,
                    int32_t type);
 
 // --- the recent-file list (Shl.RecentFileCaption, shown in the File menu) ---
@@ -45,7 +45,7 @@ void GetRecentFileList();
 void SetRecentFileList();
 // Writes the recent-file list and ends the program's event loop.
 void EndApp();
-// Shows the list in a main window's recent-file items and their separator.
-void ShowRecentFileItems(frmMain* form);
+// Shows the list in the main window's recent-file items and their separator.
+void ShowRecentFileItems();
 
 }  // namespace quendrix

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "GuiTestSupport.h"
+#include "QxApplication.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--gtest_list_tests") == 0) listing = true;
     if (listing) return RUN_ALL_TESTS();  // listing needs no display
-    QApplication app(argc, argv);
+    quendrix::QxApplication app(argc, argv);  // as the program, with its backstop
     QApplication::setApplicationName("QuendrixTests");
     QApplication::setOrganizationName("QuendrixTests");
     ::testing::AddGlobalTestEnvironment(new quendrix::test::GuiEnvironment);

@@ -1,10 +1,13 @@
 // The project definition dialog as a whole: a first commit, the ways out, the
 // checks at OK with their page switches, the control variables page.
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTimer>
+#include <functional>
 
 #include "DefProjDialogFixture.h"
 #include "HelpService.h"
+#include "Twips.h"
 #include "modProjectFile.h"
 #include "modProjectLife.h"
 
@@ -434,7 +437,7 @@ TEST_F(DefProjDialog, FileNewShowsTheDialogModally) {
         Click(d->optFirstSimplex[2]);
         QTest::mouseClick(d->cmdDefProjOK, Qt::LeftButton);
     });
-    FileNew(win);
+    win.mnuFileNew_Click();
     EXPECT_TRUE(seen);
     EXPECT_EQ(Eng.ProjStatus.ProjDefined, 1);
     EXPECT_EQ(Eng.CVarInfoList[1].Name, "b");
@@ -466,6 +469,103 @@ TEST_F(DefProjDialog, SettingsItemsOpenTheirPage) {
         });
         (win.*item.Item)();
         EXPECT_EQ(title, item.Title);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// File > New and the Settings items open the dialog with the focus in the
+// first control of its page, so the first keys typed are not lost; the dialog
+// has the client size of its make-up and stands in the middle of the screen.
+TEST_F(DefProjDialog, OpensWithTheFocusOnItsPageAtItsOwnSizeCentred) {
+    const struct {
+        void (frmMain::*Item)();
+        std::function<QWidget*(frmDiaDefProj&)> First;
+    } items[] = {
+        {&frmMain::mnuFileNew_Click, [](frmDiaDefProj& d) -> QWidget* { return d.txtProjTitle; }},
+        {&frmMain::mnuOptimizeSettingsControlVariables_Click,
+         [](frmDiaDefProj& d) -> QWidget* { return d.txtNumOfCVar; }},
+        {&frmMain::mnuOptimizeSettingsResponseVariables_Click,
+         [](frmDiaDefProj& d) -> QWidget* { return d.txtNumOfRVar; }},
+        {&frmMain::mnuOptimizeSettingsOptimizationAlgorithm_Click,
+         [](frmDiaDefProj& d) -> QWidget* { return d.optFirstSimplex[0]; }},
+    };
+    for (const auto& item : items) {
+        QWidget* focus = nullptr;
+        QWidget* expected = nullptr;
+        QSize size;
+        QPoint centre;
+        QString typed;
+        std::string focusName = "nothing";
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<frmDiaDefProj*>(w); d && d->isVisible()) {
+                    QApplication::setActiveWindow(d);
+                    focus = QApplication::focusWidget();
+                    expected = item.First(*d);
+                    if (focus) focusName = focus->metaObject()->className();
+                    size = d->size();
+                    centre = d->frameGeometry().center();
+                    if (focus == d->txtProjTitle) {
+                        QTest::keyClicks(focus, "Mill");
+                        typed = d->txtProjTitle->text();
+                    }
+                    QTest::mouseClick(d->cmdDefProjCancel, Qt::LeftButton);
+                }
+        });
+        (win.*item.Item)();
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(focus, expected) << focusName;  // both only compared: the dialog is gone
+        if (item.Item == &frmMain::mnuFileNew_Click) {
+            EXPECT_EQ(typed.toStdString(), "Mill");
+        }
+        EXPECT_EQ(size, QSize(TwipsToPixelsX(9075), TwipsToPixelsY(6870)));
+        const QPoint screenCentre = QApplication::primaryScreen()->availableGeometry().center();
+        EXPECT_LE((centre - screenCentre).manhattanLength(), 2) << centre.x() << "," << centre.y();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// In the count, number, limit and coefficient boxes the text is replaced as
+// in any other program: Ctrl+A selects it all, and Tab into a box selects it,
+// so the next key overtypes it ("1" overtyped by "2" gives "2", not "12").
+TEST_F(DefProjDialog, NumberBoxesAreOvertypedAfterCtrlAOrTab) {
+    const struct {
+        int Page;
+        std::function<QLineEdit*(frmDiaDefProj&)> Box;
+        const char* Typed;
+    } boxes[] = {
+        {2, [](frmDiaDefProj& d) -> QLineEdit* { return d.txtNumOfCVar; }, "2"},
+        {3, [](frmDiaDefProj& d) -> QLineEdit* { return d.txtNumOfRVar; }, "2"},
+        {3, [](frmDiaDefProj& d) -> QLineEdit* { return d.txtRVarLowLimit; }, "7"},
+        {3, [](frmDiaDefProj& d) -> QLineEdit* { return d.txtRVarNumDefInfluence; }, "0.5"},
+        {4, [](frmDiaDefProj& d) -> QLineEdit* { return d.txtRCoeff; }, "1.5"},
+    };
+    for (const auto& b : boxes) {
+        auto& d = Open(b.Page);
+        QApplication::setActiveWindow(&d);
+        QLineEdit* box = b.Box(d);
+        // Ctrl+A after a click that left the caret inside the text.
+        box->setFocus(Qt::MouseFocusReason);
+        box->deselect();
+        box->setCursorPosition(box->text().size());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, b.Typed);
+        EXPECT_EQ(box->text().toStdString(), b.Typed) << "Ctrl+A, page " << b.Page;
+        // Back to the control before it, and Tab into the box again.
+        QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+        QWidget* before = QApplication::focusWidget();
+        ASSERT_NE(before, box);
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), box) << "page " << b.Page;
+        QTest::keyClicks(box, b.Typed);
+        EXPECT_EQ(box->text().toStdString(), b.Typed) << "Tab, page " << b.Page;
+        dlg.reset();
     }
 }
 

@@ -290,7 +290,7 @@ TEST_F(MenuControl, SequenceOfCodesZeroToEighteen) {
     // The end state as the user sees it: each slot's item and button agree with the wanted state.
     for (int s = 0; s < 50; ++s) {
         const MenuSlotBinding& b = MenuSlot(s);
-        QAction* item = b.MenuItem ? win.*(b.MenuItem) : nullptr;
+        QAction* item = b.MenuItem ? win.MenuItem(b.MenuItem) : nullptr;
         if (item && item->isVisible()) {
             EXPECT_EQ(item->isEnabled(), Eng.MCStatus.MenuStateWanted[s] == 1) << s;
         }
@@ -310,7 +310,7 @@ TEST_F(MenuControl, UpdateModes) {
     EXPECT_EQ(MCSetterLog.Calls, 41);
     std::set<QAction*> items;
     for (int32_t s : MCSetterLog.Slots)
-        if (MenuSlot(s).MenuItem) items.insert(win.*(MenuSlot(s).MenuItem));
+        if (MenuSlot(s).MenuItem) items.insert(win.MenuItem(MenuSlot(s).MenuItem));
     EXPECT_EQ(items.size(), 40u);
     EXPECT_EQ(MCSetterLog.ToolbarEntriesSwitched.size(), 19u);
     EXPECT_EQ(Eng.MCStatus.MenuStateApplied[10], 1);  // slot 10 records without a control
@@ -347,7 +347,8 @@ TEST_F(MenuControl, SlotsAndButtons) {
     EXPECT_EQ(setters, 41);
     EXPECT_EQ(items, 40);
     EXPECT_EQ(buttons, 19);
-    EXPECT_EQ(MenuSlot(32).MenuItem, &frmMain::mnuChartMembSurf);
+    EXPECT_STREQ(MenuSlot(32).MenuItem, "mnuChartMembSurf");
+    EXPECT_EQ(win.MenuItem(MenuSlot(32).MenuItem), win.mnuChartMembSurf);
 
     // Settings > Response Variables takes the button keyed "...Control Variables" with it.
     SetMCStatus(0, 0);
@@ -398,9 +399,9 @@ TEST_F(MenuControl, CodeNineIgnoresItsValue) {
 // Before the main window exists nothing can be switched: nothing is recorded
 // except the recent-file slot, which has no control, and nothing is reported.
 TEST_F(MenuControl, WithoutTheMainWindowNothingIsApplied) {
-    Shl.MainForm = nullptr;
+    SetMainWindowHost(nullptr);
     SetMCStatus(0, 0);
-    Shl.MainForm = &win;
+    SetMainWindowHost(&win);
     EXPECT_TRUE(dialogs.Boxes.empty());
     for (int s = 0; s < 50; ++s) EXPECT_EQ(Eng.MCStatus.MenuStateApplied[s], s == 10 ? 1 : -1) << s;
     MCSetterLog.Clear();
@@ -431,6 +432,21 @@ TEST_F(MenuControl, FailuresAreReportedUnderTheirNames) {
     UpdateAllMCStatus(1);
     ASSERT_EQ(dialogs.Boxes.size(), 1u);
     EXPECT_NE(dialogs.Boxes[0].Text.find("UpdateAllMCStatus"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The running program never clears the setters' log: it stays bounded.
+TEST(MenuSetterLogBound, KeepsAtMostMaxEntries) {
+    MCSetterLog.Clear();
+    SetQNStartedMenuStatus();
+    for (size_t i = 0; i < MenuSetterLog::MaxEntries + 50; ++i) SetFileNewStatus(static_cast<int32_t>(i % 2));
+    EXPECT_EQ(MCSetterLog.Calls, static_cast<int32_t>(MenuSetterLog::MaxEntries + 50));
+    EXPECT_EQ(MCSetterLog.Slots.size(), MenuSetterLog::MaxEntries);
+    EXPECT_LE(MCSetterLog.ToolbarEntriesSwitched.size(), MenuSetterLog::MaxEntries);
+    MCSetterLog.Clear();
 }
 
 }  // namespace

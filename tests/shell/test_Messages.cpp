@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QtTest/QTest>
 #include <set>
 
 #include "EngineState.h"
@@ -192,6 +194,31 @@ TEST_F(Messages, EngineFailuresReachTheReporterThroughTheHost) {
     Guard("CalcReflection", [] { RaiseError(ErrDivisionByZero); });
     ASSERT_EQ(dialogs.Boxes.size(), 1u);
     EXPECT_NE(dialogs.Boxes[0].Text.find("Procedure: CalcReflection\r\nError: 11 Division by zero"), std::string::npos);
+}
+
+// A box whose key handler fails without a guard of its own.
+class UnguardedBox : public QLineEdit {
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Z) RaiseError(ErrDivisionByZero);
+        QLineEdit::keyPressEvent(e);
+    }
+};
+
+// The backstop at the event dispatch reports an escaped error under the
+// receiver's name and the program goes on with the next event.
+TEST_F(Messages, AnErrorEscapingAnEventHandlerIsReported) {
+    UnguardedBox box;
+    box.setObjectName("txtUnguarded");
+    box.show();
+    QTest::keyClicks(&box, "az");
+    ASSERT_EQ(dialogs.Boxes.size(), 1u);
+    EXPECT_NE(dialogs.Boxes[0].Text.find("Procedure: txtUnguarded event 6\r\nError: 11 Division by zero"),
+              std::string::npos)
+        << dialogs.Boxes[0].Text;
+    QTest::keyClicks(&box, "b");
+    EXPECT_EQ(box.text().toStdString(), "ab");
+    EXPECT_EQ(dialogs.Boxes.size(), 1u);
 }
 
 TEST(MainWindow, StartsWithItsTitleAndFivePanels) {

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QDialog>
+#include <QFileDialog>
+#include <QComboBox>
 #include <algorithm>
 #include <climits>
 #include <sys/stat.h>
@@ -238,7 +240,7 @@ TEST_F(ProjectLife, SaveAsOffersTheCaptionAndAppendsTheExtensionUnlessItIsExactl
         Eng.MdiWinInfo.ProjCaption = c.Caption;
         dialogs.FileDialogs.clear();
         dialogs.FileAnswers = {Path(c.Answer)};
-        win.mintProceedNew = 0;
+        Shl.mintProceedNew = 0;
         win.mnuFileSaveAs_Click();
         ASSERT_EQ(dialogs.FileDialogs.size(), 1u);
         EXPECT_EQ(dialogs.FileDialogs[0].InitialName, c.Offered);
@@ -247,7 +249,7 @@ TEST_F(ProjectLife, SaveAsOffersTheCaptionAndAppendsTheExtensionUnlessItIsExactl
         EXPECT_EQ(Eng.ProjFileInfo.HasFile, 1);
         EXPECT_EQ(Eng.MdiWinInfo.ProjCaption, c.BaseName);
         EXPECT_EQ(Shl.RecentFileCaption[0], Path(c.Written));
-        EXPECT_EQ(win.mintProceedNew, -1);
+        EXPECT_EQ(Shl.mintProceedNew, -1);
     }
 }
 
@@ -264,11 +266,11 @@ TEST_F(ProjectLife, FailedSaveAsSetsNoProceedFlagAndAddsNoRecentFile) {
     DefineProject("Mill");
     const ProjFileInfoRec before = Eng.ProjFileInfo;
     const std::string caption = Eng.MdiWinInfo.ProjCaption;
-    win.mintProceedQuit = 0;
+    Shl.mintProceedQuit = 0;
     dialogs.FileAnswers = {Path("missing folder/trial")};
     win.mnuFileSaveAs_Click();
     ASSERT_EQ(dialogs.Boxes.size(), 1u);  // the save's own report
-    EXPECT_EQ(win.mintProceedQuit, 0);
+    EXPECT_EQ(Shl.mintProceedQuit, 0);
     EXPECT_FALSE(Shl.RecentFileVisible[0]);
     // The project keeps its old file and caption: the next Save does not aim at the failed name.
     EXPECT_EQ(Eng.ProjFileInfo, before);
@@ -314,6 +316,53 @@ TEST_F(ProjectLife, FailedOpenKeepsTheProjectItsNamesAndTheRecentList) {
     EXPECT_EQ(Eng.BasicInfo.ProjTitle, "Mill");
     EXPECT_EQ(Shl.RecentFileCaption[0], good);
     EXPECT_FALSE(Shl.RecentFileVisible[1]);
+}
+
+// A refused file leaves no "Opening project." behind: the status text is that
+// of the project as it stands, defined or not.
+TEST_F(ProjectLife, FailedOpenSetsTheStatusTextAgain) {
+    const std::string bad = Path("bad.qdp");
+    QFile f(QString::fromStdString(bad));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a project");
+    f.close();
+    dialogs.FileAnswers = {bad};
+    win.mnuFileOpen_Click();
+    ASSERT_EQ(dialogs.Boxes.size(), 1u);  // the file's own report
+    EXPECT_EQ(Status(), "No project is yet defined.");
+
+    SavedProject("good.qdp");
+    SetOpenStatusBarMessage();
+    dialogs.Answers = {AnswerNo};  // the save question
+    dialogs.FileAnswers = {bad};
+    win.mnuFileOpen_Click();
+    EXPECT_EQ(Status(), "Please, initialize the optimization.");
+}
+
+// The real file dialog shows the project filter once, not "(.qdp) (*.qdp)".
+TEST_F(ProjectLife, FileDialogsShowTheFilterOnce) {
+    Plat.FileDialogHook = nullptr;
+    for (bool save : {false, true}) {
+        QStringList filters;
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                    filters = d->nameFilters();
+                    if (auto* combo = d->findChild<QComboBox*>("fileTypeCombo")) shown = combo->currentText();
+                    d->reject();
+                }
+        });
+        if (save) {
+            DefineProject("Mill");
+            win.mnuFileSaveAs_Click();
+        } else {
+            win.mnuFileOpen_Click();
+        }
+        EXPECT_EQ(filters.join('|').toStdString(), "Quendrix Project (*.qdp)") << save;
+        EXPECT_EQ(shown.toStdString(), "Quendrix Project (*.qdp)") << save;
+        SetVariableStartValues();
+    }
 }
 
 TEST_F(ProjectLife, OpenAndRecentItemsLoadTheFileAndPutItOnTop) {

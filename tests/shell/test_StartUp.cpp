@@ -14,6 +14,7 @@
 
 #include "EngineState.h"
 #include "GuiTestSupport.h"
+#include "ShellHost.h"
 #include "ShellState.h"
 #include "Twips.h"
 #include "frmAbout.h"
@@ -90,6 +91,32 @@ TEST_F(RecentFiles, ANewPathGoesOnTopAndTheOldLastEntryIsNeverCopied) {
     EXPECT_TRUE(Shl.RecentFileSepVisible);
 }
 
+// Settings that cannot be written (here a folder stands where the settings
+// file belongs): File > Exit reports the failed write under its own name once
+// and the program still ends.
+TEST_F(RecentFiles, AFailedSettingsWriteIsReported) {
+    const QString file = QSettings(QSettings::NativeFormat, QSettings::UserScope, "Quendrix", "Quendrix").fileName();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    {
+        ShellHost host;
+        SetEngineHost(&host);
+        test::ScriptedDialogs dialogs;
+        frmMain win;
+        win.show();
+        Fill({"/p/a.qdp", "/p/b.qdp"});
+        win.mnuFileExit_Click();
+        SetEngineHost(nullptr);
+        EXPECT_TRUE(QDir(file).removeRecursively());
+        ASSERT_EQ(dialogs.Boxes.size(), 1u);
+        EXPECT_NE(dialogs.Boxes[0].Text.find("Procedure: StoreKeyValue"), std::string::npos) << dialogs.Boxes[0].Text;
+        EXPECT_FALSE(win.isVisible());
+    }
+    // Written again once the settings can be written.
+    SetRecentFileList();
+    EXPECT_EQ(QueryValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File1"), "/p/a.qdp");
+}
+
 TEST_F(RecentFiles, SettingsInAndOutLeaveHigherValuesAlone) {
     StoreKeyValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File1", "/p/a.qdp", REG_SZ_TYPE);
     StoreKeyValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File2", "/p/b.qdp", REG_SZ_TYPE);
@@ -119,8 +146,8 @@ TEST_F(RecentFiles, SettingsInAndOutLeaveHigherValuesAlone) {
 
 TEST_F(RecentFiles, MenuItemsShowTheList) {
     frmMain win;
-    Shl.MainForm = &win;
-    ShowRecentFileItems(&win);
+    SetMainWindowHost(&win);
+    ShowRecentFileItems();
     EXPECT_FALSE(win.mnuFileSep3->isVisible());
     for (QAction* a : win.mnuFileFileList) EXPECT_FALSE(a->isVisible());
     Fill({"/p/a&b.qdp", "/p/c.qdp"});
@@ -198,7 +225,7 @@ protected:
         services.SplashWait = [this](int64_t ms) { waits.push_back(ms); };
     }
     void TearDown() override {
-        if (Shl.MainForm) delete Shl.MainForm;
+        delete MainForm();
         SetProjectFileWindows(nullptr);
         SetEngineHost(nullptr);
         Plat.DialogParent = nullptr;
@@ -208,12 +235,12 @@ protected:
     }
     // Quits through File > Exit, answering the save question with `answer`.
     void Quit(test::ScriptedDialogs& dialogs, int32_t answer) {
-        QPointer<frmMain> form(Shl.MainForm);
+        QPointer<frmMain> form(MainForm());
         dialogs.Answers = {answer};
         form->mnuFileExit_Click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(form.isNull());
-        EXPECT_EQ(Shl.MainForm, nullptr);
+        EXPECT_EQ(Shl.MainWindow, nullptr);
     }
 
     QTemporaryDir dir;
@@ -241,20 +268,20 @@ TEST_F(FirstSession, CommandLineProjectSavedUnderANewNameIsRecentAfterARestart) 
 
     // Start with the file named in quotes, as a file manager passes it.
     Main(services, {"\"" + QString::fromStdString(first) + "\""});
-    ASSERT_NE(Shl.MainForm, nullptr);
-    EXPECT_TRUE(Shl.MainForm->isVisible());
+    ASSERT_NE(MainForm(), nullptr);
+    EXPECT_TRUE(MainForm()->isVisible());
     ASSERT_EQ(waits.size(), 1u);
     EXPECT_LE(waits[0], 3500);
     EXPECT_EQ(Eng.ProjFileInfo.FilePath, first);
     EXPECT_EQ(Eng.BasicInfo.ProjTitle, "Mill");
     EXPECT_EQ(Shown(), (Paths{first}));
-    EXPECT_EQ(Shl.MainForm->mnuFileFileList[0]->data().toString().toStdString(), first);
+    EXPECT_EQ(MainForm()->mnuFileFileList[0]->data().toString().toStdString(), first);
     EXPECT_TRUE(dialogs.Boxes.empty());
 
     // Save As under a new name.
     const std::string second = (dir.path() + "/second").toStdString();
     dialogs.FileAnswers = {second};
-    Shl.MainForm->mnuFileSaveAs_Click();
+    MainForm()->mnuFileSaveAs_Click();
     EXPECT_TRUE(QFile::exists(QString::fromStdString(second + ".qdp")));
     EXPECT_EQ(Eng.MdiWinInfo.ProjCaption, "second");
     Quit(dialogs, AnswerNo);
@@ -264,9 +291,9 @@ TEST_F(FirstSession, CommandLineProjectSavedUnderANewNameIsRecentAfterARestart) 
     SetVariableStartValues();
     Eng.ProjFileInfo = ProjFileInfoRec();
     Main(services, {});
-    ASSERT_NE(Shl.MainForm, nullptr);
+    ASSERT_NE(MainForm(), nullptr);
     EXPECT_EQ(Shown(), (Paths{second + ".qdp", first}));
-    EXPECT_TRUE(Shl.MainForm->mnuFileFileList[1]->isVisible());
+    EXPECT_TRUE(MainForm()->mnuFileFileList[1]->isVisible());
     EXPECT_EQ(GetMainStatusBarMessage(), "No project is yet defined.");
     dialogs.Boxes.clear();
     Quit(dialogs, AnswerNo);
@@ -333,8 +360,8 @@ TEST_F(FirstSession, CommandLineRefusesWhatIsNoProjectFileAtOnce) {
         Eng.ProjFileInfo = ProjFileInfoRec();
         dialogs.Boxes.clear();
         Main(services, {QString::fromStdString(c.path)});
-        ASSERT_NE(Shl.MainForm, nullptr);
-        EXPECT_TRUE(Shl.MainForm->isVisible());
+        ASSERT_NE(MainForm(), nullptr);
+        EXPECT_TRUE(MainForm()->isVisible());
         ASSERT_EQ(dialogs.Boxes.size(), 1u);
         EXPECT_NE(dialogs.Boxes[0].Text.find(c.says), std::string::npos) << dialogs.Boxes[0].Text;
         EXPECT_TRUE(Eng.ProjFileInfo.FilePath.empty());

@@ -21,7 +21,7 @@ struct MainServices {
 };
 
 // The program's start: shows the splash, reads the settings and the system
-// facts, loads and shows the main window (Shl.MainForm) and opens the project
+// facts, loads and shows the main window (Shl.MainWindow) and opens the project
 // file named by `arguments` (the arguments after the program's name).
 void Main(MainServices& services, const QStringList& arguments);
 

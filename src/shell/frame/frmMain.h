@@ -7,6 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+
+#include "MainWindowHost.h"
 
 class QAction;
 class QCloseEvent;
@@ -19,7 +22,9 @@ class QToolBar;
 
 namespace quendrix {
 
-class frmMain : public QMainWindow {
+// The main window installs itself as the shell's MainWindowHost when it is
+// made and none is installed yet, and takes itself out when it goes.
+class frmMain : public QMainWindow, public MainWindowHost {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -31,7 +36,6 @@ public:
 
     // Panel 1..5 of the status bar.
     QLabel* StatusPanel(int index) const;
-    QMdiArea* MdiArea() const { return mdiArea; }
     // The child window the program counts as active (kept while a dialog has the focus).
     QMdiSubWindow* ActiveChild() const { return activeChild_; }
 
@@ -53,6 +57,23 @@ public:
     int ToolbarImageList() const { return imageList_; }
     // Shows the toolbar as Shl.ToolbarVisible, LargeButtons and ShowTooltips say.
     void ApplyToolbarOptions();
+
+    // A menu item by its name ("mnuFileNew"), null when there is none.
+    QAction* MenuItem(const std::string& name) const;
+
+    // --- MainWindowHost ---
+    std::string StatusPanelText(int panel) const override;
+    void SetStatusPanelText(int panel, const std::string& text) override;
+    bool SetMenuItemEnabled(const std::string& item, bool enabled) override;
+    bool SetMenuItemChecked(const std::string& item, bool checked) override;
+    bool SetToolbarEntryEnabled(int32_t entry, bool enabled) override;
+    bool SetToolbarEntryChecked(int32_t entry, bool checked) override;
+    void ShowRecentFileItems(const std::array<std::string, 6>& captions, const std::array<bool, 6>& visible,
+                             bool separatorVisible) override;
+    void SetHourglass(bool on) override;
+    QMdiArea* MdiArea() override { return mdiArea; }
+    QWidget* Window() override { return this; }
+    void CloseWindow() override { close(); }
 
     // --- commands ---
     void mnuFileNew_Click();
@@ -122,13 +143,6 @@ public:
     void ShowChartWindow();
     // Edit > Insert Comment and Chart > Customize Chart disabled.
     void SetStartupMenuStatus();
-
-    // The proceed flags of the File commands: -1 go on, 0 stop.  A command
-    // clears its flag before it asks; a written file sets all four to -1.
-    int16_t mintProceedNew = 0;
-    int16_t mintProceedOpen = 0;
-    int16_t mintProceedClose = 0;
-    int16_t mintProceedQuit = 0;
 
     // --- controls ---
     QMdiArea* mdiArea = nullptr;
@@ -236,10 +250,14 @@ private:
     void OnSubWindowActivated(QMdiSubWindow* window);
 
     QLabel* panels_[5] = {};
+    std::unordered_map<std::string, QAction*> menuItems_;  // by object name
     std::array<QAction*, NoOfToolbarButtons> tlbButtons_{};
     int imageList_ = 0;
     QPointer<QMdiSubWindow> activeChild_;
     QPointer<QWidget> activeChildWidget_;  // the window that receives Form_Activate / Form_Deactivate
 };
+
+// The main window, when the installed MainWindowHost is one (null otherwise).
+frmMain* MainForm();
 
 }  // namespace quendrix

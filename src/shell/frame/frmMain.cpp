@@ -1,7 +1,5 @@
 #include "frmMain.h"
 
-#include "frmDiaDefProj.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,8 +21,8 @@
 #include "QxError.h"
 #include "QxMdiChild.h"
 #include "ShellState.h"
+#include "ProjDefEntry.h"
 #include "frmAbout.h"
-#include "frmDiaDefProj.h"
 #include "modMessage.h"
 #include "modProjectLife.h"
 #include "modRegistry.h"
@@ -115,14 +113,88 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     BuildToolbar();
     BuildStatusBar();
     ApplyToolbarOptions();
+    for (QAction* a : findChildren<QAction*>())
+        if (a->objectName().startsWith(QLatin1String("mnu"))) menuItems_[a->objectName().toStdString()] = a;
     resize(900, 650);
-    if (!Shl.MainForm) Shl.MainForm = this;
+    if (!Shl.MainWindow) SetMainWindowHost(this);
 }
 
 frmMain::~frmMain() {
     // The frame reports activations while its child windows are torn down; this window is gone by then.
     disconnect(mdiArea, nullptr, this, nullptr);
-    if (Shl.MainForm == this) Shl.MainForm = nullptr;
+    if (Shl.MainWindow == static_cast<MainWindowHost*>(this)) SetMainWindowHost(nullptr);
+}
+
+frmMain* MainForm() { return dynamic_cast<frmMain*>(Shl.MainWindow); }
+
+// ---------------------------------------------------------------- what the shell's services ask
+
+QAction* frmMain::MenuItem(const std::string& name) const {
+    const auto it = menuItems_.find(name);
+    return it == menuItems_.end() ? nullptr : it->second;
+}
+
+std::string frmMain::StatusPanelText(int panel) const {
+    const QLabel* p = StatusPanel(panel);
+    return p ? p->text().toStdString() : std::string();
+}
+
+void frmMain::SetStatusPanelText(int panel, const std::string& text) {
+    QLabel* p = StatusPanel(panel);
+    if (!p) return;
+    p->setText(QString::fromStdString(text));
+    // The status text shows at once, also in the middle of a long command.
+    if (panel == 1) p->repaint();
+}
+
+bool frmMain::SetMenuItemEnabled(const std::string& item, bool enabled) {
+    QAction* a = MenuItem(item);
+    if (a) a->setEnabled(enabled);
+    return a != nullptr;
+}
+
+bool frmMain::SetMenuItemChecked(const std::string& item, bool checked) {
+    QAction* a = MenuItem(item);
+    if (a) {
+        a->setCheckable(true);
+        a->setChecked(checked);
+    }
+    return a != nullptr;
+}
+
+bool frmMain::SetToolbarEntryEnabled(int32_t entry, bool enabled) {
+    QAction* a = ToolbarEntryButton(entry);
+    if (a) a->setEnabled(enabled);
+    return a != nullptr;
+}
+
+bool frmMain::SetToolbarEntryChecked(int32_t entry, bool checked) {
+    QAction* a = ToolbarEntryButton(entry);
+    if (a) {
+        a->setCheckable(true);
+        a->setChecked(checked);
+    }
+    return a != nullptr;
+}
+
+void frmMain::ShowRecentFileItems(const std::array<std::string, 6>& captions, const std::array<bool, 6>& visible,
+                                  bool separatorVisible) {
+    for (size_t i = 0; i < 6; ++i) {
+        QAction* a = mnuFileFileList[i];
+        if (!a) continue;
+        QString text = QString::fromStdString(captions[i]);
+        a->setData(text);
+        a->setText(text.replace('&', "&&"));  // a path is no access key
+        a->setVisible(visible[i]);
+    }
+    if (mnuFileSep3) mnuFileSep3->setVisible(separatorVisible);
+}
+
+void frmMain::SetHourglass(bool on) {
+    if (on)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
 }
 
 QLabel* frmMain::StatusPanel(int index) const {
@@ -517,11 +589,15 @@ void frmMain::SetStartupMenuStatus() {
 // The commands of later steps are wired here and filled in with their dialogs
 // and windows; until then they do nothing.
 
-void frmMain::mnuFileNew_Click() { FileNew(*this); }
-void frmMain::mnuFileOpen_Click() { FileOpen(*this); }
-void frmMain::mnuFileClose_Click() { FileClose(*this); }
-void frmMain::mnuFileSave_Click() { FileSave(*this); }
-void frmMain::mnuFileSaveAs_Click() { FileSaveAs(*this); }
+// New: the project dialog on its first page, "Basic Information"; its OK
+// defines the project.
+void frmMain::mnuFileNew_Click() {
+    if (FileNew()) ShowDefProjDialog(1);
+}
+void frmMain::mnuFileOpen_Click() { FileOpen(); }
+void frmMain::mnuFileClose_Click() { FileClose(); }
+void frmMain::mnuFileSave_Click() { FileSave(); }
+void frmMain::mnuFileSaveAs_Click() { FileSaveAs(); }
 void frmMain::mnuFileSaveAsHTML_Click() {
     RunGuarded("mnuFileSaveAsHTML_Click", [] { QuendrixMessage(10000); });
 }
@@ -531,18 +607,18 @@ void frmMain::mnuFilePageSetup_Click() {
 void frmMain::mnuFilePrintPreview_Click() {}  // previews the active child window
 void frmMain::mnufilePrint_Click() {}         // prints the active child window
 void frmMain::mnuFilePrintSetup_Click() {}    // the print-setup dialog
-void frmMain::mnuFileFileList_Click(int index) { FileFileList(*this, index); }
-void frmMain::mnuFileExit_Click() { FileExit(*this); }
+void frmMain::mnuFileFileList_Click(int index) { FileFileList(index); }
+void frmMain::mnuFileExit_Click() { FileExit(); }
 
 void frmMain::closeEvent(QCloseEvent* event) {
     bool cancel = true;
-    MDIForm_QueryUnload(*this, cancel);
+    MDIForm_QueryUnload(cancel);
     if (cancel) {
         event->ignore();
         return;
     }
     event->accept();
-    MDIForm_Unload(*this);
+    MDIForm_Unload();
 }
 
 void frmMain::mnuEditCut_Click() {}                    // cut on the active control
