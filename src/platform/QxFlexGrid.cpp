@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <memory>
 
 #include "EngineHost.h"
 #include "QxError.h"
@@ -33,6 +34,7 @@ struct QxCell {
     QRgb back = 0;
     int32_t picture = -1;  // index into the picture pool
     int8_t align = -1;     // -1: the column's (or the header's) alignment
+    int8_t picAlign = -1;  // -1: left, vertically centred
     uint8_t flags = 0;
 };
 
@@ -70,8 +72,9 @@ Qt::Alignment AlignmentOfCode(int32_t a, const QString& text) {
 
 }  // namespace
 
-// Flat row-major storage of every cell, header cells included.  The views
-// read the texts through the model; the grid repaints what it changes itself.
+// Every cell, header cells included, one row apiece: a row added or removed
+// moves no cell of another row.  The views read the texts through the model;
+// the grid repaints what it changes itself.
 class QxFlexGridModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -85,61 +88,62 @@ public:
     }
     Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled; }
 
-    QxCell& at(int32_t r, int32_t c) { return cells[static_cast<size_t>(r) * cols + c]; }
-    const QxCell& at(int32_t r, int32_t c) const { return cells[static_cast<size_t>(r) * cols + c]; }
+    QxCell& at(int32_t r, int32_t c) { return (*cells[static_cast<size_t>(r)])[static_cast<size_t>(c)]; }
+    const QxCell& at(int32_t r, int32_t c) const { return (*cells[static_cast<size_t>(r)])[static_cast<size_t>(c)]; }
+
+    using Row = std::unique_ptr<std::vector<QxCell>>;
+    Row NewRow() const { return std::make_unique<std::vector<QxCell>>(static_cast<size_t>(cols)); }
 
     void SetRowCount(int32_t n) {
         if (n > rows) {
             beginInsertRows(QModelIndex(), rows, n - 1);
-            cells.resize(static_cast<size_t>(n) * cols);
+            while (static_cast<int32_t>(cells.size()) < n) cells.push_back(NewRow());
             rows = n;
             endInsertRows();
         } else if (n < rows) {
             beginRemoveRows(QModelIndex(), n, rows - 1);
-            cells.resize(static_cast<size_t>(n) * cols);
+            cells.resize(static_cast<size_t>(n));
             rows = n;
             endRemoveRows();
         }
     }
     void SetColCount(int32_t n) {
         if (n == cols) return;
-        std::vector<QxCell> fresh(static_cast<size_t>(rows) * n);
-        const int32_t keep = std::min(n, cols);
-        for (int32_t r = 0; r < rows; ++r)
-            for (int32_t c = 0; c < keep; ++c) fresh[static_cast<size_t>(r) * n + c] = std::move(at(r, c));
+        auto resizeRows = [&] {
+            for (Row& row : cells) row->resize(static_cast<size_t>(n));
+            cols = n;
+        };
         if (n > cols) {
             beginInsertColumns(QModelIndex(), cols, n - 1);
-            cells.swap(fresh);
-            cols = n;
+            resizeRows();
             endInsertColumns();
         } else {
             beginRemoveColumns(QModelIndex(), n, cols - 1);
-            cells.swap(fresh);
-            cols = n;
+            resizeRows();
             endRemoveColumns();
         }
     }
     void InsertRowAt(int32_t r) {
         beginInsertRows(QModelIndex(), r, r);
-        cells.insert(cells.begin() + static_cast<ptrdiff_t>(r) * cols, static_cast<size_t>(cols), QxCell());
+        cells.insert(cells.begin() + r, NewRow());
         ++rows;
         endInsertRows();
     }
     void RemoveRowAt(int32_t r) {
         beginRemoveRows(QModelIndex(), r, r);
-        const auto first = cells.begin() + static_cast<ptrdiff_t>(r) * cols;
-        cells.erase(first, first + cols);
+        cells.erase(cells.begin() + r);
         --rows;
         endRemoveRows();
     }
     void ClearAll() {
-        for (auto& cell : cells) cell = QxCell();
+        for (Row& row : cells)
+            for (auto& cell : *row) cell = QxCell();
         pictures.clear();
     }
 
     int32_t rows = 0;
     int32_t cols = 0;
-    std::vector<QxCell> cells;
+    std::vector<Row> cells;
     std::vector<QPixmap> pictures;
 };
 
@@ -172,7 +176,16 @@ public:
         if (cell.picture >= 0 && cell.picture < static_cast<int32_t>(m.pictures.size())) {
             const QPixmap& pic = m.pictures[cell.picture];
             const QSize sz = pic.deviceIndependentSize().toSize();
-            const QPoint at(opt.rect.left() + 1, opt.rect.top() + (opt.rect.height() - sz.height()) / 2);
+            QPoint at(opt.rect.left() + 1, opt.rect.top() + (opt.rect.height() - sz.height()) / 2);
+            const int32_t pa = cell.picAlign;
+            if (pa >= QxAlignCenterTop && pa <= QxAlignCenterBottom)
+                at.setX(opt.rect.left() + (opt.rect.width() - sz.width()) / 2);
+            else if (pa >= QxAlignRightTop && pa <= QxAlignRightBottom)
+                at.setX(opt.rect.right() - sz.width());
+            if (pa == QxAlignLeftTop || pa == QxAlignCenterTop || pa == QxAlignRightTop)
+                at.setY(opt.rect.top() + 1);
+            else if (pa == QxAlignLeftBottom || pa == QxAlignCenterBottom || pa == QxAlignRightBottom)
+                at.setY(opt.rect.bottom() - sz.height());
             p->setClipRect(opt.rect);
             p->drawPixmap(at, pic);
             p->setClipping(false);
@@ -344,6 +357,7 @@ void QxFlexGrid::SetCols(int32_t n) {
     model_->SetColCount(n);
     colWidth_.resize(static_cast<size_t>(n), DefaultColWidth);
     colAlign_.resize(static_cast<size_t>(n), QxAlignGeneral);
+    fit_.resize(static_cast<size_t>(n));
     for (int32_t c = old; c < n; ++c) ApplyColWidth(c);
     if (fixedCols_ > n) fixedCols_ = n;
     const int32_t last = std::max(0, n - 1);
@@ -371,16 +385,21 @@ void QxFlexGrid::SetFixedCols(int32_t n) {
 void QxFlexGrid::AddItem(const QString& text, int32_t index) {
     if (index < 0) index = model_->rows;
     if (index > model_->rows) RaiseError(ErrInvalidRow, "Invalid Row value");
+    if (index < model_->rows) ForgetFits();  // the rows below move
     model_->InsertRowAt(index);
     rowHeight_.insert(rowHeight_.begin() + index, -1.0);
     const QStringList parts = text.split(QLatin1Char('\t'));
-    for (int32_t c = 0; c < model_->cols && c < parts.size(); ++c) model_->at(index, c).text = parts[c];
+    for (int32_t c = 0; c < model_->cols && c < parts.size(); ++c) {
+        model_->at(index, c).text = parts[c];
+        NoteWritten(index, c);
+    }
     LayoutOverlays();
     RepaintAll();
 }
 
 void QxFlexGrid::RemoveItem(int32_t index) {
     CheckRow(index);
+    ForgetFits();
     model_->RemoveRowAt(index);
     rowHeight_.erase(rowHeight_.begin() + index);
     if (fixedRows_ > model_->rows) fixedRows_ = model_->rows;
@@ -488,7 +507,10 @@ void QxFlexGrid::ForEachTarget(const std::function<void(int32_t, int32_t)>& f) {
 QString QxFlexGrid::Text() const { return TextMatrix(row_, col_); }
 
 void QxFlexGrid::SetText(const QString& t) {
-    ForEachTarget([&](int32_t r, int32_t c) { model_->at(r, c).text = t; });
+    ForEachTarget([&](int32_t r, int32_t c) {
+        model_->at(r, c).text = t;
+        NoteWritten(r, c);
+    });
 }
 
 QString QxFlexGrid::TextMatrix(int32_t r, int32_t c) const {
@@ -501,6 +523,7 @@ void QxFlexGrid::SetTextMatrix(int32_t r, int32_t c, const QString& t) {
     CheckRow(r);
     CheckCol(c);
     model_->at(r, c).text = t;
+    NoteWritten(r, c);
     UpdateCell(r, c);
 }
 
@@ -529,7 +552,10 @@ void QxFlexGrid::SetClip(const QString& text) {
     const QStringList lines = t.split(QLatin1Char('\r'));
     for (int32_t i = 0; i < lines.size() && r1 + i <= r2; ++i) {
         const QStringList parts = lines[i].split(QLatin1Char('\t'));
-        for (int32_t j = 0; j < parts.size() && c1 + j <= c2; ++j) model_->at(r1 + i, c1 + j).text = parts[j];
+        for (int32_t j = 0; j < parts.size() && c1 + j <= c2; ++j) {
+            model_->at(r1 + i, c1 + j).text = parts[j];
+            NoteWritten(r1 + i, c1 + j);
+        }
     }
     RepaintAll();
 }
@@ -586,6 +612,62 @@ void QxFlexGrid::SetCellPicture(const QPixmap& p) {
         if (same == pool.end()) pool.push_back(p);
     }
     ForEachTarget([&](int32_t r, int32_t c) { model_->at(r, c).picture = index; });
+}
+
+int32_t QxFlexGrid::CellPictureAlignment() const {
+    CheckRow(row_);
+    CheckCol(col_);
+    const int32_t a = model_->at(row_, col_).picAlign;
+    return a < 0 ? QxAlignLeftCenter : a;
+}
+
+void QxFlexGrid::SetCellPictureAlignment(int32_t a) {
+    ForEachTarget([&](int32_t r, int32_t c) { model_->at(r, c).picAlign = static_cast<int8_t>(a); });
+}
+
+void QxFlexGrid::ClearTextsAndColors(int32_t r1, int32_t r2, int32_t c1, int32_t c2) {
+    CheckRow(r1);
+    CheckRow(r2);
+    CheckCol(c1);
+    CheckCol(c2);
+    for (int32_t r = std::min(r1, r2); r <= std::max(r1, r2); ++r)
+        for (int32_t c = std::min(c1, c2); c <= std::max(c1, c2); ++c) {
+            QxCell& cell = model_->at(r, c);
+            cell.text.clear();
+            cell.flags &= static_cast<uint8_t>(~(HasFore | HasBack));
+        }
+    RepaintAll();
+}
+
+void QxFlexGrid::NoteWritten(int32_t r, int32_t c) {
+    ColumnFit& f = fit_[static_cast<size_t>(c)];
+    if (!f.fitted) return;
+    // More writes than rows: measuring the whole column is as cheap.
+    if (static_cast<int32_t>(f.rows.size()) >= model_->rows)
+        f = ColumnFit();
+    else
+        f.rows.push_back(r);
+}
+
+void QxFlexGrid::ForgetFits() {
+    for (ColumnFit& f : fit_) f = ColumnFit();
+}
+
+bool QxFlexGrid::RowsWrittenSinceFit(int32_t c, std::vector<int32_t>& rows) const {
+    CheckCol(c);
+    const ColumnFit& f = fit_[static_cast<size_t>(c)];
+    rows.clear();
+    if (!f.fitted) return false;
+    for (int32_t r : f.rows)
+        if (r < model_->rows) rows.push_back(r);
+    return true;
+}
+
+void QxFlexGrid::MarkColumnFitted(int32_t c) {
+    CheckCol(c);
+    ColumnFit& f = fit_[static_cast<size_t>(c)];
+    f.fitted = true;
+    f.rows.clear();
 }
 
 QColor QxFlexGrid::CellForeColorAt(int32_t r, int32_t c) const {
@@ -676,7 +758,9 @@ double QxFlexGrid::ColWidth(int32_t c) const {
 
 void QxFlexGrid::SetColWidth(int32_t c, double twips) {
     CheckCol(c);
-    colWidth_[static_cast<size_t>(c)] = twips < 0.0 ? DefaultColWidth : twips;
+    const double w = twips < 0.0 ? DefaultColWidth : twips;
+    if (w < colWidth_[static_cast<size_t>(c)]) fit_[static_cast<size_t>(c)] = ColumnFit();  // narrower: measure all again
+    colWidth_[static_cast<size_t>(c)] = w;
     ApplyColWidth(c);
     if (c < fixedCols_) LayoutOverlays();
 }
@@ -719,6 +803,7 @@ void QxFlexGrid::ApplyAllSizes() {
 
 void QxFlexGrid::changeEvent(QEvent* e) {
     QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange) ForgetFits();
     if (e->type() == QEvent::FontChange && corner_) ApplyAllSizes();
 }
 

@@ -71,6 +71,9 @@ public:
     void RemoveItem(int32_t index);
     // Empties every cell: texts, colours, alignments, fonts and pictures.
     void Clear();
+    // Empties the texts and gives back the default colours of rows r1..r2 of
+    // columns c1..c2; alignments, fonts and pictures stay.
+    void ClearTextsAndColors(int32_t r1, int32_t r2, int32_t c1, int32_t c2);
 
     // --- current cell and selection ---
     int32_t Row() const { return row_; }
@@ -117,6 +120,9 @@ public:
     void SetCellFontBold(bool on);
     QPixmap CellPicture() const;
     void SetCellPicture(const QPixmap& p);  // a null pixmap removes it
+    // Where the picture sits in its cell (QxFlexAlign; default left, vertically centred).
+    int32_t CellPictureAlignment() const;
+    void SetCellPictureAlignment(int32_t a);
     // The same for any cell, without moving the current cell.
     QColor CellForeColorAt(int32_t r, int32_t c) const;
     void SetCellForeColorAt(int32_t r, int32_t c, const QColor& color);
@@ -161,6 +167,13 @@ public:
     // The grid's position in its container (twips).
     double Left() const;
     double Top() const;
+
+    // --- column fitting: which texts of a column changed since it was last fitted ---
+    // True with the rows written since MarkColumnFitted(c) (a row may repeat);
+    // false when every cell must be measured (never fitted, narrowed since,
+    // the font changed, rows inserted or removed in the middle).
+    bool RowsWrittenSinceFit(int32_t c, std::vector<int32_t>& rows) const;
+    void MarkColumnFitted(int32_t c);
 
     // --- scrolling ---
     int32_t TopRow() const;  // first data row shown below the header rows
@@ -262,6 +275,14 @@ private:
     std::vector<double> colWidth_;   // twips, one per column
     std::vector<double> rowHeight_;  // twips, one per row; below 0 = default
     std::vector<int32_t> colAlign_;
+    // Per column: fitted since the last full measure, and the rows written since.
+    struct ColumnFit {
+        bool fitted = false;
+        std::vector<int32_t> rows;
+    };
+    std::vector<ColumnFit> fit_;
+    void NoteWritten(int32_t r, int32_t c);
+    void ForgetFits();
     QColor backColor_;
     QColor foreColor_;
     QColor backColorFixed_;

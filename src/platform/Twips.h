@@ -23,6 +23,12 @@ int TwipsToPixelsY(double twips);
 double PixelsToTwipsX(int pixels);
 double PixelsToTwipsY(int pixels);
 
+// A control's place in twips: left, top, width, height.
+struct TwipsRect {
+    double Left = 0, Top = 0, Width = 0, Height = 0;
+    bool operator==(const TwipsRect&) const = default;
+};
+
 double MmToTwips(double mm);
 double TwipsToMm(double twips);
 

@@ -19,7 +19,6 @@ namespace quendrix {
 
 namespace {
 const QColor kLockedFore(0xC0, 0xC0, 0xC0);
-const QColor kLockedHeaderFore(0x80, 0x80, 0x80);
 }  // namespace
 
 void frmDiaDefProj::BuildCVarPage(QFrame* page) {
@@ -72,15 +71,7 @@ bool frmDiaDefProj::DefContCellLocked(int32_t row, int32_t col) const {
     return msgDefCont->CellForeColorAt(row, col) == kLockedFore;
 }
 
-void frmDiaDefProj::DimmDefContCol(int32_t col, int32_t mode) {
-    Guard("DimmMsgCol", [&] {
-        for (int32_t r = 0; r < msgDefCont->Rows(); ++r) {
-            const bool header = r < msgDefCont->FixedRows();
-            const QColor c = mode == 0 ? (header ? kLockedHeaderFore : kLockedFore) : QColor(Qt::black);
-            msgDefCont->SetCellForeColorAt(r, col, c);
-        }
-    });
-}
+void frmDiaDefProj::DimmDefContCol(int32_t col, int32_t mode) { DimmMsgCol(*msgDefCont, col, mode); }
 
 // ---------------------------------------------------------------------------
 // The grid and its editor

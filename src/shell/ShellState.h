@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ChildWindowViews.h"
 #include "DynList.h"
 #include "MainWindowHost.h"
 #include "PlatformServices.h"
@@ -49,6 +50,9 @@ struct ShellState {
     DynList<QPointer<QWidget>> DbaseWinList = DynList<QPointer<QWidget>>(1);
     DynList<QPointer<QWidget>> ChartWinList = DynList<QPointer<QWidget>>(1);
     DynList<QPointer<QWidget>> CurrTrialWinList = DynList<QPointer<QWidget>>(1);
+    // How the saved windows come back after a project file is opened
+    // (installed by the main window; unset: nothing is re-created).
+    ChildWindowCreators WindowCreators;
 };
 
 extern ShellState Shl;

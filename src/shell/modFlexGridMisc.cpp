@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QLineEdit>
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "EngineHost.h"
 #include "QxCharFilter.h"
@@ -10,6 +13,7 @@
 #include "QxFlexGrid.h"
 #include "QxKeyCodes.h"
 #include "QxTextBox.h"
+#include "Twips.h"
 #include "frmInvis.h"
 #include "modRounding.h"
 
@@ -66,6 +70,16 @@ void CommitInPlace(QxFlexGrid& grid, QLineEdit& box) {
 }  // namespace
 
 void SetClipboardCommands(const ClipboardCommands& commands) { Clipboard() = commands; }
+
+int16_t KeyPressCCP(int16_t intKeyAscii) {
+    if (intKeyAscii != 3 && intKeyAscii != 22 && intKeyAscii != 24) return intKeyAscii;
+    RunClipboardKey(intKeyAscii);
+    return 0;
+}
+
+bool CurrentCellReadOnly(const QxFlexGrid& grid) {
+    return grid.CellBackColorAt(grid.Row(), grid.Col()) == QColor(0xFF, 0xFF, 0xC0);
+}
 
 void WireCellEditor(QxFlexGrid& grid, QxTextBox& editor, const CellEditorWiring& wiring) {
     QxFlexGrid* g = &grid;
@@ -326,21 +340,28 @@ void AdjustFlexGridCol(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox) {
 
 void AutoAdjustFlexGrid(QxFlexGrid& grid, int32_t col) {
     Guard("AutoAdjustFlexGrid", [&] {
-        // The same text in the same font always measures the same: measure each text once.
-        QHash<QString, double> measured;
+        // Every cell measured at the last fit is covered by the column's width
+        // (a column is never narrowed), so only the texts written since count.
+        const TextWidthMeasure measure(grid);
+        std::vector<int32_t> written;
+        auto widthOf = [&](const QString& text) { return measure.Width(text); };
         auto adjust = [&](int32_t c) {
             double w = grid.ColWidth(c);
             bool raised = false;
-            for (int32_t r = 0; r < grid.Rows(); ++r) {
-                const QString text = grid.TextMatrix(r, c);
-                auto it = measured.find(text);
-                if (it == measured.end()) it = measured.insert(text, OwnTextWidth(text, grid));
-                if (it.value() > w) {
-                    w = it.value();
+            auto consider = [&](int32_t r) {
+                const double tw = widthOf(grid.TextMatrix(r, c));
+                if (tw > w) {
+                    w = tw;
                     raised = true;
                 }
+            };
+            if (grid.RowsWrittenSinceFit(c, written)) {
+                for (int32_t r : written) consider(r);
+            } else {
+                for (int32_t r = 0; r < grid.Rows(); ++r) consider(r);
             }
             if (raised) grid.SetColWidth(c, CLng(1.1 * w));
+            grid.MarkColumnFitted(c);
         };
         if (col < 0) {
             for (int32_t c = 0; c < grid.Cols(); ++c) adjust(c);
@@ -371,19 +392,67 @@ void FlexGridAlign(QxFlexGrid& grid, int32_t row, int32_t col, int32_t code) {
     });
 }
 
+void DimmMsgCol(QxFlexGrid& grid, int32_t col, int32_t mode) {
+    Guard("DimmMsgCol", [&] {
+        const int32_t last = grid.Rows() - 1;
+        const int32_t fixed = grid.FixedRows();
+        if (mode == 0) {
+            if (fixed > 0) SetMsgItemColor(grid, 0, QColor(128, 128, 128), 0, fixed - 1, col, col);
+            if (last >= fixed) SetMsgItemColor(grid, 0, QColor(192, 192, 192), fixed, last, col, col);
+        } else if (mode == 1) {
+            if (last >= 0) SetMsgItemColor(grid, 0, QColor(Qt::black), 0, last, col, col);
+        }
+    });
+}
+
+void SetMsgItemColor(QxFlexGrid& grid, int32_t mode, const QColor& colour, int32_t row1, int32_t row2,
+                     int32_t col1, int32_t col2) {
+    Guard("SetMsgItemColor", [&] {
+        const bool redraw = grid.Redraw();
+        grid.SetRedraw(false);
+        // The cells are coloured one by one: the current cell and selection never move.
+        const int32_t r1 = std::min(row1, row2), r2 = std::max(row1, row2);
+        const int32_t c1 = std::min(col1, col2), c2 = std::max(col1, col2);
+        for (int32_t r = r1; r <= r2; ++r)
+            for (int32_t c = c1; c <= c2; ++c) {
+                if (mode == 0)
+                    grid.SetCellForeColorAt(r, c, colour);
+                else if (mode == 1)
+                    grid.SetCellBackColorAt(r, c, colour);
+            }
+        grid.SetRedraw(redraw);
+    });
+}
+
+namespace {
+// The measuring label's font with the control's font name and size.
+QFont MeasureFont(const QWidget& control) {
+    QFont f = GetfrmInvis().lblSize->font();
+    const QFont& cf = control.font();
+    f.setFamily(cf.family());
+    if (cf.pointSizeF() > 0)
+        f.setPointSizeF(cf.pointSizeF());
+    else
+        f.setPixelSize(cf.pixelSize());
+    return f;
+}
+}  // namespace
+
 double OwnTextWidth(const QString& text, const QWidget& control) {
     double result = 0.0;
-    Guard("OwnTextWidth", [&] {
-        QFont f = GetfrmInvis().lblSize->font();
-        const QFont& cf = control.font();
-        f.setFamily(cf.family());
-        if (cf.pointSizeF() > 0)
-            f.setPointSizeF(cf.pointSizeF());
-        else
-            f.setPixelSize(cf.pixelSize());
-        result = GetfrmInvis().LabelWidth(text, f) * 1.1;
-    });
+    Guard("OwnTextWidth", [&] { result = GetfrmInvis().LabelWidth(text, MeasureFont(control)) * 1.1; });
     return result;
+}
+
+TextWidthMeasure::TextWidthMeasure(const QWidget& control)
+    : measure_(&GetfrmInvis().MeasureFor(MeasureFont(control))),
+      minPx_(GetfrmInvis().lblSize->minimumWidth()),
+      maxPx_(GetfrmInvis().lblSize->maximumWidth()) {}
+
+double TextWidthMeasure::Width(const QString& text) const {
+    const int px = measure_->LabelTextPixels(text);
+    // The label keeps within its own least and greatest width, as it does when it takes the text.
+    return PixelsToTwipsX(std::clamp(px, minPx_, std::max(minPx_, maxPx_))) * 1.1;
 }
 
 }  // namespace quendrix

@@ -13,9 +13,13 @@
 //   OK and other buttons that read the grid: FlexGridLeaveCell(msgX, txtX) first
 //   after filling the grid: AutoAdjustFlexGrid(msgX, -1)
 #pragma once
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <cstdint>
 #include <functional>
+
+#include "frmInvis.h"
 
 class QLineEdit;
 class QWidget;
@@ -56,8 +60,28 @@ void AdjustFlexGridCol(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox);
 void AutoAdjustFlexGrid(QxFlexGrid& grid, int32_t col);
 void FillMsgSelectionText(QxFlexGrid& grid, const QString& text);
 void FlexGridAlign(QxFlexGrid& grid, int32_t row, int32_t col, int32_t code);
+// Column colours of a locked column.  Mode 0: header rows dark grey
+// (128, 128, 128), data rows grey (192, 192, 192); mode 1: every row black;
+// other modes nothing.
+void DimmMsgCol(QxFlexGrid& grid, int32_t col, int32_t mode);
+// Text colour (mode 0) or back colour (mode 1) of rows row1..row2 of columns
+// col1..col2; the current cell, the selection and the fill style stay as they were.
+void SetMsgItemColor(QxFlexGrid& grid, int32_t mode, const QColor& colour, int32_t row1, int32_t row2,
+                     int32_t col1, int32_t col2);
 // Width of `text` in the control's font name and size, in twips, times 1.1.
 double OwnTextWidth(const QString& text, const QWidget& control);
+// The same measure for many texts in one font, without the label's layout:
+// one set of font metrics per font, and each text measured once (the hidden form keeps them).
+class TextWidthMeasure {
+public:
+    explicit TextWidthMeasure(const QWidget& control);
+    double Width(const QString& text) const;  // twips, times 1.1, as OwnTextWidth
+
+private:
+    frmInvis::FontMeasure* measure_;  // valid while no other font is measured
+    int minPx_ = 0;
+    int maxPx_ = 0;
+};
 
 // The wiring above in one call, for a dialog that follows it as it stands.
 struct CellEditorWiring {
@@ -79,5 +103,14 @@ struct ClipboardCommands {
     void (*DoPaste)() = nullptr;
 };
 void SetClipboardCommands(const ClipboardCommands& commands);
+// The clipboard keys typed into a control: Ctrl+C runs DoCopy, Ctrl+V DoPaste,
+// Ctrl+X DoCut, and each gives 0 so that the control does not act on the key;
+// any other code comes back unchanged.
+int16_t KeyPressCCP(int16_t intKeyAscii);
+// Light yellow, RGB (255, 255, 192): the back colour of grid cells the user cannot change.
+inline constexpr uint32_t ReadOnlyCellRgb = 0xFFFFC0;
+// True when the grid's current cell carries the read-only back colour: Cut
+// and Paste refuse such a cell (Copy does not look at the colour).
+bool CurrentCellReadOnly(const QxFlexGrid& grid);
 
 }  // namespace quendrix

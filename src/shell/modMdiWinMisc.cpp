@@ -1,5 +1,8 @@
 #include "modMdiWinMisc.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -7,6 +10,7 @@
 #include "EngineState.h"
 #include "QxError.h"
 #include "QxText.h"
+#include "QxKeyCodes.h"
 #include "ShellState.h"
 
 namespace quendrix {
@@ -70,6 +74,59 @@ void RenameProjectCaption(const std::string& newCaption) {
         // The new caption itself takes the project's place, whatever the file's base name.
         RenameChildCaptions([&](const std::string& c) { return ReplaceProjectPart(c, old, newCaption); });
     });
+}
+
+bool AllMdiWinClosed() {
+    const MdiWinInfoRec& m = Eng.MdiWinInfo;
+    return m.NoOfDbaseWin == 0 && m.NoOfChartWin == 0 && m.NoOfCurrTrialWin == 0;
+}
+
+namespace {
+// The frame of a child window: the window itself when it is one, else the
+// nearest frame around it.
+QMdiSubWindow* ChildFrame(QWidget& w) {
+    for (QWidget* p = &w; p; p = p->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(p)) return frame;
+    return nullptr;
+}
+}  // namespace
+
+void FormKeyDown(QWidget& form, int16_t KeyCode, int16_t Shift) {
+    Guard("FormKeyDown", [&] {
+        if (Shift != QxCtrlMask) return;
+        QMdiSubWindow* frame = ChildFrame(form);
+        QWidget* target = frame ? static_cast<QWidget*>(frame) : &form;
+        if (KeyCode == 87 || KeyCode == QxKeyF4) {
+            target->close();
+        } else if (KeyCode == QxKeyF6 || KeyCode == QxKeyTab) {
+            // Behind every other child window; the one now on top becomes active.
+            QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+            if (!area) return;
+            frame->lower();
+            const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+            for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+                if (*it == frame || !(*it)->isVisible()) continue;
+                area->setActiveSubWindow(*it);
+                break;
+            }
+        }
+    });
+}
+
+QMdiArea* ChildWindowArea() { return Shl.MainWindow ? Shl.MainWindow->MdiArea() : nullptr; }
+
+bool AddChildWindow(QWidget& child) {
+    QMdiArea* area = ChildWindowArea();
+    if (!area) return false;
+    QMdiSubWindow* frame = area->addSubWindow(&child);
+    frame->show();
+    return true;
+}
+
+void PopupMainMenu(const QString& menuName, const QPoint& globalPos) {
+    QWidget* main = MainWindowWidget();
+    QMenu* menu = main ? main->findChild<QMenu*>(menuName) : nullptr;
+    if (menu) menu->popup(globalPos);
 }
 
 std::string CreateValidFilename(const std::string& name) {

@@ -280,7 +280,7 @@ void MDIForm_Unload() {
 void ShellFileWindows::ClearOptimization() { quendrix::ClearOptimization(); }
 
 void ShellFileWindows::CreateDbaseWinForFileLoad() {
-    // Call point: the database windows counted in MdiWinInfo are re-created here.
+    if (Shl.WindowCreators.CreateDbaseWinForFileLoad) Shl.WindowCreators.CreateDbaseWinForFileLoad();
 }
 
 void ShellFileWindows::LoadChartsFromFile() {
@@ -288,7 +288,7 @@ void ShellFileWindows::LoadChartsFromFile() {
 }
 
 void ShellFileWindows::CreateCurrTrialWinForFileLoad() {
-    // Call point: the current-trial windows counted in MdiWinInfo are re-created here.
+    if (Shl.WindowCreators.CreateCurrTrialWinForFileLoad) Shl.WindowCreators.CreateCurrTrialWinForFileLoad();
 }
 
 void ShellFileWindows::SaveChartsToFile() {

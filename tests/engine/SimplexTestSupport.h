@@ -54,12 +54,12 @@ inline void DefineProject(int32_t n, int32_t r = 1, int32_t mixture = 0, int32_t
     Eng.ProjStatus.ProjDefined = 1;
 }
 
-// A vertex with the given values in the first slots and membership `memb`.
+// A vertex with the given values in the first slotCount and membership `memb`.
 inline TrialRec MakeVertex(std::initializer_list<double> values, double memb, int32_t trackNo) {
     TrialRec t;
-    const int32_t slots = Eng.ProjStatus.NoOfCVarSlots;
-    t.CVarStatus.assign(static_cast<size_t>(slots), 1);
-    t.CVarVal.assign(static_cast<size_t>(slots), 0.0);
+    const int32_t slotCount = Eng.ProjStatus.NoOfCVarSlots;
+    t.CVarStatus.assign(static_cast<size_t>(slotCount), 1);
+    t.CVarVal.assign(static_cast<size_t>(slotCount), 0.0);
     int32_t j = 0;
     for (double v : values) t.CVarVal[j++] = v;
     t.RVarVal.assign(static_cast<size_t>(Eng.NoOfRVar), 0.0);
@@ -94,8 +94,8 @@ inline void WorkedExampleProject(int32_t responses = 1) {
     SetFirstSimplex({MakeVertex({10, 10}, 0.8, 0), MakeVertex({12, 10}, 0.6, 1), MakeVertex({11, 12}, 0.4, 2)});
 }
 
-// The first move from the evaluated first simplex, as Calculate New Trial
-// makes it: the reflection proposed and stored.
+// The engine's part of the first move from the evaluated first simplex: the
+// reflection proposed and stored (the command itself is tested with the shell).
 inline void FirstMove() {
     CalcFirstReflection();
     TrialInfoToDbases(TiNewTrial);
@@ -109,7 +109,7 @@ inline void EnterMembership(double memb) {
     Eng.CurrTrialInfo.Evaluated = 1;
 }
 
-// Calculate New Trial after the first move: one step, the proposal stored.
+// The engine's part of a later step: the decision, the proposal stored.
 inline void NextStep() {
     CalcReflection(0);
     TrialInfoToDbases(TiNewTrial);

@@ -21,9 +21,12 @@
 #include "QxError.h"
 #include "QxMdiChild.h"
 #include "ShellState.h"
+#include "DbaseWinEntry.h"
 #include "ProjDefEntry.h"
+#include "TrialEvalEntry.h"
 #include "frmAbout.h"
 #include "modMessage.h"
+#include "modOptimize.h"
 #include "modProjectLife.h"
 #include "modRegistry.h"
 
@@ -117,6 +120,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
         if (a->objectName().startsWith(QLatin1String("mnu"))) menuItems_[a->objectName().toStdString()] = a;
     resize(900, 650);
     if (!Shl.MainWindow) SetMainWindowHost(this);
+    InstallOptimizeHooks();
 }
 
 frmMain::~frmMain() {
@@ -572,6 +576,7 @@ void frmMain::frmMainMDIForm_Load() {
         setWindowState(windowState() | Qt::WindowMaximized);
         // The file dialog service already reports Cancel as an empty answer.
         Shl.UntitledCount = 0;
+        Shl.WindowCreators = {&CreateDbaseWinForFileLoad, &CreateCurrTrialWinForFileLoad};
         SetProjectDefaultValues();
         SetStartupMenuStatus();
         GetRecentFileList();
@@ -638,9 +643,9 @@ void frmMain::mnuViewZoom_Click() {
     RunGuarded("mnuViewZoom_Click", [] { QuendrixMessage(10000); });
 }
 
-void frmMain::mnuOptimizeInitializeOptimization_Click() {}  // computes the first simplex and opens its windows
-void frmMain::mnuOptimizeCalculateNewTrial_Click() {}       // one step of the optimization
-void frmMain::mnuOptimizeEnterResponse_Click() {}           // the response dialog of the phase
+void frmMain::mnuOptimizeInitializeOptimization_Click() { InitializeOptimization(this); }
+void frmMain::mnuOptimizeCalculateNewTrial_Click() { CalculateNewTrial(); }
+void frmMain::mnuOptimizeEnterResponse_Click() { EnterResponse(this); }
 // The Settings items open the project dialog on their own page.
 void frmMain::mnuOptimizeSettingsProject_Click() {
     Guard("mnuOptimizeSettingsProject_Click", [] { ShowDefProjDialog(1); });
@@ -660,9 +665,17 @@ void frmMain::mnuChartCreate2D_Click() {}   // the "Chart Variable vs. Variable"
 void frmMain::mnuChartMembSurf_Click() {}   // the "Membership Surface" dialog
 void frmMain::mnuChartCustomize_Click() {}  // the active chart's editor
 
-void frmMain::mnuWindowNewWindow_Click() {}    // a second window like the active one
-void frmMain::mnuWindowDatabase_Click() {}     // ShowDbaseWindow
-void frmMain::mnuWindowCurrentTrail_Click() {}  // ShowCurrTrialWindow
+void frmMain::mnuWindowNewWindow_Click() {
+    RunGuarded("mnuWindowNewWindow_Click", [this] {
+        // A second window like the active one.
+        QMdiSubWindow* active = activeChild_.data();
+        if (!active) return;
+        if (active->inherits("quendrix::mdiDbase")) CreateDbaseWin();
+        if (active->inherits("quendrix::mdiCurrTrial")) CreateCurrTrialWin();
+    });
+}
+void frmMain::mnuWindowDatabase_Click() { ShowDbaseWindow(); }
+void frmMain::mnuWindowCurrentTrail_Click() { ShowCurrTrialWindow(); }
 void frmMain::mnuWindowChart_Click() {}        // ShowChartWindow
 void frmMain::mnuWindowArrange_Click() {}      // the Arrange Windows dialog
 
@@ -681,7 +694,7 @@ void frmMain::mnuHelpDebug_Click() {}                 // an empty test form
 
 void frmMain::mnuPopDbaseCopy_Click() {}           // copy
 void frmMain::mnuPopDbaseInsertComment_Click() {}  // as Edit > Insert Comment
-void frmMain::mnuPopDbaseCurrentTrials_Click() {}  // ShowCurrTrialWindow
+void frmMain::mnuPopDbaseCurrentTrials_Click() { ShowCurrTrialWindow(); }
 void frmMain::mnuPopDbaseChart_Click() {}          // ShowChartWindow
 void frmMain::mnuPopCurrTrialCut_Click() {
     RunGuarded("mnuPopCurrTrialCut_Click", [] { QuendrixMessage(10000); });
@@ -690,15 +703,15 @@ void frmMain::mnuPopCurrTrialCopy_Click() {}  // copy
 void frmMain::mnuPopCurrTrialPaste_Click() {
     RunGuarded("mnuPopCurrTrialPaste_Click", [] { QuendrixMessage(10000); });
 }
-void frmMain::mnuPopCurrTrialDatabase_Click() {}    // ShowDbaseWindow
+void frmMain::mnuPopCurrTrialDatabase_Click() { ShowDbaseWindow(); }
 void frmMain::mnuPopCurrTrialChart_Click() {}       // ShowChartWindow
 void frmMain::mnuPopChartCopy_Click() {}            // copy
 void frmMain::mnuPopChartCustomizeChart_Click() {}  // as Chart > Customize Chart
-void frmMain::mnuPopchartDatabase_Click() {}        // ShowDbaseWindow
-void frmMain::mnuPopChartCurrentTrail_Click() {}    // ShowCurrTrialWindow
+void frmMain::mnuPopchartDatabase_Click() { ShowDbaseWindow(); }
+void frmMain::mnuPopChartCurrentTrail_Click() { ShowCurrTrialWindow(); }
 
-void frmMain::ShowDbaseWindow() {}      // the newest database window, or a new one
-void frmMain::ShowCurrTrialWindow() {}  // the newest current-trial window, or a new one
+void frmMain::ShowDbaseWindow() { quendrix::ShowDbaseWindow(); }
+void frmMain::ShowCurrTrialWindow() { quendrix::ShowCurrTrialWindow(); }
 void frmMain::ShowChartWindow() {}      // the newest chart window, or a new one
 
 }  // namespace quendrix

@@ -1,12 +1,18 @@
+// A two-variable optimization run through the Optimize commands of the main
+// window from its first simplex through twelve steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-#include "RecordingHost.h"
-#include "SimplexTestSupport.h"
+#include "OptimizeTestSupport.h"
+#include <QPushButton>
+
+#include "QxFlexGrid.h"
+#include "frmDiaFirstVert.h"
+#include "frmMain.h"
 #include "modCalcResp.h"
-#include "modCalcStartSim.h"
+#include "modMenuControl.h"
 
 using namespace quendrix;
 using namespace quendrix::test;
@@ -19,33 +25,38 @@ double Response(const TrialRec& t) {
     return 100 - 4 * a * a - 4 * b * b;
 }
 
-// A two-variable project driven without any window from its first simplex
-// through twelve steps, one database window open.
-TEST(EngineScenario, TwoVariablesTwelveSteps) {
-    RecordingHost host;
+// A two-variable project run through the menus from its first simplex
+// through twelve steps, one database window open.  The responses of the
+// proposed trials are stored as the Enter Response dialog's OK stores them.
+TEST(OptimizeScenario, TwoVariablesTwelveSteps) {
+    CommandRecordingHost host;
+    SetEngineHost(&host);
+    ScriptedDialogs dialogs;
+    frmMain win;
     host.DbaseSlots = 1;
     DefineProject(2, 1, 0, 2);
+    Eng.MCStatus = MCStatusRec();
+    SetMCStatus(MCProjectDefined, 0);
     Eng.AlgoInfo.FirstSimplexType = FirstSimClassical;
     for (int32_t j = 0; j < 2; ++j) {
         Eng.CVarInfoList[j].RefValue = 10;
         Eng.CVarInfoList[j].StepSize = 2;
     }
 
-    // Initialize Optimization.
-    CalculateFirstSimplex();
-    FirstSimToCurrSimList();
-    RoundCurrentSimplex();
-    TrialInfoToDbases(TiFirstSim);
-    // Responses of the first simplex.
-    for (auto& v : Eng.CurrSimList) {
-        v.RVarVal[0] = Response(v);
-        v.Evaluated = 1;
-    }
-    CalcFirstSimAggrMembership();
-    TrialInfoToDbases(TiFirstSimEvaluated);
-    Eng.ProjStatus.FirstSimEvaluated = 1;
+    win.mnuOptimizeInitializeOptimization_Click();
+    // Responses of the first simplex, typed into Trials in First Simplex.
+    const DialogEnd end = WithDialog<frmDiaFirstVert>(
+        [](frmDiaFirstVert& d) {
+            for (int32_t i = 0; i <= 2; ++i)
+                d.msgFirstVertRVar->SetTextMatrix(2 + i, 1,
+                                                  QString::fromStdString(NumToText(Response(Eng.CurrSimList[i]))));
+            d.cmdFirstVertOK->click();
+        },
+        [&] { win.mnuOptimizeEnterResponse_Click(); });
+    ASSERT_EQ(end, DialogEnd::Closed);
+    ASSERT_EQ(Eng.ProjStatus.FirstSimEvaluated, 1);
 
-    FirstMove();
+    win.mnuOptimizeCalculateNewTrial_Click();
     std::vector<std::string> types;
     for (int step = 0; step < 12; ++step) {
         // Enter Response for the proposed trial, then Calculate New Trial.
@@ -55,9 +66,10 @@ TEST(EngineScenario, TwoVariablesTwelveSteps) {
         TrialInfoToDbases(TiTrialEvaluated);
         Eng.CurrTrialInfo.Evaluated = 1;
         types.push_back(TrialTypeText(Eng.EvTrial.TrialType));
-        NextStep();
+        dialogs.Answers.push_back(AnswerNo);  // a reevaluation, if the rule fires, is declined
+        win.mnuOptimizeCalculateNewTrial_Click();
     }
-    EXPECT_TRUE(host.Errors.empty());
+    for (int32_t c : ShownMessageCodes(dialogs)) EXPECT_EQ(c, 6);  // no error report
 
     // Rows: three vertices, the first move and twelve steps; labels follow the rows.
     ASSERT_EQ(Eng.MainDbaseList.Count(), 16);
@@ -90,6 +102,8 @@ TEST(EngineScenario, TwoVariablesTwelveSteps) {
     EXPECT_EQ(labels, (std::vector<std::string>{"14", "12", "8"}));
     EXPECT_EQ(timesRet, (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(host.LogOf("UpdateWinDbaseLen").size(), 13u);
+    SetVariableStartValues();
+    SetEngineHost(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,411 @@
+#include "mdiDbase.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "DbaseWinEntry.h"
+#include "EngineState.h"
+#include "QxError.h"
+#include "QxFlexGrid.h"
+#include "QxKeyCodes.h"
+#include "QxText.h"
+#include "Twips.h"
+#include "modFlexGridMisc.h"
+#include "modMdiWinMisc.h"
+#include "modMenuControl.h"
+
+namespace quendrix {
+
+DbaseWinStateRec Dbw;
+
+namespace {
+constexpr int32_t kFixedRows = 2;
+const QColor kLightYellow(255, 255, 192);
+const QColor kGrey(192, 192, 192);
+const QColor kDarkGrey(128, 128, 128);
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// The comment mark: a small yellow note with a folded corner.
+QPixmap CommentPicture() {
+    QPixmap p(10, 10);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setPen(QColor(96, 64, 0));
+    g.setBrush(QColor(255, 224, 64));
+    g.drawPolygon(QPolygon({QPoint(0, 0), QPoint(6, 0), QPoint(9, 3), QPoint(9, 9), QPoint(0, 9)}));
+    g.drawLine(6, 0, 6, 3);
+    g.drawLine(6, 3, 9, 3);
+    g.drawLine(2, 5, 6, 5);
+    g.drawLine(2, 7, 7, 7);
+    return p;
+}
+
+const TrialRec& NewestTrial() { return Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo]; }
+int32_t RowOf(int32_t trackNo) { return trackNo + kFixedRows; }
+}  // namespace
+
+std::string MembershipText(double m) {
+    if (m > 0.0) return NumToText(m);
+    if (m > -1.0) return "0";
+    return "--";
+}
+
+mdiDbase::mdiDbase(QWidget* parent) : QMdiSubWindow(parent) {
+    setObjectName(QStringLiteral("mdiDbase"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Database"));
+    resize(TwipsToPixelsX(9450), TwipsToPixelsY(6060));
+
+    msgDbase = new QxFlexGrid(this);
+    msgDbase->setObjectName(QStringLiteral("msgDbase"));
+    msgDbase->SetFixedRows(kFixedRows);
+    msgDbase->SetFixedCols(1);
+    msgDbase->SetBackColor(kLightYellow);
+    msgDbase->SetForeColor(Qt::black);
+    msgDbase->SetBackColorFixed(palette().color(QPalette::Button));
+    msgDbase->SetForeColorFixed(palette().color(QPalette::ButtonText));
+    QPalette pal = msgDbase->palette();
+    pal.setColor(QPalette::Base, kGrey);  // the area beyond the last cell
+    msgDbase->setPalette(pal);
+    setWidget(msgDbase);  // fills the window's inner area, also after each resize
+    ilsDbaseImage1 = CommentPicture();
+
+    connect(msgDbase, &QxFlexGrid::KeyDown, this, [this](int16_t& KeyCode, int16_t Shift) {
+        // Key preview: the window's keys first.
+        const int16_t key = KeyCode;
+        DbaseForm_KeyDown(key, Shift);
+        if (Shift == QxCtrlMask && (key == 87 || key == QxKeyF4 || key == QxKeyF6 || key == QxKeyTab)) KeyCode = 0;
+    });
+    connect(msgDbase, &QxFlexGrid::MouseUp, this,
+            [this](int16_t Button, int16_t, double, double) { msgDbase_MouseUp(Button); });
+    connect(msgDbase, &QxFlexGrid::DblClick, this, [this] { msgDbase_DblClick(); });
+}
+
+// --- events ---------------------------------------------------------------
+
+void mdiDbase::DbaseForm_Load() {
+    Guard("DbaseForm_Load", [&] {
+        MdiWinInfoRec& m = Eng.MdiWinInfo;
+        if (Dbw.DbaseWinFileLoad != -1) {
+            mlngDbaseWinIndex = m.NextDbaseWinIndex;
+            m.NoOfDbaseWin = m.NoOfDbaseWin + 1;
+            m.DbaseWinCaptionNo = m.DbaseWinCaptionNo + 1;
+            setWindowTitle(Q(m.ProjCaption + " - Database:" + IntToText(m.DbaseWinCaptionNo)));
+        }
+        DoDbaseWinInfo();
+        if (Dbw.DbaseWinFileLoad != -1) SetMCStatus(MCMdiWinCreated, 0);
+    });
+}
+
+void mdiDbase::Form_Activate() {
+    Guard("DbaseForm_Activate", [] { SetMCStatus(MCDbaseWinActivate, 1); });
+}
+
+void mdiDbase::Form_Deactivate() {
+    Guard("DbaseForm_Deactivate", [] { SetMCStatus(MCDbaseWinActivate, 0); });
+}
+
+void mdiDbase::DbaseForm_KeyDown(int16_t KeyCode, int16_t Shift) {
+    Guard("DbaseForm_KeyDown", [&] { FormKeyDown(*this, KeyCode, Shift); });
+}
+
+void mdiDbase::DbaseForm_Unload() {
+    Guard("DbaseForm_Unload", [&] {
+        RemoveDbaseWin(mlngDbaseWinIndex);
+        SetMCStatus(MCDbaseWinActivate, 0);
+    });
+}
+
+void mdiDbase::msgDbase_MouseUp(int16_t Button) {
+    Guard("msgDbase_MouseUp", [&] {
+        if (Button == 2) PopupMainMenu(QStringLiteral("mnuPopDbase"), QCursor::pos());
+    });
+}
+
+void mdiDbase::msgDbase_DblClick() {
+    // A double click inserts a comment for the trial (the comment dialog's call point).
+}
+
+void mdiDbase::closeEvent(QCloseEvent* e) {
+    QMdiSubWindow::closeEvent(e);
+    if (!e->isAccepted() || unloaded_) return;
+    unloaded_ = true;
+    DbaseForm_Unload();
+}
+
+void mdiDbase::keyPressEvent(QKeyEvent* e) {
+    const int16_t key = KeyCodeOf(*e);
+    const int16_t shift = ShiftOf(e->modifiers());
+    DbaseForm_KeyDown(key, shift);
+    if (shift == QxCtrlMask && (key == 87 || key == QxKeyF4 || key == QxKeyF6 || key == QxKeyTab)) return;
+    QMdiSubWindow::keyPressEvent(e);
+}
+
+void mdiDbase::mouseReleaseEvent(QMouseEvent* e) {
+    QMdiSubWindow::mouseReleaseEvent(e);
+    Guard("DbaseForm_MouseUp", [&] {
+        if (e->button() == Qt::RightButton) PopupMainMenu(QStringLiteral("mnuPopDbase"), QCursor::pos());
+    });
+}
+
+// --- the full load ----------------------------------------------------------
+
+void mdiDbase::DoDbaseWinInfo() {
+    Guard("DoDbaseWinInfo", [&] {
+        QxFlexGrid& g = *msgDbase;
+        const bool redraw = g.Redraw();
+        g.SetRedraw(false);
+        g.SetCols(Eng.NoOfRVar + Eng.ProjStatus.NoOfCVarSlots + 5);
+        g.SetRows(Eng.CurrTrialInfo.LastTrackNo + 3);
+        // The load leaves the cells of unevaluated trials alone: after the
+        // columns changed they would show another column's texts and colours.
+        if (g.Rows() > g.FixedRows() && g.Cols() > g.FixedCols())
+            g.ClearTextsAndColors(g.FixedRows(), g.Rows() - 1, g.FixedCols(), g.Cols() - 1);
+        UpdateDbaseWinInfo();
+        SetDbaseWinCellForeColor();
+        g.SetRedraw(redraw);
+    });
+}
+
+void mdiDbase::UpdateDbaseWinInfo() {
+    Guard("UpdateDbaseWinInfo", [&] {
+        QxFlexGrid& g = *msgDbase;
+        const bool redraw = g.Redraw();
+        g.SetRedraw(false);
+        SetDbaseWinColIndex();
+        LoadDbaseWinAllHeaders();
+        LoadDbaseWinDbaseInfo();
+        AutoAdjustFlexGrid(g, -1);
+        g.SetRedraw(redraw);
+    });
+}
+
+void mdiDbase::SetDbaseWinColIndex() {
+    Guard("SetDbaseWinColIndex", [] {
+        const int32_t noOfSlots = Eng.ProjStatus.NoOfCVarSlots;
+        Dbw.DbaseColInSimplex = 0;
+        Dbw.DbaseColTrialNo = 0;
+        Dbw.DbaseColFirstCVar = 1;
+        Dbw.DbaseColFirstRVar = noOfSlots + 1;
+        Dbw.DbaseColUsedMemb = noOfSlots + Eng.NoOfRVar + 1;
+        Dbw.DbaseColCurrMemb = Dbw.DbaseColUsedMemb + 1;
+        Dbw.DbaseColTRet = Dbw.DbaseColUsedMemb + 2;
+        Dbw.DbaseColType = Dbw.DbaseColUsedMemb + 3;
+    });
+}
+
+void mdiDbase::LoadDbaseWinAllHeaders() {
+    Guard("LoadDbaseWinAllHeaders", [&] {
+        LoadDbaseWinFixedHeaders(*this);
+        LoadDbaseWinCVArHeaders(*this);
+        LoadDbaseWinRVarHeaders(*this);
+    });
+}
+
+void LoadDbaseWinFixedHeaders(mdiDbase& win) {
+    Guard("LoadDbaseWinFixedHeaders", [&] {
+        QxFlexGrid& g = *win.msgDbase;
+        g.SetTextMatrix(0, Dbw.DbaseColTrialNo, QStringLiteral("Trial No"));
+        g.SetTextMatrix(0, Dbw.DbaseColUsedMemb, QStringLiteral("Used Membership"));
+        g.SetTextMatrix(0, Dbw.DbaseColCurrMemb, QStringLiteral("Current Membership"));
+        g.SetTextMatrix(0, Dbw.DbaseColTRet, QStringLiteral("T Ret"));
+        g.SetTextMatrix(0, Dbw.DbaseColType, QStringLiteral("Type"));
+    });
+}
+
+void LoadDbaseWinCVArHeaders(mdiDbase& win) {
+    Guard("LoadDbaseWinCVArHeaders", [&] {
+        QxFlexGrid& g = *win.msgDbase;
+        for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s) {
+            const int32_t c = Dbw.DbaseColFirstCVar + s;
+            const QColor colour = Eng.ProjStatus.CVarInUse[s] == 1 ? QColor(Qt::black) : kDarkGrey;
+            for (int32_t r = 0; r <= 1; ++r) g.SetCellForeColorAt(r, c, colour);
+            g.SetTextMatrix(0, c, Q(Eng.CVarInfoList[s].Name));
+            g.SetTextMatrix(1, c, Q(Eng.CVarInfoList[s].Unit));
+        }
+    });
+}
+
+void LoadDbaseWinRVarHeaders(mdiDbase& win) {
+    Guard("LoadDbaseWinRVarHeaders", [&] {
+        QxFlexGrid& g = *win.msgDbase;
+        for (int32_t j = 0; j < Eng.NoOfRVar; ++j) {
+            g.SetTextMatrix(0, Dbw.DbaseColFirstRVar + j, Q(Eng.RVarInfoList[j].Name));
+            g.SetTextMatrix(1, Dbw.DbaseColFirstRVar + j, Q(Eng.RVarInfoList[j].Unit));
+        }
+    });
+}
+
+void mdiDbase::LoadDbaseWinDbaseInfo() {
+    Guard("LoadDbaseWinDbaseInfo", [&] {
+        QxFlexGrid& g = *msgDbase;
+        for (int32_t t = 0; t <= Eng.CurrTrialInfo.LastTrackNo; ++t) {
+            const TrialRec& trial = Eng.MainDbaseList[t];
+            const int32_t r = RowOf(t);
+            // The cell's alignment alone: the current cell does not move.
+            g.SetCellAlignmentAt(r, Dbw.DbaseColTrialNo, QxAlignLeftCenter);
+            const std::string label = trial.TrialNo.Trimmed();
+            g.SetTextMatrix(r, Dbw.DbaseColTrialNo, Q(label));
+            if (trial.InSimplex == 1) g.SetTextMatrix(r, Dbw.DbaseColInSimplex, Q(label + " *"));
+            for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s)
+                g.SetTextMatrix(r, Dbw.DbaseColFirstCVar + s,
+                                Q(trial.CVarStatus[s] == 1 ? NumToText(trial.CVarVal[s]) : std::string("--")));
+            if (trial.Evaluated == 1) {
+                for (int32_t j = 0; j < Eng.NoOfRVar; ++j)
+                    g.SetTextMatrix(r, Dbw.DbaseColFirstRVar + j,
+                                    Q(trial.Impossible != 0 ? std::string("--") : NumToText(trial.RVarVal[j])));
+                g.SetTextMatrix(r, Dbw.DbaseColCurrMemb, Q(MembershipText(trial.CurrMemb)));
+                g.SetTextMatrix(r, Dbw.DbaseColUsedMemb, Q(MembershipText(trial.UsedMemb)));
+            }
+            g.SetTextMatrix(r, Dbw.DbaseColTRet, Q(IntToText(trial.TimesRet)));
+            g.SetTextMatrix(r, Dbw.DbaseColType, Q(TrialTypeText(trial.TrialType)));
+            if (trial.CommentIndex >= 0) {
+                // The current cell stays on the last commented trial.
+                g.SetCurrentCell(r, 0);
+                g.SetCellPictureAlignment(QxAlignRightTop);
+                g.SetCellPicture(ilsDbaseImage1);
+            }
+        }
+    });
+}
+
+void mdiDbase::SetDbaseWinCellForeColor() {
+    Guard("SetDbaseWinCellForeColor", [&] {
+        for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s)
+            DimmMsgCol(*msgDbase, Dbw.DbaseColFirstCVar + s, Eng.ProjStatus.CVarInUse[s] == 1 ? 1 : 0);
+    });
+}
+
+// --- the cell writers --------------------------------------------------------
+
+void mdiDbase::FirstSimRVarToDbaseWin() {
+    Guard("FirstSimRVarToDbaseWin", [&] {
+        for (int32_t i = 0; i <= Eng.SimplexDim; ++i) {
+            const TrialRec& trial = Eng.MainDbaseList[i];
+            for (int32_t j = 0; j < Eng.NoOfRVar; ++j)
+                msgDbase->SetTextMatrix(RowOf(i), Dbw.DbaseColFirstRVar + j,
+                                        Q(trial.CurrMemb != -1.0 ? NumToText(trial.RVarVal[j]) : std::string("--")));
+        }
+    });
+}
+
+namespace {
+// Both membership cells of one trial, decided by its current membership.
+void WriteMembCells(QxFlexGrid& g, int32_t r, const TrialRec& trial) {
+    const double m = trial.CurrMemb;
+    if (m > 0.0) {
+        g.SetTextMatrix(r, Dbw.DbaseColUsedMemb, Q(NumToText(trial.UsedMemb)));
+        g.SetTextMatrix(r, Dbw.DbaseColCurrMemb, Q(NumToText(m)));
+    } else {
+        const QString text = Q(MembershipText(m));
+        g.SetTextMatrix(r, Dbw.DbaseColUsedMemb, text);
+        g.SetTextMatrix(r, Dbw.DbaseColCurrMemb, text);
+    }
+}
+}  // namespace
+
+void mdiDbase::FirstSimMembToDbaseWin() {
+    Guard("FirstSimMembToDbaseWin", [&] {
+        for (int32_t i = 0; i <= Eng.SimplexDim; ++i) WriteMembCells(*msgDbase, RowOf(i), Eng.MainDbaseList[i]);
+        AutoAdjustFlexGrid(*msgDbase, Dbw.DbaseColUsedMemb);
+        AutoAdjustFlexGrid(*msgDbase, Dbw.DbaseColCurrMemb);
+    });
+}
+
+void mdiDbase::UpdateWinDbaseLen() {
+    Guard("UpdateWinDbaseLen", [&] { msgDbase->SetRows(kFixedRows + Eng.CurrTrialInfo.LastTrackNo + 1); });
+}
+
+void mdiDbase::CurrTrialTrialNoToDbaseWin() {
+    Guard("CurrTrialTrialNoToDbaseWin", [&] {
+        const int32_t r = RowOf(Eng.CurrTrialInfo.LastTrackNo);
+        msgDbase->SetTextMatrix(r, Dbw.DbaseColTrialNo, Q(NewestTrial().TrialNo.Trimmed()));
+        msgDbase->SetCellAlignmentAt(r, Dbw.DbaseColTrialNo, QxAlignLeftCenter);
+    });
+}
+
+void mdiDbase::CurrTrialCVarToDbaseWin() {
+    Guard("CurrTrialCVarToDbaseWin", [&] {
+        const int32_t r = RowOf(Eng.CurrTrialInfo.LastTrackNo);
+        const TrialRec& trial = NewestTrial();
+        for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s) {
+            const int32_t c = Dbw.DbaseColFirstCVar + s;
+            if (Eng.ProjStatus.CVarInUse[s] == 1) {
+                msgDbase->SetTextMatrix(r, c, Q(NumToText(trial.CVarVal[s])));
+            } else {
+                msgDbase->SetTextMatrix(r, c, QStringLiteral("--"));
+                SetMsgItemColor(*msgDbase, 0, kGrey, r, r, c, c);
+            }
+            AutoAdjustFlexGrid(*msgDbase, c);
+        }
+    });
+}
+
+void mdiDbase::CurrTrialRVarToDbaseWin() {
+    Guard("CurrTrialRVarToDbaseWin", [&] {
+        const int32_t r = RowOf(Eng.CurrTrialInfo.LastTrackNo);
+        const TrialRec& trial = NewestTrial();
+        for (int32_t j = 0; j < Eng.NoOfRVar; ++j) {
+            const int32_t c = Dbw.DbaseColFirstRVar + j;
+            msgDbase->SetTextMatrix(r, c, Q(trial.CurrMemb != -1.0 ? NumToText(trial.RVarVal[j]) : std::string("--")));
+            AutoAdjustFlexGrid(*msgDbase, c);
+        }
+    });
+}
+
+void mdiDbase::CurrTrialMembToDbaseWin() {
+    Guard("CurrTrialMembToDbaseWin", [&] {
+        WriteMembCells(*msgDbase, RowOf(Eng.CurrTrialInfo.LastTrackNo), NewestTrial());
+        AutoAdjustFlexGrid(*msgDbase, Dbw.DbaseColUsedMemb);
+        AutoAdjustFlexGrid(*msgDbase, Dbw.DbaseColCurrMemb);
+    });
+}
+
+void mdiDbase::CurrTrialTRetToDbaseWin() {
+    Guard("CurrTrialTRetToDbaseWin", [&] {
+        msgDbase->SetTextMatrix(RowOf(Eng.CurrTrialInfo.LastTrackNo), Dbw.DbaseColTRet,
+                                Q(IntToText(NewestTrial().TimesRet)));
+    });
+}
+
+void mdiDbase::CurrTrialTypeToDbaseWin() {
+    Guard("CurrTrialTypeToDbaseWin", [&] {
+        msgDbase->SetTextMatrix(RowOf(Eng.CurrTrialInfo.LastTrackNo), Dbw.DbaseColType,
+                                Q(TrialTypeText(NewestTrial().TrialType)));
+    });
+}
+
+void mdiDbase::SwitchDbaseWinTrialsInUse(int32_t outTrackNo, int32_t inTrackNo) {
+    Guard("SwitchDbaseWinTrialsInUse", [&] {
+        if (outTrackNo != -1)
+            msgDbase->SetTextMatrix(RowOf(outTrackNo), Dbw.DbaseColInSimplex,
+                                    Q(Eng.MainDbaseList[outTrackNo].TrialNo.Trimmed()));
+        if (inTrackNo != -1)
+            msgDbase->SetTextMatrix(RowOf(inTrackNo), Dbw.DbaseColInSimplex,
+                                    Q(Eng.MainDbaseList[inTrackNo].TrialNo.Trimmed() + " *"));
+    });
+}
+
+void mdiDbase::ChangeDbaseWinTrialsInUse(int32_t trackNo, int32_t state) {
+    Guard("ChangeDbaseWinTrialsInUse", [&] {
+        const std::string label = Eng.MainDbaseList[trackNo].TrialNo.Trimmed();
+        msgDbase->SetTextMatrix(RowOf(trackNo), Dbw.DbaseColInSimplex, Q(state == 1 ? label + " *" : label));
+    });
+}
+
+// These two run inside the loop over the windows, which reports a failure
+// and ends the loop.
+void mdiDbase::DbaseWinTimesRet(int32_t trackNo) {
+    msgDbase->SetTextMatrix(RowOf(trackNo), Dbw.DbaseColTRet, Q(IntToText(Eng.MainDbaseList[trackNo].TimesRet)));
+}
+
+void mdiDbase::DbaseWinCellColor(int32_t trackNo, int32_t rvarIndex, uint32_t rgb) {
+    msgDbase->SetCurrentCell(RowOf(trackNo), Dbw.DbaseColFirstRVar + rvarIndex);
+    msgDbase->SetCellBackColor(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+}
+
+}  // namespace quendrix

@@ -1,0 +1,53 @@
+// The base of the program's modal dialogs that take typed values in grids:
+// the keyboard and close-box rules every such dialog shares.
+//   - Enter and Return never press a button: in a grid's in-cell editor they
+//     commit the cell and move on (the editor's own key), anywhere else they
+//     do nothing.  No button of the dialog is a default button.
+//   - Esc is the dialog's Cancel button, and does nothing while that button is
+//     disabled.
+//   - The close box acts as Cancel (the cancel action runs even while the
+//     Cancel button is disabled, so no state of the dialog traps the user).
+//   - F1 shows the dialog's help topic.
+#pragma once
+#include <QDialog>
+#include <cstdint>
+#include <functional>
+
+class QPushButton;
+
+namespace quendrix {
+
+struct TwipsRect;
+// Places a control at a rectangle given in twips (pixels of the screen).
+void SetGeometryTwips(QWidget* control, const TwipsRect& r);
+// Gives the dialog an inner size in twips.
+void ResizeTwips(QWidget* window, double width, double height);
+
+class QxModalDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit QxModalDialog(QWidget* parent = nullptr);
+
+    // The button Esc presses and the action of the close box (its click handler).
+    void SetCancelButton(QPushButton* button, std::function<void()> action);
+    // The topic F1 shows.
+    int32_t HelpContextID = 0;
+    // True once the dialog has been unloaded (OK, Cancel, the close box).
+    bool IsUnloaded() const { return unloaded_; }
+    // Closes the dialog for good; the modal loop that shows it ends.
+    void Unload();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void reject() override;
+
+private:
+    void RunCancel();
+    QPushButton* cancelButton_ = nullptr;
+    std::function<void()> cancelAction_;
+    bool unloaded_ = false;
+};
+
+}  // namespace quendrix

@@ -1,0 +1,7 @@
+#include "TrialEvalState.h"
+
+namespace quendrix {
+
+TrialEvalState Tev;
+
+}  // namespace quendrix
