@@ -110,9 +110,13 @@ void frmDiaVertDisp::BuildControls() {
     cmdVertDispImposs = new QPushButton(QStringLiteral("&Impossible"), this);
     cmdVertDispHelp = new QPushButton(QStringLiteral("&Help"), this);
     const double lefts[] = {2640, 3840, 5160, 6360, 7800};
+    const char* names[] = {"cmdVerDispOK", "cmdVertDispCancel", "cmdVertDispUserDef", "cmdVertDispImposs",
+                           "cmdVertDispHelp"};
     int i = 0;
-    for (QPushButton* b : {cmdVerDispOK, cmdVertDispCancel, cmdVertDispUserDef, cmdVertDispImposs, cmdVertDispHelp})
+    for (QPushButton* b : {cmdVerDispOK, cmdVertDispCancel, cmdVertDispUserDef, cmdVertDispImposs, cmdVertDispHelp}) {
+        b->setObjectName(QLatin1String(names[i]));
         SetGeometryTwips(b, {lefts[i++], 3000, kButtonWidth, kButtonHeight});
+    }
     // The responses first: they are what the user came for.
     setTabOrder(msgVertDispRVar, msgVertDispCVar);
     setTabOrder(msgVertDispCVar, chkUserDefRestart);
