@@ -17,6 +17,7 @@
 #include "TrialEvalState.h"
 #include "frmDiaFirstVert.h"
 #include "frmFirstSim.h"
+#include "QxFlexGrid.h"
 #include "frmMain.h"
 #include "modCalcResp.h"
 #include "modOptimize.h"
@@ -331,6 +332,7 @@ TEST_F(Optimize, EnterResponseBeforeTheFirstMoveShowsTheFirstSimplexOnItsRespons
         [&](frmDiaFirstVert& d) {
             tab = d.sstbFirstVert->currentIndex();
             modal = d.isModal();
+            EXPECT_EQ(d.focusWidget(), static_cast<QWidget*>(d.msgFirstVertRVar));  // the responses can be typed at once
             d.cmdFirstVertCancel->click();
         },
         [&] { win.mnuOptimizeEnterResponse_Click(); });

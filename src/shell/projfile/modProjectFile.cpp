@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "EngineHost.h"
+#include "QxText.h"
 
 namespace quendrix {
 
@@ -39,16 +40,11 @@ bool IsSeparator(char c) {
 #endif
 }
 
-std::string Grouped(size_t n) {
-    std::string s = std::to_string(n);
-    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<size_t>(i), ",");
-    return s;
-}
-
 void ReportTooLong(const QNPTextTooLong& e, const std::string& path) {
     FileMessage("The project could not be saved: the text that begins with \"" + e.Start + "\" is " +
-                Grouped(e.Bytes) + " characters long, and a project file holds at most 65,535 characters in "
-                "one text. Please shorten it. The file " + path + " was left as it was.");
+                IntToText(static_cast<int64_t>(e.Bytes)) + " characters long, and a project file holds at most " +
+                IntToText(65535) + " characters in one text. Please shorten it. The file " + path +
+                " was left as it was.");
 }
 
 void ResetKillChartFileList() {
