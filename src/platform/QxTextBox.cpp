@@ -6,6 +6,7 @@
 #include <QStyleOptionFrame>
 #include <algorithm>
 
+#include "QxCharFilter.h"
 #include "QxKeyCodes.h"
 
 namespace quendrix {
@@ -20,6 +21,7 @@ void SetSelStartOf(QLineEdit& box, int pos) {
 }
 
 QxTextBox::QxTextBox(QWidget* parent) : QLineEdit(parent) {
+    AcceptOnlyStorableText(*this);
     connect(this, &QLineEdit::textChanged, this, [this] { FitToText(); });
 }
 
