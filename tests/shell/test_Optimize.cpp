@@ -38,6 +38,7 @@ protected:
         Eng.MCStatus = MCStatusRec();  // the menu states of a started program
         SetMCStatus(MCQNStarted, 0);
         SetMainStatusBarMessage(5);
+        win.show();
     }
     void TearDown() override {
         for (QPointer<QWidget>& w : stray)
