@@ -26,7 +26,7 @@ namespace {
 
 using namespace quendrix;
 
-void MakeLargeProject(int32_t trials) { bench::MakeLargeProject(trials); }
+using bench::MakeLargeProject;
 
 // Resident memory in kB from /proc/self/status ("VmRSS" or "VmHWM").
 long StatusKb(const char* field) {

@@ -48,13 +48,6 @@ bool IsSeparator(char c) {
 #endif
 }
 
-// A whole number with a comma between each group of three digits.
-std::string Grouped(size_t n) {
-    std::string s = std::to_string(n);
-    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<size_t>(i), ",");
-    return s;
-}
-
 void ReportTooLong(const QNPTextTooLong& e, const std::string& path) {
     FileMessage("The project could not be saved: the text that begins with \"" + e.Start + "\" is " +
                 IntToText(static_cast<int64_t>(e.Bytes)) + " characters long, and a project file holds at most " +
@@ -288,9 +281,9 @@ bool OpenProjectFile() {
             return;
         }
         if (size > QNPMaxFileBytes) {
-            FileMessage("The file " + path + " is " + Grouped(static_cast<size_t>(size)) +
+            FileMessage("The file " + path + " is " + IntToText(static_cast<int64_t>(size)) +
                         " bytes long, more than a project file can be (at most " +
-                        Grouped(static_cast<size_t>(QNPMaxFileBytes)) + " bytes). The file was not opened.");
+                        IntToText(static_cast<int64_t>(QNPMaxFileBytes)) + " bytes). The file was not opened.");
             return;
         }
 
