@@ -1,11 +1,13 @@
 // The windows' share of the work with many trials (15 control variables, 15
 // responses): the full load of one database window, one Calculate New Trial +
 // Enter Response step's window work with three database windows and one
-// current-trial window open, and opening the project file with those windows.
+// current-trial window open, opening the project file with those windows,
+// and the Edit Database dialog and the comment dialog on that database.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include "BenchProjects.h"
@@ -13,11 +15,15 @@
 #include "EngineHost.h"
 #include "EngineState.h"
 #include "PlatformServices.h"
+#include "QxFlexGrid.h"
 #include "ShellState.h"
 #include "TrialEvalEntry.h"
+#include "frmComment.h"
+#include "frmEditDatabase.h"
 #include "frmMain.h"
 #include "mdiDbase.h"
 #include "modDbase.h"
+#include "modDbaseWin.h"
 #include "modMain.h"
 #include "modProjectFile.h"
 
@@ -134,6 +140,105 @@ void BM_OpenProjectFileWithWindows(benchmark::State& state) {
     program->CloseWindows();
 }
 BENCHMARK(BM_OpenProjectFileWithWindows)->Unit(benchmark::kMillisecond);
+
+// The large project with a sound simplex (each of the first 15 vertices moved
+// along its own variable) and its newest trial evaluated, so that Edit
+// Database's OK asks nothing.
+void MakeEditableProject(int32_t trials) {
+    bench::MakeLargeProject(trials);
+    for (int32_t i = 0; i <= Eng.SimplexDim; ++i) {
+        TrialRec& row = Eng.MainDbaseList[Eng.CurrSimList[i].TrackNo];
+        if (i < bench::kCVar) row.CVarVal[i] += 1.0;
+        Eng.CurrSimList[i] = row;
+    }
+    Eng.EvTrial = Eng.MainDbaseList[trials - 1];
+}
+
+// Edit Database opened: its grid loaded from the whole database.
+void BM_EditDatabaseLoad(benchmark::State& state) {
+    program->CloseWindows();
+    MakeEditableProject(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state) {
+        auto* d = new frmEditDatabase(program->win);
+        state.PauseTiming();
+        delete d;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EditDatabaseLoad)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Edit Database's OK after one edited cell, with three database windows open.
+void BM_EditDatabaseOK(benchmark::State& state) {
+    program->CloseWindows();
+    MakeEditableProject(static_cast<int32_t>(state.range(0)));
+    for (int i = 0; i < 3; ++i) CreateDbaseWin();
+    CreateCurrTrialWin();
+    QApplication::processEvents();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* d = new frmEditDatabase(program->win);
+        d->msgEditDbase->SetTextMatrix(3, 1, QString::number(20 + (n++ % 7)));
+        state.ResumeTiming();
+        d->cmdEditDbaseOK_Click();
+        state.PauseTiming();
+        if (!d->IsUnloaded()) state.SkipWithError("OK refused");
+        delete d;
+        state.ResumeTiming();
+    }
+    program->CloseWindows();
+}
+BENCHMARK(BM_EditDatabaseOK)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A comment inserted through the dialog's Insert, and deleted through its
+// Delete (the question answered OK), with three database windows open; the
+// windows paint between the two, as they do between the user's clicks.
+void BM_CommentInsertDelete(benchmark::State& state) {
+    program->CloseWindows();
+    MakeEditableProject(static_cast<int32_t>(state.range(0)));
+    for (int i = 0; i < 3; ++i) CreateDbaseWin();
+    QApplication::processEvents();
+    Plat.MessageBoxHook = [](const MessageBoxRequest&) { return int32_t{AnswerOK}; };
+    Plat.BeepHook = [] {};
+    Dbw.CommentRow = 2 + Eng.CurrTrialInfo.LastTrackNo / 2;
+    Dbw.CommentCol = 3;
+    const bool deleting = state.range(1) == 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* insert = new frmComment(program->win);
+        insert->txtComment->setPlainText(QStringLiteral("a comment"));
+        auto* remove = new frmComment(program->win);
+        if (deleting) {
+            insert->cmdCommentInsert_Click();
+            QApplication::processEvents();
+            state.ResumeTiming();
+            remove->cmdCommentDelete_Click();
+        } else {
+            state.ResumeTiming();
+            insert->cmdCommentInsert_Click();
+        }
+        state.PauseTiming();
+        if (!deleting) {
+            QApplication::processEvents();
+            remove->cmdCommentDelete_Click();
+        }
+        if (Eng.NoOfComments != 0) state.SkipWithError("comment not deleted");
+        QApplication::processEvents();
+        delete insert;
+        delete remove;
+        state.ResumeTiming();
+    }
+    Plat.MessageBoxHook = nullptr;
+    Plat.BeepHook = nullptr;
+    program->CloseWindows();
+}
+// Arguments: trials, and 0 to time the insert, 1 the delete.
+BENCHMARK(BM_CommentInsertDelete)
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -15,4 +15,7 @@ void LoadChartWinData();
 // Every chart window brings the newest trial's point up to date.
 void UpdateChartWinData();
 
+// Every chart window reloads its data after past trials were edited.
+void UpdateAllChartWinData();
+
 }  // namespace quendrix

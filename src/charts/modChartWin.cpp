@@ -14,4 +14,8 @@ void UpdateChartWinData() {
     // Call point: every chart window takes the newest trial's point here once they exist.
 }
 
+void UpdateAllChartWinData() {
+    // Call point: every chart window reloads its data here once they exist.
+}
+
 }  // namespace quendrix

@@ -1,9 +1,12 @@
 // What the other parts of the program use of the database windows: the
 // column layout that every database window shares, the window list
 // (creation, removal, the refresh of every open window) and the re-creation
-// of the windows after a project file is opened.
+// of the windows after a project file is opened; the comment dialog and the
+// Edit Database dialog.
 #pragma once
 #include <cstdint>
+
+class QWidget;
 
 namespace quendrix {
 
@@ -22,6 +25,10 @@ struct DbaseWinStateRec {
     // -1 while the saved windows are re-created after a file was opened,
     // until the next CreateDbaseWin; 0 otherwise.
     int16_t DbaseWinFileLoad = 0;
+    // The active database window's current cell when the comment dialog was
+    // last opened; the dialog works on the trial of row CommentRow.
+    int32_t CommentRow = 0;
+    int32_t CommentCol = 0;
 };
 extern DbaseWinStateRec Dbw;
 
@@ -39,5 +46,11 @@ void RedoAllDbaseWinInfo();
 void UpdateDbaseWinCellForeColor();
 // Brings the database window of the last slot forward, or opens one.
 void ShowDbaseWindow();
+
+// Edit > Insert Comment: while that command is enabled, the comment dialog
+// for the trial under the active database window's current cell.
+void InsertComment();
+// Edit > Edit Database: the Edit Database dialog, modal over `owner`.
+void ShowEditDatabaseDialog(QWidget* owner);
 
 }  // namespace quendrix

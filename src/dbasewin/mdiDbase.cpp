@@ -127,7 +127,7 @@ void mdiDbase::msgDbase_MouseUp(int16_t Button) {
 }
 
 void mdiDbase::msgDbase_DblClick() {
-    // A double click inserts a comment for the trial (the comment dialog's call point).
+    Guard("msgDbase_DblClick", [] { InsertComment(); });
 }
 
 void mdiDbase::closeEvent(QCloseEvent* e) {
@@ -240,32 +240,42 @@ void LoadDbaseWinRVarHeaders(mdiDbase& win) {
     });
 }
 
+DbaseGridCols DbaseWinCols() {
+    return {Dbw.DbaseColInSimplex, Dbw.DbaseColTrialNo, Dbw.DbaseColFirstCVar, Dbw.DbaseColFirstRVar,
+            Dbw.DbaseColUsedMemb,  Dbw.DbaseColCurrMemb, Dbw.DbaseColTRet,     Dbw.DbaseColType};
+}
+
+void WriteDbaseTrialRow(QxFlexGrid& g, const DbaseGridCols& cols, int32_t t) {
+    const TrialRec& trial = Eng.MainDbaseList[t];
+    const int32_t r = RowOf(t);
+    // The cell's alignment alone: the current cell does not move.
+    g.SetCellAlignmentAt(r, cols.TrialNo, QxAlignLeftCenter);
+    const std::string label = trial.TrialNo.Trimmed();
+    g.SetTextMatrix(r, cols.TrialNo, Q(label));
+    if (trial.InSimplex == 1) g.SetTextMatrix(r, cols.InSimplex, Q(label + " *"));
+    for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s)
+        g.SetTextMatrix(r, cols.FirstCVar + s,
+                        Q(trial.CVarStatus[s] == 1 ? NumToText(trial.CVarVal[s]) : std::string("--")));
+    if (trial.Evaluated == 1) {
+        for (int32_t j = 0; j < Eng.NoOfRVar; ++j)
+            g.SetTextMatrix(r, cols.FirstRVar + j,
+                            Q(trial.Impossible != 0 ? std::string("--") : NumToText(trial.RVarVal[j])));
+        g.SetTextMatrix(r, cols.CurrMemb, Q(MembershipText(trial.CurrMemb)));
+        g.SetTextMatrix(r, cols.UsedMemb, Q(MembershipText(trial.UsedMemb)));
+    }
+    g.SetTextMatrix(r, cols.TRet, Q(IntToText(trial.TimesRet)));
+    g.SetTextMatrix(r, cols.Type, Q(TrialTypeText(trial.TrialType)));
+}
+
 void mdiDbase::LoadDbaseWinDbaseInfo() {
     Guard("LoadDbaseWinDbaseInfo", [&] {
         QxFlexGrid& g = *msgDbase;
+        const DbaseGridCols cols = DbaseWinCols();
         for (int32_t t = 0; t <= Eng.CurrTrialInfo.LastTrackNo; ++t) {
-            const TrialRec& trial = Eng.MainDbaseList[t];
-            const int32_t r = RowOf(t);
-            // The cell's alignment alone: the current cell does not move.
-            g.SetCellAlignmentAt(r, Dbw.DbaseColTrialNo, QxAlignLeftCenter);
-            const std::string label = trial.TrialNo.Trimmed();
-            g.SetTextMatrix(r, Dbw.DbaseColTrialNo, Q(label));
-            if (trial.InSimplex == 1) g.SetTextMatrix(r, Dbw.DbaseColInSimplex, Q(label + " *"));
-            for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s)
-                g.SetTextMatrix(r, Dbw.DbaseColFirstCVar + s,
-                                Q(trial.CVarStatus[s] == 1 ? NumToText(trial.CVarVal[s]) : std::string("--")));
-            if (trial.Evaluated == 1) {
-                for (int32_t j = 0; j < Eng.NoOfRVar; ++j)
-                    g.SetTextMatrix(r, Dbw.DbaseColFirstRVar + j,
-                                    Q(trial.Impossible != 0 ? std::string("--") : NumToText(trial.RVarVal[j])));
-                g.SetTextMatrix(r, Dbw.DbaseColCurrMemb, Q(MembershipText(trial.CurrMemb)));
-                g.SetTextMatrix(r, Dbw.DbaseColUsedMemb, Q(MembershipText(trial.UsedMemb)));
-            }
-            g.SetTextMatrix(r, Dbw.DbaseColTRet, Q(IntToText(trial.TimesRet)));
-            g.SetTextMatrix(r, Dbw.DbaseColType, Q(TrialTypeText(trial.TrialType)));
-            if (trial.CommentIndex >= 0) {
+            WriteDbaseTrialRow(g, cols, t);
+            if (Eng.MainDbaseList[t].CommentIndex >= 0) {
                 // The current cell stays on the last commented trial.
-                g.SetCurrentCell(r, 0);
+                g.SetCurrentCell(RowOf(t), 0);
                 g.SetCellPictureAlignment(QxAlignRightTop);
                 g.SetCellPicture(ilsDbaseImage1);
             }

@@ -70,6 +70,25 @@ void LoadDbaseWinFixedHeaders(mdiDbase& win);
 void LoadDbaseWinCVArHeaders(mdiDbase& win);
 void LoadDbaseWinRVarHeaders(mdiDbase& win);
 
+// The columns of a grid laid out like the database window's.
+struct DbaseGridCols {
+    int32_t InSimplex = 0;
+    int32_t TrialNo = 0;
+    int32_t FirstCVar = 1;
+    int32_t FirstRVar = 0;
+    int32_t UsedMemb = 0;
+    int32_t CurrMemb = 0;
+    int32_t TRet = 0;
+    int32_t Type = 0;
+};
+// The columns of the database windows as SetDbaseWinColIndex last set them.
+DbaseGridCols DbaseWinCols();
+// Trial t of the trial database into row t + 2 of `grid`, as the database
+// window's full load writes it (label, mark, settings, responses and
+// memberships of an evaluated trial, "T Ret", "Type"); no comment picture.
+// Shared by the database windows and the Edit Database dialog.
+void WriteDbaseTrialRow(QxFlexGrid& grid, const DbaseGridCols& cols, int32_t t);
+
 // Text of an aggregated membership: the number when above 0, "0" down to
 // above -1, "--" at -1 and below.
 std::string MembershipText(double m);

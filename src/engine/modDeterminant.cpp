@@ -40,9 +40,9 @@ const MatrixCell& VertexMatrix::operator()(int32_t r, int32_t c) const {
     return cells_[static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(c)];
 }
 
-int32_t CheckSimDegeneration(VertexMatrix& M, int32_t mode) {
+int32_t CheckSimDegeneration(VertexMatrix& M, int32_t mode, bool* failed) {
     int32_t result = DegenSound;
-    Guard("CheckSimDegeneration", [&] {
+    const bool ok = Guard("CheckSimDegeneration", [&] {
         const int32_t n = M.Cols();
         if (n >= 2) {
             const double D = std::fabs(CalcSimDeterminant(M, 1));
@@ -65,6 +65,10 @@ int32_t CheckSimDegeneration(VertexMatrix& M, int32_t mode) {
             result = std::fabs(a - b) < OneVarCoincide ? Degenerated : DegenSound;
         }
     });
+    if (!ok) {
+        result = DegenSound;
+        if (failed) *failed = true;
+    }
     return result;
 }
 

@@ -57,7 +57,8 @@ inline constexpr double TinyPivot = 1e-20;        // replaces a zero pivot
 
 // Result DegenResult (0 sound, 1 close, 2 degenerated).  mode 0: absolute
 // test; mode 1: absolute and relative to DetRef.  M is left scaled and reduced.
-int32_t CheckSimDegeneration(VertexMatrix& M, int32_t mode);
+// A failure is reported and gives 0; `failed` (when given) is then set true.
+int32_t CheckSimDegeneration(VertexMatrix& M, int32_t mode, bool* failed = nullptr);
 // DetRef := |determinant| of the current simplex over the moving variables.
 void CreateDetRef();
 // The signed determinant; scaleMode 1 scales then forms edges, 0 only edges.

@@ -60,7 +60,8 @@ void QxModalDialog::keyPressEvent(QKeyEvent* e) {
     }
     if (key == Qt::Key_Escape) {
         e->accept();
-        if (cancelButton_ && cancelButton_->isEnabled() && cancelButton_->isVisible()) cancelButton_->click();
+        if (EscapeCancels && cancelButton_ && cancelButton_->isEnabled() && cancelButton_->isVisible())
+            cancelButton_->click();
         return;
     }
     QDialog::keyPressEvent(e);

@@ -4,7 +4,8 @@
 //     commit the cell and move on (the editor's own key), anywhere else they
 //     do nothing.  No button of the dialog is a default button.
 //   - Esc is the dialog's Cancel button, and does nothing while that button is
-//     disabled.
+//     disabled, or in a dialog whose EscapeCancels is false (there a stray key
+//     must not throw the user's edits away).
 //   - The close box acts as Cancel (the cancel action runs even while the
 //     Cancel button is disabled, so no state of the dialog traps the user).
 //   - F1 shows the dialog's help topic.
@@ -32,6 +33,8 @@ public:
     void SetCancelButton(QPushButton* button, std::function<void()> action);
     // The topic F1 shows.
     int32_t HelpContextID = 0;
+    // False: Esc does nothing (the close box still cancels).
+    bool EscapeCancels = true;
     // True once the dialog has been unloaded (OK, Cancel, the close box).
     bool IsUnloaded() const { return unloaded_; }
     // Closes the dialog for good; the modal loop that shows it ends.

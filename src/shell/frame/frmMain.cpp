@@ -629,8 +629,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
 void frmMain::mnuEditCut_Click() {}                    // cut on the active control
 void frmMain::mnuEditCopy_Click() {}                   // copy on the active control
 void frmMain::mnuEditPaste_Click() {}                  // paste on the active control
-void frmMain::mnuEditEditDatabase_Click() {}           // the Edit Database dialog
-void frmMain::mnuEditInsertComment_Click() {}          // a comment on the database's trial
+void frmMain::mnuEditEditDatabase_Click() { ShowEditDatabaseDialog(this); }
+void frmMain::mnuEditInsertComment_Click() { InsertComment(); }
 void frmMain::mnuEditChangeCurrentSimplex_Click() {}   // the Change Simplex dialog
 void frmMain::mnuEditAddControlVariable_Click() {}     // the add-variable sequence
 void frmMain::mnuEditRemoveControlVariable_Click() {}  // the remove-variables sequence
@@ -693,7 +693,7 @@ void frmMain::mnuHelpAboutQuendrix_Click() {
 void frmMain::mnuHelpDebug_Click() {}                 // an empty test form
 
 void frmMain::mnuPopDbaseCopy_Click() {}           // copy
-void frmMain::mnuPopDbaseInsertComment_Click() {}  // as Edit > Insert Comment
+void frmMain::mnuPopDbaseInsertComment_Click() { mnuEditInsertComment_Click(); }
 void frmMain::mnuPopDbaseCurrentTrials_Click() { ShowCurrTrialWindow(); }
 void frmMain::mnuPopDbaseChart_Click() {}          // ShowChartWindow
 void frmMain::mnuPopCurrTrialCut_Click() {
