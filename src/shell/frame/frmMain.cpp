@@ -23,6 +23,7 @@
 #include "ShellState.h"
 #include "DbaseWinEntry.h"
 #include "ProjDefEntry.h"
+#include "SimplexEditEntry.h"
 #include "TrialEvalEntry.h"
 #include "frmAbout.h"
 #include "modMessage.h"
@@ -631,7 +632,15 @@ void frmMain::mnuEditCopy_Click() {}                   // copy on the active con
 void frmMain::mnuEditPaste_Click() {}                  // paste on the active control
 void frmMain::mnuEditEditDatabase_Click() {}           // the Edit Database dialog
 void frmMain::mnuEditInsertComment_Click() {}          // a comment on the database's trial
-void frmMain::mnuEditChangeCurrentSimplex_Click() {}   // the Change Simplex dialog
+void frmMain::mnuEditChangeCurrentSimplex_Click() {
+    RunGuarded("mnuEditSimplexChangeCurrentSimplex_Click", [this] {
+        Eng.CVarChangeInfo.AddMode = -1;
+        const std::string kept = GetMainStatusBarMessage();
+        SetMainStatusBarMessage(13);
+        ShowChangeCurrSimplexDialog(this);
+        SetMainStatusBarMessage(101, kept);
+    });
+}
 void frmMain::mnuEditAddControlVariable_Click() {}     // the add-variable sequence
 void frmMain::mnuEditRemoveControlVariable_Click() {}  // the remove-variables sequence
 
