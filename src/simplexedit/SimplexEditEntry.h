@@ -18,6 +18,9 @@ extern SimplexEditStateRec Sed;
 
 // Edit > Change Current Simplex: the change dialog, loaded afresh, shown modally.
 void ShowChangeCurrSimplexDialog(QWidget* mainWindow);
+// The Remove sequence's first step: "Select Control Variables to Remove",
+// loaded afresh and shown modally; its OK runs the change step and commits.
+void ShowSelectCVarDelDialog(QWidget* mainWindow);
 // The chosen trials become the current simplex, the engine restarts from it,
 // and the in-simplex marks move.  Needs no dialog.
 void NewTrialRestart();

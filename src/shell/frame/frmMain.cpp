@@ -24,6 +24,7 @@
 #include "DbaseWinEntry.h"
 #include "ProjDefEntry.h"
 #include "SimplexEditEntry.h"
+#include "modEnterResponse.h"
 #include "TrialEvalEntry.h"
 #include "frmAbout.h"
 #include "modMessage.h"
@@ -642,7 +643,21 @@ void frmMain::mnuEditChangeCurrentSimplex_Click() {
     });
 }
 void frmMain::mnuEditAddControlVariable_Click() {}     // the add-variable sequence
-void frmMain::mnuEditRemoveControlVariable_Click() {}  // the remove-variables sequence
+void frmMain::mnuEditRemoveControlVariable_Click() {
+    RunGuarded("mnuEditRemoveControlVariable_Click", [this] {
+        Eng.ProjStatus.CVarChangeActive = -1;
+        const std::string kept = GetMainStatusBarMessage();
+        SetMainStatusBarMessage(15);
+        CVarChangeInfoRec& ci = Eng.CVarChangeInfo;
+        ci.RemoveMode = 1;
+        ci.NewNoOfCVar = Eng.NoOfCVar - 1;
+        ci.Cancelled = 0;
+        if (Eng.EvTrial.Evaluated == 0 && QuendrixMessage(400) == 6) ShowDiaVertDisp(this);
+        ShowSelectCVarDelDialog(this);
+        SetMainStatusBarMessage(101, kept);
+        Eng.ProjStatus.CVarChangeActive = 0;
+    });
+}
 
 void frmMain::mnuViewToolbars_Click() {}  // the Toolbars dialog
 void frmMain::mnuViewFullScreen_Click() {
