@@ -24,7 +24,6 @@
 #include "DbaseWinEntry.h"
 #include "ProjDefEntry.h"
 #include "SimplexEditEntry.h"
-#include "modEnterResponse.h"
 #include "TrialEvalEntry.h"
 #include "frmAbout.h"
 #include "modMessage.h"
