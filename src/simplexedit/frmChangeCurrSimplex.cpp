@@ -1,6 +1,7 @@
 #include "frmChangeCurrSimplex.h"
 
 #include <QFont>
+#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -325,13 +326,16 @@ void frmChangeCurrSimplex::resizeEvent(QResizeEvent* e) {
         const double help = W - kButtonWidth - 90;
         const double cancel = help - kButtonWidth - 315;
         const double ok = cancel - kButtonWidth - 105;
-        const double all = ok - kButtonWidth - 315;
-        const double change = all - kButtonWidth - 105;
+        // The two Change buttons grow to their captions where the font needs it.
+        const double allWidth = std::max(kButtonWidth, PixelsToTwipsX(cmdChangeCurrSimplexChangeAll->sizeHint().width()));
+        const double changeWidth = std::max(kButtonWidth, PixelsToTwipsX(cmdChangeCurrSimplexChange->sizeHint().width()));
+        const double all = ok - allWidth - 315;
+        const double change = all - changeWidth - 105;
         SetGeometryTwips(cmdChangeCurrSimplexHelp, {help, top, kButtonWidth, kButtonHeight});
         SetGeometryTwips(cmdChangeCurrSimplexCancel, {cancel, top, kButtonWidth, kButtonHeight});
         SetGeometryTwips(cmdChangeCurrSimplexOK, {ok, top, kButtonWidth, kButtonHeight});
-        SetGeometryTwips(cmdChangeCurrSimplexChangeAll, {all, top, kButtonWidth, kButtonHeight});
-        SetGeometryTwips(cmdChangeCurrSimplexChange, {change, top, kButtonWidth, kButtonHeight});
+        SetGeometryTwips(cmdChangeCurrSimplexChangeAll, {all, top, allWidth, kButtonHeight});
+        SetGeometryTwips(cmdChangeCurrSimplexChange, {change, top, changeWidth, kButtonHeight});
     });
 }
 
