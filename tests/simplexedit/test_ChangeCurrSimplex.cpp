@@ -155,6 +155,29 @@ TEST_F(ChangeCurrSimplex, SilentRefusals) {
     EXPECT_TRUE(Codes().empty());
 }
 
+// A double click picks or frees the row; moving the current cell sets the buttons.
+TEST_F(ChangeCurrSimplex, DoubleClickAndEnterCellStates) {
+    RunningExample();
+    frmChangeCurrSimplex dlg(&win);
+    dlg.msgChangeCurrSimplex->SetCurrentCell(2, 1);
+    InSelectTrial(dlg, dlg.cmdChangeCurrSimplexChange, [&](frmSelectTrial& st) {
+        PickRow(st, 4);
+        st.msgSelectTrial_DblClick();
+        EXPECT_TRUE(Label(st, 4).endsWith(PickSign));
+        EXPECT_FALSE(st.cmdSelectTrialSelect->isEnabled());
+        EXPECT_TRUE(st.cmdSelectTrialDeselect->isEnabled());
+        PickRow(st, 3);  // the limit of one pick is reached
+        EXPECT_FALSE(st.cmdSelectTrialSelect->isEnabled());
+        EXPECT_FALSE(st.cmdSelectTrialDeselect->isEnabled());
+        PickRow(st, 4);
+        st.msgSelectTrial_DblClick();
+        EXPECT_FALSE(Label(st, 4).contains(PickSign));
+        EXPECT_EQ(Eng.ChangeSimInfo.NoOfSelTrials, 0);
+        PickRow(st, 3);
+        EXPECT_TRUE(st.cmdSelectTrialSelect->isEnabled());
+    });
+}
+
 TEST_F(ChangeCurrSimplex, CancelAfterChangeAllChangesNothing) {
     RunningExample();
     frmChangeCurrSimplex dlg(&win);
