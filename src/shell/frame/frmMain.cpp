@@ -23,6 +23,7 @@
 #include "ShellState.h"
 #include "DbaseWinEntry.h"
 #include "ProjDefEntry.h"
+#include "SimplexEditEntry.h"
 #include "TrialEvalEntry.h"
 #include "frmAbout.h"
 #include "modMessage.h"
@@ -631,9 +632,31 @@ void frmMain::mnuEditCopy_Click() {}                   // copy on the active con
 void frmMain::mnuEditPaste_Click() {}                  // paste on the active control
 void frmMain::mnuEditEditDatabase_Click() { ShowEditDatabaseDialog(this); }
 void frmMain::mnuEditInsertComment_Click() { InsertComment(); }
-void frmMain::mnuEditChangeCurrentSimplex_Click() {}   // the Change Simplex dialog
+void frmMain::mnuEditChangeCurrentSimplex_Click() {
+    RunGuarded("mnuEditSimplexChangeCurrentSimplex_Click", [this] {
+        Eng.CVarChangeInfo.AddMode = -1;
+        const std::string kept = GetMainStatusBarMessage();
+        SetMainStatusBarMessage(13);
+        ShowChangeCurrSimplexDialog(this);
+        SetMainStatusBarMessage(101, kept);
+    });
+}
 void frmMain::mnuEditAddControlVariable_Click() {}     // the add-variable sequence
-void frmMain::mnuEditRemoveControlVariable_Click() {}  // the remove-variables sequence
+void frmMain::mnuEditRemoveControlVariable_Click() {
+    RunGuarded("mnuEditRemoveControlVariable_Click", [this] {
+        Eng.ProjStatus.CVarChangeActive = -1;
+        const std::string kept = GetMainStatusBarMessage();
+        SetMainStatusBarMessage(15);
+        CVarChangeInfoRec& ci = Eng.CVarChangeInfo;
+        ci.RemoveMode = 1;
+        ci.NewNoOfCVar = Eng.NoOfCVar - 1;
+        ci.Cancelled = 0;
+        if (Eng.EvTrial.Evaluated == 0 && QuendrixMessage(400) == 6) ShowDiaVertDisp(this);
+        ShowSelectCVarDelDialog(this);
+        SetMainStatusBarMessage(101, kept);
+        Eng.ProjStatus.CVarChangeActive = 0;
+    });
+}
 
 void frmMain::mnuViewToolbars_Click() {}  // the Toolbars dialog
 void frmMain::mnuViewFullScreen_Click() {

@@ -1,0 +1,185 @@
+// The Remove sequence: the marks and their limit, Cancel in the change step,
+// the committed end state, and the Edit menu's command.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "SimplexEditFixture.h"
+#include "frmSelectCVarDel.h"
+#include "modMessage.h"
+
+using namespace quendrix;
+using namespace quendrix::test;
+
+namespace {
+
+class RemoveCVar : public SimplexEditFixture {
+protected:
+    // Three control variables, the first simplex evaluated, two moves made;
+    // the newest trial is proposed without responses.
+    void RunningThreeVariables() {
+        DefineProject(3);
+        Eng.Pstd.clear();
+        SetFirstSimplex({MakeVertex({10, 10, 10}, 0.8, 0), MakeVertex({12, 10, 10}, 0.6, 1),
+                         MakeVertex({11, 12, 10}, 0.4, 2), MakeVertex({11, 11, 12}, 0.3, 3)});
+        FirstMove();
+        Eng.ProjStatus.FirstReflectionDone = 1;
+        EnterMembership(0.7);
+        NextStep();
+        host.MCCodes.clear();
+    }
+    static void Mark(frmSelectCVarDel& d, int32_t col) {
+        d.msgCVarDel->SetCurrentCell(2, col);
+        d.cmdCVarDelSel_Click();
+    }
+    // OK of the Remove dialog with `user` played inside the change step.
+    static void OKWithChangeStep(frmSelectCVarDel& d, const std::function<void(frmChangeCurrSimplex&)>& user) {
+        QTimer::singleShot(0, [&] {
+            if (auto* c = ShownDialog<frmChangeCurrSimplex>()) {
+                user(*c);
+                if (!c->IsUnloaded()) c->Unload();
+            }
+        });
+        d.cmdCVarDelOK_Click();
+    }
+    static void SequenceStarted() {
+        Eng.ProjStatus.CVarChangeActive = -1;
+        Eng.CVarChangeInfo.RemoveMode = 1;
+        Eng.CVarChangeInfo.NewNoOfCVar = Eng.NoOfCVar - 1;
+        Eng.CVarChangeInfo.Cancelled = 0;
+    }
+};
+
+TEST_F(RemoveCVar, LoadAndTheMarkLimit) {
+    RunningThreeVariables();
+    SequenceStarted();
+    frmSelectCVarDel d(&win);
+    QxFlexGrid& g = *d.msgCVarDel;
+    EXPECT_EQ(d.windowTitle(), "Remove Sequence - Select Control Variables to Remove From Optimization");
+    EXPECT_EQ(d.HelpContextID, 162);
+    EXPECT_EQ(g.Rows(), Eng.CurrTrialInfo.LastTrackNo + 3);
+    EXPECT_EQ(g.Cols(), 4);
+    EXPECT_EQ(g.TextMatrix(0, 2), "X2");
+    EXPECT_EQ(g.TextMatrix(2 + 1, 1).toStdString(), NumToText(12));
+    Mark(d, 1);
+    Mark(d, 2);
+    Mark(d, 3);  // refused: one variable stays
+    EXPECT_EQ(d.mlngNoSelected, 2);
+    EXPECT_EQ(g.CellForeColorAt(5, 1), QColor(192, 192, 192));
+    EXPECT_EQ(g.CellForeColorAt(0, 2), QColor(128, 128, 128));
+    EXPECT_NE(g.CellForeColorAt(5, 3), QColor(192, 192, 192));
+    Mark(d, 1);  // unmarked again
+    EXPECT_EQ(d.mlngNoSelected, 1);
+    EXPECT_EQ(g.CellForeColorAt(5, 1), QColor(Qt::black));
+    g.SetCurrentCell(2, 0);
+    d.cmdCVarDelSel_Click();  // column 0 is no variable
+    EXPECT_EQ(d.mlngNoSelected, 1);
+    Eng.ProjStatus.CVarChangeActive = 0;
+}
+
+TEST_F(RemoveCVar, MixtureVariablesAreNotListed) {
+    DefineProject(4, 1, 2);
+    SetFirstSimplex({MakeVertex({10, 10, 50, 50}, 0.8, 0), MakeVertex({12, 10, 40, 60}, 0.6, 1),
+                     MakeVertex({11, 12, 30, 70}, 0.4, 2), MakeVertex({11, 11, 45, 55}, 0.3, 3)});
+    frmSelectCVarDel d(&win);
+    EXPECT_EQ(d.msgCVarDel->Cols(), 3);
+    EXPECT_EQ(d.ColSlot, (std::vector<int32_t>{0, 1}));
+}
+
+// OK without a mark stays open; Cancel in the change step restores everything.
+TEST_F(RemoveCVar, CancelInTheChangeStepRestoresAll) {
+    RunningThreeVariables();
+    SequenceStarted();
+    const EngineState before = Eng;
+    frmSelectCVarDel d(&win);
+    d.cmdCVarDelOK_Click();
+    EXPECT_FALSE(d.IsUnloaded());
+    Mark(d, 2);
+    bool stepShown = false;
+    OKWithChangeStep(d, [&](frmChangeCurrSimplex& c) {
+        stepShown = true;
+        EXPECT_EQ(c.windowTitle(), "Remove Sequence - Change Simplex to Use");
+        EXPECT_EQ(c.msgChangeCurrSimplex->Cols(), 2 + 1 + 3);  // X1, X3
+        EXPECT_EQ(Eng.ProjStatus.CVarInUse[1], -1);
+        // The proposed trial without responses is not offered.
+        EXPECT_EQ(c.SelectTrial->msgSelectTrial->Rows(), Eng.CurrTrialInfo.LastTrackNo + 2);
+        c.cmdChangeCurrSimplexCancel->click();
+    });
+    ASSERT_TRUE(stepShown);
+    EXPECT_TRUE(d.IsUnloaded());
+    EXPECT_EQ(Eng.ProjStatus.CVarInUse, before.ProjStatus.CVarInUse);
+    EXPECT_EQ(Eng.NoOfCVar, 3);
+    EXPECT_EQ(Eng.SimplexDim, 3);
+    EXPECT_EQ(Eng.CurrSimList, before.CurrSimList);
+    EXPECT_EQ(Eng.MainDbaseList, before.MainDbaseList);
+    EXPECT_EQ(Eng.ProjStatus.CVarChangeActive, 0);
+    EXPECT_TRUE(host.MCCodes.empty());
+}
+
+// The committed removal: one variable out, a simplex of SimplexDim + 1
+// vertices, every per-slot list still the size of the slotCount, "X = 2".
+TEST_F(RemoveCVar, CommitEndState) {
+    RunningThreeVariables();
+    SequenceStarted();
+    frmSelectCVarDel d(&win);
+    Mark(d, 2);
+    OKWithChangeStep(d, [&](frmChangeCurrSimplex& c) { c.cmdChangeCurrSimplexOK->click(); });
+    EXPECT_TRUE(d.IsUnloaded());
+    EXPECT_EQ(Eng.NoOfCVar, 2);
+    EXPECT_EQ(Eng.SimplexDim, 2);
+    EXPECT_EQ(Eng.ProjStatus.CVarInUse, (DynList<int32_t>{1, -1, 1}));
+    EXPECT_EQ(Eng.CurrSimList.Count(), Eng.SimplexDim + 1);
+    const int32_t slotCount = Eng.ProjStatus.NoOfCVarSlots;
+    EXPECT_EQ(slotCount, 3);
+    EXPECT_EQ(Eng.CVarInfoList.Count(), slotCount);
+    for (const TrialRec& t : Eng.MainDbaseList) {
+        EXPECT_EQ(t.CVarVal.Count(), slotCount);
+        EXPECT_EQ(t.CVarStatus.Count(), slotCount);
+    }
+    for (const TrialRec& t : Eng.CurrSimList) EXPECT_EQ(t.CVarVal.Count(), slotCount);
+    int32_t inSimplex = 0;
+    for (const TrialRec& t : Eng.MainDbaseList) inSimplex += t.InSimplex;
+    EXPECT_EQ(inSimplex, Eng.SimplexDim + 1);
+    EXPECT_EQ(host.MCCodes, (std::vector<int32_t>{MCNewTrialCalculated, MCCVarRemoved}));
+    EXPECT_EQ(win.StatusPanel(3)->text().toStdString(), "X = " + SignedNumberText(2));
+    EXPECT_EQ(Eng.EvTrial.Evaluated, 0);
+}
+
+// Closing the change step with its close box is Cancel there: nothing is removed.
+TEST_F(RemoveCVar, CloseBoxOfTheChangeStepCancels) {
+    RunningThreeVariables();
+    SequenceStarted();
+    frmSelectCVarDel d(&win);
+    Mark(d, 1);
+    OKWithChangeStep(d, [&](frmChangeCurrSimplex& c) { c.close(); });
+    EXPECT_EQ(Eng.NoOfCVar, 3);
+    EXPECT_EQ(Eng.ProjStatus.CVarInUse, (DynList<int32_t>{1, 1, 1}));
+}
+
+// Edit > Remove Control Variable(s): message 400 for a proposed trial
+// without responses; No goes on to the Remove dialog; Cancel there ends it.
+TEST_F(RemoveCVar, TheCommand) {
+    RunningThreeVariables();
+    SetMainStatusBarMessage(101, "before");
+    dialogs.Answers = {7};
+    std::string during;
+    int16_t activeDuring = 0;
+    const DialogEnd end = WithDialog<frmSelectCVarDel>(
+        [&](frmSelectCVarDel& d) {
+            during = GetMainStatusBarMessage();
+            activeDuring = Eng.ProjStatus.CVarChangeActive;
+            d.cmdCVarDelCancel->click();
+        },
+        [&] { win.mnuEditRemoveControlVariable_Click(); });
+    EXPECT_EQ(end, DialogEnd::Closed);
+    EXPECT_EQ(Codes(), (std::vector<int32_t>{400}));
+    EXPECT_EQ(during, "Removing control variable.");
+    EXPECT_EQ(activeDuring, -1);
+    EXPECT_EQ(GetMainStatusBarMessage(), "before");
+    EXPECT_EQ(Eng.ProjStatus.CVarChangeActive, 0);
+    EXPECT_EQ(Eng.CVarChangeInfo.RemoveMode, 1);
+    EXPECT_EQ(Eng.NoOfCVar, 3);
+}
+
+}  // namespace
