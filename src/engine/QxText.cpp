@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -163,7 +164,14 @@ std::string NumToText(double x, char sep) {
     // The 15 significant digits and the exponent, as printf's %.14e gives
     // them (d.dddddddddddddde+XX), written without any allocation but the result.
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    // The shortest text that reads back as x, when it has at most 15 digits,
+    // is x rounded to 15 digits (15 digits always tell doubles apart); the
+    // rounding itself is the slower way.  Not so below the normal range, where
+    // doubles carry fewer digits.
+    auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+    int shortDigits = std::abs(x) < std::numeric_limits<double>::min() ? 99 : 0;
+    for (const char* q = buf; q < res.ptr && *q != 'e'; ++q) shortDigits += (*q >= '0' && *q <= '9') ? 1 : 0;
+    if (shortDigits > 15) res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
     const char* p = buf;
     const bool neg = *p == '-';
     if (neg) ++p;
