@@ -70,6 +70,17 @@ void LoadDbaseWinFixedHeaders(mdiDbase& win);
 void LoadDbaseWinCVArHeaders(mdiDbase& win);
 void LoadDbaseWinRVarHeaders(mdiDbase& win);
 
+// While one lives, database windows loaded one after another (nothing
+// changes the trials in between) take the cell texts of the first window
+// loaded instead of writing every number again.
+class DbaseLoadShare {
+public:
+    DbaseLoadShare();
+    ~DbaseLoadShare();
+    DbaseLoadShare(const DbaseLoadShare&) = delete;
+    DbaseLoadShare& operator=(const DbaseLoadShare&) = delete;
+};
+
 // Text of an aggregated membership: the number when above 0, "0" down to
 // above -1, "--" at -1 and below.
 std::string MembershipText(double m);
