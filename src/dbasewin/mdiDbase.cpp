@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <vector>
 
 #include "DbaseWinEntry.h"
 #include "EngineState.h"
@@ -28,6 +30,8 @@ const QColor kGrey(192, 192, 192);
 const QColor kDarkGrey(128, 128, 128);
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+// Texts of numbers are plain ASCII.
+QString QNum(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The comment mark: a small yellow note with a folded corner.
 QPixmap CommentPicture() {
@@ -154,6 +158,47 @@ void mdiDbase::mouseReleaseEvent(QMouseEvent* e) {
 
 // --- the full load ----------------------------------------------------------
 
+namespace {
+int shareDepth = 0;
+QPointer<mdiDbase> shareSource;  // the first window loaded while a DbaseLoadShare lives
+bool clearedLoad = false;         // inside a full load that emptied every data cell first
+// The widths that window's columns had before and after their fitting.
+struct SharedWidths {
+    const QxFlexGrid* grid = nullptr;
+    QFont font;
+    std::vector<double> before, after;
+} sharedWidths;
+
+// Fitting the same texts in the same font from the same widths gives the same widths.
+bool TakeSharedWidths(QxFlexGrid& g, const std::vector<double>& before) {
+    const SharedWidths& w = sharedWidths;
+    if (!clearedLoad || shareDepth == 0 || !shareSource || w.grid != shareSource->msgDbase || w.grid == &g) return false;
+    if (w.grid->Rows() != g.Rows() || w.before != before || w.font != g.font()) return false;
+    for (int32_t c = 0; c < g.Cols(); ++c) {
+        if (w.after[static_cast<size_t>(c)] != g.ColWidth(c)) g.SetColWidth(c, w.after[static_cast<size_t>(c)]);
+        g.MarkColumnFitted(c);
+    }
+    return true;
+}
+
+void ShareWidths(const QxFlexGrid& g, const std::vector<double>& before) {
+    if (!clearedLoad || shareDepth == 0 || !shareSource || shareSource->msgDbase != &g) return;
+    sharedWidths.grid = &g;
+    sharedWidths.font = g.font();
+    sharedWidths.before = before;
+    sharedWidths.after.clear();
+    for (int32_t c = 0; c < g.Cols(); ++c) sharedWidths.after.push_back(g.ColWidth(c));
+}
+}  // namespace
+
+DbaseLoadShare::DbaseLoadShare() { ++shareDepth; }
+DbaseLoadShare::~DbaseLoadShare() {
+    if (--shareDepth == 0) {
+        shareSource = nullptr;
+        sharedWidths = SharedWidths();
+    }
+}
+
 void mdiDbase::DoDbaseWinInfo() {
     Guard("DoDbaseWinInfo", [&] {
         QxFlexGrid& g = *msgDbase;
@@ -165,7 +210,9 @@ void mdiDbase::DoDbaseWinInfo() {
         // columns changed they would show another column's texts and colours.
         if (g.Rows() > g.FixedRows() && g.Cols() > g.FixedCols())
             g.ClearTextsAndColors(g.FixedRows(), g.Rows() - 1, g.FixedCols(), g.Cols() - 1);
+        clearedLoad = true;
         UpdateDbaseWinInfo();
+        clearedLoad = false;
         SetDbaseWinCellForeColor();
         g.SetRedraw(redraw);
     });
@@ -178,8 +225,13 @@ void mdiDbase::UpdateDbaseWinInfo() {
         g.SetRedraw(false);
         SetDbaseWinColIndex();
         LoadDbaseWinAllHeaders();
+        std::vector<double> before;
+        for (int32_t c = 0; c < g.Cols(); ++c) before.push_back(g.ColWidth(c));
         LoadDbaseWinDbaseInfo();
-        AutoAdjustFlexGrid(g, -1);
+        if (!TakeSharedWidths(g, before)) {
+            AutoAdjustFlexGrid(g, -1);
+            ShareWidths(g, before);
+        }
         g.SetRedraw(redraw);
     });
 }
@@ -245,34 +297,44 @@ DbaseGridCols DbaseWinCols() {
             Dbw.DbaseColUsedMemb,  Dbw.DbaseColCurrMemb, Dbw.DbaseColTRet,     Dbw.DbaseColType};
 }
 
-void WriteDbaseTrialRow(QxFlexGrid& g, const DbaseGridCols& cols, int32_t t) {
+void WriteDbaseTrialRow(QxFlexGrid& g, const DbaseGridCols& cols, int32_t t, const QxFlexGrid* src) {
     const TrialRec& trial = Eng.MainDbaseList[t];
     const int32_t r = RowOf(t);
+    // A cell's text, taken from `src` (a grid loaded just before from the same trials) when given.
+    auto put = [&](int32_t c, auto text) { g.SetTextMatrix(r, c, src ? src->TextMatrix(r, c) : Q(text())); };
+    auto putNum = [&](int32_t c, auto text) { g.SetTextMatrix(r, c, src ? src->TextMatrix(r, c) : QNum(text())); };
     // The cell's alignment alone: the current cell does not move.
     g.SetCellAlignmentAt(r, cols.TrialNo, QxAlignLeftCenter);
-    const std::string label = trial.TrialNo.Trimmed();
-    g.SetTextMatrix(r, cols.TrialNo, Q(label));
-    if (trial.InSimplex == 1) g.SetTextMatrix(r, cols.InSimplex, Q(label + " *"));
+    // The trial number, marked when in the simplex (the same column).
+    put(cols.TrialNo, [&] {
+        const std::string label = trial.TrialNo.Trimmed();
+        return trial.InSimplex == 1 && cols.InSimplex == cols.TrialNo ? label + " *" : label;
+    });
+    if (trial.InSimplex == 1 && cols.InSimplex != cols.TrialNo)
+        put(cols.InSimplex, [&] { return trial.TrialNo.Trimmed() + " *"; });
     for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s)
-        g.SetTextMatrix(r, cols.FirstCVar + s,
-                        Q(trial.CVarStatus[s] == 1 ? NumToText(trial.CVarVal[s]) : std::string("--")));
+        putNum(cols.FirstCVar + s,
+               [&] { return trial.CVarStatus[s] == 1 ? NumToText(trial.CVarVal[s]) : std::string("--"); });
     if (trial.Evaluated == 1) {
         for (int32_t j = 0; j < Eng.NoOfRVar; ++j)
-            g.SetTextMatrix(r, cols.FirstRVar + j,
-                            Q(trial.Impossible != 0 ? std::string("--") : NumToText(trial.RVarVal[j])));
-        g.SetTextMatrix(r, cols.CurrMemb, Q(MembershipText(trial.CurrMemb)));
-        g.SetTextMatrix(r, cols.UsedMemb, Q(MembershipText(trial.UsedMemb)));
+            putNum(cols.FirstRVar + j,
+                   [&] { return trial.Impossible != 0 ? std::string("--") : NumToText(trial.RVarVal[j]); });
+        putNum(cols.CurrMemb, [&] { return MembershipText(trial.CurrMemb); });
+        putNum(cols.UsedMemb, [&] { return MembershipText(trial.UsedMemb); });
     }
-    g.SetTextMatrix(r, cols.TRet, Q(IntToText(trial.TimesRet)));
-    g.SetTextMatrix(r, cols.Type, Q(TrialTypeText(trial.TrialType)));
+    putNum(cols.TRet, [&] { return IntToText(trial.TimesRet); });
+    put(cols.Type, [&] { return TrialTypeText(trial.TrialType); });
 }
 
 void mdiDbase::LoadDbaseWinDbaseInfo() {
     Guard("LoadDbaseWinDbaseInfo", [&] {
         QxFlexGrid& g = *msgDbase;
         const DbaseGridCols cols = DbaseWinCols();
+        // The texts of a window loaded just before from the same trials, when there is one.
+        const QxFlexGrid* src = shareDepth > 0 && shareSource && shareSource != this ? shareSource->msgDbase : nullptr;
+        if (src && (src->Rows() != g.Rows() || src->Cols() != g.Cols())) src = nullptr;
         for (int32_t t = 0; t <= Eng.CurrTrialInfo.LastTrackNo; ++t) {
-            WriteDbaseTrialRow(g, cols, t);
+            WriteDbaseTrialRow(g, cols, t, src);
             if (Eng.MainDbaseList[t].CommentIndex >= 0) {
                 // The current cell stays on the last commented trial.
                 g.SetCurrentCell(RowOf(t), 0);
@@ -280,6 +342,7 @@ void mdiDbase::LoadDbaseWinDbaseInfo() {
                 g.SetCellPicture(ilsDbaseImage1);
             }
         }
+        if (shareDepth > 0 && !src) shareSource = this;
     });
 }
 

@@ -87,7 +87,18 @@ DbaseGridCols DbaseWinCols();
 // window's full load writes it (label, mark, settings, responses and
 // memberships of an evaluated trial, "T Ret", "Type"); no comment picture.
 // Shared by the database windows and the Edit Database dialog.
-void WriteDbaseTrialRow(QxFlexGrid& grid, const DbaseGridCols& cols, int32_t t);
+// With `src`, the texts are taken from that grid (loaded just before from the same trials).
+void WriteDbaseTrialRow(QxFlexGrid& grid, const DbaseGridCols& cols, int32_t t, const QxFlexGrid* src = nullptr);
+// While one lives, database windows loaded one after another (nothing
+// changes the trials in between) take the cell texts of the first window
+// loaded instead of writing every number again.
+class DbaseLoadShare {
+public:
+    DbaseLoadShare();
+    ~DbaseLoadShare();
+    DbaseLoadShare(const DbaseLoadShare&) = delete;
+    DbaseLoadShare& operator=(const DbaseLoadShare&) = delete;
+};
 
 // Text of an aggregated membership: the number when above 0, "0" down to
 // above -1, "--" at -1 and below.

@@ -59,6 +59,7 @@ void CreateDbaseWinForFileLoad() {
         const int32_t n = std::clamp(std::min(m.NoOfDbaseWin, m.DbaseWinCaption.Count()), 0, kMaxFileLoadWindows);
         m.NoOfDbaseWin = 0;
         m.NextDbaseWinIndex = 0;
+        const DbaseLoadShare share;  // the windows show the same trials
         for (int32_t i = 0; i < n; ++i) {
             Shl.DbaseWinList.ReDimPreserve(i);
             auto* win = new mdiDbase;
@@ -107,10 +108,12 @@ void RemoveDbaseWin(int32_t& index) {
 }
 
 void UpdateAllDbaseWinInfo() {
+    const DbaseLoadShare share;
     ForEachDbaseWin("UpdateAllDbaseWinInfo", [](mdiDbase& w) { w.UpdateDbaseWinInfo(); });
 }
 
 void RedoAllDbaseWinInfo() {
+    const DbaseLoadShare share;
     ForEachDbaseWin("RedoAllDbaseWinInfo", [](mdiDbase& w) { w.DoDbaseWinInfo(); });
 }
 

@@ -1,6 +1,9 @@
 #include "QxText.h"
 
 #include <array>
+#include <charconv>
+#include <cstring>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -158,39 +161,66 @@ std::string NumToText(double x, char sep) {
     if (std::isnan(x)) return "NaN";
     if (std::isinf(x)) return x > 0 ? "Inf" : "-Inf";
     if (x == 0.0) return "0";
+    // The 15 significant digits and the exponent, as printf's %.14e gives
+    // them (d.dddddddddddddde+XX), written without any allocation but the result.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", x);  // d.dddddddddddddde+XX: 15 significant digits
-    std::string s(buf);
-    const size_t epos = s.find('e');
-    const int exp10 = std::atoi(s.c_str() + epos + 1);
-    std::string mant = s.substr(0, epos);
-    bool neg = false;
-    if (mant[0] == '-') {
-        neg = true;
-        mant.erase(0, 1);
-    }
-    std::string digits = mant.substr(0, 1) + mant.substr(2);  // 15 digits
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    std::string out;
+    // The shortest text that reads back as x, when it has at most 15 digits,
+    // is x rounded to 15 digits (15 digits always tell doubles apart); the
+    // rounding itself is the slower way.  Not so below the normal range, where
+    // doubles carry fewer digits.
+    auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+    int shortDigits = std::abs(x) < std::numeric_limits<double>::min() ? 99 : 0;
+    for (const char* q = buf; q < res.ptr && *q != 'e'; ++q) shortDigits += (*q >= '0' && *q <= '9') ? 1 : 0;
+    if (shortDigits > 15) res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    const char* p = buf;
+    const bool neg = *p == '-';
+    if (neg) ++p;
+    char digits[16];
+    int nd = 0;
+    for (; p < res.ptr && *p != 'e'; ++p)
+        if (*p != '.') digits[nd++] = *p;
+    int exp10 = 0;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), res.ptr, exp10);
+    while (nd > 1 && digits[nd - 1] == '0') --nd;
+
+    char out[48];
+    int n = 0;
+    if (neg) out[n++] = '-';
+    auto put = [&](const char* s, int len) {
+        std::memcpy(out + n, s, static_cast<size_t>(len));
+        n += len;
+    };
     if (exp10 >= -4 && exp10 < 15) {
         if (exp10 >= 0) {
-            const size_t intLen = static_cast<size_t>(exp10) + 1;
-            if (digits.size() <= intLen) {
-                out = digits + std::string(intLen - digits.size(), '0');
+            const int intLen = exp10 + 1;
+            if (nd <= intLen) {
+                put(digits, nd);
+                for (int i = nd; i < intLen; ++i) out[n++] = '0';
             } else {
-                out = digits.substr(0, intLen) + sep + digits.substr(intLen);
+                put(digits, intLen);
+                out[n++] = sep;
+                put(digits + intLen, nd - intLen);
             }
         } else {
-            out = std::string("0") + sep + std::string(static_cast<size_t>(-exp10 - 1), '0') + digits;
+            out[n++] = '0';
+            out[n++] = sep;
+            for (int i = 0; i < -exp10 - 1; ++i) out[n++] = '0';
+            put(digits, nd);
         }
     } else {
-        out = digits.substr(0, 1);
-        if (digits.size() > 1) out += sep + digits.substr(1);
-        char eb[16];
-        std::snprintf(eb, sizeof eb, "E%c%02d", exp10 < 0 ? '-' : '+', exp10 < 0 ? -exp10 : exp10);
-        out += eb;
+        out[n++] = digits[0];
+        if (nd > 1) {
+            out[n++] = sep;
+            put(digits + 1, nd - 1);
+        }
+        const int e = exp10 < 0 ? -exp10 : exp10;
+        out[n++] = 'E';
+        out[n++] = exp10 < 0 ? '-' : '+';
+        if (e < 10) out[n++] = '0';
+        const auto er = std::to_chars(out + n, out + sizeof out, e);
+        n = static_cast<int>(er.ptr - out);
     }
-    return neg ? "-" + out : out;
+    return std::string(out, static_cast<size_t>(n));
 }
 
 bool TextToNum(std::string_view text, char sep, double& out) {

@@ -426,11 +426,19 @@ void QxFlexGrid::MoveCurrentCell(int32_t r, int32_t c) {
         r = std::min(r, std::max(0, model_->rows - 1));
         c = std::min(c, std::max(0, model_->cols - 1));
     }
+    // A single selected cell moving to another: only those two cells change looks.
+    const bool single = row_ == rowSel_ && col_ == colSel_;
+    const int32_t oldRow = row_, oldCol = col_;
     row_ = r;
     col_ = c;
     rowSel_ = r;
     colSel_ = c;
-    RepaintAll();
+    if (single && oldRow < model_->rows && oldCol < model_->cols) {
+        UpdateCell(oldRow, oldCol);
+        UpdateCell(r, c);
+    } else {
+        RepaintAll();
+    }
     if (moves) {
         emit RowColChange();
         emit EnterCell();

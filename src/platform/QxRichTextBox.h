@@ -37,7 +37,9 @@ public:
     void SetSelFontSize(double points);
 
     // Between these two the text's layout waits: a text written in many
-    // pieces is laid out once, at the end.
+    // pieces is laid out once, at the end.  A text written whole again
+    // (SetText, then appends) replaces only the paragraphs that differ from
+    // the ones shown, so that only those are laid out again.
     void BeginUpdate();
     void EndUpdate();
 
@@ -48,7 +50,29 @@ public:
     void SetSelTabs(int32_t i, double mm);
 
 private:
+    // One piece of a paragraph in one format.
+    struct Run {
+        QString text;
+        bool bold = false;
+        double size = 0.0;
+        bool operator==(const Run&) const = default;
+    };
+    struct Paragraph {
+        std::vector<Run> runs;
+        bool bold = false;  // the paragraph's own format: the piece whose line break began it
+        double size = 0.0;
+        bool operator==(const Paragraph&) const = default;
+    };
     void ApplyTabs();
+    void AppendPending(const QString& text);
+    void WritePending();
+    void WriteParagraph(const Paragraph& p);
+    bool rewriting_ = false;          // SetText inside an update: the text is gathered first
+    std::vector<Paragraph> pending_;  // the text being gathered
+    std::vector<Paragraph> shown_;    // the paragraphs in the document; valid when shownValid_
+    bool shownValid_ = false;
+    std::vector<double> shownTabsMm_;
+    int32_t pendingPos_ = -1;
     QTextCursor cursor_;  // the insertion point
     int updating_ = 0;
     bool bold_ = false;

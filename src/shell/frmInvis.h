@@ -30,7 +30,20 @@ public:
     struct FontMeasure {
         QFontMetrics Metrics;
         QHash<QString, int> Widths;
+        QFont Font;
         int LabelTextPixels(const QString& text);
+        // The exact measure, without the remembered widths.
+        int MeasureTextPixels(const QString& text) const;
+        // Number texts (digits, separators, signs, exponent) are measured by
+        // adding up their characters' advances, in the layout's own 1/64
+        // pixel units, when the font's layout of them is plain addition
+        // (no kerning or ligature among them); checked once per font.
+        int NumberCheck = 0;  // 0 not yet checked, 1 addition holds, -1 it does not
+        int Advance64[128] = {};  // advance of each number character, 1/64 pixel
+        int Alone64[128] = {};    // its measured width as the last character, 1/64 pixel
+        bool CheckNumberAddition();
+        // The width by addition, or -1 when `text` is no number text.
+        int NumberTextPixels(const QString& text) const;
     };
     FontMeasure& MeasureFor(const QFont& font);
     int LabelTextPixels(const QFont& font, const QString& text) { return MeasureFor(font).LabelTextPixels(text); }

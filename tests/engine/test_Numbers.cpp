@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "EngineHost.h"
 #include "QxError.h"
@@ -86,6 +92,61 @@ TEST(NumberText, FifteenDigitsSeparatorAndExponentForm) {
     for (const auto& c : cases) EXPECT_EQ(NumToText(c.x, '.'), c.dot) << c.x;
     EXPECT_EQ(NumToText(1.1, ','), "1,1");
     EXPECT_EQ(NumToText(2.5e-7, ','), "2,5E-07");
+}
+
+// The text of a number is printf's "%.14e" rearranged: the fast writer gives
+// the same text for numbers of every size, sign and digit count.
+std::string PrintfNumToText(double x, char sep) {
+    if (x == 0.0) return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", x);
+    const std::string s(buf);
+    const size_t epos = s.find('e');
+    const int exp10 = std::atoi(s.c_str() + epos + 1);
+    std::string mant = s.substr(0, epos);
+    const bool neg = mant[0] == '-';
+    if (neg) mant.erase(0, 1);
+    std::string digits = mant.substr(0, 1) + mant.substr(2);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string out;
+    if (exp10 >= -4 && exp10 < 15) {
+        const int intLen = exp10 + 1;
+        if (exp10 < 0)
+            out = std::string("0") + sep + std::string(static_cast<size_t>(-exp10 - 1), '0') + digits;
+        else if (static_cast<int>(digits.size()) <= intLen)
+            out = digits + std::string(static_cast<size_t>(intLen) - digits.size(), '0');
+        else
+            out = digits.substr(0, static_cast<size_t>(intLen)) + sep + digits.substr(static_cast<size_t>(intLen));
+    } else {
+        out = digits.substr(0, 1);
+        if (digits.size() > 1) out += sep + digits.substr(1);
+        char eb[16];
+        std::snprintf(eb, sizeof eb, "E%c%02d", exp10 < 0 ? '-' : '+', exp10 < 0 ? -exp10 : exp10);
+        out += eb;
+    }
+    return neg ? "-" + out : out;
+}
+
+TEST(NumberText, AgreesWithPrintfForManyNumbers) {
+    std::mt19937_64 rng(12345);
+    std::vector<double> xs = {1e-300, -1e-300, 1.7976931348623157e308, 4.9e-324, 0.5, 9.99999999999999e14,
+                              9.999999999999999e14, 1e-4, 9.99999999999999e-5, 123.0, -7.25, 1e100, 1e-100};
+    std::uniform_real_distribution<double> mant(-10.0, 10.0);
+    std::uniform_int_distribution<int> ex(-30, 30);
+    std::uniform_int_distribution<int> whole(-100000, 100000);
+    for (int i = 0; i < 20000; ++i) {
+        xs.push_back(mant(rng) * std::pow(10.0, ex(rng)));
+        xs.push_back(whole(rng) / 1000.0);
+        xs.push_back(static_cast<double>(whole(rng)));
+        uint64_t bits = rng();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any)) xs.push_back(any);
+    }
+    for (double x : xs) {
+        ASSERT_EQ(NumToText(x, '.'), PrintfNumToText(x, '.')) << x;
+        ASSERT_EQ(NumToText(x, ','), PrintfNumToText(x, ',')) << x;
+    }
 }
 
 TEST(NumberText, ReadingRefusesEmptyLoneSignAndLoneSeparator) {

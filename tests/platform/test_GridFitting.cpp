@@ -6,6 +6,7 @@
 
 #include "GridTestHost.h"
 #include "QxFlexGrid.h"
+#include "frmInvis.h"
 #include "modFlexGridMisc.h"
 
 using namespace quendrix;
@@ -29,6 +30,42 @@ TEST(GridFitting, FastMeasureAgreesWithOwnTextWidth) {
                 EXPECT_DOUBLE_EQ(measure.Width(t), OwnTextWidth(t, grid)) << family << " " << pt << " " << t.toStdString();
         }
     }
+}
+
+// Number texts are measured by adding their characters' advances; the sum
+// must be the exact measure for texts of every length and make-up.
+TEST(GridFitting, NumberTextsByAdditionEqualTheExactMeasure) {
+    GridTestHost host;
+    std::vector<QString> texts = {"0", "--", "-", "10.001", "-9.973E+23", "1,5", "999999999999999", "0.0001",
+                                  "1E-05", "+", "E", "12345678901234567890123456789012345678901234567890"};
+    uint32_t seed = 7;
+    const QString chars = QStringLiteral("0123456789.,-+E");
+    for (int i = 0; i < 3000; ++i) {
+        QString t;
+        for (int k = 0; k < 1 + i % 24; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            t += chars[static_cast<qsizetype>((seed >> 8) % chars.size())];
+        }
+        texts.push_back(t);
+    }
+    int byAddition = 0;
+    for (const char* family : {"Liberation Sans", "DejaVu Sans", "DejaVu Serif", "Liberation Mono"}) {
+        for (double pt : {8.25, 10.0, 13.5}) {
+            QFont f(QString::fromLatin1(family));
+            f.setPointSizeF(pt);
+            frmInvis::FontMeasure& m = GetfrmInvis().MeasureFor(f);
+            if (m.CheckNumberAddition()) ++byAddition;
+            for (const QString& t : texts) {
+                const int fast = m.NumberTextPixels(t);
+                if (fast >= 0) ASSERT_EQ(fast, m.MeasureTextPixels(t)) << family << " " << pt << " " << t.toStdString();
+                ASSERT_EQ(m.LabelTextPixels(t), m.MeasureTextPixels(t)) << family << " " << pt << " " << t.toStdString();
+            }
+            // Other texts take the exact measure.
+            EXPECT_EQ(m.NumberTextPixels(QStringLiteral("12 *")), -1);
+            EXPECT_EQ(m.NumberTextPixels(QStringLiteral("1 2")), -1);
+        }
+    }
+    EXPECT_GT(byAddition, 0);  // the addition is in use for common fonts
 }
 
 // Fitting after each write gives the widths of one fit over every cell.
