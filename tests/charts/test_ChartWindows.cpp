@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "ChartsEntry.h"
 #include "ChildWindowFixture.h"
@@ -328,6 +329,78 @@ TEST_F(ChartWindows, FrameCommandsOnAChart) {
     EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
     win->ShowChartWindow();  // the newest comes forward, no new one
     EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 2);
+}
+
+TEST_F(ChartWindows, MouseAndKeysOfTheWindow) {
+    CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
+    CreateChart(ChartLine, {0});
+    QxChart2D& c = Chart(1);
+    QApplication::processEvents();
+    // Right button released: the chart popup.
+    QTest::mouseClick(c.viewport(), Qt::RightButton, {}, QPoint(60, 60));
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->objectName(), "mnuPopChart");
+    popup->close();
+    // Double click: the x bounds become the data range.
+    c.SetAxisMinAuto(QxAxisX);
+    c.SetAxisMaxAuto(QxAxisX);
+    QTest::mouseDClick(c.viewport(), Qt::LeftButton, {}, QPoint(60, 60));
+    EXPECT_FALSE(c.Model().AxisX.MinAuto);
+    EXPECT_EQ(c.Model().AxisX.Min, 1.0);
+    EXPECT_EQ(c.Model().AxisX.Max, 3.0);
+    // Ctrl+W closes the window.
+    c.setFocus();
+    QTest::keyClick(&c, Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
+}
+
+TEST_F(ChartWindows, CustomizeChartShowsTheEditorWithItsStatusText) {
+    CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
+    Area().setActiveSubWindow(At(0));
+    QApplication::processEvents();
+    win->SetStatusPanelText(1, "Before.");
+    std::string statusWhileShown;
+    QString dialogShown;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        dialogShown = modal->metaObject()->className();
+        statusWhileShown = win->StatusPanelText(1);
+        modal->close();
+    });
+    Action("mnuChartCustomize")->setEnabled(true);
+    Action("mnuChartCustomize")->trigger();
+    EXPECT_FALSE(dialogShown.isEmpty());
+    EXPECT_EQ(statusWhileShown, "Customizing current chart.");
+    EXPECT_EQ(win->StatusPanelText(1), "Before.");
+}
+
+TEST_F(ChartWindows, ASavedDefinitionWithoutUsableColumnsIsDropped) {
+    QTemporaryDir dir;
+    Eng.ProjFileInfo.FileDir = dir.path().toStdString() + "/";
+    Eng.ProjFileInfo.FileBaseName = "P";
+    CreateChart(ChartLine, {0});
+    CreateChart(ChartXY, {0, 2});
+    CreateChart(ChartLine, {2});
+    SaveChartsToFile();
+    const std::vector<std::string> captions(Eng.MdiWinInfo.ChartWinCaption.begin(), Eng.MdiWinInfo.ChartWinCaption.end());
+    const DynList<ChartRec> defs = Eng.ChartInfoList;
+    Area().closeAllSubWindows();
+    QApplication::processEvents();
+    Eng.MdiWinInfo.NoOfChartWin = 3;
+    Eng.MdiWinInfo.ChartWinCaption.assign(captions.begin(), captions.end());
+    Eng.ChartInfoList = defs;
+    Eng.ChartInfoList[0].SelCols = TaggedValue::Int16(3);             // not a list
+    Eng.ChartInfoList[1].SelCols = TaggedValue::Int32List({2});       // XY with one column
+    Eng.ChartInfoList[2].SelCols = TaggedValue::Int32List({});        // no column
+    LoadChartsFromFile();
+    QApplication::processEvents();
+    ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
+    EXPECT_EQ(Eng.ChartInfoList[0].ChartType, ChartLine);
+    EXPECT_EQ(Chart(0).DataLayout(), QxLayoutArray);
+    EXPECT_TRUE(host.Errors.empty());
 }
 
 }  // namespace
