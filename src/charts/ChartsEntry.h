@@ -1,19 +1,60 @@
-// What other subsystems call of the chart windows.
+// What other subsystems call of the chart windows: creating and reloading
+// them, their incremental update after a response, closing those whose
+// control variable was removed, and their chart files.
 #pragma once
 #include <cstdint>
 #include <vector>
 
+class QWidget;
+
+#include "DynList.h"
 #include "EngineState.h"
 
 namespace quendrix {
 
+// The program-wide state of the chart windows (not stored in the project file).
+struct ChartWinStateRec {
+    // -1 while the saved chart windows are re-created after a file was
+    // opened, until the next CreateChart; 0 otherwise.
+    int16_t ChartWinFileLoad = 0;
+    // The last choice of the Variable vs. Variable dialog: -1 join an XY
+    // chart's symbols by a line, 0 symbols only.
+    int16_t ChartConnectSymbols = 0;
+};
+extern ChartWinStateRec Chw;
+
 // Opens a new chart window of `type` (ChartTypeCode) over the chart-data columns `cols`
-// (one for a line or bar chart, x and y for an XY chart).
+// (one for a line or bar chart, x and y for an XY chart).  All or nothing:
+// when the window cannot be made and loaded, no window and no list entry stays.
 void CreateChart(int32_t type, const std::vector<int32_t>& cols);
 // Every chart window reloads its data.
 void LoadChartWinData();
-// Every chart window brings the newest trial's point up to date.
+// The newest trial's point in every chart window after its responses were entered.
 void UpdateChartWinData();
+// Every chart window reloads its data (after definitions or past trials changed).
+void UpdateAllChartWinData();
+// Closes the chart windows that show a control variable no longer in use.
+void RemoveUnrefChartWin();
+// After control variables were added or removed: every chart definition's
+// column numbers are renumbered from the old slots in use (`oldCVarInUse`,
+// `oldNoOfCVar`) to the present ones, so they name the same variables.
+void RemapChartSelCols(const DynList<int32_t>& oldCVarInUse, int32_t oldNoOfCVar);
+// Window > Chart: the newest chart window comes forward, or a new membership chart opens.
+void ShowChartWindow();
+
+// The main window's commands on its active child window `w`: whether it is
+// a chart window; a new chart window of the same type and columns; the
+// chart's picture to the clipboard; the chart's customize editor shown at
+// the main window's position (left, top in pixels).
+bool IsChartWindow(const QWidget* w);
+void NewChartWindowLike(QWidget* w);
+void CopyChartWindow(QWidget* w);
+void CustomizeChartWindow(QWidget* w, int left, int top);
+
+// The chart files of the project (called through the shell's window creators).
+void SaveChartsToFile();
+void CreateChartWinForFileLoad();
+void LoadChartsFromFile();
 
 // Every chart window reloads its data after past trials were edited.
 void UpdateAllChartWinData();

@@ -1,17 +1,544 @@
+// The chart windows: their lists, their data from the trial database, the
+// incremental update after a response, and their chart files.
+#include <QFile>
+#include <QMdiArea>
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ChartsEntry.h"
+#include "EngineState.h"
+#include "QxChart2D.h"
+#include "QxError.h"
+#include "ShellState.h"
+#include "Twips.h"
+#include "mdiChart.h"
+#include "modChartCols.h"
+#include "modChartWin.h"
+#include "modMdiWinMisc.h"
+#include "modMenuControl.h"
+#include "modProjectFile.h"
 
 namespace quendrix {
 
-void CreateChart(int32_t /*type*/, const std::vector<int32_t>& /*cols*/) {
-    // Call point: the chart windows open here once they exist.
+ChartWinStateRec Chw;
+
+namespace {
+// Windows re-created from a file: never more than this, whatever the file says.
+constexpr int32_t kMaxFileLoadWindows = 64;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+bool Plotted(const TrialRec& t) { return t.Evaluated == 1 && t.Impossible == 0; }
+
+// A trial's value for a column of `kind` and `index`; a negative membership is plotted at 0.
+double ValueOf(const TrialRec& t, int32_t kind, int32_t index) {
+    switch (kind) {
+    case ChartColCVar: return t.CVarVal[index];
+    case ChartColRVar: return t.RVarVal[index];
+    default: return t.CurrMemb >= 0.0 ? t.CurrMemb : 0.0;
+    }
 }
 
-void LoadChartWinData() {
-    // Call point: every chart window reloads its data here once they exist.
+// Name and unit of a column's variable ("Current Membership" without unit for the membership).
+void NameOf(int32_t kind, int32_t index, std::string& name, std::string& unit) {
+    unit.clear();
+    if (kind == ChartColCVar) {
+        name = Eng.CVarInfoList[index].Name;
+        unit = Eng.CVarInfoList[index].Unit;
+    } else if (kind == ChartColRVar) {
+        name = Eng.RVarInfoList[index].Name;
+        unit = Eng.RVarInfoList[index].Unit;
+    } else {
+        name = "Current Membership";
+    }
+}
+
+std::string TitleOf(const std::string& name, const std::string& unit) {
+    return unit.empty() ? name : name + ", " + unit;
+}
+
+// The newest trial's charted flag and its mirrors.
+void SetChartedFlags(int32_t v) {
+    Eng.CurrTrialInfo.Charted = v;
+    Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo].Charted = v;
+    if (Eng.ProjStatus.ReEvPending != 0)
+        Eng.ReEvTrial.Charted = v;
+    else
+        Eng.EvTrial.Charted = v;
+}
+
+void XBoundsToData(QxChart2D& c, int32_t axis) {
+    c.SetAxisMin(axis, c.AxisDataMin(axis));
+    c.SetAxisMax(axis, c.AxisDataMax(axis));
+}
+
+// Every chart window of slots 0 .. count - 1 (a slot without a window is passed over).
+template <class F>
+void ForEachChartWin(int32_t count, F f) {
+    for (int32_t w = 0; w < count && w <= Shl.ChartWinList.UBound(); ++w)
+        if (mdiChart* win = ChartWinAt(w)) f(*win);
+}
+
+// The three lists and the counters, to be put back when a new window fails.
+struct ChartListsSnapshot {
+    MdiWinInfoRec Info = Eng.MdiWinInfo;
+    DynList<ChartRec> Defs = Eng.ChartInfoList;
+    DynList<QPointer<QWidget>> Windows = Shl.ChartWinList;
+    void Restore() const {
+        Eng.MdiWinInfo = Info;
+        Eng.ChartInfoList = Defs;
+        Shl.ChartWinList = Windows;
+    }
+};
+
+std::string DrawnName(int32_t n) {
+    return Eng.ProjFileInfo.FileBaseName + "ch" + std::to_string(n) + ".oc2";
+}
+
+// A chart definition read from a file is usable: its columns are a list of
+// numbers with enough entries for its type.  An XY definition with one
+// column becomes a line chart of that column.
+bool UsableDefinition(ChartRec& def) {
+    std::vector<int32_t> cols;
+    try {
+        cols = SelColsNumbers(def.SelCols);
+    } catch (const QxError&) {
+        return false;
+    }
+    switch (def.ChartType) {
+    case ChartLine:
+    case ChartBar: return !cols.empty();
+    case ChartXY:
+        if (cols.size() == 1) def.ChartType = ChartLine;
+        return !cols.empty();
+    case Chart3D: return true;
+    default: return false;
+    }
+}
+}  // namespace
+
+mdiChart* ChartWinAt(int32_t slot) {
+    if (slot < 0 || slot >= Shl.ChartWinList.Count()) return nullptr;
+    return qobject_cast<mdiChart*>(Shl.ChartWinList[slot].data());
+}
+
+// ------------------------------------------------------------ windows and lists
+
+void CreateChart(int32_t type, const std::vector<int32_t>& cols) {
+    Guard("CreateChart", [&] {
+        Chw.ChartWinFileLoad = 0;
+        const ChartListsSnapshot before;
+        mdiChart* win = nullptr;
+        bool done = false;
+        try {
+            MdiWinInfoRec& m = Eng.MdiWinInfo;
+            const int32_t i = std::max(m.NextChartWinIndex, 0);
+            Eng.ChartInfoList.ReDimPreserve(i);
+            ChartRec& def = Eng.ChartInfoList[i];
+            def.ChartType = type;
+            def.SelCols = TaggedValue::Int32List(cols);
+            def.ChartFileName.clear();
+            Shl.ChartWinList.ReDimPreserve(i);
+            win = new mdiChart;
+            Shl.ChartWinList[i] = win;
+            if (win->ChartForm_Load()) {
+                m.ChartWinCaption.ReDimPreserve(i);
+                m.ChartWinCaption[i] = win->windowTitle().toStdString();
+                m.NextChartWinIndex = i + 1;
+                if (!AddChildWindow(*win)) win->show();
+                done = true;
+            }
+        } catch (...) {
+            if (win) win->Discard();
+            before.Restore();
+            throw;
+        }
+        if (!done) {  // the load failed and reported: nothing stays
+            if (win) win->Discard();
+            before.Restore();
+        }
+    });
+}
+
+void RemoveChartWin(int32_t index) {
+    Guard("RemoveChartWin", [&] {
+        MdiWinInfoRec& m = Eng.MdiWinInfo;
+        ProjFileInfoRec& f = Eng.ProjFileInfo;
+        f.KillChartFileList.ReDimPreserve(std::max(f.NoOfKillChartFiles, 0));
+        f.KillChartFileList[std::max(f.NoOfKillChartFiles, 0)] = Eng.ChartInfoList[index].ChartFileName;
+        f.NoOfKillChartFiles = std::max(f.NoOfKillChartFiles, 0) + 1;
+        const int32_t u = Shl.ChartWinList.UBound();
+        if (u <= 0) {
+            Shl.ChartWinList[index] = nullptr;
+            m.NextChartWinIndex = u;
+            m.NoOfChartWin = 0;
+        } else {
+            Eng.ChartInfoList.ReDimPreserve(std::max(u, Eng.ChartInfoList.UBound()));
+            m.ChartWinCaption.ReDimPreserve(std::max(u, m.ChartWinCaption.UBound()));
+            std::vector<ChartRec> defs;
+            std::vector<QPointer<QWidget>> windows;
+            std::vector<std::string> captions;
+            for (int32_t j = 0; j <= u; ++j) {
+                defs.push_back(Eng.ChartInfoList[j]);
+                windows.push_back(Shl.ChartWinList[j]);
+                captions.push_back(m.ChartWinCaption[j]);
+            }
+            Eng.ChartInfoList.ReDim(u - 1);
+            Shl.ChartWinList.ReDim(u - 1);
+            m.ChartWinCaption.ReDim(u - 1);
+            int32_t k = 0;
+            for (int32_t j = 0; j <= u; ++j) {
+                if (j == index) continue;
+                Eng.ChartInfoList[k] = defs[j];
+                Shl.ChartWinList[k] = windows[j];
+                m.ChartWinCaption[k] = captions[j];
+                if (auto* w = qobject_cast<mdiChart*>(windows[j].data())) w->mlngChartWinIndex = k;
+                ++k;
+            }
+            m.NextChartWinIndex = u;
+            m.NoOfChartWin = m.NoOfChartWin - 1;
+        }
+        if (AllMdiWinClosed()) SetMCStatus(MCAllMdiWinClosed, 0);
+    });
+}
+
+void ShowChartWindow() {
+    Guard("ShowChartWindow", [] {
+        if (Eng.MdiWinInfo.NextChartWinIndex < 1) {
+            CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
+        } else if (mdiChart* w = ChartWinAt(Eng.MdiWinInfo.NextChartWinIndex - 1)) {
+            if (QMdiArea* area = w->mdiArea())
+                area->setActiveSubWindow(w);
+            else
+                w->setFocus();
+        }
+    });
+}
+
+bool IsChartWindow(const QWidget* w) { return qobject_cast<const mdiChart*>(w) != nullptr; }
+
+void NewChartWindowLike(QWidget* w) {
+    Guard("mnuWindowNewWindow_Click", [&] {
+        auto* chart = qobject_cast<mdiChart*>(w);
+        if (!chart) return;
+        const ChartRec def = Eng.ChartInfoList[chart->mlngChartWinIndex];
+        CreateChart(def.ChartType, SelColsNumbers(def.SelCols));
+    });
+}
+
+void CopyChartWindow(QWidget* w) {
+    if (auto* chart = qobject_cast<mdiChart*>(w)) chart->cha2DChart->CopyToClipboard(1);
+}
+
+void CustomizeChartWindow(QWidget* w, int left, int top) {
+    auto* chart = qobject_cast<mdiChart*>(w);
+    if (!chart) return;
+    chart->cha2DChart->SetEditorAllowed(true);
+    chart->cha2DChart->ShowEditor(11, static_cast<int32_t>(PixelsToTwipsX(left)),
+                                  static_cast<int32_t>(PixelsToTwipsY(top)));
+}
+
+// ------------------------------------------------------------ data
+
+bool LoadChartData(mdiChart& win) {
+    return Guard("LoadChartData", [&] {
+        const int32_t i = win.mlngChartWinIndex;
+        ChartRec& def = Eng.ChartInfoList[i];
+        const std::vector<int32_t> cols = SelColsNumbers(def.SelCols);
+        QxChart2D& c = *win.cha2DChart;
+        QxChart2D::Batch batch(c);  // drops on every path
+        std::string header, xTitle, yTitle;
+        const DynList<TrialRec>& rows = Eng.MainDbaseList;
+        bool any = false;
+        if (def.ChartType == ChartLine || def.ChartType == ChartBar) {
+            const int32_t col = cols.at(0);
+            def.YKind = SelColToSelType(def.ChartType, col);
+            def.YIndex = SelColTypeToTypeIndex(col, def.YKind);
+            std::string name, unit;
+            NameOf(def.YKind, def.YIndex, name, unit);
+            xTitle = "Trial Number";
+            header = name + " vs. " + "Trial Number";
+            yTitle = TitleOf(name, unit);
+            std::vector<double> ys;
+            std::vector<QString> labels;
+            for (const TrialRec& t : rows) {
+                if (!Plotted(t)) continue;
+                ys.push_back(ValueOf(t, def.YKind, def.YIndex));
+                labels.push_back(Q(t.TrialNo.Trimmed()));
+            }
+            c.SetNumPoints(0);  // nothing plotted: no old points or labels stay
+            c.SetYValues(ys);
+            for (size_t p = 0; p < labels.size(); ++p) c.SetPointLabel(static_cast<int32_t>(p) + 1, labels[p]);
+            any = !ys.empty();
+            if (any) XBoundsToData(c, QxAxisX);
+        } else if (def.ChartType == ChartXY) {
+            if (cols.size() < 2) RaiseError(ErrSubscript);
+            def.XKind = SelColToSelType(def.ChartType, cols[0]);
+            def.XIndex = SelColTypeToTypeIndex(cols[0], def.XKind);
+            def.YKind = SelColToSelType(def.ChartType, cols[1]);
+            def.YIndex = SelColTypeToTypeIndex(cols[1], def.YKind);
+            std::string yName, yUnit, xName, xUnit;
+            NameOf(def.YKind, def.YIndex, yName, yUnit);
+            NameOf(def.XKind, def.XIndex, xName, xUnit);
+            yTitle = TitleOf(yName, yUnit);
+            header = yName + " vs. " + xName;
+            xTitle = TitleOf(xName, xUnit);
+            std::vector<double> xs, ys;
+            for (const TrialRec& t : rows) {
+                if (!Plotted(t)) continue;
+                xs.push_back(ValueOf(t, def.XKind, def.XIndex));
+                ys.push_back(ValueOf(t, def.YKind, def.YIndex));
+            }
+            c.SetNumPoints(0);
+            c.SetYValues(ys);
+            for (size_t p = 0; p < xs.size(); ++p) c.SetX(static_cast<int32_t>(p) + 1, xs[p]);
+            any = !ys.empty();
+            if (any) {
+                XBoundsToData(c, QxAxisX);
+                XBoundsToData(c, QxAxisY);
+            }
+        }
+        c.SetHeaderShown(true);
+        c.SetHeaderText(Q(header));
+        c.SetAxisTitle(QxAxisX, Q(xTitle));
+        c.SetAxisTitle(QxAxisY, Q(yTitle));
+        if (Shl.LargeFonts == 0 && Shl.OSPlatform == 1) c.SetAxisLabelRotation(QxAxisY, 1);
+        // The newest trial's charted flags say whether the charts now show it,
+        // so the next response neither appends it twice nor replaces another trial's point.
+        if (Eng.CurrTrialInfo.LastTrackNo >= 0 && Eng.CurrTrialInfo.LastTrackNo < rows.Count())
+            SetChartedFlags(Plotted(rows[Eng.CurrTrialInfo.LastTrackNo]) ? 1 : 0);
+    });
+}
+
+bool UpdateChartData(mdiChart& win, int32_t mode) {
+    return Guard("UpdateChartData", [&] {
+        const int32_t i = win.mlngChartWinIndex;
+        QxChart2D& c = *win.cha2DChart;
+        QxChart2D::Batch batch(c);
+        ChartRec& def = Eng.ChartInfoList[i];
+        if (c.GroupType() == QxChartPlot && c.DataLayout() == QxLayoutArray)
+            def.ChartType = ChartLine;
+        else if (c.GroupType() == QxChartPlot && c.DataLayout() == QxLayoutGeneral)
+            def.ChartType = ChartXY;
+        else if (c.GroupType() == QxChartBar)
+            def.ChartType = ChartBar;
+        const TrialRec& r = Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo];
+        double x = 0.0, y = 0.0;
+        QString label;
+        if (mode != 2) {
+            y = ValueOf(r, def.YKind, def.YIndex);
+            if (def.ChartType == ChartXY) x = ValueOf(r, def.XKind, def.XIndex);
+            label = Q(r.TrialNo.Trimmed());
+        }
+        if (def.ChartType == ChartLine || def.ChartType == ChartBar) {
+            if (mode == 0) {
+                const int32_t n = c.NumPoints() + 1;
+                c.SetNumPoints(n);
+                c.SetY(n, y);
+                c.SetPointLabel(n, label);
+            } else if (mode == 1) {
+                c.SetY(c.NumPoints(), y);
+            } else if (mode == 2) {
+                c.SetNumPoints(c.NumPoints() - 1);
+            }
+            if (def.ChartType == ChartLine) {
+                XBoundsToData(c, QxAxisX);
+            } else {
+                c.SetAxisMinAuto(QxAxisX);
+                c.SetAxisMaxAuto(QxAxisX);
+                c.SetAxisScaleAuto(QxAxisX);
+            }
+        } else if (def.ChartType == ChartXY) {
+            if (mode == 0) {
+                const int32_t n = c.NumPoints() + 1;
+                c.SetNumPoints(n);
+                c.SetX(n, x);
+                c.SetY(n, y);
+            } else if (mode == 1) {
+                c.SetX(c.NumPoints(), x);
+                c.SetY(c.NumPoints(), y);
+            } else if (mode == 2) {
+                c.SetNumPoints(c.NumPoints() - 1);
+            }
+            XBoundsToData(c, QxAxisX);
+            XBoundsToData(c, QxAxisY);
+        }
+    });
 }
 
 void UpdateChartWinData() {
-    // Call point: every chart window takes the newest trial's point here once they exist.
+    Guard("UpdateChartWinData", [] {
+        const int32_t count = Eng.MdiWinInfo.NoOfChartWin;
+        if (count <= 0) return;
+        const TrialRec& r = Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo];
+        auto all = [&](int32_t mode) { ForEachChartWin(count, [&](mdiChart& w) { UpdateChartData(w, mode); }); };
+        if (r.Charted == 0) {
+            if (r.Evaluated == 1 && r.Impossible == 0) {
+                all(0);
+                SetChartedFlags(1);
+            }
+        } else if (r.Charted == 1 && r.Evaluated == 1) {
+            if (r.Impossible == 0) {
+                all(1);
+                SetChartedFlags(1);
+            } else if (r.Impossible == 1) {
+                all(2);
+                SetChartedFlags(0);
+            }
+        }
+    });
+}
+
+void LoadChartWinData() {
+    Guard("LoadChartWinData",
+          [] { ForEachChartWin(Eng.MdiWinInfo.NoOfChartWin, [](mdiChart& w) { LoadChartData(w); }); });
+}
+
+void UpdateAllChartWinData() {
+    Guard("UpdateAllChartWinData",
+          [] { ForEachChartWin(Shl.ChartWinList.Count(), [](mdiChart& w) { w.UpdateLoadChartData(); }); });
+}
+
+void RemoveUnrefChartWin() {
+    Guard("RemoveUnrefChartWin", [] {
+        const DynList<int32_t>& inUse = Eng.ProjStatus.CVarInUse;
+        auto removed = [&](int32_t kind, int32_t slot) {
+            return kind == ChartColCVar && slot >= 0 && slot < inUse.Count() && inUse[slot] == -1;
+        };
+        for (int32_t w = Shl.ChartWinList.UBound(); w >= 0; --w) {
+            mdiChart* win = ChartWinAt(w);
+            if (!win) continue;
+            const ChartRec& def = Eng.ChartInfoList[w];
+            bool close = removed(def.YKind, def.YIndex);
+            if (def.ChartType == ChartXY) close = close || removed(def.XKind, def.XIndex);
+            if (close) win->close();
+        }
+        if (AllMdiWinClosed()) SetMCStatus(MCAllMdiWinClosed, 0);
+    });
+}
+
+void RemapChartSelCols(const DynList<int32_t>& oldCVarInUse, int32_t oldNoOfCVar) {
+    Guard("RemapChartSelCols", [&] {
+        // Old list number -> slot, slot -> new list number.
+        std::vector<int32_t> oldSlots;
+        for (int32_t s = 0; s < oldCVarInUse.Count(); ++s)
+            if (oldCVarInUse[s] == 1) oldSlots.push_back(s);
+        auto newNumberOf = [](int32_t slot) {
+            const ProjStatusRec& p = Eng.ProjStatus;
+            int32_t k = 0;
+            for (int32_t s = 0; s < p.CVarInUse.Count(); ++s) {
+                if (p.CVarInUse[s] != 1) continue;
+                if (s == slot) return k;
+                ++k;
+            }
+            return -2;  // no longer in use
+        };
+        const int32_t membership = Eng.NoOfCVar + Eng.NoOfRVar;
+        for (ChartRec& def : Eng.ChartInfoList) {
+            std::vector<int32_t> cols;
+            try {
+                cols = SelColsNumbers(def.SelCols);
+            } catch (const QxError&) {
+                continue;  // not a list of numbers: left for the load to refuse
+            }
+            for (int32_t& c : cols) {
+                if (c >= 0 && c < oldNoOfCVar) {
+                    const int32_t slot = static_cast<size_t>(c) < oldSlots.size() ? oldSlots[c] : -1;
+                    const int32_t n = newNumberOf(slot);
+                    if (n >= 0) c = n;  // a removed variable's chart is closed by RemoveUnrefChartWin
+                } else if (c >= oldNoOfCVar && c < oldNoOfCVar + Eng.NoOfRVar) {
+                    c = c - oldNoOfCVar + Eng.NoOfCVar;
+                } else if (c >= 0) {
+                    c = membership;
+                }
+            }
+            def.SelCols = TaggedValue::Int32List(cols);
+        }
+    });
+}
+
+// ------------------------------------------------------------ chart files
+
+void SaveChartsToFile() {
+    Guard("SaveChartsToFile", [] {
+        MdiWinInfoRec& m = Eng.MdiWinInfo;
+        int32_t n = m.NextChartFileNo;
+        if (m.NoOfChartWin <= 0) return;
+        for (int32_t w = 0; w < m.NoOfChartWin; ++w) {
+            mdiChart* win = ChartWinAt(w);
+            if (!win) RaiseError(ErrSubscript);
+            ChartRec& def = Eng.ChartInfoList[w];
+            std::string name = def.ChartFileName;
+            int32_t drawnFrom = -1;
+            // Only a plain name in the project's folder is kept; anything else gets a new one.
+            if (name.empty() || name == "F" || !IsPlainChartFileName(name)) {
+                drawnFrom = n;
+                // Another project of the same base name may own a number already.
+                while (QFile::exists(Q(ChartFilePath(DrawnName(n))))) ++n;
+                name = DrawnName(n);
+                n = n + 1;
+            }
+            win->cha2DChart->SetSaveData(true);
+            if (win->cha2DChart->Save(Q(ChartFilePath(name)))) {
+                def.ChartFileName = name;
+            } else {
+                def.ChartFileName = "F";
+                if (drawnFrom >= 0) n = drawnFrom;
+            }
+        }
+        m.NextChartFileNo = n;
+    });
+}
+
+void CreateChartWinForFileLoad() {
+    Guard("CreateChartWinForFileLoad", [] {
+        MdiWinInfoRec& m = Eng.MdiWinInfo;
+        Chw.ChartWinFileLoad = -1;
+        // A damaged count creates no more windows than there are definitions and captions.
+        const int32_t n = std::clamp(std::min({m.NoOfChartWin, m.ChartWinCaption.Count(), Eng.ChartInfoList.Count()}),
+                                     0, kMaxFileLoadWindows);
+        m.NoOfChartWin = n;
+        m.NextChartWinIndex = n;
+        Eng.ChartInfoList.ReDimPreserve(std::max(n - 1, 0));
+        m.ChartWinCaption.ReDimPreserve(std::max(n - 1, 0));
+        Shl.ChartWinList.ReDim(0);
+        for (int32_t i = 0; i < n; ++i) {
+            Shl.ChartWinList.ReDimPreserve(i);
+            auto* win = new mdiChart;
+            Shl.ChartWinList[i] = win;
+            win->mlngChartWinIndex = i;
+            win->setWindowTitle(Q(m.ChartWinCaption[i]));
+            win->ChartForm_Load();
+        }
+    });
+}
+
+void LoadChartsFromFile() {
+    Guard("LoadChartsFromFile", [] {
+        MdiWinInfoRec& m = Eng.MdiWinInfo;
+        if (m.NoOfChartWin <= 0) return;
+        CreateChartWinForFileLoad();
+        int32_t w = 0;
+        while (w < m.NoOfChartWin) {
+            mdiChart* win = ChartWinAt(w);
+            if (!win) RaiseError(ErrSubscript);
+            ChartRec& def = Eng.ChartInfoList[w];
+            const std::string& name = def.ChartFileName;
+            const std::string path = name == "F" ? std::string() : ChartFilePath(name);
+            bool loaded = !path.empty() && UsableDefinition(def) && win->cha2DChart->Load(Q(path));
+            if (loaded && def.ChartType == ChartLine && win->cha2DChart->DataLayout() == QxLayoutGeneral)
+                win->cha2DChart->SetDataLayout(QxLayoutArray);  // a one-column XY definition
+            if (loaded) {
+                win->cha2DChart->setVisible(true);
+                win->cha2DChart->Refresh();
+                if (!AddChildWindow(*win)) win->show();
+                ++w;
+            } else {
+                win->close();  // its unload takes it out of the lists
+            }
+        }
+    });
 }
 
 void UpdateAllChartWinData() {

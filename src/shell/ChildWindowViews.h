@@ -42,6 +42,9 @@ public:
 struct ChildWindowCreators {
     void (*CreateDbaseWinForFileLoad)() = nullptr;
     void (*CreateCurrTrialWinForFileLoad)() = nullptr;
+    // The chart windows from their chart files, and the chart files written.
+    void (*LoadChartsFromFile)() = nullptr;
+    void (*SaveChartsToFile)() = nullptr;
 };
 
 }  // namespace quendrix

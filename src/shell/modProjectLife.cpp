@@ -234,8 +234,17 @@ void FileSaveAs() {
             name += kProjectExt;
         const ProjFileInfoRec previousFile = Eng.ProjFileInfo;
         const std::string previousCaption = Eng.MdiWinInfo.ProjCaption;
+        std::vector<std::string> previousChartNames;
+        for (const ChartRec& c : Eng.ChartInfoList) previousChartNames.push_back(c.ChartFileName);
         Eng.ProjFileInfo.FilePath = name;
         SplitQNPFileNamePath();
+        if (Eng.ProjFileInfo.FilePath != previousFile.FilePath) {
+            // Another project file: the old one keeps its chart files.  Nothing
+            // of it is deleted, and every chart is written under a name of the new project.
+            Eng.ProjFileInfo.NoOfKillChartFiles = 0;
+            Eng.ProjFileInfo.KillChartFileList.ReDim(0);
+            for (ChartRec& c : Eng.ChartInfoList) c.ChartFileName.clear();
+        }
         UpdateMdiWindowCaptionFileName();
         if (SaveProjectFile()) {
             AddFileToFileList(Eng.ProjFileInfo.FilePath);
@@ -244,6 +253,8 @@ void FileSaveAs() {
             // Nothing was written: the project keeps its old file and captions,
             // so the next Save does not aim at the name that failed.
             Eng.ProjFileInfo = previousFile;
+            for (int32_t i = 0; i < Eng.ChartInfoList.Count() && i < static_cast<int32_t>(previousChartNames.size()); ++i)
+                Eng.ChartInfoList[i].ChartFileName = previousChartNames[i];
             RenameProjectCaption(previousCaption);
         }
         SetMainStatusBarMessage(101, remembered);
@@ -284,7 +295,7 @@ void ShellFileWindows::CreateDbaseWinForFileLoad() {
 }
 
 void ShellFileWindows::LoadChartsFromFile() {
-    // Call point: the chart windows are re-created from their chart files here.
+    if (Shl.WindowCreators.LoadChartsFromFile) Shl.WindowCreators.LoadChartsFromFile();
 }
 
 void ShellFileWindows::CreateCurrTrialWinForFileLoad() {
@@ -292,7 +303,7 @@ void ShellFileWindows::CreateCurrTrialWinForFileLoad() {
 }
 
 void ShellFileWindows::SaveChartsToFile() {
-    // Call point: every chart window writes its chart file here.
+    if (Shl.WindowCreators.SaveChartsToFile) Shl.WindowCreators.SaveChartsToFile();
 }
 
 void ShellFileWindows::UpdateAllMCStatus(int32_t mode) { quendrix::UpdateAllMCStatus(mode); }

@@ -38,18 +38,20 @@ TEST_F(ProjectFileOpenSave, RichProjectComesBackWhole) {
     EXPECT_TRUE(EncodeProjectFile(Eng, PFile.Staging) == ReadAll(QString::fromStdString(PathIn("rich.qdp"))));
 }
 
-TEST_F(ProjectFileOpenSave, SaveDeletesRemovedChartFilesThenSavesChartsThenWrites) {
+// Removed charts' files go only once the project file that no longer names them is written.
+TEST_F(ProjectFileOpenSave, SaveSavesChartsThenWritesThenDeletesRemovedChartFiles) {
     MakeRichProject();
     UseFile(PathIn("p.qdp"));
     WriteAll(QString::fromStdString(PathIn("old1.oc2")), "chart");
     Eng.ProjFileInfo.KillChartFileList = DynList<std::string>({"", "old1.oc2"});
     Eng.ProjFileInfo.NoOfKillChartFiles = 1;
     Windows.OnSaveCharts = [&] {
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(PathIn("old1.oc2"))));
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(PathIn("old1.oc2"))));
         Eng.ChartInfoList[1].ChartFileName = "p4.oc2";
         Eng.MdiWinInfo.NextChartFileNo = 5;
     };
     ASSERT_TRUE(SaveProjectFile());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(PathIn("old1.oc2"))));
     EXPECT_EQ(Windows.Log, std::vector<std::string>{"SaveChartsToFile"});
     EXPECT_EQ(Eng.ProjFileInfo.HasFile, 1);
     EXPECT_EQ(Eng.ProjFileInfo.NoOfKillChartFiles, 0);

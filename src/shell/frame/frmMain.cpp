@@ -21,6 +21,7 @@
 #include "QxError.h"
 #include "QxMdiChild.h"
 #include "ShellState.h"
+#include "ChartsEntry.h"
 #include "DbaseWinEntry.h"
 #include "ProjDefEntry.h"
 #include "SimplexEditEntry.h"
@@ -577,7 +578,8 @@ void frmMain::frmMainMDIForm_Load() {
         setWindowState(windowState() | Qt::WindowMaximized);
         // The file dialog service already reports Cancel as an empty answer.
         Shl.UntitledCount = 0;
-        Shl.WindowCreators = {&CreateDbaseWinForFileLoad, &CreateCurrTrialWinForFileLoad};
+        Shl.WindowCreators = {&CreateDbaseWinForFileLoad, &CreateCurrTrialWinForFileLoad, &LoadChartsFromFile,
+                              &SaveChartsToFile};
         SetProjectDefaultValues();
         SetStartupMenuStatus();
         GetRecentFileList();
@@ -628,7 +630,12 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 void frmMain::mnuEditCut_Click() {}                    // cut on the active control
-void frmMain::mnuEditCopy_Click() {}                   // copy on the active control
+void frmMain::mnuEditCopy_Click() {
+    // Copy on the active control; a chart puts its picture on the clipboard.
+    RunGuarded("mnuEditCopy_Click", [this] {
+        CopyChartWindow(activeChild_.data());
+    });
+}
 void frmMain::mnuEditPaste_Click() {}                  // paste on the active control
 void frmMain::mnuEditEditDatabase_Click() { ShowEditDatabaseDialog(this); }
 void frmMain::mnuEditInsertComment_Click() { InsertComment(); }
@@ -686,7 +693,14 @@ void frmMain::mnuOptimizeSettingsOptimizationAlgorithm_Click() {
 void frmMain::mnuChartCreate1D_Click() {}   // the "Chart Variable vs. Trial" dialog
 void frmMain::mnuChartCreate2D_Click() {}   // the "Chart Variable vs. Variable" dialog
 void frmMain::mnuChartMembSurf_Click() {}   // the "Membership Surface" dialog
-void frmMain::mnuChartCustomize_Click() {}  // the active chart's editor
+void frmMain::mnuChartCustomize_Click() {
+    RunGuarded("mnuChartCustomize_Click", [this] {
+        if (!IsChartWindow(activeChild_.data())) return;
+        SetMainStatusBarMessage(17);
+        CustomizeChartWindow(activeChild_.data(), x(), y());
+        SetMainStatusBarMessage(100);
+    });
+}
 
 void frmMain::mnuWindowNewWindow_Click() {
     RunGuarded("mnuWindowNewWindow_Click", [this] {
@@ -695,11 +709,12 @@ void frmMain::mnuWindowNewWindow_Click() {
         if (!active) return;
         if (active->inherits("quendrix::mdiDbase")) CreateDbaseWin();
         if (active->inherits("quendrix::mdiCurrTrial")) CreateCurrTrialWin();
+        if (IsChartWindow(active)) NewChartWindowLike(active);
     });
 }
 void frmMain::mnuWindowDatabase_Click() { ShowDbaseWindow(); }
 void frmMain::mnuWindowCurrentTrail_Click() { ShowCurrTrialWindow(); }
-void frmMain::mnuWindowChart_Click() {}        // ShowChartWindow
+void frmMain::mnuWindowChart_Click() { ShowChartWindow(); }
 void frmMain::mnuWindowArrange_Click() {}      // the Arrange Windows dialog
 
 void frmMain::mnuHelpQuendrixHelp_Click() {}  // the help file
@@ -718,7 +733,7 @@ void frmMain::mnuHelpDebug_Click() {}                 // an empty test form
 void frmMain::mnuPopDbaseCopy_Click() {}           // copy
 void frmMain::mnuPopDbaseInsertComment_Click() { mnuEditInsertComment_Click(); }
 void frmMain::mnuPopDbaseCurrentTrials_Click() { ShowCurrTrialWindow(); }
-void frmMain::mnuPopDbaseChart_Click() {}          // ShowChartWindow
+void frmMain::mnuPopDbaseChart_Click() { ShowChartWindow(); }
 void frmMain::mnuPopCurrTrialCut_Click() {
     RunGuarded("mnuPopCurrTrialCut_Click", [] { QuendrixMessage(10000); });
 }
@@ -727,14 +742,14 @@ void frmMain::mnuPopCurrTrialPaste_Click() {
     RunGuarded("mnuPopCurrTrialPaste_Click", [] { QuendrixMessage(10000); });
 }
 void frmMain::mnuPopCurrTrialDatabase_Click() { ShowDbaseWindow(); }
-void frmMain::mnuPopCurrTrialChart_Click() {}       // ShowChartWindow
-void frmMain::mnuPopChartCopy_Click() {}            // copy
-void frmMain::mnuPopChartCustomizeChart_Click() {}  // as Chart > Customize Chart
+void frmMain::mnuPopCurrTrialChart_Click() { ShowChartWindow(); }
+void frmMain::mnuPopChartCopy_Click() { mnuEditCopy_Click(); }
+void frmMain::mnuPopChartCustomizeChart_Click() { mnuChartCustomize_Click(); }
 void frmMain::mnuPopchartDatabase_Click() { ShowDbaseWindow(); }
 void frmMain::mnuPopChartCurrentTrail_Click() { ShowCurrTrialWindow(); }
 
 void frmMain::ShowDbaseWindow() { quendrix::ShowDbaseWindow(); }
 void frmMain::ShowCurrTrialWindow() { quendrix::ShowCurrTrialWindow(); }
-void frmMain::ShowChartWindow() {}      // the newest chart window, or a new one
+void frmMain::ShowChartWindow() { quendrix::ShowChartWindow(); }
 
 }  // namespace quendrix

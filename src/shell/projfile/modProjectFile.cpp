@@ -231,9 +231,29 @@ bool SaveProjectFile() {
             ReportTooLong(e, path);
             return;
         }
-        KillChartFile();
+        // The chart files get their names before the project file stores
+        // them; a failed save puts the names and the number back and removes
+        // the files written under new names.  Closed charts' files are deleted
+        // only once the project file no longer names them.
+        std::vector<std::string> chartNames;
+        for (const ChartRec& c : Eng.ChartInfoList) chartNames.push_back(c.ChartFileName);
+        const int32_t nextChartFileNo = Eng.MdiWinInfo.NextChartFileNo;
+        auto putChartNamesBack = [&] {
+            for (int32_t i = 0; i < Eng.ChartInfoList.Count() && i < static_cast<int32_t>(chartNames.size()); ++i) {
+                std::string& now = Eng.ChartInfoList[i].ChartFileName;
+                if (now != chartNames[i] && now != "F") {
+                    const std::string written = ChartFilePath(now);
+                    if (!written.empty()) QFile::remove(QPath(written));
+                }
+                now = chartNames[i];
+            }
+            Eng.MdiWinInfo.NextChartFileNo = nextChartFileNo;
+        };
         FileWindows().SaveChartsToFile();
-        if (!GetSaveListLen()) return;
+        if (!GetSaveListLen()) {
+            putChartNamesBack();
+            return;
+        }
         QNPHeaderRec& h = PFile.Staging.Header;
         h.NoOfCVar = Eng.NoOfCVar;
         h.NoOfRVar = Eng.NoOfRVar;
@@ -253,6 +273,7 @@ bool SaveProjectFile() {
                 written = out.Commit();
             } catch (const QNPTextTooLong& e) {  // a chart file name set while saving
                 out.Discard();
+                putChartNamesBack();
                 ReportTooLong(e, path);
                 return;
             } catch (const WriteRefused&) {
@@ -261,9 +282,11 @@ bool SaveProjectFile() {
         }
         if (!written) {
             out.Discard();
+            putChartNamesBack();
             FileMessage(SaveFailedText(path, out.Error(), existed));
             return;
         }
+        KillChartFile();
         ResetKillChartFileList();
         saved = true;
     });

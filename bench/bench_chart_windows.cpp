@@ -1,0 +1,110 @@
+// The chart windows with 10,000 trials (15 control variables, 15 responses),
+// a membership line chart and an XY chart open: the full load of both, one
+// step (a new trial's point appended, then its value replaced) and the chart
+// files of both written and read back.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QTemporaryDir>
+
+#include "BenchProjects.h"
+#include "ChartsEntry.h"
+#include "EngineHost.h"
+#include "EngineState.h"
+#include "PlatformServices.h"
+#include "QxChart2D.h"
+#include "ShellState.h"
+#include "frmMain.h"
+#include "mdiChart.h"
+#include "modChartWin.h"
+#include "modMain.h"
+#include "modProjectFile.h"
+
+namespace {
+
+using namespace quendrix;
+
+struct Program {
+    MainServices services;
+    frmMain* win = nullptr;
+    Program() {
+        SetEngineHost(&services.Host);
+        SetProjectFileWindows(&services.FileWindows);
+        win = new frmMain;
+        win->frmMainMDIForm_Load();
+        Plat.DialogParent = win;
+        win->resize(1400, 1000);
+        win->show();
+    }
+    void CloseWindows() {
+        win->MdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+    // The large project with a membership line chart and an XY chart open.
+    void TwoCharts(int32_t trials) {
+        CloseWindows();
+        bench::MakeLargeProject(trials);
+        CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
+        CreateChart(ChartXY, {0, Eng.NoOfCVar});
+        QApplication::processEvents();
+    }
+};
+Program* program = nullptr;
+
+void BM_ChartWinFullLoad(benchmark::State& state) {
+    program->TwoCharts(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state) {
+        LoadChartWinData();
+        QApplication::processEvents();  // both charts drawn
+    }
+    state.counters["charts"] = 2;
+    program->CloseWindows();
+}
+BENCHMARK(BM_ChartWinFullLoad)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A new trial's responses entered (append), then entered again (replace), with both charts drawn.
+void BM_ChartWinStep(benchmark::State& state) {
+    program->TwoCharts(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state) {
+        CurrTrialInfoRec& ci = Eng.CurrTrialInfo;
+        ci.LastTrackNo += 1;
+        TrialRec t = bench::LargeProjectTrial(ci.LastTrackNo);
+        t.Charted = 0;
+        Eng.MainDbaseList.push_back(t);
+        UpdateChartWinData();
+        QApplication::processEvents();
+        Eng.MainDbaseList[ci.LastTrackNo].CurrMemb *= 0.5;
+        UpdateChartWinData();
+        QApplication::processEvents();
+    }
+    state.counters["charts"] = 2;
+    program->CloseWindows();
+}
+BENCHMARK(BM_ChartWinStep)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ChartFilesSaveLoad(benchmark::State& state) {
+    program->TwoCharts(static_cast<int32_t>(state.range(0)));
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        for (int32_t w = 0; w < 2; ++w) {
+            QxChart2D& c = *ChartWinAt(w)->cha2DChart;
+            const QString path = dir.filePath(QString("ch%1.oc2").arg(w));
+            if (!c.Save(path) || !c.Load(path)) state.SkipWithError("chart file");
+        }
+    }
+    state.counters["charts"] = 2;
+    program->CloseWindows();
+}
+BENCHMARK(BM_ChartFilesSaveLoad)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    program = new Program;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

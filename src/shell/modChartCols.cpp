@@ -1,0 +1,50 @@
+#include "modChartCols.h"
+
+#include "EngineState.h"
+#include "QxError.h"
+
+namespace quendrix {
+
+int32_t SelColToSelType(int32_t mode, int32_t col) {
+    if (mode == 10) return ChartColRVar;
+    if (col >= 0 && col < Eng.NoOfCVar) return ChartColCVar;
+    if (col >= Eng.NoOfCVar && static_cast<int64_t>(col) < static_cast<int64_t>(Eng.NoOfCVar) + Eng.NoOfRVar)
+        return ChartColRVar;
+    return ChartColCurrMemb;
+}
+
+int32_t SelColTypeToTypeIndex(int32_t col, int32_t kind) {
+    switch (kind) {
+    case ChartColCVar: return GetCVarIndexForListIndex(col);
+    case ChartColRVar: return col - Eng.NoOfCVar;
+    default: return 0;
+    }
+}
+
+int32_t GetCVarIndexForListIndex(int32_t n) {
+    const ProjStatusRec& p = Eng.ProjStatus;
+    int32_t k = 0;
+    for (int32_t s = 0; s < p.NoOfCVarSlots && s < p.CVarInUse.Count(); ++s) {
+        if (p.CVarInUse[s] != 1) continue;
+        if (k == n) return s;
+        ++k;
+    }
+    return 0;
+}
+
+std::vector<int32_t> SelColsNumbers(const TaggedValue& selCols) {
+    switch (selCols.GetTag()) {
+    case TaggedValue::TagInt32List: return selCols.AsInt32List();
+    case TaggedValue::TagValueList: {
+        std::vector<int32_t> out;
+        for (const TaggedValue& v : selCols.AsValueList()) {
+            if (v.GetTag() != TaggedValue::TagInt16) RaiseError(ErrTypeMismatch);
+            out.push_back(v.AsInt16());
+        }
+        return out;
+    }
+    default: RaiseError(ErrTypeMismatch);
+    }
+}
+
+}  // namespace quendrix

@@ -1,0 +1,406 @@
+// Chart windows: their lists and captions, the full load, the incremental
+// update after a response, the column renumbering and the chart files.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "ChartsEntry.h"
+#include "ChildWindowFixture.h"
+#include "QxChart2D.h"
+#include "QxChart2DFile.h"
+#include "mdiChart.h"
+#include "modChartCols.h"
+#include "modChartWin.h"
+#include "modMdiWinMisc.h"
+
+using namespace quendrix;
+using namespace quendrix::test;
+
+namespace {
+
+class ChartWindows : public ChildWindowFixture {
+protected:
+    void SetUp() override {
+        ChildWindowFixture::SetUp();
+        SmallProjectWithTrials();
+        Chw = ChartWinStateRec();
+    }
+    void TearDown() override {
+        ChildWindowFixture::TearDown();
+        Shl.ChartWinList.ReDim(0);
+    }
+    mdiChart* At(int32_t slot) { return ChartWinAt(slot); }
+    QxChart2D& Chart(int32_t slot) { return *At(slot)->cha2DChart; }
+    std::vector<double> Ys(int32_t slot) {
+        std::vector<double> out;
+        for (int32_t p = 1; p <= Chart(slot).NumPoints(); ++p) out.push_back(Chart(slot).Y(p));
+        return out;
+    }
+    std::vector<QString> Labels(int32_t slot) {
+        std::vector<QString> out;
+        for (int32_t p = 1; p <= Chart(slot).NumPoints(); ++p) out.push_back(Chart(slot).PointLabel(p));
+        return out;
+    }
+    void Close(int32_t slot) {
+        At(slot)->close();
+        QApplication::processEvents();
+    }
+    // The newest trial (row 5) gets its responses: possible or impossible.
+    void EnterResponse(double memb, bool impossible = false) {
+        TrialRec& r = Eng.MainDbaseList[5];
+        r.Evaluated = 1;
+        r.Impossible = impossible ? 1 : 0;
+        r.CurrMemb = impossible ? -1.0 : memb;
+        UpdateChartWinData();
+    }
+    int32_t Charted() { return Eng.MainDbaseList[5].Charted; }
+};
+
+TEST_F(ChartWindows, MembershipChartLoadsEveryPlottedTrial) {
+    CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
+    ASSERT_NE(At(0), nullptr);
+    EXPECT_EQ(At(0)->windowTitle(), "project1 - Chart:1 - Current Membership vs. Trial Number");
+    EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
+    EXPECT_EQ(Eng.MdiWinInfo.NextChartWinIndex, 1);
+    EXPECT_EQ(Eng.MdiWinInfo.ChartWinCaption[0], At(0)->windowTitle().toStdString());
+    // Row 1 is impossible; rows 2 and 3 have negative memberships, plotted at 0.
+    EXPECT_EQ(Ys(0), (std::vector<double>{0.3, 0.0, 0.0}));
+    EXPECT_EQ(Labels(0), (std::vector<QString>{"1", "3", "4"}));
+    EXPECT_EQ(Chart(0).AxisTitle(QxAxisX), "Trial Number");
+    EXPECT_EQ(Chart(0).AxisTitle(QxAxisY), "Current Membership");
+    EXPECT_TRUE(Chart(0).HeaderShown());
+    EXPECT_FALSE(Chart(0).IsBatched());
+    EXPECT_TRUE(NewWindowEnabled());
+}
+
+TEST_F(ChartWindows, FullLoadTable) {
+    struct Case {
+        int32_t type;
+        std::vector<int32_t> cols;
+        const char* header;
+        const char* xTitle;
+        const char* yTitle;
+        std::vector<double> xs, ys;
+    };
+    // Column 1 is the control variable of slot 2 ("pH", no unit); 2 is "Yield" (%).
+    const Case cases[] = {
+        {ChartLine, {0}, "Temperature vs. Trial Number", "Trial Number", "Temperature, C", {1, 2, 3}, {20.5, 22.5, 23.5}},
+        {ChartBar, {1}, "pH vs. Trial Number", "Trial Number", "pH", {1, 2, 3}, {7.25, 7.25, 7.25}},
+        {ChartLine, {2}, "Yield vs. Trial Number", "Trial Number", "Yield, %", {1, 2, 3}, {60, 62, 63}},
+        {ChartXY, {0, 2}, "Yield vs. Temperature", "Temperature, C", "Yield, %", {20.5, 22.5, 23.5}, {60, 62, 63}},
+        {ChartXY, {-1, 1}, "pH vs. Current Membership", "Current Membership", "pH", {0.3, 0, 0}, {7.25, 7.25, 7.25}},
+        {ChartXY, {4, 4}, "Current Membership vs. Current Membership", "Current Membership", "Current Membership",
+         {0.3, 0, 0}, {0.3, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        CreateChart(c.type, c.cols);
+        const int32_t slot = Eng.MdiWinInfo.NextChartWinIndex - 1;
+        QxChart2D& ch = Chart(slot);
+        EXPECT_EQ(ch.HeaderText(), c.header);
+        EXPECT_EQ(ch.AxisTitle(QxAxisX), c.xTitle);
+        EXPECT_EQ(ch.AxisTitle(QxAxisY), c.yTitle);
+        EXPECT_EQ(Ys(slot), c.ys);
+        std::vector<double> xs;
+        for (int32_t p = 1; p <= ch.NumPoints(); ++p) xs.push_back(c.type == ChartXY ? ch.X(p) : p);
+        EXPECT_EQ(xs, c.xs);
+        EXPECT_EQ(ch.GroupType(), c.type == ChartBar ? QxChartBar : QxChartPlot);
+        EXPECT_EQ(ch.DataLayout(), c.type == ChartXY ? QxLayoutGeneral : QxLayoutArray);
+    }
+    EXPECT_TRUE(host.Errors.empty());
+}
+
+TEST_F(ChartWindows, ClosingTheMiddleOfThreeRenumbersAndCaptionNumbersAreNotReused) {
+    for (int k = 0; k < 3; ++k) CreateChart(ChartLine, {k});
+    Close(1);
+    ASSERT_EQ(Shl.ChartWinList.Count(), 2);
+    EXPECT_EQ(At(1)->mlngChartWinIndex, 1);
+    EXPECT_TRUE(At(1)->windowTitle().contains("Chart:3"));
+    EXPECT_EQ(Eng.MdiWinInfo.ChartWinCaption[1], At(1)->windowTitle().toStdString());
+    EXPECT_EQ(SelColsNumbers(Eng.ChartInfoList[1].SelCols), std::vector<int32_t>{2});
+    EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 2);
+    EXPECT_EQ(Eng.MdiWinInfo.NextChartWinIndex, 2);
+    EXPECT_EQ(Eng.ProjFileInfo.NoOfKillChartFiles, 1);
+    CreateChart(ChartLine, {0});
+    EXPECT_TRUE(At(2)->windowTitle().contains("Chart:4"));
+    Close(0);
+    Close(0);
+    Close(0);
+    EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 0);
+    EXPECT_EQ(Eng.MdiWinInfo.NextChartWinIndex, 0);
+    EXPECT_FALSE(NewWindowEnabled());
+}
+
+TEST_F(ChartWindows, AFailedCreateLeavesNothing) {
+    CreateChart(ChartLine, {0});
+    const MdiWinInfoRec before = Eng.MdiWinInfo;
+    const int windows = static_cast<int>(Area().subWindowList().size());
+    CreateChart(ChartXY, {0});  // an XY chart needs two columns: the load fails
+    EXPECT_FALSE(host.Errors.empty());
+    EXPECT_EQ(Eng.MdiWinInfo, before);
+    EXPECT_EQ(Shl.ChartWinList.Count(), 1);
+    EXPECT_EQ(Eng.ChartInfoList.Count(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(static_cast<int>(Area().subWindowList().size()), windows);
+}
+
+TEST_F(ChartWindows, ChartedSequenceAppendReplaceDropAppend) {
+    CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
+    CreateChart(ChartXY, {0, 4});
+    Eng.ProjStatus.ReEvPending = 0;
+    EnterResponse(0.8);
+    EXPECT_EQ(Ys(0).size(), 4u);
+    EXPECT_EQ(Ys(0).back(), 0.8);
+    EXPECT_EQ(Labels(0).back(), "6");
+    EXPECT_EQ(Chart(1).X(4), 25.5);
+    EXPECT_EQ(Charted(), 1);
+    EXPECT_EQ(Eng.CurrTrialInfo.Charted, 1);
+    EXPECT_EQ(Eng.EvTrial.Charted, 1);
+    EnterResponse(0.6);  // again: replaced
+    EXPECT_EQ(Ys(0).size(), 4u);
+    EXPECT_EQ(Ys(0).back(), 0.6);
+    EXPECT_EQ(Chart(1).Y(4), 0.6);
+    Eng.ProjStatus.ReEvPending = -1;
+    EnterResponse(0, true);  // impossible: dropped
+    EXPECT_EQ(Ys(0).size(), 3u);
+    EXPECT_EQ(Chart(1).NumPoints(), 3);
+    EXPECT_EQ(Charted(), 0);
+    EXPECT_EQ(Eng.ReEvTrial.Charted, 0);
+    EXPECT_EQ(Eng.EvTrial.Charted, 1);  // the other mirror is left alone
+    EnterResponse(0.7);
+    EXPECT_EQ(Ys(0).size(), 4u);
+    EXPECT_EQ(Eng.ReEvTrial.Charted, 1);
+}
+
+TEST_F(ChartWindows, NoWindowOpenChangesNoFlagAndALaterChartIsNotDuplicated) {
+    EnterResponse(0.8);
+    EXPECT_EQ(Charted(), 0);
+    CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
+    EXPECT_EQ(Ys(0).size(), 4u);
+    EXPECT_EQ(Charted(), 1);  // the full load plotted it
+    EnterResponse(0.9);
+    EXPECT_EQ(Ys(0), (std::vector<double>{0.3, 0, 0, 0.9}));
+}
+
+TEST_F(ChartWindows, ImpossibleByEditAndPossibleAgainKeepsThePreviousPoint) {
+    CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
+    EnterResponse(0.8);
+    // Edit Database makes it impossible: the reload drops its point.
+    Eng.MainDbaseList[5].Impossible = 1;
+    Eng.MainDbaseList[5].CurrMemb = -1;
+    UpdateAllChartWinData();
+    EXPECT_EQ(Charted(), 0);
+    EnterResponse(0.5);
+    EXPECT_EQ(Ys(0), (std::vector<double>{0.3, 0, 0, 0.5}));
+}
+
+TEST_F(ChartWindows, NothingPlottedClearsTheSeries) {
+    CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
+    for (TrialRec& t : Eng.MainDbaseList) t.Evaluated = 0;
+    LoadChartWinData();
+    EXPECT_EQ(Chart(0).NumPoints(), 0);
+    EXPECT_FALSE(Chart(0).IsBatched());
+}
+
+TEST_F(ChartWindows, ColumnsFollowTheirVariablesAfterAnAdd) {
+    CreateChart(ChartLine, {2});             // Yield
+    CreateChart(ChartXY, {1, 4});            // pH against the membership
+    const DynList<int32_t> oldInUse = Eng.ProjStatus.CVarInUse;
+    Eng.ProjStatus.CVarInUse[1] = 1;  // slot 1 comes back in use
+    Eng.NoOfCVar = 3;
+    RemapChartSelCols(oldInUse, 2);
+    EXPECT_EQ(SelColsNumbers(Eng.ChartInfoList[0].SelCols), std::vector<int32_t>{3});
+    EXPECT_EQ(SelColsNumbers(Eng.ChartInfoList[1].SelCols), (std::vector<int32_t>{2, 5}));
+    for (TrialRec& t : Eng.MainDbaseList) t.CVarVal[1] = 5.0;
+    UpdateAllChartWinData();
+    EXPECT_EQ(Chart(0).HeaderText(), "Yield vs. Trial Number");
+    EXPECT_EQ(Chart(1).HeaderText(), "Current Membership vs. pH");
+}
+
+TEST_F(ChartWindows, RemovedVariableClosesItsCharts) {
+    CreateChart(ChartLine, {0});
+    CreateChart(ChartXY, {1, 2});
+    CreateChart(ChartLine, {2});
+    Eng.ProjStatus.CVarInUse[2] = -1;
+    RemoveUnrefChartWin();
+    QApplication::processEvents();
+    EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 2);
+    EXPECT_EQ(Chart(1).HeaderText(), "Yield vs. Trial Number");
+}
+
+TEST_F(ChartWindows, ChartFileNamesAndGiveBack) {
+    QTemporaryDir dir;
+    Eng.ProjFileInfo.FileDir = dir.path().toStdString() + "/";
+    Eng.ProjFileInfo.FileBaseName = "Test";
+    CreateChart(ChartLine, {0});
+    CreateChart(ChartLine, {2});
+    SaveChartsToFile();
+    EXPECT_EQ(Eng.ChartInfoList[0].ChartFileName, "Testch0.oc2");
+    EXPECT_EQ(Eng.ChartInfoList[1].ChartFileName, "Testch1.oc2");
+    EXPECT_EQ(Eng.MdiWinInfo.NextChartFileNo, 2);
+    // Testch2 belongs to another project of the same base name: it is passed over.
+    QFile other(dir.filePath("Testch2.oc2"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    CreateChart(ChartLine, {1});
+    SaveChartsToFile();
+    EXPECT_EQ(Eng.ChartInfoList[2].ChartFileName, "Testch3.oc2");
+    EXPECT_EQ(other.size(), 0);
+    EXPECT_EQ(Eng.MdiWinInfo.NextChartFileNo, 4);
+    // A folder that cannot take the files: every chart fails, the drawn numbers are given back.
+    Eng.ProjFileInfo.FileDir = dir.filePath("missing").toStdString() + "/";
+    CreateChart(ChartLine, {3});
+    CreateChart(ChartLine, {0});
+    SaveChartsToFile();
+    for (int32_t w = 0; w < 5; ++w) EXPECT_EQ(Eng.ChartInfoList[w].ChartFileName, "F");
+    EXPECT_EQ(Eng.MdiWinInfo.NextChartFileNo, 4);
+    // Back in the project's folder each takes the next free number.
+    Eng.ProjFileInfo.FileDir = dir.path().toStdString() + "/";
+    SaveChartsToFile();
+    EXPECT_EQ(Eng.ChartInfoList[0].ChartFileName, "Testch4.oc2");
+    EXPECT_EQ(Eng.ChartInfoList[4].ChartFileName, "Testch8.oc2");
+    EXPECT_EQ(Eng.MdiWinInfo.NextChartFileNo, 9);
+}
+
+TEST_F(ChartWindows, FileLoadDropsOnlyTheBadCharts) {
+    QTemporaryDir dir;
+    Eng.ProjFileInfo.FileDir = dir.path().toStdString() + "/";
+    Eng.ProjFileInfo.FileBaseName = "P";
+    for (int k = 0; k < 5; ++k) CreateChart(ChartLine, {k % 4});
+    Chart(2).SetHeaderText("Changed");
+    SaveChartsToFile();
+    // Missing, "F", empty, foreign and cut files.
+    QFile::remove(dir.filePath("Pch0.oc2"));
+    Eng.ChartInfoList[1].ChartFileName = "F";
+    QFile cut(dir.filePath("Pch3.oc2"));
+    ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+    cut.resize(cut.size() / 2);
+    cut.close();
+    QFile foreign(dir.filePath("Pch4.oc2"));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("not a chart");
+    foreign.close();
+    Eng.ChartInfoList[2].ChartFileName = "Pch2.oc2";
+    const std::vector<std::string> captions(Eng.MdiWinInfo.ChartWinCaption.begin(), Eng.MdiWinInfo.ChartWinCaption.end());
+    Area().closeAllSubWindows();
+    QApplication::processEvents();
+    // As the project file restores them.
+    Eng.MdiWinInfo.NoOfChartWin = 5;
+    Eng.MdiWinInfo.NextChartWinIndex = 5;
+    Eng.MdiWinInfo.ChartWinCaption.assign(captions.begin(), captions.end());
+    Eng.ChartInfoList.ReDimPreserve(4);
+    for (int k = 0; k < 5; ++k) {
+        Eng.ChartInfoList[k].ChartType = ChartLine;
+        Eng.ChartInfoList[k].SelCols = TaggedValue::Int32List({0});
+    }
+    Eng.ChartInfoList[0].ChartFileName = "Pch0.oc2";
+    Eng.ChartInfoList[1].ChartFileName = "F";
+    Eng.ChartInfoList[2].ChartFileName = "Pch2.oc2";
+    Eng.ChartInfoList[3].ChartFileName = "Pch3.oc2";
+    Eng.ChartInfoList[4].ChartFileName = "Pch4.oc2";
+    LoadChartsFromFile();
+    QApplication::processEvents();
+    EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
+    ASSERT_NE(At(0), nullptr);
+    EXPECT_EQ(Chart(0).HeaderText(), "Changed");
+    EXPECT_TRUE(Chart(0).isVisible());
+    EXPECT_EQ(At(0)->windowTitle().toStdString(), captions[2]);
+    EXPECT_EQ(At(0)->mlngChartWinIndex, 0);
+}
+
+TEST_F(ChartWindows, FrameCommandsOnAChart) {
+    win->ShowChartWindow();
+    ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
+    EXPECT_EQ(Chart(0).HeaderText(), "Current Membership vs. Trial Number");
+    Area().setActiveSubWindow(At(0));
+    QApplication::processEvents();
+    Action("mnuWindowNewWindow")->trigger();
+    ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 2);
+    EXPECT_TRUE(At(1)->windowTitle().contains("Chart:2"));
+    Area().setActiveSubWindow(At(1));
+    QApplication::processEvents();
+    Action("mnuEditCopy")->setEnabled(true);
+    Action("mnuEditCopy")->trigger();
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+    win->ShowChartWindow();  // the newest comes forward, no new one
+    EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 2);
+}
+
+TEST_F(ChartWindows, MouseAndKeysOfTheWindow) {
+    CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
+    CreateChart(ChartLine, {0});
+    QxChart2D& c = Chart(1);
+    QApplication::processEvents();
+    // Right button released: the chart popup.
+    QTest::mouseClick(c.viewport(), Qt::RightButton, {}, QPoint(60, 60));
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->objectName(), "mnuPopChart");
+    popup->close();
+    // Double click: the x bounds become the data range.
+    c.SetAxisMinAuto(QxAxisX);
+    c.SetAxisMaxAuto(QxAxisX);
+    QTest::mouseDClick(c.viewport(), Qt::LeftButton, {}, QPoint(60, 60));
+    EXPECT_FALSE(c.Model().AxisX.MinAuto);
+    EXPECT_EQ(c.Model().AxisX.Min, 1.0);
+    EXPECT_EQ(c.Model().AxisX.Max, 3.0);
+    // Ctrl+W closes the window.
+    c.setFocus();
+    QTest::keyClick(&c, Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
+}
+
+TEST_F(ChartWindows, CustomizeChartShowsTheEditorWithItsStatusText) {
+    CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
+    Area().setActiveSubWindow(At(0));
+    QApplication::processEvents();
+    win->SetStatusPanelText(1, "Before.");
+    std::string statusWhileShown;
+    QString dialogShown;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        dialogShown = modal->metaObject()->className();
+        statusWhileShown = win->StatusPanelText(1);
+        modal->close();
+    });
+    Action("mnuChartCustomize")->setEnabled(true);
+    Action("mnuChartCustomize")->trigger();
+    EXPECT_FALSE(dialogShown.isEmpty());
+    EXPECT_EQ(statusWhileShown, "Customizing current chart.");
+    EXPECT_EQ(win->StatusPanelText(1), "Before.");
+}
+
+TEST_F(ChartWindows, ASavedDefinitionWithoutUsableColumnsIsDropped) {
+    QTemporaryDir dir;
+    Eng.ProjFileInfo.FileDir = dir.path().toStdString() + "/";
+    Eng.ProjFileInfo.FileBaseName = "P";
+    CreateChart(ChartLine, {0});
+    CreateChart(ChartXY, {0, 2});
+    CreateChart(ChartLine, {2});
+    SaveChartsToFile();
+    const std::vector<std::string> captions(Eng.MdiWinInfo.ChartWinCaption.begin(), Eng.MdiWinInfo.ChartWinCaption.end());
+    const DynList<ChartRec> defs = Eng.ChartInfoList;
+    Area().closeAllSubWindows();
+    QApplication::processEvents();
+    Eng.MdiWinInfo.NoOfChartWin = 3;
+    Eng.MdiWinInfo.ChartWinCaption.assign(captions.begin(), captions.end());
+    Eng.ChartInfoList = defs;
+    Eng.ChartInfoList[0].SelCols = TaggedValue::Int16(3);             // not a list
+    Eng.ChartInfoList[1].SelCols = TaggedValue::Int32List({2});       // XY with one column
+    Eng.ChartInfoList[2].SelCols = TaggedValue::Int32List({});        // no column
+    LoadChartsFromFile();
+    QApplication::processEvents();
+    ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
+    EXPECT_EQ(Eng.ChartInfoList[0].ChartType, ChartLine);
+    EXPECT_EQ(Chart(0).DataLayout(), QxLayoutArray);
+    EXPECT_TRUE(host.Errors.empty());
+}
+
+}  // namespace
