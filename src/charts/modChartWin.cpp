@@ -10,4 +10,8 @@ void LoadChartWinData() {
     // Call point: every chart window reloads its data here once they exist.
 }
 
+void UpdateAllChartWinData() {
+    // Call point: every chart window reloads its data here once they exist.
+}
+
 }  // namespace quendrix
