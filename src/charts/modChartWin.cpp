@@ -10,6 +10,10 @@ void LoadChartWinData() {
     // Call point: every chart window reloads its data here once they exist.
 }
 
+void UpdateChartWinData() {
+    // Call point: every chart window takes the newest trial's point here once they exist.
+}
+
 void UpdateAllChartWinData() {
     // Call point: every chart window reloads its data here once they exist.
 }
