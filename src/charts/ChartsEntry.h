@@ -56,7 +56,4 @@ void SaveChartsToFile();
 void CreateChartWinForFileLoad();
 void LoadChartsFromFile();
 
-// Every chart window reloads its data after past trials were edited.
-void UpdateAllChartWinData();
-
 }  // namespace quendrix

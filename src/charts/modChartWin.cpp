@@ -541,8 +541,4 @@ void LoadChartsFromFile() {
     });
 }
 
-void UpdateAllChartWinData() {
-    // Call point: every chart window reloads its data here once they exist.
-}
-
 }  // namespace quendrix

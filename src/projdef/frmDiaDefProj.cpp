@@ -220,6 +220,37 @@ void frmDiaDefProj::SetCheckValue(QCheckBox* box, bool checked) {
     if (auto it = changeHandlers_.find(box); it != changeHandlers_.end()) (*it)();
 }
 
+void frmDiaDefProj::ShowNumber(QLineEdit* box, double value) {
+    const QString text = QString::fromStdString(NumToText(value));
+    shownNumbers_.insert({box, 0}, {text, value});
+    SetBoxText(box, text.toStdString());
+}
+
+QString frmDiaDefProj::ShownCellNumber(int32_t row, int32_t col, double value) {
+    const QString text = QString::fromStdString(NumToText(value));
+    shownNumbers_.insert({msgDefCont, row * 16 + col}, {text, value});
+    return text;
+}
+
+namespace {
+bool RememberedOrRead(const QHash<QPair<const QObject*, int>, QPair<QString, double>>& shown,
+                      QPair<const QObject*, int> key, const QString& text, double& value) {
+    if (auto it = shown.find(key); it != shown.end() && it->first == text) {
+        value = it->second;
+        return true;
+    }
+    return TextToNum(text.toStdString(), value);
+}
+}  // namespace
+
+bool frmDiaDefProj::BoxNumber(const QLineEdit* box, double& value) const {
+    return RememberedOrRead(shownNumbers_, {box, 0}, box->text(), value);
+}
+
+bool frmDiaDefProj::CellNumber(int32_t row, int32_t col, const QString& text, double& value) const {
+    return RememberedOrRead(shownNumbers_, {msgDefCont, row * 16 + col}, text, value);
+}
+
 void frmDiaDefProj::DiaDefProjForm_Load() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Guard("DiaDefProjForm_Load", [&] {
@@ -304,15 +335,17 @@ void frmDiaDefProj::LoadDiaDefProjControls() {
         SizeMsgDefCont(Eng.DefProjNoOfCVar);
         const char* headers[] = {"Name", "Unit", "Step Size", "Reference Value", "Decimals", "Mixture"};
         for (int c = 1; c <= 6; ++c) msgDefCont->SetTextMatrix(0, c, QString::fromLatin1(headers[c - 1]));
-        auto stepRefText = [](double v) { return v == UndefinedValue ? std::string("--") : NumToText(v); };
+        auto stepRefText = [this](int32_t r, int32_t col, double v) {
+            return v == UndefinedValue ? QStringLiteral("--") : ShownCellNumber(r, col, v);
+        };
         for (int32_t j = 0; j < Eng.DefProjNoOfCVar; ++j) {
             const CVarRec& c = Eng.DefProjCVarList[j];
             const int32_t r = j + 1;
             msgDefCont->SetTextMatrix(r, 1, QString::fromStdString(c.Name));
             msgDefCont->SetTextMatrix(r, 2, QString::fromStdString(c.Unit));
             if (Eng.ProjStatus.ProjDefined == 1) {
-                msgDefCont->SetTextMatrix(r, 3, QString::fromStdString(stepRefText(c.StepSize)));
-                msgDefCont->SetTextMatrix(r, 4, QString::fromStdString(stepRefText(c.RefValue)));
+                msgDefCont->SetTextMatrix(r, 3, stepRefText(r, 3, c.StepSize));
+                msgDefCont->SetTextMatrix(r, 4, stepRefText(r, 4, c.RefValue));
             }
             msgDefCont->SetTextMatrix(r, 5, QString::fromStdString(IntToText(c.Decimals)));
             msgDefCont->SetTextMatrix(r, 6, c.Mixture != 0 ? QStringLiteral("Y") : QStringLiteral("N"));
@@ -345,10 +378,10 @@ void frmDiaDefProj::LoadDiaDefProjControls() {
         else if (a.ReEvSetting == ReEvNoVarPlus3)
             SetListIndex(cboAlgReEvSett, 1);
         lblAlgNoCVar[1]->setText(QString::fromStdString(IntToText(Eng.DefProjNoOfCVar)));
-        SetBoxText(txtRCoeff, NumToText(Eng.DefProjAlgoInfo.RCoeff));
-        SetBoxText(txtCnegCoeff, NumToText(Eng.DefProjAlgoInfo.CnegCoeff));
-        SetBoxText(txtCposCoeff, NumToText(Eng.DefProjAlgoInfo.CposCoeff));
-        SetBoxText(txtECoeff, NumToText(Eng.DefProjAlgoInfo.ECoeff));
+        ShowNumber(txtRCoeff, Eng.DefProjAlgoInfo.RCoeff);
+        ShowNumber(txtCnegCoeff, Eng.DefProjAlgoInfo.CnegCoeff);
+        ShowNumber(txtCposCoeff, Eng.DefProjAlgoInfo.CposCoeff);
+        ShowNumber(txtECoeff, Eng.DefProjAlgoInfo.ECoeff);
     });
 }
 
@@ -380,10 +413,10 @@ void frmDiaDefProj::PutDiaDefProjValuesToDefProjLists() {
             c.Name = msgDefCont->TextMatrix(r, 1).toStdString();
             c.Unit = msgDefCont->TextMatrix(r, 2).toStdString();
             auto readStepRef = [&](int col) {
-                const std::string t = msgDefCont->TextMatrix(r, col).toStdString();
-                if (t.empty() || t == "--") return UndefinedValue;
+                const QString t = msgDefCont->TextMatrix(r, col);
+                if (t.isEmpty() || t == QStringLiteral("--")) return UndefinedValue;
                 double v = 0.0;
-                if (!TextToNum(t, v)) RaiseError(ErrTypeMismatch);
+                if (!CellNumber(r, col, t, v)) RaiseError(ErrTypeMismatch);
                 return v;
             };
             c.StepSize = readStepRef(3);
@@ -436,10 +469,22 @@ void frmDiaDefProj::DefProjBasicInfoToMainList() {
 
 void frmDiaDefProj::DefProjCVarToMainList() {
     Guard("DefProjCVarToMainList", [&] {
+        // Once the first simplex has responses the step sizes, reference values
+        // and mixture columns are locked: the simplex was built on them, so only
+        // what names and shows a variable is taken.
+        const bool namesOnly = Eng.ProjStatus.FirstSimEvaluated == 1;
         int32_t j = 0;
         for (int32_t i = 0; i < Eng.ProjStatus.NoOfCVarSlots; ++i) {
             if (Eng.ProjStatus.CVarInUse[i] != 1) continue;
-            Eng.CVarInfoList[i] = Eng.DefProjCVarList[j];
+            const CVarRec& from = Eng.DefProjCVarList[j];
+            CVarRec& to = Eng.CVarInfoList[i];
+            if (namesOnly) {
+                to.Name = from.Name;
+                to.Unit = from.Unit;
+                to.Decimals = from.Decimals;
+            } else {
+                to = from;
+            }
             ++j;
         }
     });
@@ -487,11 +532,6 @@ void frmDiaDefProj::cmdDefProjOK_Click() {
             RedefineRunningProject();
         }
     });
-}
-
-void frmDiaDefProj::RedefineRunningProject() {
-    // The redefinition of a running optimization comes with the first
-    // simplex's initialization; until then no such project can exist.
 }
 
 void frmDiaDefProj::cmdDefProjCancel_Click() {

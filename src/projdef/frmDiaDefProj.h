@@ -10,6 +10,8 @@
 #pragma once
 #include "QxModalDialog.h"
 #include <QHash>
+#include <QPair>
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -147,8 +149,16 @@ public:
     void cmdDefProjCancel_Click();
     void cmdDefProjHelp_Click();
     // OK for a project whose first simplex is initialized: the redefinition
-    // of a running project.  Not built yet: it does nothing.
+    // of a running project.  Commits what changed and brings the memberships,
+    // the simplex and the windows up to date, or restarts from a defined
+    // project when a count, a step size, a reference value, a mixture flag
+    // or the first-simplex type changed before the first responses.
     void RedefineRunningProject();
+    // Sets (never clears) the nine change flags: the committed definitions
+    // against the working copies.
+    void CheckDefProjChanges();
+    // The whole definition committed and the optimization back to a defined project.
+    void RestartDefinedProject();
 
     // --- checks, reading what the controls show ---
     int32_t CheckLowTargHigh();
@@ -239,6 +249,14 @@ public:
     void SetListIndex(QComboBox* list, int index);
     void SetOptionValue(QRadioButton* option);
     void SetCheckValue(QCheckBox* box, bool checked);
+    // Shows a number in a box (SetBoxText) and remembers the value behind the text.
+    void ShowNumber(QLineEdit* box, double value);
+    // The text a grid cell gets for a number, remembered with the value behind it.
+    QString ShownCellNumber(int32_t row, int32_t col, double value);
+    // The number a box or grid cell holds: the remembered value while the text is
+    // still what the dialog wrote, else the text read as a number; false when it is none.
+    bool BoxNumber(const QLineEdit* box, double& value) const;
+    bool CellNumber(int32_t row, int32_t col, const QString& text, double& value) const;
 
     // The response shown on the page (entry DefRVarNum - 1 of the working list).
     RVarRec& ShownRVar();
@@ -261,6 +279,11 @@ private:
     void SetRVarNavButtons();
 
     QHash<QObject*, std::function<void()>> changeHandlers_;
+    // The numbers the dialog wrote into boxes and cells, with the exact values
+    // they stand for: a text shows at most 15 significant digits, so a text
+    // that is still what the dialog wrote reads back as the value it was
+    // written for, not as a neighbour of it.  Keyed by box (cell 0) or grid cell.
+    QHash<QPair<const QObject*, int>, QPair<QString, double>> shownNumbers_;
     // Guards: a slider set by its text box's handler writes nothing back; the
     // objective handler's re-selection of the shape item writes nothing.
     bool influenceSetByText_ = false;

@@ -147,25 +147,18 @@ void frmDiaDefProj::cboAlgReEvSett_Click() {
     });
 }
 
-namespace {
-// A coefficient box stores its text when the text is a number, else nothing.
-void StoreCoefficient(const QLineEdit* box, double& field) {
-    double v = 0.0;
-    if (TextToNum(box->text().toStdString(), v)) field = v;
-}
-}  // namespace
-
+// A coefficient box stores its number when it holds one, else nothing.
 void frmDiaDefProj::txtRCoeff_Change() {
-    Guard("txtRCoeff_Change", [&] { StoreCoefficient(txtRCoeff, Eng.DefProjAlgoInfo.RCoeff); });
+    Guard("txtRCoeff_Change", [&] { BoxNumber(txtRCoeff, Eng.DefProjAlgoInfo.RCoeff); });
 }
 void frmDiaDefProj::txtCnegCoeff_Change() {
-    Guard("txtCnegCoeff_Change", [&] { StoreCoefficient(txtCnegCoeff, Eng.DefProjAlgoInfo.CnegCoeff); });
+    Guard("txtCnegCoeff_Change", [&] { BoxNumber(txtCnegCoeff, Eng.DefProjAlgoInfo.CnegCoeff); });
 }
 void frmDiaDefProj::txtCposCoeff_Change() {
-    Guard("txtCposCoeff_Change", [&] { StoreCoefficient(txtCposCoeff, Eng.DefProjAlgoInfo.CposCoeff); });
+    Guard("txtCposCoeff_Change", [&] { BoxNumber(txtCposCoeff, Eng.DefProjAlgoInfo.CposCoeff); });
 }
 void frmDiaDefProj::txtECoeff_Change() {
-    Guard("txtECoeff_Change", [&] { StoreCoefficient(txtECoeff, Eng.DefProjAlgoInfo.ECoeff); });
+    Guard("txtECoeff_Change", [&] { BoxNumber(txtECoeff, Eng.DefProjAlgoInfo.ECoeff); });
 }
 
 }  // namespace quendrix

@@ -266,7 +266,7 @@ void frmDiaDefProj::LoadDefRespControls() {
         SetBoxText(txtRVarName, rec.Name);
         SetBoxText(txtRVarUnit, rec.Unit);
         if (const int i = InfluencePreset(rec.Influence); i >= 0) SetListIndex(cboRVarInfluence, i);
-        SetBoxText(txtRVarNumDefInfluence, NumToText(rec.Influence));
+        ShowNumber(txtRVarNumDefInfluence, rec.Influence);
         if (rec.Objective == ObjMinimization)
             SetListIndex(cboRVarObjective, 0);
         else if (rec.Objective == ObjMaximization)
@@ -274,10 +274,10 @@ void frmDiaDefProj::LoadDefRespControls() {
         else if (rec.Objective == ObjTargetValue)
             SetListIndex(cboRVarObjective, 2);
         if (const int i = MFunctionPreset(rec.MFunction); i >= 0) SetListIndex(cboRVarMFunction, i);
-        SetBoxText(txtRVarNumDefMFunction, NumToText(rec.MFunction));
-        SetBoxText(txtRVarLowLimit, NumToText(rec.LowLimit));
-        SetBoxText(txtRVarHighLimit, NumToText(rec.HighLimit));
-        SetBoxText(txtRVarTargetValue, NumToText(rec.TargetValue));
+        ShowNumber(txtRVarNumDefMFunction, rec.MFunction);
+        ShowNumber(txtRVarLowLimit, rec.LowLimit);
+        ShowNumber(txtRVarHighLimit, rec.HighLimit);
+        ShowNumber(txtRVarTargetValue, rec.TargetValue);
     });
 }
 
@@ -576,7 +576,7 @@ void frmDiaDefProj::txtRVarNumDefInfluence_Change() {
             }
         }
         double value = 0.0;
-        if (!TextToNum(txtRVarNumDefInfluence->text().toStdString(), value)) return;
+        if (!BoxNumber(txtRVarNumDefInfluence, value)) return;
         ShownRVar().Influence = value;
         if (const int preset = InfluencePreset(value); preset >= 0) {
             RemoveUserDefinedItem(cboRVarInfluence);
@@ -634,7 +634,7 @@ void frmDiaDefProj::txtRVarNumDefMFunction_Change() {
             // 0 stays 0 and leaves the slider where it is
         }
         double value = 0.0;
-        if (!TextToNum(txtRVarNumDefMFunction->text().toStdString(), value)) return;
+        if (!BoxNumber(txtRVarNumDefMFunction, value)) return;
         ShownRVar().MFunction = value;
         if (const int preset = MFunctionPreset(value); preset >= 0) {
             RemoveUserDefinedItem(cboRVarMFunction);
@@ -670,7 +670,7 @@ void frmDiaDefProj::hsbRVarNumDefMfunction_Change() {
 void frmDiaDefProj::txtRVarLowLimit_Change() {
     Guard("txtRVarLowLimit_Change", [&] {
         double v = 0.0;
-        if (TextToNum(txtRVarLowLimit->text().toStdString(), v)) ShownRVar().LowLimit = v;
+        if (BoxNumber(txtRVarLowLimit, v)) ShownRVar().LowLimit = v;
         if (!DiaDefProjLoading) UpdateMembInfChart();
     });
 }
@@ -678,7 +678,7 @@ void frmDiaDefProj::txtRVarLowLimit_Change() {
 void frmDiaDefProj::txtRVarHighLimit_Change() {
     Guard("txtRVarHighLimit_Change", [&] {
         double v = 0.0;
-        if (TextToNum(txtRVarHighLimit->text().toStdString(), v)) ShownRVar().HighLimit = v;
+        if (BoxNumber(txtRVarHighLimit, v)) ShownRVar().HighLimit = v;
         if (!DiaDefProjLoading) UpdateMembInfChart();
     });
 }
@@ -686,7 +686,7 @@ void frmDiaDefProj::txtRVarHighLimit_Change() {
 void frmDiaDefProj::txtRVarTargetValue_Change() {
     Guard("txtRVarTargetValue_Change", [&] {
         double v = 0.0;
-        if (TextToNum(txtRVarTargetValue->text().toStdString(), v)) ShownRVar().TargetValue = v;
+        if (BoxNumber(txtRVarTargetValue, v)) ShownRVar().TargetValue = v;
         if (!DiaDefProjLoading) UpdateMembInfChart();
     });
 }
