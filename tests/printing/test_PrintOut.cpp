@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "DbaseWinEntry.h"
+#include "QxChart2D.h"
 #include "PrintTestSupport.h"
 #include "PrintingEntry.h"
 
@@ -154,6 +155,36 @@ TEST_F(PrintFromFrame, AListingPrintedIntoAPdfFile) {
     const QString all = QString::fromUtf8(text.readAllStandardOutput());
     for (const char* want : {"Trial No", "*1", "170", "Quendrix AB (publ.)", "Page 3"})
         EXPECT_TRUE(all.contains(QString::fromLatin1(want))) << want;  // pdftotext joins "* 1"
+}
+
+}  // namespace
+}  // namespace quendrix::test
+
+namespace quendrix::test {
+namespace {
+
+TEST(PrintChartOut, AChartPrintsAsOnePageOfAPdfFile) {
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) GTEST_SKIP() << "poppler-utils missing";
+    QWidget window;
+    new QxChart2D(&window);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("chart.pdf");
+    Plat.PrintDialogHook = [&pdf](const PrintDialogRequest&) {
+        PrintDialogAnswer a;
+        a.Accepted = true;
+        a.OutputFile = pdf.toStdString();
+        return a;
+    };
+    ASSERT_TRUE(RunPrintDialog(nullptr, false));
+    Plat.PrintDialogHook = nullptr;
+    {
+        std::unique_ptr<PrintJob> job = StartPrintJob();
+        ASSERT_TRUE(PrintChart(&window, *job));
+    }
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    ASSERT_TRUE(info.waitForFinished());
+    EXPECT_TRUE(QString::fromLatin1(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
 }
 
 }  // namespace
