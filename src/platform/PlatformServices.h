@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QWidget;
@@ -36,6 +37,22 @@ struct FileDialogRequest {
     std::string DefaultSuffix;
 };
 
+class TextSurface;
+class PrintJob;
+struct PrinterPage;
+
+// What the print dialogs answer: accept or cancel, the printer, copies and
+// (for PDF output) the file.  An empty printer name keeps the current one.
+struct PrintDialogRequest {
+    bool Setup = false;  // the print-setup dialog
+};
+struct PrintDialogAnswer {
+    bool Accepted = false;
+    std::string PrinterName;
+    int32_t Copies = 1;
+    std::string OutputFile;  // non-empty: print into this PDF file
+};
+
 struct PlatformServices {
     std::function<int32_t(const MessageBoxRequest&)> MessageBoxHook;
     // Returns the chosen path, or empty text for Cancel.
@@ -43,6 +60,13 @@ struct PlatformServices {
     std::function<void()> BeepHook;
     // Answers "is a printer driver installed"; unset: always true (PDF output is always there).
     std::function<bool()> PrinterInstalledHook;
+    // Print and print-setup dialogs.
+    std::function<PrintDialogAnswer(const PrintDialogRequest&)> PrintDialogHook;
+    // The printer's page and font, surfaces measuring like the printer or the
+    // hidden form, and print jobs: tests give fixed metrics and a recording printer.
+    std::function<PrinterPage()> PrinterPageHook;
+    std::function<std::unique_ptr<TextSurface>(bool formFont)> TextSurfaceHook;
+    std::function<std::unique_ptr<PrintJob>()> PrintJobHook;
     QWidget* DialogParent = nullptr;  // owner of message boxes and file dialogs
 };
 

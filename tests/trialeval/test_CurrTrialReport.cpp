@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "PrinterService.h"
 #include "ChildWindowFixture.h"
 #include "PrintingEntry.h"
 #include "QxRichTextBox.h"
@@ -192,7 +193,7 @@ TEST_F(CurrTrialReport, FailureKeepsThePartialText) {
 }
 
 TEST_F(CurrTrialReport, MaxTextLengthMeasuresTheLongestReportText) {
-    auto sWidth = [](int n) { return GetfrmInvis().TextWidth(QString(n, QLatin1Char('S'))); };
+    auto sWidth = [](int n) { return MakeFormSurface()->TextWidth(QString(n, QLatin1Char('S'))); };
     // "Temperature" (11) is the longest: 12 letters S.
     EXPECT_DOUBLE_EQ(MaxTextLength(1), sWidth(12));
     EXPECT_DOUBLE_EQ(MaxTextLength(6), TwipsToMm(sWidth(12)));

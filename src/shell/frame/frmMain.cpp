@@ -23,10 +23,12 @@
 #include "ShellState.h"
 #include "ChartsEntry.h"
 #include "DbaseWinEntry.h"
+#include "PrintingEntry.h"
 #include "ProjDefEntry.h"
 #include "SimplexEditEntry.h"
 #include "TrialEvalEntry.h"
 #include "frmAbout.h"
+#include "modMenuControl.h"
 #include "modMessage.h"
 #include "modOptimize.h"
 #include "modProjectLife.h"
@@ -613,8 +615,37 @@ void frmMain::mnuFilePageSetup_Click() {
     RunGuarded("mnuFilePageSetup_Click", [] { QuendrixMessage(10000); });
 }
 void frmMain::mnuFilePrintPreview_Click() {}  // previews the active child window
-void frmMain::mnufilePrint_Click() {}         // prints the active child window
-void frmMain::mnuFilePrintSetup_Click() {}    // the print-setup dialog
+void frmMain::mnufilePrint_Click() {
+    RunGuarded("mnuFilePrint_Click", [this] {
+        if (!PrinterDriverInstalled()) return;
+        QWidget* child = ActiveChild();
+        const PrintSourceKind kind = SourceKind(child);
+        if (kind == PrintSourceKind::None) return;  // only a database, chart or current-trial window prints
+        const std::string previous = GetMainStatusBarMessage();
+        SetPrintSourceForm(child);
+        bool laidOut = true;
+        switch (kind) {
+        case PrintSourceKind::Dbase:
+            SetMainStatusBarMessage(19);
+            laidOut = PrintDbaseToPrinterFile();
+            break;
+        case PrintSourceKind::Chart: SetMainStatusBarMessage(21); break;
+        case PrintSourceKind::CurrTrial:
+            SetMainStatusBarMessage(20);
+            laidOut = PrintCurrTrialToPrinterFile();
+            break;
+        case PrintSourceKind::None: break;
+        }
+        // A layout that failed has been reported: its half-built pages are not printed.
+        if (laidOut) DoPrint();
+        SetMainStatusBarMessage(101, previous);
+    });
+}
+void frmMain::mnuFilePrintSetup_Click() {
+    RunGuarded("mnuFilePrintSetup_Click", [this] {
+        if (PrinterDriverInstalled()) ShowPrintDialog(this, 64);
+    });
+}
 void frmMain::mnuFileFileList_Click(int index) { FileFileList(index); }
 void frmMain::mnuFileExit_Click() { FileExit(); }
 
