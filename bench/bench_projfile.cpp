@@ -1,9 +1,22 @@
-// Writing and reading a project of 10,000 trials with 15 control variables
-// and 15 responses: the whole save and open, and the encoding alone.
+// Writing and reading a project with 15 control variables and 15 responses
+// at 10,000 and 100,000 trials: the whole save and open, the encoding and
+// decoding alone, and as the yardstick for the save, writing the same bytes
+// to a new file with fdatasync.
+//
+// Counters: file_MB, the file's size; peak_MB, the largest resident memory
+// during the runs above what the process held before them (the benchmark's
+// own project included, as the real program holds it too).
 #include <benchmark/benchmark.h>
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <malloc.h>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
 
 #include "EngineState.h"
 #include "modProjectFile.h"
@@ -12,11 +25,10 @@ namespace {
 
 using namespace quendrix;
 
-constexpr int32_t kTrials = 10000;
 constexpr int32_t kCVar = 15;
 constexpr int32_t kRVar = 15;
 
-void MakeLargeProject() {
+void MakeLargeProject(int32_t trials) {
     SetVariableStartValues();
     SetProjectDefaultValues();
     EngineState& e = Eng;
@@ -50,51 +62,114 @@ void MakeLargeProject() {
         for (int32_t i = 0; i < kRVar; ++i) t.RVarVal[i] = 40.0 + i * 0.5 - track * 0.0001;
         return t;
     };
-    e.MainDbaseList.ReDim(kTrials - 1);
-    for (int32_t i = 0; i < kTrials; ++i) e.MainDbaseList[i] = trial(i);
+    e.MainDbaseList.ReDim(trials - 1);
+    for (int32_t i = 0; i < trials; ++i) e.MainDbaseList[i] = trial(i);
     e.CurrSimList.ReDim(kCVar);
-    for (int32_t i = 0; i <= kCVar; ++i) e.CurrSimList[i] = e.MainDbaseList[kTrials - 1 - i];
-    e.CurrTrialInfo.LastTrackNo = kTrials - 1;
+    for (int32_t i = 0; i <= kCVar; ++i) e.CurrSimList[i] = e.MainDbaseList[trials - 1 - i];
+    e.CurrTrialInfo.LastTrackNo = trials - 1;
 }
+
+// Resident memory in kB from /proc/self/status ("VmRSS" or "VmHWM").
+long StatusKb(const char* field) {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':') kb = std::atol(line + n + 1);
+    std::fclose(f);
+    return kb;
+}
+
+// Peak resident memory from here on, above the memory resident now.
+class PeakMemory {
+public:
+    PeakMemory() {
+        if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {  // resets the peak to what is resident now
+            std::fputs("5", f);
+            std::fclose(f);
+        }
+        startKb_ = StatusKb("VmRSS");
+    }
+    double AboveStartMB() const { return static_cast<double>(StatusKb("VmHWM") - startKb_) / 1024.0; }
+
+private:
+    long startKb_;
+};
 
 struct BenchFile {
     QTemporaryDir dir;
     std::string path;
-    BenchFile() : path(dir.path().toStdString() + "/large.qdp") {
-        MakeLargeProject();
+    explicit BenchFile(int32_t trials) : path(dir.path().toStdString() + "/large.qdp") {
+        MakeLargeProject(trials);
         Eng.ProjFileInfo.FilePath = path;
         SplitQNPFileNamePath();
     }
+    double FileMB() const { return static_cast<double>(QFileInfo(QString::fromStdString(path)).size()) / 1e6; }
 };
 
 void BM_SaveProjectFile(benchmark::State& state) {
-    BenchFile f;
+    BenchFile f(static_cast<int32_t>(state.range(0)));
+    PeakMemory peak;
     for (auto _ : state) {
         if (!SaveProjectFile()) state.SkipWithError("save failed");
     }
-    state.counters["file_MB"] = static_cast<double>(QFileInfo(QString::fromStdString(f.path)).size()) / 1e6;
+    state.counters["peak_MB"] = peak.AboveStartMB();
+    state.counters["file_MB"] = f.FileMB();
 }
-BENCHMARK(BM_SaveProjectFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProjectFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The yardstick of the save: the same bytes written to a new file in one
+// piece, made durable with fdatasync, and renamed over the old one.
+void BM_WriteSameBytesWithFdatasync(benchmark::State& state) {
+    BenchFile f(static_cast<int32_t>(state.range(0)));
+    GetSaveListLen();
+    const std::string bytes = EncodeProjectFile(Eng, PFile.Staging);
+    const std::string tmp = f.path + ".tmp";
+    for (auto _ : state) {
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                        ::fdatasync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!ok || std::rename(tmp.c_str(), f.path.c_str()) != 0) state.SkipWithError("write failed");
+    }
+    state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_WriteSameBytesWithFdatasync)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenProjectFile(benchmark::State& state) {
-    BenchFile f;
+    const int32_t trials = static_cast<int32_t>(state.range(0));
+    BenchFile f(trials);
     SaveProjectFile();
+    double peakMB = 0.0;
     for (auto _ : state) {
+        // Each open starts from an empty program, as the first open of a run does.
+        state.PauseTiming();
+        SetVariableStartValues();
+        malloc_trim(0);
+        PeakMemory peak;
+        state.ResumeTiming();
         if (!OpenProjectFile()) state.SkipWithError("open failed");
+        state.PauseTiming();
+        peakMB = std::max(peakMB, peak.AboveStartMB());
+        state.ResumeTiming();
     }
-    if (Eng.MainDbaseList.Count() != kTrials) state.SkipWithError("wrong number of trials");
+    state.counters["peak_MB"] = peakMB;
+    state.counters["file_MB"] = f.FileMB();
+    if (Eng.MainDbaseList.Count() != trials) state.SkipWithError("wrong number of trials");
 }
-BENCHMARK(BM_OpenProjectFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProjectFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeProjectFile(benchmark::State& state) {
-    BenchFile f;
+    BenchFile f(static_cast<int32_t>(state.range(0)));
     GetSaveListLen();
     for (auto _ : state) benchmark::DoNotOptimize(EncodeProjectFile(Eng, PFile.Staging));
 }
-BENCHMARK(BM_EncodeProjectFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeProjectFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeProjectFile(benchmark::State& state) {
-    BenchFile f;
+    BenchFile f(static_cast<int32_t>(state.range(0)));
     GetSaveListLen();
     const std::string bytes = EncodeProjectFile(Eng, PFile.Staging);
     for (auto _ : state) {
@@ -103,7 +178,7 @@ void BM_DecodeProjectFile(benchmark::State& state) {
         benchmark::DoNotOptimize(s);
     }
 }
-BENCHMARK(BM_DecodeProjectFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeProjectFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -107,19 +107,24 @@ std::string UCase(std::string_view s) {
     return r;
 }
 
+namespace {
+// The Windows-1252 byte of `cp`, or -1 when the code page has none.
+int Cp1252ByteOf(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+    for (size_t i = 0; i < kCp1252High.size(); ++i)
+        if (kCp1252High[i] == cp) return static_cast<int>(0x80 + i);
+    return -1;
+}
+}  // namespace
+
+bool IsCp1252Char(char32_t cp) { return Cp1252ByteOf(cp) >= 0; }
+
 std::string Utf8ToCp1252(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (size_t pos = 0; pos < s.size();) {
-        const char32_t cp = DecodeAt(s, pos);
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            out += static_cast<char>(cp);
-            continue;
-        }
-        char mapped = '?';
-        for (size_t i = 0; i < kCp1252High.size(); ++i)
-            if (kCp1252High[i] == cp) mapped = static_cast<char>(0x80 + i);
-        out += mapped;
+        const int b = Cp1252ByteOf(DecodeAt(s, pos));
+        out += b >= 0 ? static_cast<char>(b) : '?';
     }
     return out;
 }

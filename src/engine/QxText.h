@@ -17,6 +17,8 @@ std::string UCase(std::string_view s);  // ASCII letters only
 // Windows-1252 bytes <-> UTF-8.  Characters outside Windows-1252 become "?".
 std::string Utf8ToCp1252(std::string_view utf8);
 std::string Cp1252ToUtf8(std::string_view bytes);
+// True when Windows-1252 has a byte for the character `cp`.
+bool IsCp1252Char(char32_t cp);
 
 // A text of fixed length 32: shorter texts are padded with blanks, longer
 // ones cut after 32 characters; a never-assigned one holds 32 blanks.

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include "QxCharFilter.h"
 #include "QxKeyCodes.h"
 
 namespace quendrix {
@@ -16,7 +17,7 @@ void SetSelStartOf(QLineEdit& box, int pos) {
     box.setCursorPosition(std::max(0, std::min(pos, static_cast<int>(box.text().size()))));
 }
 
-QxTextBox::QxTextBox(QWidget* parent) : QLineEdit(parent) {}
+QxTextBox::QxTextBox(QWidget* parent) : QLineEdit(parent) { AcceptOnlyStorableText(*this); }
 
 int QxTextBox::SelStart() const { return SelStartOf(*this); }
 void QxTextBox::SetSelStart(int pos) { SetSelStartOf(*this, pos); }

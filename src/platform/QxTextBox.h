@@ -2,7 +2,8 @@
 // the virtual-key code and shift state, then KeyPress with the character
 // code, which a handler may change (the changed character is typed instead)
 // or set to 0 (the key is dropped).  Used as the grids' in-cell editor and
-// as the dialogs' filtered text boxes.
+// as the dialogs' filtered text boxes.  A character that a saved text cannot
+// hold is refused however it comes in (QxCharFilter.h).
 #pragma once
 #include <QLineEdit>
 #include <cstdint>

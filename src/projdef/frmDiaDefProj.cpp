@@ -22,6 +22,7 @@
 #include "EngineHost.h"
 #include "HelpService.h"
 #include "ProjDefEntry.h"
+#include "QxCharFilter.h"
 #include "QxError.h"
 #include "QxFlexGrid.h"
 #include "QxTabStrip.h"
@@ -131,7 +132,7 @@ void frmDiaDefProj::BuildBasicPage(QFrame* page) {
     lblProjSuperv = new QLabel(QStringLiteral("Project Supervisor:"), page);
     txtProjSuperv = new QLineEdit(page);
     fraProjNotes = new QGroupBox(QStringLiteral("Project Notes"), page);
-    txtProjNotes = new QPlainTextEdit(fraProjNotes);
+    txtProjNotes = new QxMultiLineTextBox(fraProjNotes);
     txtProjNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtProjNotes->setTabChangesFocus(true);
     auto* nl = new QVBoxLayout(fraProjNotes);
@@ -145,6 +146,7 @@ void frmDiaDefProj::BuildBasicPage(QFrame* page) {
     g->addWidget(fraProjNotes, 2, 0, 1, 4);
     g->setRowStretch(2, 1);
     g->setColumnStretch(3, 1);
+    for (QLineEdit* box : {txtProjTitle, txtProjDate, txtProjSuperv}) AcceptOnlyStorableText(*box);
     lblProjTitle->installEventFilter(this);
 }
 

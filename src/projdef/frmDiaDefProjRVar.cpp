@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "EngineHost.h"
+#include "QxCharFilter.h"
 #include "QxError.h"
 #include "QxText.h"
 #include "QxTextBox.h"
@@ -58,6 +59,7 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
     for (QPushButton* b : {cmdDefRVarBack, cmdDefRVarNext, cmdDefRVarGoTo}) b->setAutoDefault(false);
     txtRVarName = new QLineEdit(page);
     txtRVarUnit = new QLineEdit(page);
+    for (QLineEdit* box : {txtRVarName, txtRVarUnit}) AcceptOnlyStorableText(*box);
 
     // The page keeps to the dialog's own size: compact frames, and labels that
     // wrap rather than widen the page.

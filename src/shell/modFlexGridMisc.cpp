@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineHost.h"
+#include "QxCharFilter.h"
 #include "QxError.h"
 #include "QxFlexGrid.h"
 #include "QxKeyCodes.h"
@@ -115,7 +116,12 @@ void FlexGridEdit(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t& intKey
                 ctrTxtBox.setText(QString());
             };
             switch (mode) {
-            case KeyValidText: ctrTxtBox.setText(ch); break;
+            case KeyValidText:
+                if (IsStorableKey(k))
+                    ctrTxtBox.setText(ch);
+                else
+                    refuseEmpty();
+                break;
             case KeyValidSignedReal:
                 if (k == 45 || IsDigit(k) || k == sep)
                     ctrTxtBox.setText(ch);
@@ -196,7 +202,14 @@ int16_t KeyPressValidation(int16_t intKeyAscii, QLineEdit& box, int32_t mode) {
         auto beep = [] { Host().Beep(); };
         const bool enterEsc = k == 13 || k == 27;
         switch (mode) {
-        case KeyValidText: result = enterEsc ? 0 : k; break;
+        case KeyValidText:
+            if (enterEsc)
+                result = 0;
+            else if (IsStorableKey(k))
+                result = k;
+            else
+                beep();
+            break;
         case KeyValidSignedReal:
         case KeyValidUnsignedReal:
         case KeyValidUnsignedInt:

@@ -31,10 +31,11 @@ TEST_F(ProjectFileOpenSave, RichProjectComesBackWhole) {
     EXPECT_EQ(HostRec.Reports(), 0u);
     // The comment count came with the file: the next comment goes after the loaded ones.
     EXPECT_EQ(Eng.NoOfComments, 2);
-    // The staging copy keeps what was read.
+    // The staging copy keeps the header and highest indices read (its trial
+    // lists moved on into the engine), and the project encodes to the file.
     EXPECT_EQ(PFile.Staging.MainDbaseListLen, 6);
     EXPECT_EQ(PFile.Staging.Header, (QNPHeaderRec{2, 2, 1}));
-    EXPECT_TRUE(EncodeStaging(PFile.Staging) == ReadAll(QString::fromStdString(PathIn("rich.qdp"))));
+    EXPECT_TRUE(EncodeProjectFile(Eng, PFile.Staging) == ReadAll(QString::fromStdString(PathIn("rich.qdp"))));
 }
 
 TEST_F(ProjectFileOpenSave, SaveDeletesRemovedChartFilesThenSavesChartsThenWrites) {

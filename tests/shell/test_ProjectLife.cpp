@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <algorithm>
 #include <climits>
+#include <sys/stat.h>
 
 #include "EngineState.h"
 #include "GuiTestSupport.h"
@@ -496,6 +498,67 @@ TEST_F(ProjectLife, UnloadAllWinDoesNothingBeforeAFirstSimplex) {
     EXPECT_TRUE(sub->isVisible());
     delete sub;
     Shl.DbaseWinList.ReDim(0);
+}
+
+// --- names that are no project file, chosen through File > Open ---
+
+// Makes what each case names: a named pipe, a folder, a device and a file
+// over the size limit (sparse, so it takes no room).
+struct HostileFile {
+    const char* What;
+    std::string (*Make)(const QString& dir);
+    const char* Says;
+};
+
+const HostileFile kHostileFiles[] = {
+    {"named pipe",
+     [](const QString& dir) {
+         const std::string p = (dir + "/pipe.qdp").toStdString();
+         EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0);
+         return p;
+     },
+     "it is a named pipe, not a project file."},
+    {"folder",
+     [](const QString& dir) {
+         EXPECT_TRUE(QDir(dir).mkdir("folder.qdp"));
+         return (dir + "/folder.qdp").toStdString();
+     },
+     "it is a folder, not a project file."},
+    {"device", [](const QString&) { return std::string("/dev/zero"); }, "it is a device, not a project file."},
+    {"file over the limit",
+     [](const QString& dir) {
+         QFile f(dir + "/huge.qdp");
+         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+         EXPECT_TRUE(f.resize(QNPMaxFileBytes + 1));
+         return (dir + "/huge.qdp").toStdString();
+     },
+     "more than a project file can be"},
+};
+
+TEST_F(ProjectLife, OpenRefusesWhatIsNoProjectFileAtOnceAndChangesNothing) {
+    const std::string good = SavedProject("good.qdp");
+    AddFileToFileList(good);
+    for (const HostileFile& h : kHostileFiles) {
+        SCOPED_TRACE(h.What);
+        const std::string path = h.Make(dir.path());
+        const ProjFileInfoRec before = Eng.ProjFileInfo;
+        dialogs.Boxes.clear();
+        dialogs.Answers = {AnswerNo};  // the save question
+        dialogs.FileAnswers = {path};
+        win.mnuFileOpen_Click();
+        ASSERT_EQ(dialogs.Boxes.size(), 2u);  // the save question, then the refusal
+        EXPECT_NE(dialogs.Boxes[1].Text.find(path), std::string::npos) << dialogs.Boxes[1].Text;
+        EXPECT_NE(dialogs.Boxes[1].Text.find(h.Says), std::string::npos) << dialogs.Boxes[1].Text;
+        EXPECT_EQ(Eng.ProjFileInfo, before);
+        EXPECT_EQ(Eng.BasicInfo.ProjTitle, "Mill");
+        EXPECT_EQ(Shl.RecentFileCaption[0], good);
+        EXPECT_FALSE(Shl.RecentFileVisible[1]);
+        // The program goes on answering: its event loop runs.
+        bool ran = false;
+        QTimer::singleShot(0, [&] { ran = true; });
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ran);
+    }
 }
 
 }  // namespace

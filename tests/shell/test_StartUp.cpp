@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "EngineState.h"
 #include "GuiTestSupport.h"
@@ -332,6 +333,43 @@ TEST_F(FirstSession, CommandLineRelativeToTheStartFolderAndAMissingFile) {
     EXPECT_EQ(GetMainStatusBarMessage(), "No project is yet defined.");
     Quit(dialogs, AnswerNo);
     QDir::setCurrent(startDir);
+}
+
+TEST_F(FirstSession, CommandLineRefusesWhatIsNoProjectFileAtOnce) {
+    const std::string pipe = (dir.path() + "/pipe.qdp").toStdString();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.qdp"));
+    {
+        QFile f(dir.path() + "/huge.qdp");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(QNPMaxFileBytes + 1));  // sparse: takes no room
+    }
+    const struct {
+        std::string path;
+        const char* says;
+    } cases[] = {{pipe, "it is a named pipe, not a project file."},
+                 {(dir.path() + "/folder.qdp").toStdString(), "it is a folder, not a project file."},
+                 {"/dev/zero", "it is a device, not a project file."},
+                 {(dir.path() + "/huge.qdp").toStdString(), "more than a project file can be"}};
+    test::ScriptedDialogs dialogs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ClearRecentFiles();
+        ClearSettings();
+        SetVariableStartValues();
+        Eng.ProjFileInfo = ProjFileInfoRec();
+        dialogs.Boxes.clear();
+        Main(services, {QString::fromStdString(c.path)});
+        ASSERT_NE(Shl.MainForm, nullptr);
+        EXPECT_TRUE(Shl.MainForm->isVisible());
+        ASSERT_EQ(dialogs.Boxes.size(), 1u);
+        EXPECT_NE(dialogs.Boxes[0].Text.find(c.says), std::string::npos) << dialogs.Boxes[0].Text;
+        EXPECT_TRUE(Eng.ProjFileInfo.FilePath.empty());
+        EXPECT_EQ(Eng.ProjStatus.ProjDefined, 0);
+        EXPECT_TRUE(Shown().empty());
+        EXPECT_EQ(GetMainStatusBarMessage(), "No project is yet defined.");
+        Quit(dialogs, AnswerNo);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "QNPCodec.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace quendrix {
@@ -12,14 +14,26 @@ constexpr int kMaxTagDepth = 8;
 
 std::string Cp1252Of(std::string_view utf8) { return Utf8ToCp1252(utf8); }
 
-// Fills `v` with `count` elements read by `one`.  A list whose elements take
-// more memory than file bytes (texts, tagged values, records) grows as its
-// elements are read instead of being sized from its count first: a damaged
-// count, even repeated in nested lists, then costs no more memory than the
-// bytes actually read.
+// On a little-endian machine numbers are stored as they lie in memory.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+bool IsAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// Fills `v` with `count` elements read by `one`.  The list is reserved from
+// its checked count, but never larger than half the `left` bytes behind the
+// count: a real list (a trial takes far more bytes in the file than its slot
+// in memory) is allocated once, while a damaged count costs no more memory
+// than the bytes actually read.  Lists that can nest (texts and tagged
+// values inside records) pass 0 and grow as read, so that counts repeated in
+// nested lists cannot add up.
 template <class T, class F>
-void GrowAsRead(std::vector<T>& v, size_t count, F&& one) {
+void GrowAsRead(std::vector<T>& v, size_t count, size_t left, F&& one) {
     v.clear();
+    v.reserve(std::min(count, left / 2 / sizeof(T)));
     for (size_t i = 0; i < count; ++i) v.push_back(one());
 }
 
@@ -37,6 +51,10 @@ void QNPWriter::Int16(int16_t v) {
 }
 
 void QNPWriter::Int32(int32_t v) {
+    if constexpr (kLittleEndian) {
+        Bytes.append(reinterpret_cast<const char*>(&v), 4);
+        return;
+    }
     const uint32_t u = static_cast<uint32_t>(v);
     const char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
                        static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
@@ -44,6 +62,10 @@ void QNPWriter::Int32(int32_t v) {
 }
 
 void QNPWriter::Real(double v) {
+    if constexpr (kLittleEndian) {
+        Bytes.append(reinterpret_cast<const char*>(&v), 8);
+        return;
+    }
     uint64_t u;
     std::memcpy(&u, &v, 8);
     char b[8];
@@ -51,7 +73,19 @@ void QNPWriter::Real(double v) {
     Bytes.append(b, 8);
 }
 
+void QNPWriter::Flush() {
+    if (!Sink || Bytes.empty()) return;
+    Sink(Bytes);
+    Bytes.clear();
+}
+
 void QNPWriter::Text(std::string_view utf8) {
+    if (IsAscii(utf8)) {  // the usual text is its own Windows-1252 bytes
+        if (utf8.size() > QNPMaxTextBytes) throw QNPTextTooLong(utf8, utf8.size());
+        Int16(static_cast<int16_t>(static_cast<uint16_t>(utf8.size())));
+        Bytes.append(utf8);
+        return;
+    }
     const std::string s = Cp1252Of(utf8);
     if (s.size() > QNPMaxTextBytes) throw QNPTextTooLong(utf8, s.size());
     Int16(static_cast<int16_t>(static_cast<uint16_t>(s.size())));
@@ -59,7 +93,12 @@ void QNPWriter::Text(std::string_view utf8) {
 }
 
 void QNPWriter::Fixed32(const FixedText32& t) {
-    std::string s = Cp1252Of(t.Text());
+    const std::string& text = t.Text();
+    if (text.size() == FixedText32::Length && IsAscii(text)) {
+        Bytes.append(text);
+        return;
+    }
+    std::string s = Cp1252Of(text);
     s.resize(FixedText32::Length, ' ');
     Bytes.append(s);
 }
@@ -76,11 +115,19 @@ void QNPWriter::ListHeader(size_t count) {
 
 void QNPWriter::Int32List(const std::vector<int32_t>& v) {
     ListHeader(v.size());
+    if constexpr (kLittleEndian) {
+        Bytes.append(reinterpret_cast<const char*>(v.data()), 4 * v.size());
+        return;
+    }
     for (int32_t x : v) Int32(x);
 }
 
 void QNPWriter::RealList(const std::vector<double>& v) {
     ListHeader(v.size());
+    if constexpr (kLittleEndian) {
+        Bytes.append(reinterpret_cast<const char*>(v.data()), 8 * v.size());
+        return;
+    }
     for (double x : v) Real(x);
 }
 
@@ -244,7 +291,10 @@ namespace {
 template <class T, class F>
 void WriteItemList(QNPWriter& w, const DynList<T>& list, int32_t highest, F&& one) {
     w.Int32(highest);
-    for (int32_t i = 0; i <= highest; ++i) one(list[i]);
+    for (int32_t i = 0; i <= highest; ++i) {
+        one(list[i]);
+        w.EndRecord();
+    }
 }
 
 void CheckText(std::string_view utf8) {
@@ -259,12 +309,7 @@ namespace {
 // Items 1 to 16 from any source that names its variables as the engine does
 // (the engine itself, or a staging copy).
 template <class Src>
-std::string EncodeItems(const Src& e, const QNPStagingRec& lens) {
-    QNPWriter w;
-    size_t guess = 4096;
-    for (const TrialRec& t : e.MainDbaseList) guess += 86 + 12 * t.CVarVal.size() + 8 * t.RVarVal.size();
-    w.Bytes.reserve(guess);
-
+void WriteItems(QNPWriter& w, const Src& e, const QNPStagingRec& lens) {
     w.Header(lens.Header);
     w.ProjStatus(e.ProjStatus);
     w.CurrTrialInfo(e.CurrTrialInfo);
@@ -281,6 +326,15 @@ std::string EncodeItems(const Src& e, const QNPStagingRec& lens) {
     w.ReEvInfo(e.ReEvInfo);
     w.MCStatus(e.MCStatus);
     WriteItemList(w, e.MainDbaseList, lens.MainDbaseListLen, [&](const TrialRec& r) { w.Trial(r); });
+}
+
+template <class Src>
+std::string EncodeItems(const Src& e, const QNPStagingRec& lens) {
+    QNPWriter w;
+    size_t guess = 4096;
+    for (const TrialRec& t : e.MainDbaseList) guess += 86 + 12 * t.CVarVal.size() + 8 * t.RVarVal.size();
+    w.Bytes.reserve(guess);
+    WriteItems(w, e, lens);
     return std::move(w.Bytes);
 }
 
@@ -289,6 +343,15 @@ std::string EncodeItems(const Src& e, const QNPStagingRec& lens) {
 std::string EncodeProjectFile(const EngineState& e, const QNPStagingRec& lens) { return EncodeItems(e, lens); }
 
 std::string EncodeStaging(const QNPStagingRec& s) { return EncodeItems(s, s); }
+
+void StreamProjectFile(const EngineState& e, const QNPStagingRec& lens,
+                       const std::function<void(std::string_view)>& sink) {
+    QNPWriter w;
+    w.Sink = sink;
+    w.Bytes.reserve(QNPWriter::ChunkBytes + 2 * QNPMaxTextBytes);  // a chunk and the record that ends it
+    WriteItems(w, e, lens);
+    w.Flush();
+}
 
 void CheckProjectTexts(const EngineState& e) {
     CheckText(e.ProjStatus.LastNumTrialNo);
@@ -311,15 +374,39 @@ void CheckProjectTexts(const EngineState& e) {
 
 // --- reading ---------------------------------------------------------------
 
+QNPReader::QNPReader(const char* data, size_t size)
+    : n_(size),
+      begin_(reinterpret_cast<const unsigned char*>(data)),
+      cur_(begin_),
+      end_(begin_ + size) {}
+
+QNPReader::QNPReader(size_t size, Fill fill, size_t chunk)
+    : n_(size), fill_(std::move(fill)), chunk_(std::max<size_t>(chunk, 1)) {}
+
 void QNPReader::Fail(const std::string& what) const {
-    throw QNPFormatError(what + " (in the " + Item + ", at byte " + std::to_string(pos_) + ")");
+    throw QNPFormatError(what + " (in the " + Item + ", at byte " + std::to_string(Pos()) + ")");
 }
 
-const unsigned char* QNPReader::Take(size_t k) {
-    if (k > Left()) Fail("the file ends too early");
-    const unsigned char* at = p_ + pos_;
-    pos_ += k;
-    return at;
+const unsigned char* QNPReader::Refill(size_t k) {
+    if (k > Left() || !fill_) Fail("the file ends too early");
+    // Keep the bytes not yet taken, then read on up to a full buffer.
+    const size_t kept = static_cast<size_t>(end_ - cur_);
+    const size_t want = std::min(std::max(chunk_, k), Left());
+    if (buf_.size() < want) {
+        std::vector<unsigned char> bigger(want);
+        if (kept) std::memcpy(bigger.data(), cur_, kept);
+        buf_.swap(bigger);
+    } else if (kept) {
+        std::memmove(buf_.data(), cur_, kept);
+    }
+    base_ = Pos();
+    const size_t got = fill_(reinterpret_cast<char*>(buf_.data() + kept), want - kept);
+    begin_ = buf_.data();
+    cur_ = begin_;
+    end_ = begin_ + kept + std::min(got, want - kept);
+    if (k > static_cast<size_t>(end_ - cur_)) Fail("the file ends too early");
+    cur_ += k;
+    return begin_;
 }
 
 int16_t QNPReader::Int16() {
@@ -345,13 +432,15 @@ double QNPReader::Real() {
 
 std::string QNPReader::Text() {
     const size_t len = static_cast<uint16_t>(Int16());
-    const unsigned char* b = Take(len);
-    return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(b), len));
+    const std::string_view bytes(reinterpret_cast<const char*>(Take(len)), len);
+    if (IsAscii(bytes)) return std::string(bytes);
+    return Cp1252ToUtf8(bytes);
 }
 
 FixedText32 QNPReader::Fixed32() {
-    const unsigned char* b = Take(FixedText32::Length);
-    return FixedText32(Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(b), FixedText32::Length)));
+    const std::string_view bytes(reinterpret_cast<const char*>(Take(FixedText32::Length)), FixedText32::Length);
+    if (IsAscii(bytes)) return FixedText32(bytes);  // the usual label is its own UTF-8
+    return FixedText32(Cp1252ToUtf8(bytes));
 }
 
 size_t QNPReader::ListHeader(size_t minElem) {
@@ -369,19 +458,28 @@ size_t QNPReader::ListHeader(size_t minElem) {
 
 DynList<int32_t> QNPReader::Int32List() {
     DynList<int32_t> v(ListHeader(4));
+    if constexpr (kLittleEndian) {
+        if (!v.empty()) std::memcpy(v.data(), Take(4 * v.size()), 4 * v.size());
+        return v;
+    }
     for (auto& x : v) x = Int32();
     return v;
 }
 
 DynList<double> QNPReader::RealList() {
     DynList<double> v(ListHeader(8));
+    if constexpr (kLittleEndian) {
+        if (!v.empty()) std::memcpy(v.data(), Take(8 * v.size()), 8 * v.size());
+        return v;
+    }
     for (auto& x : v) x = Real();
     return v;
 }
 
 DynList<std::string> QNPReader::TextList() {
     DynList<std::string> v;
-    GrowAsRead(v, ListHeader(2), [&] { return Text(); });
+    const size_t count = ListHeader(2);
+    GrowAsRead(v, count, 0, [&] { return Text(); });
     return v;
 }
 
@@ -397,7 +495,8 @@ TaggedValue QNPReader::Tagged(int depth) {
     case TaggedValue::TagValueList: {
         if (depth >= kMaxTagDepth) Fail("tagged lists are nested too deeply");
         std::vector<TaggedValue> v;
-        GrowAsRead(v, ListHeader(2), [&] { return Tagged(depth + 1); });
+        const size_t count = ListHeader(2);
+        GrowAsRead(v, count, 0, [&] { return Tagged(depth + 1); });
         return TaggedValue::ValueList(std::move(v));
     }
     default: Fail("a value has the unknown type tag " + std::to_string(tag));
@@ -586,7 +685,7 @@ namespace {
 template <class T, class F>
 int32_t ReadItemList(QNPReader& r, DynList<T>& list, size_t minRec, F&& one) {
     const int32_t h = r.HighestIndex(minRec);
-    GrowAsRead(list, static_cast<size_t>(h) + 1, one);
+    GrowAsRead(list, static_cast<size_t>(h) + 1, r.Left(), one);
     return h;
 }
 
@@ -594,6 +693,10 @@ int32_t ReadItemList(QNPReader& r, DynList<T>& list, size_t minRec, F&& one) {
 
 void DecodeProjectFile(const char* data, size_t size, QNPStagingRec& out) {
     QNPReader r(data, size);
+    DecodeProjectFile(r, out);
+}
+
+void DecodeProjectFile(QNPReader& r, QNPStagingRec& out) {
     r.Item = "header";
     out.Header = r.Header();
     r.Item = "phase flags";

@@ -2,16 +2,19 @@
 // Windows-1252 with a 16-bit length, fixed 32-character texts, lists with a
 // dimension count, element count and lower bound, and tagged values.
 //
-// Writing goes into memory first, so that nothing reaches the disk until the
-// whole project has been encoded.  Reading never trusts the bytes: every
+// Writing goes through one reused buffer that is handed on whenever it holds
+// a chunk (or kept whole in memory, for tests).  Reading takes the bytes
+// piece by piece from the file (or from memory) and never trusts them: every
 // length, count, dimension, lower bound and tag is checked against the bytes
 // left before anything is allocated, and a bad file raises QNPFormatError.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "EngineState.h"
 
@@ -30,7 +33,8 @@ struct QNPHeaderRec {
 };
 
 // One variable for each stored item: what the last file read held (and, for
-// the header and the six highest indices, what the last save wrote).
+// the header and the six highest indices, what the last save wrote).  Opening
+// moves the two trial lists on into the engine; the rest stays.
 struct QNPStagingRec {
     QNPHeaderRec Header;
     ProjStatusRec ProjStatus;
@@ -79,6 +83,15 @@ inline constexpr size_t QNPMaxTextBytes = 65535;
 class QNPWriter {
 public:
     std::string Bytes;
+    // Where the bytes go while a file is written: unset, everything stays in
+    // Bytes; set, Bytes is handed on and emptied at the end of each record
+    // once it holds ChunkBytes (the sink raises its own error on a failure).
+    std::function<void(std::string_view)> Sink;
+    static constexpr size_t ChunkBytes = size_t{1} << 18;
+    void EndRecord() {
+        if (Sink && Bytes.size() >= ChunkBytes) Flush();
+    }
+    void Flush();
 
     void Int16(int16_t v);
     void Int32(int32_t v);
@@ -112,18 +125,32 @@ public:
 std::string EncodeProjectFile(const EngineState& e, const QNPStagingRec& lens);
 // The same from a staging copy (what a file read gave).
 std::string EncodeStaging(const QNPStagingRec& s);
+// The bytes of EncodeProjectFile, handed to `sink` in chunks as they are
+// encoded, so that the whole file is never held in memory.
+void StreamProjectFile(const EngineState& e, const QNPStagingRec& lens,
+                       const std::function<void(std::string_view)>& sink);
 
 // Fails with QNPTextTooLong when a stored text of `e` (other than the chart
 // file names, which the chart code sets during the save) is too long.
 void CheckProjectTexts(const EngineState& e);
 
 // --- reading ---------------------------------------------------------------
+// Bytes read from a file at a time.
+inline constexpr size_t QNPReadChunk = size_t{1} << 20;
+
 class QNPReader {
 public:
-    QNPReader(const char* data, size_t size) : p_(reinterpret_cast<const unsigned char*>(data)), n_(size) {}
+    // Reads `size` bytes held in memory.
+    QNPReader(const char* data, size_t size);
+    // Reads a file of `size` bytes piece by piece: `fill` puts up to `n` of
+    // the next bytes at `to` and returns how many it put there (fewer only
+    // when the file ended early; a read error it raises itself).  `chunk`
+    // is how many bytes are asked for at a time.
+    using Fill = std::function<size_t(char* to, size_t n)>;
+    QNPReader(size_t size, Fill fill, size_t chunk = QNPReadChunk);
 
-    size_t Left() const { return n_ - pos_; }
-    size_t Pos() const { return pos_; }
+    size_t Left() const { return n_ - Pos(); }
+    size_t Pos() const { return base_ + static_cast<size_t>(cur_ - begin_); }
     // Name of the item being read, for the report of a bad file.
     const char* Item = "header";
 
@@ -162,10 +189,21 @@ public:
     [[noreturn]] void Fail(const std::string& what) const;
 
 private:
-    const unsigned char* Take(size_t k);
-    const unsigned char* p_;
-    size_t n_;
-    size_t pos_ = 0;
+    const unsigned char* Take(size_t k) {
+        if (k > static_cast<size_t>(end_ - cur_)) return Refill(k);
+        const unsigned char* at = cur_;
+        cur_ += k;
+        return at;
+    }
+    const unsigned char* Refill(size_t k);
+    size_t n_;                            // the file's size
+    size_t base_ = 0;                     // file position of begin_
+    const unsigned char* begin_ = nullptr;
+    const unsigned char* cur_ = nullptr;
+    const unsigned char* end_ = nullptr;  // end of the bytes at hand
+    Fill fill_;
+    size_t chunk_ = 0;
+    std::vector<unsigned char> buf_;
 };
 
 // Smallest number of bytes each stored record can take (texts empty, lists
@@ -180,5 +218,7 @@ inline constexpr size_t QNPMinTrialRec = 80 + 3 * 2;
 // Reads items 1 to 16 into `out`.  Bytes after item 16 are accepted and
 // ignored.  Raises QNPFormatError on a bad file; `out` is then unspecified.
 void DecodeProjectFile(const char* data, size_t size, QNPStagingRec& out);
+// The same through a reader (a file read piece by piece).
+void DecodeProjectFile(QNPReader& r, QNPStagingRec& out);
 
 }  // namespace quendrix

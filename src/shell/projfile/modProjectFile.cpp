@@ -2,10 +2,18 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "EngineHost.h"
+#include "QxCheckedFile.h"
 
 namespace quendrix {
 
@@ -49,6 +57,99 @@ void ReportTooLong(const QNPTextTooLong& e, const std::string& path) {
     FileMessage("The project could not be saved: the text that begins with \"" + e.Start + "\" is " +
                 Grouped(e.Bytes) + " characters long, and a project file holds at most 65,535 characters in "
                 "one text. Please shorten it. The file " + path + " was left as it was.");
+}
+
+// A write of the project file that the system refused (the reason is with the writer).
+struct WriteRefused {};
+
+std::string SaveFailedText(const std::string& path, const std::string& why, bool existed) {
+    return "The project could not be saved to " + path + ": " + why + ". " +
+           (existed ? "The file on disk was left as it was." : "No file was written.");
+}
+
+// A read of the project file that the system refused.
+struct ReadRefused {
+    std::string Why;
+};
+
+// What the system's error number says is wrong with a path.
+std::string PathProblem(int err) {
+    switch (err) {
+    case ELOOP: return "its path runs into a loop of symbolic links (" + std::string(std::strerror(err)) + ")";
+    case ENAMETOOLONG: return "its path is longer than the system allows (" + std::string(std::strerror(err)) + ")";
+    case ENOTDIR: return "a part of its path is not a folder";
+    default: return std::strerror(err);
+    }
+}
+
+// Opens `path` for reading when it names a regular file, and gives its
+// size; else returns the message that says what is wrong.  Anything but a
+// regular file (a folder, a named pipe, a device) is refused before it is
+// opened: opening a named pipe would wait for a writer for ever.
+std::string OpenForReading(const std::string& path, QFile& file, qint64& size) {
+    const QString qpath = QPath(path);
+    const std::string cannot = "The project file " + path + " could not be opened: ";
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(qpath);
+    auto notAFile = [&](mode_t mode) {
+        const char* what = S_ISDIR(mode)    ? "it is a folder"
+                           : S_ISFIFO(mode) ? "it is a named pipe"
+                           : S_ISCHR(mode) || S_ISBLK(mode) ? "it is a device"
+                           : S_ISSOCK(mode) ? "it is a socket"
+                                            : "it is not a regular file";
+        return cannot + what + ", not a project file.";
+    };
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) {
+        const int err = errno;
+        if (err != ENOENT) return cannot + PathProblem(err) + ".";
+        // A name the system's encoding cannot hold comes here with its bad
+        // bytes replaced, so the file it meant cannot be found by it.
+        if (qpath.contains(QChar::ReplacementCharacter))
+            return cannot + "its name holds bytes that are not valid in the system's encoding (shown as \"" +
+                   QString(QChar::ReplacementCharacter).toStdString() +
+                   "\"), so the file cannot be found by it. Please rename the file.";
+        return "The project file " + path + " does not exist.";
+    }
+    if (!S_ISREG(st.st_mode)) return notAFile(st.st_mode);
+    // Opened without waiting, then checked again: the name may have been
+    // given to something else in between.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return cannot + PathProblem(errno) + ".";
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return notAFile(st.st_mode);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return cannot + file.errorString().toStdString() + ".";
+    }
+    size = st.st_size;
+#else
+    const QFileInfo info(qpath);
+    if (!info.exists()) return "The project file " + path + " does not exist.";
+    if (info.isDir()) return cannot + "it is a folder, not a project file.";
+    if (!info.isFile()) return cannot + "it is not a regular file, not a project file.";
+    file.setFileName(qpath);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return cannot + file.errorString().toStdString() + ".";
+    size = file.size();
+#endif
+    return {};
+}
+
+// Moves a staged list of trials into the engine's list of 0 .. highest (the
+// staging copy is read by nothing else, and a copy would double the memory
+// of a large project); a list of another length is copied element by
+// element, which reports what does not fit.
+void TakeTrials(DynList<TrialRec>& to, DynList<TrialRec>& from, int32_t highest) {
+    if (from.Count() == static_cast<int64_t>(highest) + 1) {
+        to = std::move(from);
+        from.clear();
+        return;
+    }
+    to.ReDim(highest);
+    for (int32_t i = 0; i <= highest; ++i) to[i] = from[i];
 }
 
 void ResetKillChartFileList() {
@@ -142,24 +243,29 @@ bool SaveProjectFile() {
         h.NoOfRVar = Eng.NoOfRVar;
         h.SimplexDim = Eng.SimplexDim;
 
-        std::string bytes;
-        try {
-            bytes = EncodeProjectFile(Eng, PFile.Staging);
-        } catch (const QNPTextTooLong& e) {
-            ReportTooLong(e, path);
-            return;
+        // The bytes go to a temporary file as they are encoded; only when
+        // every one of them was written and made durable does it replace the
+        // old file.
+        const bool existed = QFileInfo::exists(QPath(path));
+        CheckedFileWriter out(path);
+        bool written = out.Open();
+        if (written) {
+            try {
+                StreamProjectFile(Eng, PFile.Staging, [&](std::string_view chunk) {
+                    if (!out.Write(chunk.data(), chunk.size())) throw WriteRefused{};
+                });
+                written = out.Commit();
+            } catch (const QNPTextTooLong& e) {  // a chart file name set while saving
+                out.Discard();
+                ReportTooLong(e, path);
+                return;
+            } catch (const WriteRefused&) {
+                written = false;
+            }
         }
-
-        QSaveFile file(QPath(path));
-        const bool written = file.open(QIODevice::WriteOnly) &&
-                             file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                                 static_cast<qint64>(bytes.size()) &&
-                             file.commit();
         if (!written) {
-            const std::string why = file.errorString().toStdString();
-            file.cancelWriting();
-            FileMessage("The project could not be saved to " + path + ": " + why +
-                        ". The file on disk was left as it was.");
+            out.Discard();
+            FileMessage(SaveFailedText(path, out.Error(), existed));
             return;
         }
         ResetKillChartFileList();
@@ -172,35 +278,43 @@ bool OpenProjectFile() {
     bool replaced = false;
     Guard("OpenProjectFile", [&] {
         const std::string path = Eng.ProjFileInfo.FilePath;
-        const QString qpath = QPath(path);
-        QFile file(qpath);
-        if (!QFileInfo::exists(qpath)) {
-            FileMessage("The project file " + path + " does not exist.");
+        QFile file;
+        qint64 size = 0;
+        if (const std::string refusal = OpenForReading(path, file, size); !refusal.empty()) {
+            FileMessage(refusal);
             return;
         }
-        if (QFileInfo(qpath).isDir() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            const std::string why = QFileInfo(qpath).isDir() ? "it is a folder" : file.errorString().toStdString();
-            FileMessage("The project file " + path + " could not be opened: " + why + ".");
-            return;
-        }
-        const qint64 size = file.size();
-        QByteArray bytes(size, Qt::Uninitialized);
-        const bool readFailed = file.read(bytes.data(), size) != size;
-        const std::string why = file.errorString().toStdString();
-        file.close();
-        if (readFailed) {
-            FileMessage("The project file " + path + " could not be read: " + why + ".");
+        if (size > QNPMaxFileBytes) {
+            FileMessage("The file " + path + " is " + Grouped(static_cast<size_t>(size)) +
+                        " bytes long, more than a project file can be (at most " +
+                        Grouped(static_cast<size_t>(QNPMaxFileBytes)) + " bytes). The file was not opened.");
             return;
         }
 
+        // The bytes are read piece by piece as the checks need them; a bad
+        // file is refused at its first bad byte, before the rest is read.
         QNPStagingRec staged;
         try {
-            DecodeProjectFile(bytes.constData(), static_cast<size_t>(bytes.size()), staged);
+            QNPReader reader(static_cast<size_t>(size), [&](char* to, size_t n) {
+                size_t got = 0;
+                while (got < n) {
+                    const qint64 k = file.read(to + got, static_cast<qint64>(n - got));
+                    if (k < 0) throw ReadRefused{file.errorString().toStdString()};
+                    if (k == 0) break;
+                    got += static_cast<size_t>(k);
+                }
+                return got;
+            });
+            DecodeProjectFile(reader, staged);
+        } catch (const ReadRefused& e) {
+            FileMessage("The project file " + path + " could not be read: " + e.Why + ".");
+            return;
         } catch (const QNPFormatError& e) {
             FileMessage("The file " + path + " is not a Quendrix project file, or it is damaged: " + e.what() +
                         ". The file was not opened.");
             return;
         }
+        file.close();
         // Chart file names are used only as plain names in the project's
         // folder; any other name counts as a chart whose file failed.
         for (ChartRec& c : staged.ChartInfoList)
@@ -221,7 +335,7 @@ bool OpenProjectFile() {
 
 void QNPInfoToOptimization() {
     Guard("QNPInfoToOptimization", [] {
-        const QNPStagingRec& s = PFile.Staging;
+        QNPStagingRec& s = PFile.Staging;
         EngineState& e = Eng;
         e.NoOfCVar = s.Header.NoOfCVar;
         e.SimplexDim = s.Header.SimplexDim;
@@ -240,8 +354,7 @@ void QNPInfoToOptimization() {
         e.NoOfComments = s.NoOfComments;
         e.CommentList.ReDim(s.CommentListLen);
         for (int32_t i = 0; i <= s.CommentListLen; ++i) e.CommentList[i] = s.CommentList[i];
-        e.CurrSimList.ReDim(s.CurrSimListLen);
-        for (int32_t i = 0; i <= s.CurrSimListLen; ++i) e.CurrSimList[i] = s.CurrSimList[i];
+        TakeTrials(e.CurrSimList, s.CurrSimList, s.CurrSimListLen);
         e.RTrial = s.RTrial;
         e.CwTrial = s.CwTrial;
         e.CrTrial = s.CrTrial;
@@ -250,8 +363,7 @@ void QNPInfoToOptimization() {
         e.ReEvTrial = s.ReEvTrial;
         e.ReEvInfo = s.ReEvInfo;
         e.MCStatus = s.MCStatus;
-        e.MainDbaseList.ReDim(s.MainDbaseListLen);
-        for (int32_t i = 0; i <= s.MainDbaseListLen; ++i) e.MainDbaseList[i] = s.MainDbaseList[i];
+        TakeTrials(e.MainDbaseList, s.MainDbaseList, s.MainDbaseListLen);
     });
 }
 

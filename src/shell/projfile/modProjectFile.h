@@ -1,5 +1,6 @@
 // Saving and opening the project file, and the file's names.
 #pragma once
+#include <QtGlobal>
 #include <string>
 
 #include "ProjectFileWindows.h"
@@ -21,9 +22,16 @@ extern ProjectFileState PFile;
 // success; on failure the old file, HasFile and KillChartFileList stay.
 bool SaveProjectFile();
 
+// The largest file that is taken for a project file: 1 GiB, twice the file of
+// a million trials of fifteen control variables and fifteen responses (about
+// 0.45 GB), far above any real project; a file that size already needs about
+// 1.5 GB of memory once opened.  A larger file is refused before it is read.
+inline constexpr qint64 QNPMaxFileBytes = qint64{1} << 30;
+
 // Reads ProjFileInfo.FilePath (read-only) and makes it the current project.
-// A missing, unreadable or damaged file is reported with one message before
-// anything changes.  Returns true once the file has replaced the project.
+// A missing, unreadable, damaged or oversized file, and anything but a
+// regular file, is reported with one message before anything changes.
+// Returns true once the file has replaced the project.
 bool OpenProjectFile();
 
 // Records the six highest indices of the stored lists in PFile.Staging; false
