@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+class QWidget;
+
 namespace quendrix {
 
 // Opens a new current-trial window in the next free slot and writes its report.
@@ -17,5 +19,10 @@ void UpdateCurrTrialWinData();
 void UpdateAllCurrTrialWinData();
 // Brings the current-trial window of the last slot forward, or opens one.
 void ShowCurrTrialWindow();
+
+// Help > Simulators: the simulator of tutorial A, B or C, shown modally.
+void ShowTutorADialog(QWidget* mainWindow);
+void ShowTutorBDialog(QWidget* mainWindow);
+void ShowTutorCDialog(QWidget* mainWindow);
 
 }  // namespace quendrix

@@ -360,8 +360,8 @@ TEST_F(FirstSession, CommandLineRefusesWhatIsNoProjectFileAtOnce) {
         Eng.ProjFileInfo = ProjFileInfoRec();
         dialogs.Boxes.clear();
         Main(services, {QString::fromStdString(c.path)});
-        ASSERT_NE(Shl.MainForm, nullptr);
-        EXPECT_TRUE(Shl.MainForm->isVisible());
+        ASSERT_NE(MainForm(), nullptr);
+        EXPECT_TRUE(MainForm()->isVisible());
         ASSERT_EQ(dialogs.Boxes.size(), 1u);
         EXPECT_NE(dialogs.Boxes[0].Text.find(c.says), std::string::npos) << dialogs.Boxes[0].Text;
         EXPECT_TRUE(Eng.ProjFileInfo.FilePath.empty());
