@@ -36,6 +36,7 @@ namespace quendrix {
 class QxFlexGrid;
 class QxTabStrip;
 class QxTextBox;
+class QxChart2D;
 
 class frmDiaDefProj : public QDialog {
     Q_OBJECT
@@ -97,8 +98,9 @@ public:
     QLabel* lblRVarTargetValue = nullptr;
     QxTextBox* txtRVarTargetValue = nullptr;
     QxTextBox* txtRVarHighLimit = nullptr;
-    // Room for the membership preview chart under "Membership x Influence:".
+    // The membership preview under "Membership x Influence:".
     QFrame* fraMembInf = nullptr;
+    QxChart2D* chaMembInf = nullptr;
 
     // --- algorithm ---
     QGroupBox* fraAlgoFirstSim = nullptr;
@@ -202,6 +204,7 @@ public:
     void SetTxtRVarTargetValueMode();
     void SetCboRVarMFunctionItems();
     void UpdateMembInfChart();
+    void BuildMembInfChart();
     void txtNumOfRVar_Change();
     void txtNumOfRVar_KeyPress(int16_t& KeyAscii);
     void txtNumOfRVar_LostFocus();

@@ -9,15 +9,19 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
+#include <QtCharts/QChart>
 
 #include "EngineHost.h"
 #include "QxCharFilter.h"
+#include "QxChart2D.h"
 #include "QxError.h"
 #include "QxText.h"
 #include "QxTextBox.h"
 #include "frmDiaDefProj.h"
 #include "modFlexGridMisc.h"
+#include "modMembInfCurve.h"
 #include "modMessage.h"
 #include "modRounding.h"
 
@@ -115,6 +119,7 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
     fraMembInf = new QFrame(page);
     fraMembInf->setFrameShape(QFrame::StyledPanel);
     fraMembInf->setMinimumHeight(120);
+    BuildMembInfChart();
 
     pageLayout->setContentsMargins(0, 0, 0, 0);
     auto* top = new QHBoxLayout;
@@ -205,8 +210,31 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
 
 RVarRec& frmDiaDefProj::ShownRVar() { return Eng.DefProjRVarList[DefRVarNum - 1]; }
 
+// The preview's fixed settings: one line over the 201 points, membership
+// times influence from 0 to 1 (higher only for an influence above 1).
+void frmDiaDefProj::BuildMembInfChart() {
+    chaMembInf = new QxChart2D(fraMembInf);
+    auto* l = new QVBoxLayout(fraMembInf);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(chaMembInf);
+    chaMembInf->setFocusPolicy(Qt::NoFocus);
+    chaMembInf->chart()->setMargins(QMargins(4, 4, 4, 4));
+    QxChart2D::Batch batch(*chaMembInf);
+    chaMembInf->SetGroupType(QxChartPlot);
+    chaMembInf->SetDataLayout(QxLayoutArray);
+    chaMembInf->SetLineColor(QColor(0, 0, 255));
+    chaMembInf->SetAxisLabelsShown(QxAxisX, false);  // the x axis runs from low to high limit
+    chaMembInf->SetAxisMin(QxAxisY, 0.0);
+    chaMembInf->SetAxisMax(QxAxisY, 1.0);
+    chaMembInf->SetYValues(std::array<double, MembInfPoints>{});
+}
+
 void frmDiaDefProj::UpdateMembInfChart() {
-    // The membership preview chart is not built yet; this is where it is redrawn.
+    const MembInfValues curve = MembInfCurve(ShownRVar());
+    QxChart2D::Batch batch(*chaMembInf);
+    chaMembInf->SetYValues(curve.Y);
+    const double top = *std::max_element(curve.Y.begin(), curve.Y.end());
+    chaMembInf->SetAxisMax(QxAxisY, std::max(1.0, top));
 }
 
 // ---------------------------------------------------------------------------
@@ -522,6 +550,8 @@ void frmDiaDefProj::cboRVarInfluence_Click() {
 
 void frmDiaDefProj::txtRVarNumDefInfluence_Change() {
     Guard("txtRVarNumDefInfluence_Change", [&] {
+        // a value cut back to the limits runs this handler again inside: one drawing for both
+        QxChart2D::Batch oneDrawing(*chaMembInf);
         const std::string t = txtRVarNumDefInfluence->text().toStdString();
         double v = 0.0;
         if (!t.empty() && t != DecimalSeparator() && TextToNum(t, v)) {
@@ -576,6 +606,8 @@ void frmDiaDefProj::cboRVarMFunction_Click() {
 
 void frmDiaDefProj::txtRVarNumDefMFunction_Change() {
     Guard("txtRVarNumDefMFunction_Change", [&] {
+        // a value cut back to the limits runs this handler again inside: one drawing for both
+        QxChart2D::Batch oneDrawing(*chaMembInf);
         const std::string t = txtRVarNumDefMFunction->text().toStdString();
         double v = 0.0;
         if (!t.empty() && t != DecimalSeparator() && TextToNum(t, v)) {

@@ -1,0 +1,733 @@
+#include "QxChart2D.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGraphicsItem>
+#include <QGraphicsLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QValueAxis>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "QxChart2DFile.h"
+#include "QxChart2DProperties.h"
+#include "QxError.h"
+#include "Twips.h"
+
+namespace quendrix {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int kMaxTicks = 50;
+const QSizeF kDefaultSize(640, 480);
+
+// A round step of about span / target: 1, 2, 2.5 or 5 times a power of ten.
+double NiceStep(double span, int target) {
+    if (!(span > 0.0) || !std::isfinite(span)) return 1.0;
+    const double raw = span / target;
+    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+    const double f = raw / mag;
+    const double nice = f <= 1.0 ? 1.0 : f <= 2.0 ? 2.0 : f <= 2.5 ? 2.5 : f <= 5.0 ? 5.0 : 10.0;
+    return nice * mag;
+}
+
+// Widens an empty range around its value.
+void Widen(double& lo, double& hi) {
+    if (hi > lo) return;
+    const double pad = lo == 0.0 ? 0.5 : std::fabs(lo) * 0.05;
+    lo -= pad;
+    hi = lo + 2.0 * pad;
+}
+
+// Printf format for tick labels of this step.
+QString LabelFormat(double step, double lo, double hi) {
+    const double big = std::max(std::fabs(lo), std::fabs(hi));
+    if (big >= 1e7 || step < 1e-6) return QStringLiteral("%.6g");
+    int d = 0;
+    while (d < 8) {
+        const double s = step * std::pow(10.0, d);
+        if (std::fabs(s - std::nearbyint(s)) <= 1e-6 * std::max(1.0, s)) break;
+        ++d;
+    }
+    return QStringLiteral("%.") + QString::number(d) + QStringLiteral("f");
+}
+
+}  // namespace
+
+// The series, drawn straight from a copy of the model taken at the last
+// update, in data units mapped onto the plot area: no per-point geometry.
+class QxChart2DPlotItem : public QGraphicsItem {
+public:
+    explicit QxChart2DPlotItem(QGraphicsItem* parent) : QGraphicsItem(parent) { setZValue(5); }
+
+
+    struct State {
+        int32_t GroupType = QxChartPlot;
+        int32_t DataLayout = QxLayoutArray;
+        QColor Color = Qt::blue;
+        int32_t LinePattern = QxPatternSolid;
+        int32_t Symbol = QxSymbolNone;
+        std::vector<double> X, Y;
+        double XMin = 0, XMax = 1, YMin = 0, YMax = 1;
+    };
+    State state;
+
+    void SetArea(const QRectF& r) {
+        if (r == area_) return;
+        prepareGeometryChange();
+        area_ = r;
+    }
+    QRectF boundingRect() const override { return area_.adjusted(-8, -8, 8, 8); }
+
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+        const int n = static_cast<int>(state.Y.size());
+        if (n == 0 || area_.width() <= 0 || area_.height() <= 0) return;
+        p->save();
+        p->setClipRect(area_.adjusted(-4, -4, 4, 4));
+        sx_ = area_.width() / (state.XMax - state.XMin);
+        sy_ = area_.height() / (state.YMax - state.YMin);
+        if (state.GroupType == QxChartBar) {
+            DrawBars(p, n);
+        } else {
+            if (state.LinePattern == QxPatternSolid) DrawLine(p, n);
+            if (state.Symbol != QxSymbolNone) DrawSymbols(p, n);
+        }
+        p->restore();
+    }
+
+private:
+    // Positions in the chart's coordinates, kept within a range the painter handles.
+    double Px(int i) const {
+        const double x = state.DataLayout == QxLayoutArray ? i + 1.0 : state.X[i];
+        return std::clamp(area_.left() + (x - state.XMin) * sx_, -1e6, 1e6);
+    }
+    double Py(double y) const { return std::clamp(area_.bottom() - (y - state.YMin) * sy_, -1e6, 1e6); }
+    bool Has(int i) const {
+        return !std::isnan(state.Y[i]) && (state.DataLayout == QxLayoutArray || !std::isnan(state.X[i]));
+    }
+
+    // Consecutive points that fall into one pixel column are drawn as that
+    // column's first, lowest, highest and last point: the same picture, at most
+    // a few points per column however many points there are.
+    void DrawLine(QPainter* p, int n) {
+        const bool many = n > 2000;
+        p->setRenderHint(QPainter::Antialiasing, !many);
+        p->setPen(many ? QPen(state.Color, 0) : QPen(state.Color, 1.5));
+        QPolygonF run;
+        bool open = false;
+        int col = 0;
+        double cx = 0, first = 0, lo = 0, hi = 0, last = 0;
+        auto flushColumn = [&] {
+            if (!open) return;
+            run.append(QPointF(cx, first));
+            if (lo != first && lo != last) run.append(QPointF(cx, lo));
+            if (hi != first && hi != last) run.append(QPointF(cx, hi));
+            if (last != first) run.append(QPointF(cx, last));
+            open = false;
+        };
+        auto flushRun = [&] {
+            flushColumn();
+            if (run.size() == 1) run.append(run.front());
+            if (!run.isEmpty()) p->drawPolyline(run);
+            run.clear();
+        };
+        for (int i = 0; i < n; ++i) {
+            if (!Has(i)) {
+                flushRun();
+                continue;
+            }
+            const double x = Px(i), y = Py(state.Y[i]);
+            const int c = static_cast<int>(std::floor(x));
+            if (open && c == col) {
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+                last = y;
+                continue;
+            }
+            flushColumn();
+            open = true;
+            col = c;
+            cx = x;
+            first = lo = hi = last = y;
+        }
+        flushRun();
+    }
+
+    // One small picture stamped at the symbols' places.
+    void DrawSymbols(QPainter* p, int n) {
+        const int size = state.Symbol == QxSymbolDot ? 4 : 9;
+        const qreal dpr = std::max<qreal>(1.0, p->device() ? p->device()->devicePixelRatioF() : 1.0);
+        QPixmap stamp(QSize(size, size) * dpr);
+        stamp.setDevicePixelRatio(dpr);
+        stamp.fill(Qt::transparent);
+        {
+            QPainter sp(&stamp);
+            sp.setRenderHint(QPainter::Antialiasing);
+            sp.setPen(QPen(state.Color, 1.2));
+            sp.setBrush(state.Color);
+            const double c = size / 2.0, r = size / 2.0 - 1;
+            switch (state.Symbol) {
+            case QxSymbolDot:
+            case QxSymbolCircle: sp.drawEllipse(QPointF(c, c), r, r); break;
+            case QxSymbolBox: sp.drawRect(QRectF(1, 1, size - 2, size - 2)); break;
+            case QxSymbolTriangle:
+                sp.drawPolygon(QPolygonF({QPointF(c, c - r), QPointF(c + r, c + r), QPointF(c - r, c + r)}));
+                break;
+            case QxSymbolDiamond:
+                sp.drawPolygon(QPolygonF({QPointF(c, c - r), QPointF(c + r, c), QPointF(c, c + r), QPointF(c - r, c)}));
+                break;
+            default:
+                sp.drawLine(QPointF(c - r, c - r), QPointF(c + r, c + r));
+                sp.drawLine(QPointF(c - r, c + r), QPointF(c + r, c - r));
+                break;
+            }
+        }
+        // one stamp per cell of 2 x 2 pixels: a symbol is 9 pixels wide, so nothing shows less
+        const QRect plot = area_.toAlignedRect().adjusted(-8, -8, 8, 8);
+        const QRect cells(plot.left(), plot.top(), plot.width() / 2 + 1, plot.height() / 2 + 1);
+        const bool dedupe = static_cast<qint64>(cells.width()) * cells.height() <= 16'000'000;
+        std::vector<uint8_t> used(dedupe ? static_cast<std::size_t>(cells.width()) * cells.height() : 0);
+        for (int i = 0; i < n; ++i) {
+            if (!Has(i)) continue;
+            const double x = Px(i), y = Py(state.Y[i]);
+            if (dedupe) {
+                const int cx = static_cast<int>(std::floor((x - cells.left()) / 2.0));
+                const int cy = static_cast<int>(std::floor((y - cells.top()) / 2.0));
+                if (cx < 0 || cy < 0 || cx >= cells.width() || cy >= cells.height()) continue;  // outside the plot
+                uint8_t& u = used[static_cast<std::size_t>(cy) * cells.width() + cx];
+                if (u) continue;
+                u = 1;
+            }
+            p->drawPixmap(QPointF(x - size / 2.0, y - size / 2.0), stamp);
+        }
+    }
+
+    // Bars narrower than two pixels are merged per pixel column.
+    void DrawBars(QPainter* p, int n) {
+        p->setRenderHint(QPainter::Antialiasing, false);
+        const double unit = state.DataLayout == QxLayoutArray ? sx_ : area_.width() / n;
+        const double w = std::max(1.0, 0.8 * unit);
+        const double base = Py(std::clamp(0.0, state.YMin, state.YMax));
+        if (w >= 2.0) {
+            for (int i = 0; i < n; ++i) {
+                if (!Has(i)) continue;
+                const double x = Px(i), y = Py(state.Y[i]);
+                p->fillRect(QRectF(x - w / 2, std::min(y, base), w, std::fabs(base - y)), state.Color);
+            }
+            return;
+        }
+        bool open = false;
+        int col = 0;
+        double top = 0, bottom = 0;
+        auto flush = [&] {
+            if (open) p->fillRect(QRectF(col, top, 1.0, std::max(1.0, bottom - top)), state.Color);
+            open = false;
+        };
+        for (int i = 0; i < n; ++i) {
+            if (!Has(i)) continue;
+            const double y = Py(state.Y[i]);
+            const int c = static_cast<int>(std::floor(Px(i)));
+            if (!open || c != col) {
+                flush();
+                open = true;
+                col = c;
+                top = std::min(y, base);
+                bottom = std::max(y, base);
+            } else {
+                top = std::min(top, std::min(y, base));
+                bottom = std::max(bottom, std::max(y, base));
+            }
+        }
+        flush();
+    }
+
+    double sx_ = 1.0, sy_ = 1.0;
+    QRectF area_;
+};
+
+QxChart2D::QxChart2D(QWidget* parent) : QChartView(parent) {
+    chart_ = new QChart;
+    chart_->legend()->hide();
+    chart_->setLocalizeNumbers(true);
+    chart_->setLocale(QLocale());
+    setChart(chart_);
+    setRenderHint(QPainter::Antialiasing);
+    axisX_ = new QValueAxis;
+    axisY_ = new QValueAxis;
+    axisXLabels_ = new QCategoryAxis;
+    axisXLabels_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (QValueAxis* a : {axisX_, axisY_}) a->setTickType(QValueAxis::TicksDynamic);
+    chart_->addAxis(axisX_, Qt::AlignBottom);
+    chart_->addAxis(axisY_, Qt::AlignLeft);
+    plot_ = new QxChart2DPlotItem(chart_);
+    connect(chart_, &QChart::plotAreaChanged, this, [this](const QRectF& r) { plot_->SetArea(r); });
+    ApplyModel();
+}
+
+QxChart2D::~QxChart2D() {
+    // the x axis not on the chart is ours to delete
+    if (!chart_->axes().contains(axisXLabels_)) delete axisXLabels_;
+    if (!chart_->axes().contains(axisX_)) delete axisX_;
+}
+
+// ---------------------------------------------------------------------------
+// Model changes
+
+void QxChart2D::Changed() {
+    extentValid_ = false;
+    if (batched_)
+        dirty_ = true;
+    else
+        ApplyModel();
+}
+
+void QxChart2D::SetModel(const QxChart2DModel& model) {
+    model_ = model;
+    const std::size_t n = model_.Y.size();
+    model_.X.resize(n, kNaN);
+    model_.Labels.resize(n);
+    Changed();
+}
+
+void QxChart2D::SetBatched(bool on) {
+    if (batched_ == on) return;
+    batched_ = on;
+    if (!on && dirty_) ApplyModel();
+}
+
+void QxChart2D::SetHeaderShown(bool on) {
+    model_.HeaderShown = on;
+    Changed();
+}
+
+void QxChart2D::SetHeaderText(const QString& text) {
+    model_.HeaderText = text;
+    Changed();
+}
+
+void QxChart2D::SetGroupType(int32_t type) {
+    if (type != QxChartPlot && type != QxChartBar) RaiseError(ErrInvalidCall);
+    model_.GroupType = type;
+    Changed();
+}
+
+void QxChart2D::SetDataLayout(int32_t layout) {
+    if (layout != QxLayoutArray && layout != QxLayoutGeneral) RaiseError(ErrInvalidCall);
+    model_.DataLayout = layout;
+    Changed();
+}
+
+void QxChart2D::CheckPoint(int32_t point) const {
+    if (point < 1 || point > model_.NumPoints()) RaiseError(ErrSubscript);
+}
+
+void QxChart2D::CheckAxis(int32_t axis) const {
+    if (axis != QxAxisX && axis != QxAxisY) RaiseError(ErrInvalidCall);
+}
+
+void QxChart2D::SetNumPoints(int32_t n) {
+    if (n < 0 || n > QxChartFileMaxPoints) RaiseError(ErrInvalidCall);
+    model_.X.resize(n, kNaN);
+    model_.Y.resize(n, kNaN);
+    model_.Labels.resize(n);
+    Changed();
+}
+
+double QxChart2D::X(int32_t point) const {
+    CheckPoint(point);
+    return model_.DataLayout == QxLayoutArray ? point : model_.X[point - 1];
+}
+
+double QxChart2D::Y(int32_t point) const {
+    CheckPoint(point);
+    return model_.Y[point - 1];
+}
+
+void QxChart2D::SetX(int32_t point, double x) {
+    CheckPoint(point);
+    model_.X[point - 1] = std::isfinite(x) ? x : kNaN;
+    Changed();
+}
+
+void QxChart2D::SetY(int32_t point, double y) {
+    CheckPoint(point);
+    model_.Y[point - 1] = std::isfinite(y) ? y : kNaN;
+    Changed();
+}
+
+QString QxChart2D::PointLabel(int32_t point) const {
+    CheckPoint(point);
+    return model_.Labels[point - 1];
+}
+
+void QxChart2D::SetPointLabel(int32_t point, const QString& text) {
+    CheckPoint(point);
+    model_.Labels[point - 1] = text;
+    Changed();
+}
+
+void QxChart2D::SetYValues(std::span<const double> values) {
+    if (values.size() > static_cast<std::size_t>(QxChartFileMaxPoints)) RaiseError(ErrInvalidCall);
+    const std::size_t n = values.size();
+    model_.X.resize(n, kNaN);
+    model_.Labels.resize(n);
+    model_.Y.resize(n);
+    for (std::size_t i = 0; i < n; ++i) model_.Y[i] = std::isfinite(values[i]) ? values[i] : kNaN;
+    Changed();
+}
+
+QColor QxChart2D::LineColor() const { return QColor::fromRgb(model_.LineColor); }
+
+void QxChart2D::SetLineColor(const QColor& c) {
+    model_.LineColor = c.rgb() & 0xFFFFFFu;
+    Changed();
+}
+
+void QxChart2D::SetLinePattern(int32_t pattern) {
+    if (pattern != QxPatternNone && pattern != QxPatternSolid) RaiseError(ErrInvalidCall);
+    model_.LinePattern = pattern;
+    Changed();
+}
+
+void QxChart2D::SetSymbol(int32_t shape) {
+    if (shape < QxSymbolNone || shape > QxSymbolLast) RaiseError(ErrInvalidCall);
+    model_.Symbol = shape;
+    Changed();
+}
+
+QString QxChart2D::AxisTitle(int32_t axis) const {
+    CheckAxis(axis);
+    return model_.Axis(axis).Title;
+}
+
+void QxChart2D::SetAxisTitle(int32_t axis, const QString& text) {
+    CheckAxis(axis);
+    model_.Axis(axis).Title = text;
+    Changed();
+}
+
+void QxChart2D::DataExtent() const {
+    if (extentValid_) return;
+    const std::size_t n = model_.Y.size();
+    double lo[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    double hi[2] = {-lo[0], -lo[1]};
+    for (std::size_t i = 0; i < n; ++i) {
+        const double y = model_.Y[i];
+        if (y < lo[1]) lo[1] = y;  // false for NaN
+        if (y > hi[1]) hi[1] = y;
+    }
+    if (model_.DataLayout == QxLayoutArray) {
+        if (n > 0) lo[0] = 1.0, hi[0] = static_cast<double>(n);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            const double x = model_.X[i];
+            if (x < lo[0]) lo[0] = x;
+            if (x > hi[0]) hi[0] = x;
+        }
+    }
+    for (int a = 0; a < 2; ++a) {
+        dataAny_[a] = lo[a] <= hi[a];
+        dataMin_[a] = lo[a] <= hi[a] ? lo[a] : 0.0;
+        dataMax_[a] = lo[a] <= hi[a] ? hi[a] : 0.0;
+    }
+    extentValid_ = true;
+}
+
+double QxChart2D::AxisDataMin(int32_t axis) const {
+    CheckAxis(axis);
+    DataExtent();
+    return dataMin_[axis];
+}
+
+double QxChart2D::AxisDataMax(int32_t axis) const {
+    CheckAxis(axis);
+    DataExtent();
+    return dataMax_[axis];
+}
+
+void QxChart2D::SetAxisMin(int32_t axis, double v) {
+    CheckAxis(axis);
+    if (!std::isfinite(v)) RaiseError(ErrInvalidCall);
+    model_.Axis(axis).Min = v;
+    model_.Axis(axis).MinAuto = false;
+    Changed();
+}
+
+void QxChart2D::SetAxisMinAuto(int32_t axis) {
+    CheckAxis(axis);
+    model_.Axis(axis).MinAuto = true;
+    Changed();
+}
+
+void QxChart2D::SetAxisMax(int32_t axis, double v) {
+    CheckAxis(axis);
+    if (!std::isfinite(v)) RaiseError(ErrInvalidCall);
+    model_.Axis(axis).Max = v;
+    model_.Axis(axis).MaxAuto = false;
+    Changed();
+}
+
+void QxChart2D::SetAxisMaxAuto(int32_t axis) {
+    CheckAxis(axis);
+    model_.Axis(axis).MaxAuto = true;
+    Changed();
+}
+
+void QxChart2D::SetAxisScaleAuto(int32_t axis) {
+    CheckAxis(axis);
+    model_.Axis(axis).SpacingAuto = true;
+    Changed();
+}
+
+void QxChart2D::SetAxisSpacing(int32_t axis, double spacing) {
+    CheckAxis(axis);
+    if (!(spacing > 0.0) || !std::isfinite(spacing)) RaiseError(ErrInvalidCall);
+    model_.Axis(axis).Spacing = spacing;
+    model_.Axis(axis).SpacingAuto = false;
+    Changed();
+}
+
+void QxChart2D::SetAxisAnnotation(int32_t axis, int32_t method) {
+    CheckAxis(axis);
+    if (method != 0 && method != 1) RaiseError(ErrInvalidCall);
+    model_.Axis(axis).Annotation = method;
+    Changed();
+}
+
+void QxChart2D::SetAxisLabelRotation(int32_t axis, int32_t rotation) {
+    CheckAxis(axis);
+    if (rotation != 0 && rotation != 1) RaiseError(ErrInvalidCall);
+    model_.Axis(axis).LabelRotation = rotation;
+    Changed();
+}
+
+void QxChart2D::SetAxisLabelsShown(int32_t axis, bool shown) {
+    CheckAxis(axis);
+    model_.Axis(axis).LabelsShown = shown;
+    Changed();
+}
+
+double QxChart2D::AxisShownMin(int32_t axis) const {
+    CheckAxis(axis);
+    return shownMin_[axis];
+}
+
+double QxChart2D::AxisShownMax(int32_t axis) const {
+    CheckAxis(axis);
+    return shownMax_[axis];
+}
+
+void QxChart2D::SetEditorAllowed(bool on) {
+    model_.EditorAllowed = on;  // nothing to draw
+}
+
+bool QxChart2D::EditorItem(int16_t id) const {
+    const auto it = model_.EditorItems.find(id);
+    return it == model_.EditorItems.end() || it->second;
+}
+
+void QxChart2D::SetEditorItem(int16_t id, bool on) { model_.EditorItems[id] = on; }
+
+bool QxChart2D::ShowEditor(int32_t /*code*/, int32_t left, int32_t top) {
+    if (!model_.EditorAllowed) return false;
+    QxChart2DProperties dlg(model_, this);
+    dlg.move(TwipsToPixelsX(left), TwipsToPixelsY(top));
+    if (dlg.exec() != QDialog::Accepted) return false;
+    SetModel(dlg.Result());
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void QxChart2D::ApplyAxis(int32_t a) {
+    const QxChartAxisModel& m = model_.Axis(a);
+    DataExtent();
+    const bool hasData = dataAny_[a];
+    double lo = hasData ? dataMin_[a] : 0.0, hi = hasData ? dataMax_[a] : 1.0;
+    const bool arrayX = a == QxAxisX && model_.DataLayout == QxLayoutArray;
+    if (arrayX && model_.GroupType == QxChartBar) {
+        lo -= 0.5;  // room for the outer bars
+        hi += 0.5;
+    }
+    Widen(lo, hi);
+    if (!arrayX) {  // automatic bounds fall on round values
+        const double step = NiceStep(hi - lo, 5);
+        lo = std::floor(lo / step) * step;
+        hi = std::ceil(hi / step) * step;
+    }
+    double mn = m.MinAuto ? lo : m.Min;
+    double mx = m.MaxAuto ? hi : m.Max;
+    if (!(mx > mn)) {  // bounds given that leave no room
+        if (!m.MinAuto && !m.MaxAuto) {
+            if (mn > mx) std::swap(mn, mx);
+            Widen(mn, mx);  // equal bounds (one point's data range): around the value
+        } else if (m.MinAuto) {
+            mn = mx - (hi - lo);
+        } else {
+            mx = mn + (hi - lo);
+        }
+    }
+    shownMin_[a] = mn;
+    shownMax_[a] = mx;
+
+    double step = m.SpacingAuto || !(m.Spacing > 0.0) ? NiceStep(mx - mn, 5) : m.Spacing;
+    if ((mx - mn) / step > kMaxTicks) step = NiceStep(mx - mn, kMaxTicks);
+    const int angle = m.LabelRotation == 1 ? -90 : 0;
+
+    if (a == QxAxisY) {
+        axisY_->setRange(mn, mx);
+        axisY_->setTickAnchor(std::floor(mn / step) * step);
+        axisY_->setTickInterval(step);
+        axisY_->setLabelFormat(LabelFormat(step, mn, mx));
+        axisY_->setLabelsAngle(angle);
+        axisY_->setLabelsVisible(m.LabelsShown);
+        axisY_->setTitleText(m.Title);
+        return;
+    }
+    // x: values, or the point labels at a few whole point numbers (never one label per point)
+    // (the axis kind changes only with the setting: swapping axes costs a whole new layout)
+    const bool labels = arrayX && m.Annotation == 1;
+    QAbstractAxis* want = labels ? static_cast<QAbstractAxis*>(axisXLabels_) : axisX_;
+    QAbstractAxis* other = labels ? static_cast<QAbstractAxis*>(axisX_) : axisXLabels_;
+    if (chart_->axes().contains(other)) {
+        chart_->removeAxis(other);
+        chart_->addAxis(want, Qt::AlignBottom);
+    }
+    want->setTitleText(m.Title);
+    want->setLabelsAngle(angle);
+    want->setLabelsVisible(m.LabelsShown);
+    if (!labels) {
+        axisX_->setRange(mn, mx);
+        axisX_->setTickAnchor(std::floor(mn / step) * step);
+        axisX_->setTickInterval(step);
+        axisX_->setLabelFormat(LabelFormat(step, mn, mx));
+        return;
+    }
+    for (const QString& s : axisXLabels_->categoriesLabels()) axisXLabels_->remove(s);
+    axisXLabels_->setRange(mn, mx);
+    axisXLabels_->setStartValue(mn);
+    const double pstep = std::max(1.0, std::ceil(NiceStep(mx - mn, 8)));
+    const int n = model_.NumPoints();
+    for (double p = std::ceil(std::max(mn, 1.0) / pstep) * pstep; p <= mx && p <= n; p += pstep) {
+        const int i = static_cast<int>(p);
+        QString text = model_.Labels[i - 1].isEmpty() ? QString::number(i) : model_.Labels[i - 1];
+        while (axisXLabels_->categoriesLabels().contains(text)) text += QChar(0x200B);  // labels must differ
+        axisXLabels_->append(text, p);
+    }
+}
+
+void QxChart2D::ApplyModel() {
+    ++updateCount_;
+    dirty_ = false;
+    chart_->setTitle(model_.HeaderShown ? model_.HeaderText : QString());
+    ApplyAxis(QxAxisX);
+    ApplyAxis(QxAxisY);
+    QxChart2DPlotItem::State& s = plot_->state;
+    s.GroupType = model_.GroupType;
+    s.DataLayout = model_.DataLayout;
+    s.Color = QColor::fromRgb(model_.LineColor);
+    s.LinePattern = model_.LinePattern;
+    s.Symbol = model_.Symbol;
+    s.X = model_.X;
+    s.Y = model_.Y;
+    s.XMin = shownMin_[QxAxisX];
+    s.XMax = shownMax_[QxAxisX];
+    s.YMin = shownMin_[QxAxisY];
+    s.YMax = shownMax_[QxAxisY];
+    plot_->SetArea(chart_->plotArea());
+    plot_->update();
+}
+
+// A chart not on screen is laid out at the widget's size (or a default size)
+// before it is drawn into a picture or a page.
+void QxChart2D::EnsureLaidOut() const {
+    if (isVisible()) return;  // the view keeps the chart at its own size
+    const QSizeF want = width() >= 50 && height() >= 50 ? QSizeF(size()) : kDefaultSize;
+    if (chart_->size() == want) return;
+    chart_->resize(want);
+    if (chart_->layout()) chart_->layout()->activate();
+    plot_->SetArea(chart_->plotArea());
+}
+
+void QxChart2D::render(QPainter* painter, const QRectF& target) {
+    EnsureLaidOut();
+    scene()->render(painter, target, chart_->sceneBoundingRect(), Qt::IgnoreAspectRatio);
+}
+
+QImage QxChart2D::ToImage() const {
+    EnsureLaidOut();
+    const QSize size = chart_->size().toSize();
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    scene()->render(&p, QRectF(QPointF(0, 0), QSizeF(size)), chart_->sceneBoundingRect(), Qt::IgnoreAspectRatio);
+    return img;
+}
+
+bool QxChart2D::CopyToClipboard(int32_t format) {
+    if (format != 1) return false;
+    QApplication::clipboard()->setImage(ToImage());
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+bool QxChart2D::Save(const QString& path) const { return SaveChart2DFile(path, model_, saveData_); }
+
+bool QxChart2D::Load(const QString& path) {
+    QxChart2DModel m;
+    if (!LoadChart2DFile(path, m)) return false;
+    SetModel(m);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+namespace {
+
+int32_t ButtonCode(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int32_t ShiftCode(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+}  // namespace
+
+void QxChart2D::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) leftPressed_ = true;
+    QChartView::mousePressEvent(e);
+}
+
+void QxChart2D::mouseReleaseEvent(QMouseEvent* e) {
+    QChartView::mouseReleaseEvent(e);
+    const bool click = e->button() == Qt::LeftButton && leftPressed_ && rect().contains(e->position().toPoint());
+    if (e->button() == Qt::LeftButton) leftPressed_ = false;
+    if (click) emit Click();
+    const QPoint p = e->position().toPoint();
+    emit MouseUp(ButtonCode(e->button()), ShiftCode(e->modifiers()), p.x(), p.y());
+}
+
+void QxChart2D::mouseDoubleClickEvent(QMouseEvent* e) {
+    QChartView::mouseDoubleClickEvent(e);
+    leftPressed_ = false;  // the release that ends a double click is no second click
+    if (e->button() == Qt::LeftButton) emit DblClick();
+}
+
+}  // namespace quendrix

@@ -1,0 +1,40 @@
+// The chart file (".oc2"): a chart model, whole, in a versioned binary layout
+// of our own (little-endian):
+//   "QXCHART2" magic, u16 version (1),
+//   i32 group type, i32 data layout, u8 header shown, text header,
+//   u32 line colour 0xRRGGBB, i32 line pattern, i32 symbol,
+//   axis x, axis y: text title, u8 min automatic, f64 min, u8 max automatic,
+//     f64 max, u8 spacing automatic, f64 spacing, i32 annotation, i32 label rotation,
+//     u8 tick labels shown,
+//   u8 editor allowed, u32 n, n x (i16 item, u8 on) in rising item order,
+//   u32 points, the points' x (f64 each), the points' y (f64 each; NaN: no value),
+//   u32 labels, each u32 point number (rising, 1 to points) and a text,
+// and nothing after it.  A text is u32 byte length and that many UTF-8 bytes.
+//
+// A chart file comes from outside: the reader checks every count against the
+// bytes left, every code against its values and every size against a cap,
+// and refuses the whole file on any fault; nothing is half read.
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+#include "QxChart2DModel.h"
+
+namespace quendrix {
+
+constexpr uint16_t QxChartFileVersion = 1;
+constexpr int32_t QxChartFileMaxPoints = 4'000'000;
+constexpr int32_t QxChartFileMaxText = 32'768;       // bytes of one text
+constexpr int32_t QxChartFileMaxEditorItems = 4'096;
+constexpr qint64 QxChartFileMaxBytes = 128LL * 1024 * 1024;
+
+// The file's bytes; without data the file holds no points and no labels.
+QByteArray EncodeChart2D(const QxChart2DModel& model, bool withData);
+// Reads the bytes into `out` only when the whole file is sound.
+bool DecodeChart2D(const QByteArray& bytes, QxChart2DModel& out);
+
+// Written through a save file: the old file stays whole unless every byte was written.
+bool SaveChart2DFile(const QString& path, const QxChart2DModel& model, bool withData);
+bool LoadChart2DFile(const QString& path, QxChart2DModel& out);
+
+}  // namespace quendrix

@@ -1,0 +1,470 @@
+// The chart control: its model through the control's operations, the batch
+// flag, data ranges, axis bounds, drawing (on screen, into a picture, to the
+// clipboard), mouse events and the customize editor.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QValueAxis>
+#include <cmath>
+#include <stdexcept>
+
+#include "GuiTestSupport.h"
+#include "QxChart2D.h"
+#include "QxChart2DProperties.h"
+#include "QxError.h"
+#include "QxText.h"
+
+namespace quendrix::test {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Counts the pixels of a colour (within a small tolerance for anti-aliasing).
+int CountColour(const QImage& img, QColor c) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            if (std::abs(p.red() - c.red()) < 40 && std::abs(p.green() - c.green()) < 40 &&
+                std::abs(p.blue() - c.blue()) < 40)
+                ++n;
+        }
+    return n;
+}
+
+int RaisedError(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const QxError& e) {
+        return e.Number;
+    }
+    return 0;
+}
+
+TEST(QxChart2D, OperationsWriteTheModel) {
+    QxChart2D c;
+    c.SetGroupType(QxChartBar);
+    c.SetDataLayout(QxLayoutGeneral);
+    c.SetHeaderShown(true);
+    c.SetHeaderText("Yield vs. Trial Number");
+    c.SetNumPoints(3);
+    c.SetX(2, 4.5);
+    c.SetY(2, -1.25);
+    c.SetPointLabel(3, "12");
+    c.SetLineColor(QColor(0, 0, 255));
+    c.SetLinePattern(QxPatternNone);
+    c.SetSymbol(6);
+    c.SetAxisTitle(QxAxisY, "Yield, %");
+    c.SetAxisMin(QxAxisX, -2);
+    c.SetAxisMax(QxAxisY, 8);
+    c.SetAxisAnnotation(QxAxisX, 1);
+    c.SetAxisLabelRotation(QxAxisY, 1);
+    c.SetAxisSpacing(QxAxisY, 0.5);
+    c.SetEditorItem(41, false);
+    const QxChart2DModel& m = c.Model();
+    EXPECT_EQ(m.GroupType, QxChartBar);
+    EXPECT_EQ(m.DataLayout, QxLayoutGeneral);
+    EXPECT_TRUE(m.HeaderShown);
+    EXPECT_EQ(c.HeaderText(), "Yield vs. Trial Number");
+    EXPECT_EQ(c.NumPoints(), 3);
+    EXPECT_EQ(c.X(2), 4.5);
+    EXPECT_EQ(c.Y(2), -1.25);
+    EXPECT_TRUE(std::isnan(c.Y(1)));  // a new point has no value yet
+    EXPECT_EQ(c.PointLabel(3), "12");
+    EXPECT_EQ(c.PointLabel(1), "");
+    EXPECT_EQ(m.LineColor, 0x0000FFu);
+    EXPECT_EQ(c.LinePattern(), QxPatternNone);
+    EXPECT_EQ(c.Symbol(), 6);
+    EXPECT_EQ(c.AxisTitle(QxAxisY), "Yield, %");
+    EXPECT_FALSE(m.AxisX.MinAuto);
+    EXPECT_EQ(m.AxisX.Min, -2.0);
+    EXPECT_TRUE(m.AxisX.MaxAuto);
+    EXPECT_FALSE(m.AxisY.MaxAuto);
+    EXPECT_EQ(m.AxisX.Annotation, 1);
+    EXPECT_EQ(m.AxisY.LabelRotation, 1);
+    EXPECT_FALSE(m.AxisY.SpacingAuto);
+    c.SetAxisScaleAuto(QxAxisY);
+    c.SetAxisMinAuto(QxAxisX);
+    EXPECT_TRUE(c.Model().AxisY.SpacingAuto);
+    EXPECT_TRUE(c.Model().AxisX.MinAuto);
+    EXPECT_FALSE(c.EditorItem(41));
+    EXPECT_TRUE(c.EditorItem(42));
+    // array layout: x is the point number
+    c.SetDataLayout(QxLayoutArray);
+    EXPECT_EQ(c.X(2), 2.0);
+    // fewer points: the labels of the points cut off go with them
+    c.SetNumPoints(2);
+    c.SetNumPoints(3);
+    EXPECT_EQ(c.PointLabel(3), "");
+}
+
+TEST(QxChart2D, BadPointsAndCodesRaise) {
+    QxChart2D c;
+    c.SetNumPoints(2);
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        int error;
+    } cases[] = {
+        {"point 0", [&] { c.SetY(0, 1); }, ErrSubscript},
+        {"point past the count", [&] { c.SetX(3, 1); }, ErrSubscript},
+        {"label past the count", [&] { c.SetPointLabel(3, "x"); }, ErrSubscript},
+        {"read past the count", [&] { (void)c.Y(3); }, ErrSubscript},
+        {"negative count", [&] { c.SetNumPoints(-1); }, ErrInvalidCall},
+        {"group type 3", [&] { c.SetGroupType(3); }, ErrInvalidCall},
+        {"layout 0", [&] { c.SetDataLayout(0); }, ErrInvalidCall},
+        {"pattern 3", [&] { c.SetLinePattern(3); }, ErrInvalidCall},
+        {"symbol 7", [&] { c.SetSymbol(7); }, ErrInvalidCall},
+        {"axis 2", [&] { c.SetAxisTitle(2, "z"); }, ErrInvalidCall},
+        {"infinite bound", [&] { c.SetAxisMin(QxAxisX, INFINITY); }, ErrInvalidCall},
+        {"spacing 0", [&] { c.SetAxisSpacing(QxAxisX, 0); }, ErrInvalidCall},
+        {"annotation 2", [&] { c.SetAxisAnnotation(QxAxisX, 2); }, ErrInvalidCall},
+    };
+    const QxChart2DModel before = c.Model();
+    for (const auto& k : cases) EXPECT_EQ(RaisedError(k.call), k.error) << k.what;
+    EXPECT_EQ(c.Model(), before);
+}
+
+TEST(QxChart2D, DataRangeIsReadWhileBatchedAndDrawnOnceWhenTheFlagDrops) {
+    QxChart2D c;
+    const int64_t drawn = c.UpdateCount();
+    {
+        QxChart2D::Batch batch(c);
+        EXPECT_TRUE(c.IsBatched());
+        c.SetDataLayout(QxLayoutGeneral);
+        c.SetNumPoints(4);
+        const double xs[] = {3, -1, kNaN, 7}, ys[] = {0.5, kNaN, 9, -2};
+        for (int p = 1; p <= 4; ++p) {
+            c.SetX(p, xs[p - 1]);
+            c.SetY(p, ys[p - 1]);
+        }
+        EXPECT_EQ(c.AxisDataMin(QxAxisX), -1.0);  // points without a value are not counted
+        EXPECT_EQ(c.AxisDataMax(QxAxisX), 7.0);
+        EXPECT_EQ(c.AxisDataMin(QxAxisY), -2.0);
+        EXPECT_EQ(c.AxisDataMax(QxAxisY), 9.0);
+        c.SetAxisMin(QxAxisX, c.AxisDataMin(QxAxisX));
+        c.SetAxisMax(QxAxisX, c.AxisDataMax(QxAxisX));
+        {
+            QxChart2D::Batch nested(c);
+            c.SetY(1, 10);
+        }
+        EXPECT_TRUE(c.IsBatched());
+        EXPECT_EQ(c.AxisDataMax(QxAxisY), 10.0);
+        EXPECT_EQ(c.UpdateCount(), drawn);  // nothing drawn while the flag is set
+    }
+    EXPECT_FALSE(c.IsBatched());
+    EXPECT_EQ(c.UpdateCount(), drawn + 1);
+    EXPECT_EQ(c.AxisShownMin(QxAxisX), -1.0);
+    EXPECT_EQ(c.AxisShownMax(QxAxisX), 7.0);
+    // array layout: x runs from 1 to the count; no points: 0 and 0
+    c.SetDataLayout(QxLayoutArray);
+    EXPECT_EQ(c.AxisDataMin(QxAxisX), 1.0);
+    EXPECT_EQ(c.AxisDataMax(QxAxisX), 4.0);
+    c.SetNumPoints(0);
+    for (int a : {QxAxisX, QxAxisY}) {
+        EXPECT_EQ(c.AxisDataMin(a), 0.0);
+        EXPECT_EQ(c.AxisDataMax(a), 0.0);
+    }
+    // a batch with no change draws nothing
+    const int64_t now = c.UpdateCount();
+    { QxChart2D::Batch idle(c); }
+    EXPECT_EQ(c.UpdateCount(), now);
+}
+
+TEST(QxChart2D, TheBatchFlagDropsOnAnErrorPath) {
+    QxChart2D c;
+    c.SetNumPoints(1);
+    const int64_t drawn = c.UpdateCount();
+    try {
+        QxChart2D::Batch batch(c);
+        c.SetY(1, 5);
+        c.SetY(2, 6);  // raises
+    } catch (const QxError&) {
+    }
+    EXPECT_FALSE(c.IsBatched());
+    EXPECT_EQ(c.UpdateCount(), drawn + 1);  // the change before the error is drawn
+    EXPECT_LT(c.AxisShownMin(QxAxisY), 5.0);
+    EXPECT_GT(c.AxisShownMax(QxAxisY), 5.0);
+}
+
+TEST(QxChart2D, SetYValuesReplacesTheSeriesInOneDrawing) {
+    QxChart2D c;
+    c.SetNumPoints(2);
+    c.SetPointLabel(1, "first");
+    const int64_t drawn = c.UpdateCount();
+    const std::vector<double> ys = {1, 2, INFINITY, 4, 5};
+    c.SetYValues(ys);
+    EXPECT_EQ(c.UpdateCount(), drawn + 1);
+    ASSERT_EQ(c.NumPoints(), 5);
+    EXPECT_EQ(c.Y(5), 5.0);
+    EXPECT_TRUE(std::isnan(c.Y(3)));  // not a number to draw: no value
+    EXPECT_EQ(c.PointLabel(1), "first");
+}
+
+TEST(QxChart2D, AxisBounds) {
+    QxChart2D c;
+    c.SetYValues(std::vector<double>{12, 47, 31});
+    // automatic: round values around the data; array x from 1 to the count
+    EXPECT_EQ(c.AxisShownMin(QxAxisY), 10.0);
+    EXPECT_EQ(c.AxisShownMax(QxAxisY), 50.0);
+    EXPECT_EQ(c.AxisShownMin(QxAxisX), 1.0);
+    EXPECT_EQ(c.AxisShownMax(QxAxisX), 3.0);
+    c.SetGroupType(QxChartBar);  // room for the outer bars
+    EXPECT_EQ(c.AxisShownMin(QxAxisX), 0.5);
+    EXPECT_EQ(c.AxisShownMax(QxAxisX), 3.5);
+    c.SetAxisMin(QxAxisY, 0);
+    c.SetAxisMax(QxAxisY, 1);
+    EXPECT_EQ(c.AxisShownMin(QxAxisY), 0.0);
+    EXPECT_EQ(c.AxisShownMax(QxAxisY), 1.0);
+    auto* y = qobject_cast<QValueAxis*>(c.chart()->axes(Qt::Vertical).value(0));
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(y->min(), 0.0);
+    EXPECT_EQ(y->max(), 1.0);
+    // one point: bounds equal to its data range still leave room
+    c.SetYValues(std::vector<double>{3});
+    c.SetGroupType(QxChartPlot);
+    c.SetAxisMin(QxAxisX, c.AxisDataMin(QxAxisX));
+    c.SetAxisMax(QxAxisX, c.AxisDataMax(QxAxisX));
+    EXPECT_LT(c.AxisShownMin(QxAxisX), 1.0);
+    EXPECT_GT(c.AxisShownMax(QxAxisX), 1.0);
+}
+
+TEST(QxChart2D, PointLabelsOnTheXAxisAreAFewNeverOnePerPoint) {
+    QxChart2D c;
+    QxChart2D::Batch batch(c);
+    c.SetNumPoints(10000);
+    for (int p = 1; p <= 10000; ++p) {
+        c.SetY(p, p % 7);
+        c.SetPointLabel(p, p % 2 ? "R" : QString::number(p));  // repeated labels too
+    }
+    c.SetAxisAnnotation(QxAxisX, 1);
+    c.SetBatched(false);
+    auto* x = qobject_cast<QCategoryAxis*>(c.chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(x, nullptr);
+    EXPECT_GE(x->count(), 2);
+    EXPECT_LE(x->count(), 12);
+    EXPECT_EQ(c.chart()->axes(Qt::Horizontal).size(), 1);
+    // a label at the axis minimum is shown too, and the bounds stay as given
+    c.SetAxisMin(QxAxisX, 1);
+    c.SetAxisMax(QxAxisX, 9);
+    EXPECT_EQ(x->min(), 1.0);
+    EXPECT_EQ(x->max(), 9.0);
+    ASSERT_GE(x->count(), 1);
+    EXPECT_EQ(x->categoriesLabels().front(), "R");  // point 1
+    EXPECT_EQ(x->endValue(x->categoriesLabels().front()), 1.0);
+    // back to values
+    c.SetAxisAnnotation(QxAxisX, 0);
+    EXPECT_NE(qobject_cast<QValueAxis*>(c.chart()->axes(Qt::Horizontal).value(0)), nullptr);
+    EXPECT_EQ(c.chart()->axes(Qt::Horizontal).size(), 1);
+}
+
+QxChart2D* LineChart(QWidget* parent = nullptr) {
+    auto* c = new QxChart2D(parent);
+    QxChart2D::Batch batch(*c);
+    c->SetHeaderShown(true);
+    c->SetHeaderText("Yield vs. Trial Number");
+    c->SetLineColor(QColor(255, 0, 0));
+    std::vector<double> ys;
+    for (int i = 0; i < 50; ++i) ys.push_back(std::sin(i / 5.0));
+    c->SetYValues(ys);
+    return c;
+}
+
+TEST(QxChart2D, RenderDrawsTheWholeChartScaledIntoTheRectangle) {
+    std::unique_ptr<QxChart2D> c(LineChart());  // never shown
+    QImage page(800, 600, QImage::Format_ARGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        c->render(&p, QRectF(0, 0, 400, 300));
+    }
+    const QImage inside = page.copy(0, 0, 400, 300), outside = page.copy(400, 300, 400, 300);
+    EXPECT_GT(CountColour(inside, Qt::red), 100);
+    EXPECT_EQ(CountColour(outside, Qt::red), 0);
+    EXPECT_EQ(CountColour(outside, Qt::white), 400 * 300);
+    // bars are drawn too
+    c->SetGroupType(QxChartBar);
+    const QImage bars = c->ToImage();
+    EXPECT_GT(CountColour(bars, Qt::red), 1000);
+}
+
+// 10,000 points in a few hundred pixel columns: each column still shows the
+// lowest and highest point that falls into it.
+TEST(QxChart2D, ManyPointsPerPixelColumnKeepTheirExtremes) {
+    for (const int32_t group : {QxChartPlot, QxChartBar}) {
+        QxChart2D c;
+        QxChart2D::Batch batch(c);
+        c.SetGroupType(group);
+        c.SetLineColor(QColor(255, 0, 0));
+        std::vector<double> ys(10000);
+        for (int i = 0; i < 10000; ++i) ys[i] = i % 10 == 3 ? 1.5 : i % 10 == 7 ? -0.5 : 0.5;  // spikes inside runs
+        c.SetYValues(ys);
+        c.SetAxisMin(QxAxisY, -1);
+        c.SetAxisMax(QxAxisY, 2);
+        c.SetBatched(false);
+        const QImage img = c.ToImage();
+        const QRect plot = c.chart()->plotArea().toAlignedRect();
+        const int quarter = plot.top() + plot.height() / 4, threeQuarters = plot.top() + 3 * plot.height() / 4;
+        int columns = 0, full = 0;
+        for (int x = plot.left() + 4; x < plot.right() - 4; ++x) {
+            ++columns;
+            const bool top = CountColour(img.copy(x, quarter - 2, 1, 4), Qt::red) > 0;
+            const bool bottom = CountColour(img.copy(x, threeQuarters - 2, 1, 4), Qt::red) > 0;
+            if (top && bottom) ++full;
+        }
+        EXPECT_GT(columns, 300);
+        EXPECT_GE(full, columns - 2) << group;
+    }
+}
+
+TEST(QxChart2D, CopyPutsAPictureOnTheClipboard) {
+    std::unique_ptr<QxChart2D> c(LineChart());
+    c->resize(500, 300);
+    c->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c.get()));
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(c->CopyToClipboard(2));
+    EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+    EXPECT_TRUE(c->CopyToClipboard(1));
+    const QImage img = QApplication::clipboard()->image();
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.size(), QSize(500, 300));
+    EXPECT_GT(CountColour(img, Qt::red), 100);
+}
+
+TEST(QxChart2D, MouseEvents) {
+    QxChart2D c;
+    c.resize(300, 200);
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    QSignalSpy click(&c, &QxChart2D::Click), dbl(&c, &QxChart2D::DblClick), up(&c, &QxChart2D::MouseUp);
+    QTest::mouseClick(c.viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(40, 50));
+    ASSERT_EQ(click.count(), 1);
+    ASSERT_EQ(up.count(), 1);
+    EXPECT_EQ(up[0], (QList<QVariant>{1, 1, 40, 50}));
+    QTest::mouseClick(c.viewport(), Qt::RightButton, Qt::ControlModifier, QPoint(10, 20));
+    EXPECT_EQ(click.count(), 1);  // the right button is no click
+    ASSERT_EQ(up.count(), 2);
+    EXPECT_EQ(up[1], (QList<QVariant>{2, 2, 10, 20}));
+    QTest::mouseDClick(c.viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+    EXPECT_EQ(dbl.count(), 1);
+}
+
+TEST(QxChart2D, EditorOpensOnlyWhenAllowedAndTakesItsChanges) {
+    QxChart2D c;
+    c.SetYValues(std::vector<double>{1, 2, 3});
+    EXPECT_FALSE(c.ShowEditor(11, 0, 0));  // not allowed: nothing opens
+    c.SetEditorAllowed(true);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QxChart2DProperties*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        seen = true;
+        dlg->chkHeaderShown->setChecked(true);
+        dlg->txtHeader->setText("New header");
+        dlg->optBar->setChecked(true);
+        dlg->accept();
+    });
+    const int64_t drawn = c.UpdateCount();
+    EXPECT_TRUE(c.ShowEditor(11, 1440, 1440));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(c.HeaderText(), "New header");
+    EXPECT_TRUE(c.HeaderShown());
+    EXPECT_EQ(c.GroupType(), QxChartBar);
+    EXPECT_EQ(c.UpdateCount(), drawn + 1);
+    EXPECT_EQ(c.chart()->title(), "New header");
+}
+
+TEST(QxChart2DProperties, EditsACopyAndNeverSwitchesToOrFromXY) {
+    QxChart2DModel xy;
+    xy.DataLayout = QxLayoutGeneral;
+    xy.Symbol = 6;
+    xy.LinePattern = QxPatternNone;
+    xy.AxisX.Title = "Temperature, C";
+    QxChart2DProperties d(xy);
+    EXPECT_FALSE(d.fraType->isEnabled());
+    d.optBar->setChecked(true);  // even if set, an XY chart stays a plot
+    d.txtTitle[QxAxisY]->setText("Yield");
+    d.cboSymbol->setCurrentIndex(2);
+    d.cboPattern->setCurrentIndex(1);
+    d.cboColor->setCurrentIndex(1);  // red
+    d.chkMinAuto[QxAxisY]->setChecked(false);
+    d.txtMin[QxAxisY]->setText("-2.5");
+    d.accept();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    const QxChart2DModel& r = d.Result();
+    EXPECT_EQ(r.GroupType, QxChartPlot);
+    EXPECT_EQ(r.DataLayout, QxLayoutGeneral);
+    EXPECT_EQ(r.AxisX.Title, "Temperature, C");
+    EXPECT_EQ(r.AxisY.Title, "Yield");
+    EXPECT_EQ(r.Symbol, QxSymbolBox);
+    EXPECT_EQ(r.LinePattern, QxPatternSolid);
+    EXPECT_EQ(r.LineColor, 0xFF0000u);
+    EXPECT_FALSE(r.AxisY.MinAuto);
+    EXPECT_EQ(r.AxisY.Min, -2.5);
+    EXPECT_TRUE(r.AxisY.MaxAuto);
+    QxChart2DModel bar;
+    bar.GroupType = QxChartBar;
+    QxChart2DProperties b(bar);
+    EXPECT_TRUE(b.fraType->isEnabled());
+    EXPECT_TRUE(b.optBar->isChecked());
+    b.optLine->setChecked(true);
+    b.accept();
+    EXPECT_EQ(b.Result().GroupType, QxChartPlot);
+    EXPECT_EQ(b.Result().DataLayout, QxLayoutArray);
+}
+
+TEST(QxChart2DProperties, BadBoundsKeepTheDialogOpenWithAMessage) {
+    ScriptedDialogs dialogs;
+    QxChart2DModel m;
+    m.AxisX.MinAuto = false;
+    m.AxisX.Min = 0.1234567890123456789;  // more digits than a box shows
+    QxChart2DProperties d(m);
+    d.show();
+    const struct {
+        const char* min;
+        const char* max;
+        bool maxAuto;
+        bool accepted;
+    } steps[] = {{"abc", "", true, false}, {"-", "", true, false}, {"5", "5", false, false}, {"5", "4", false, false}};
+    for (const auto& s : steps) {
+        d.txtMin[QxAxisX]->setText(s.min);
+        d.chkMaxAuto[QxAxisX]->setChecked(s.maxAuto);
+        d.txtMax[QxAxisX]->setText(s.max);
+        const size_t boxes = dialogs.Boxes.size();
+        d.accept();
+        EXPECT_EQ(d.isVisible(), !s.accepted) << s.min << " " << s.max;
+        EXPECT_EQ(dialogs.Boxes.size(), boxes + 1) << s.min << " " << s.max;
+    }
+    // the text as shown keeps the bound exactly
+    d.txtMin[QxAxisX]->setText(QString::fromStdString(NumToText(m.AxisX.Min)));
+    d.chkMaxAuto[QxAxisX]->setChecked(true);
+    d.accept();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.Result().AxisX.Min, m.AxisX.Min);
+}
+
+TEST(QxChart2DProperties, ItemsSwitchedOffAreNotShown) {
+    QxChart2DModel m;
+    m.EditorItems = {{QxEditorBounds, false}, {QxEditorHeader, true}};
+    QxChart2DProperties d(m);
+    d.show();
+    EXPECT_FALSE(d.fraBounds->isVisible());
+    EXPECT_TRUE(d.fraHeader->isVisible());
+    EXPECT_TRUE(d.fraStyle->isVisible());
+}
+
+}  // namespace
+}  // namespace quendrix::test
