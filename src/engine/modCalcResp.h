@@ -7,6 +7,9 @@
 namespace quendrix {
 
 // Working state of the membership computation, rewritten for every trial.
+// It stands apart from Eng on purpose: it is no part of a project (never
+// saved, never reset by SetVariableStartValues), only the scratch values of
+// one computation, which re-dimensions and fills them before it reads them.
 struct CalcRespState {
     DynList<double> RVarMembList;  // one membership per response variable
     int16_t AllAccepted = 0;       // -1 when every membership is above 0

@@ -8,7 +8,9 @@
 namespace quendrix {
 
 // Working state of the first-simplex construction, rebuilt by every
-// CalculateFirstSimplex.
+// CalculateFirstSimplex.  It stands apart from Eng on purpose: it is no part
+// of a project (never saved, never reset by SetVariableStartValues); only
+// the result, the first simplex in CurrSimList, is.
 struct StartSimState {
     DynList<DynList<double>> FirstSimArr;  // vertex 0..k by moving variable 0..k-1
     DynList<DynList<int32_t>> OptiTable;   // the design table of the current k (+1 / -1)

@@ -6,12 +6,13 @@
 
 #include "EngineState.h"
 #include "PlatformServices.h"
+#include "QxText.h"
 
 namespace quendrix {
 
 std::string HelpUnavailableText(const std::string& helpFilePath, int32_t contextId) {
     const std::string file = helpFilePath.empty() ? std::string("quendrix.hlp") : helpFilePath;
-    return "The help file \"" + file + "\" could not be opened.\r\nHelp topic " + std::to_string(contextId) +
+    return "The help file \"" + file + "\" could not be opened.\r\nHelp topic " + IntToText(contextId) +
            " cannot be shown.";
 }
 
@@ -24,7 +25,7 @@ void ShowHelpContext(int32_t contextId) {
     if (shown) return;
     MessageBoxRequest r;
     r.Text = HelpUnavailableText(path, contextId);
-    r.Title = "Quendrix 98";
+    r.Title = ProgramTitle;
     r.Icon = MsgIcon::Information;
     r.Buttons = MsgButtons::OK;
     ShowMessageBox(r);

@@ -10,6 +10,9 @@ class QWidget;
 
 namespace quendrix {
 
+// The program's title, as its main window and message boxes show it.
+inline constexpr const char* ProgramTitle = "Quendrix 98";
+
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel };
 

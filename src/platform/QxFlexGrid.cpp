@@ -49,6 +49,26 @@ void SetColorOf(QxCell& cell, const QColor& color, bool back) {
         cell.flags &= static_cast<uint8_t>(~flag);
     }
 }
+// Qt's flags for an alignment code; General puts numbers right and other texts left.
+Qt::Alignment AlignmentOfCode(int32_t a, const QString& text) {
+    switch (a) {
+    case QxAlignLeftTop: return Qt::AlignLeft | Qt::AlignTop;
+    case QxAlignLeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
+    case QxAlignLeftBottom: return Qt::AlignLeft | Qt::AlignBottom;
+    case QxAlignCenterTop: return Qt::AlignHCenter | Qt::AlignTop;
+    case QxAlignCenterCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case QxAlignCenterBottom: return Qt::AlignHCenter | Qt::AlignBottom;
+    case QxAlignRightTop: return Qt::AlignRight | Qt::AlignTop;
+    case QxAlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
+    case QxAlignRightBottom: return Qt::AlignRight | Qt::AlignBottom;
+    default: {
+        double v = 0.0;
+        const bool number = TextToNum(text.toStdString(), Host().SystemDecimalChar(), v);
+        return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+    }
+}
+
 }  // namespace
 
 // Flat row-major storage of every cell, header cells included.  The views
@@ -193,22 +213,7 @@ private:
         int32_t a = cell.align;
         if (a < 0) a = fixed ? QxAlignLeftCenter : grid_->colAlign_[static_cast<size_t>(c)];
         (void)r;
-        switch (a) {
-        case QxAlignLeftTop: return Qt::AlignLeft | Qt::AlignTop;
-        case QxAlignLeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
-        case QxAlignLeftBottom: return Qt::AlignLeft | Qt::AlignBottom;
-        case QxAlignCenterTop: return Qt::AlignHCenter | Qt::AlignTop;
-        case QxAlignCenterCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-        case QxAlignCenterBottom: return Qt::AlignHCenter | Qt::AlignBottom;
-        case QxAlignRightTop: return Qt::AlignRight | Qt::AlignTop;
-        case QxAlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
-        case QxAlignRightBottom: return Qt::AlignRight | Qt::AlignBottom;
-        default: {
-            double v = 0.0;
-            const bool number = TextToNum(cell.text.toStdString(), Host().SystemDecimalChar(), v);
-            return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        }
-        }
+        return AlignmentOfCode(a, cell.text);
     }
 
     QxFlexGrid* grid_;
@@ -698,6 +703,10 @@ int32_t QxFlexGrid::CellAlignmentAt(int32_t r, int32_t c) const {
     const int32_t a = model_->at(r, c).align;
     if (a >= 0) return a;
     return (r < fixedRows_ || c < fixedCols_) ? QxAlignLeftCenter : colAlign_[static_cast<size_t>(c)];
+}
+
+Qt::Alignment QxFlexGrid::TextAlignmentAt(int32_t r, int32_t c, const QString& text) const {
+    return AlignmentOfCode(CellAlignmentAt(r, c), text);
 }
 
 void QxFlexGrid::SetCellAlignmentAt(int32_t r, int32_t c, int32_t a) {

@@ -130,6 +130,9 @@ public:
     void SetCellBackColorAt(int32_t r, int32_t c, const QColor& color);
     int32_t CellAlignmentAt(int32_t r, int32_t c) const;
     void SetCellAlignmentAt(int32_t r, int32_t c, int32_t a);
+    // How `text` stands in cell (r, c): the cell's alignment, General resolved
+    // for that text (numbers right, other texts left).
+    Qt::Alignment TextAlignmentAt(int32_t r, int32_t c, const QString& text) const;
     // Alignment of the data cells of a column that have none of their own.
     int32_t ColAlignment(int32_t c) const;
     void SetColAlignment(int32_t c, int32_t a);

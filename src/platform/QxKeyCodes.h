@@ -39,6 +39,16 @@ enum QxKeyCode : int16_t {
     QxKeyF6 = 117,
 };
 
+// Character codes of key presses that have no virtual-key name above (Backspace,
+// Enter and Escape have the same codes as their keys).
+enum QxKeyChar : int16_t {
+    QxKeyCtrlA = 1,
+    QxKeyCtrlC = 3,
+    QxKeyCtrlV = 22,
+    QxKeyCtrlX = 24,
+    QxKeyMinus = 45,
+};
+
 // Shift-state bits of a key-down event.
 enum QxShiftBits : int16_t { QxShiftMask = 1, QxCtrlMask = 2, QxAltMask = 4 };
 

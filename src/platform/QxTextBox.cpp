@@ -2,6 +2,9 @@
 
 #include <QKeyEvent>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
 
 #include "QxCharFilter.h"
 #include "QxKeyCodes.h"
@@ -17,7 +20,37 @@ void SetSelStartOf(QLineEdit& box, int pos) {
     box.setCursorPosition(std::max(0, std::min(pos, static_cast<int>(box.text().size()))));
 }
 
-QxTextBox::QxTextBox(QWidget* parent) : QLineEdit(parent) { AcceptOnlyStorableText(*this); }
+QxTextBox::QxTextBox(QWidget* parent) : QLineEdit(parent) {
+    AcceptOnlyStorableText(*this);
+    connect(this, &QLineEdit::textChanged, this, [this] { FitToText(); });
+}
+
+void QxTextBox::FollowTextWithin(const QRect& cell, const QRect& limit, Qt::Alignment alignment) {
+    cell_ = cell;
+    limit_ = limit;
+    following_ = true;
+    setAlignment(alignment);
+    FitToText();
+}
+
+void QxTextBox::FitToText() {
+    if (!following_) return;
+    // The width the whole text needs, as the box itself measures its size hint.
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QMargins m = textMargins();
+    const int textWidth = fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 4 + 1;  // margins, caret
+    const int wanted = style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(textWidth, cell_.height()), this).width();
+    QRect r = cell_;
+    if (wanted > r.width()) {
+        if (alignment() & Qt::AlignRight)
+            r.setLeft(std::max(limit_.left(), r.right() - wanted + 1));
+        else
+            r.setRight(std::min(limit_.right(), r.left() + wanted - 1));
+        r = r.united(cell_);
+    }
+    if (r != geometry()) setGeometry(r);
+}
 
 int QxTextBox::SelStart() const { return SelStartOf(*this); }
 void QxTextBox::SetSelStart(int pos) { SetSelStartOf(*this, pos); }

@@ -6,6 +6,7 @@
 // hold is refused however it comes in (QxCharFilter.h).
 #pragma once
 #include <QLineEdit>
+#include <QRect>
 #include <cstdint>
 
 namespace quendrix {
@@ -21,6 +22,10 @@ public:
     void SetSelStart(int pos);
     // The control's own visibility flag (true even while its window is not shown).
     bool Visible() const { return !isHidden(); }
+    // As a grid's cell editor: the box stands over `cell` with the cell's
+    // alignment and widens as its text grows, up to `limit` (both in its
+    // parent's coordinates): to the right, or to the left for right-aligned text.
+    void FollowTextWithin(const QRect& cell, const QRect& limit, Qt::Alignment alignment);
 
 signals:
     // Connected handlers run directly and must not throw.  Setting the code
@@ -30,6 +35,12 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void FitToText();
+    QRect cell_;
+    QRect limit_;
+    bool following_ = false;
 };
 
 // Caret position of any line edit as the program counts it: the start of the

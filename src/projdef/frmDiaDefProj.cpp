@@ -50,6 +50,20 @@ constexpr PageInfo kPages[4] = {
     {"Definition of Optimization Algorithm", 69},
 };
 
+// Which fields of a response a copy takes: the names only, every field the
+// dialog edits (all but Reserved, which the program never sets), or all.
+enum RVarFields { RVarFieldsNames, RVarFieldsEdited, RVarFieldsAll };
+void CopyRVar(const RVarRec& from, RVarRec& to, RVarFields fields) {
+    if (fields == RVarFieldsNames) {
+        to.Name = from.Name;
+        to.Unit = from.Unit;
+        return;
+    }
+    const double reserved = to.Reserved;
+    to = from;
+    if (fields == RVarFieldsEdited) to.Reserved = reserved;
+}
+
 // The notes box shows line feeds; the project keeps the CR LF line breaks it always had.
 std::string NotesToProject(const QString& shown) {
     QString t = shown;
@@ -270,18 +284,8 @@ void frmDiaDefProj::LoadDiaDefProjDisplayValues() {
             Eng.DefProjCVarList[j] = Eng.CVarInfoList[i];
             ++j;
         }
-        for (int32_t i = 0; i < Eng.DefProjNoOfRVar; ++i) {
-            const RVarRec& from = Eng.RVarInfoList[i];
-            RVarRec& to = Eng.DefProjRVarList[i];
-            to.Name = from.Name;
-            to.Unit = from.Unit;
-            to.Influence = from.Influence;
-            to.Objective = from.Objective;
-            to.MFunction = from.MFunction;
-            to.LowLimit = from.LowLimit;
-            to.HighLimit = from.HighLimit;
-            to.TargetValue = from.TargetValue;
-        }
+        for (int32_t i = 0; i < Eng.DefProjNoOfRVar; ++i)
+            CopyRVar(Eng.RVarInfoList[i], Eng.DefProjRVarList[i], RVarFieldsEdited);
         Eng.DefProjAlgoInfo = Eng.AlgoInfo;
     });
 }
@@ -442,21 +446,8 @@ void frmDiaDefProj::DefProjCVarToMainList() {
 
 void frmDiaDefProj::DefProjRVarToMainList(int32_t mode) {
     Guard("DefProjRVarToMainList", [&] {
-        for (int32_t i = 0; i < Eng.NoOfRVar; ++i) {
-            const RVarRec& from = Eng.DefProjRVarList[i];
-            RVarRec& to = Eng.RVarInfoList[i];
-            to.Name = from.Name;
-            to.Unit = from.Unit;
-            if (mode == 1) {
-                to.Reserved = from.Reserved;
-                to.Influence = from.Influence;
-                to.Objective = from.Objective;
-                to.MFunction = from.MFunction;
-                to.LowLimit = from.LowLimit;
-                to.HighLimit = from.HighLimit;
-                to.TargetValue = from.TargetValue;
-            }
-        }
+        for (int32_t i = 0; i < Eng.NoOfRVar; ++i)
+            CopyRVar(Eng.DefProjRVarList[i], Eng.RVarInfoList[i], mode == 1 ? RVarFieldsAll : RVarFieldsNames);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "EngineHost.h"
 #include "QxError.h"
 #include "QxFlexGrid.h"
+#include "QxKeyCodes.h"
 #include "QxText.h"
 #include "QxTextBox.h"
 #include "frmDiaDefProj.h"
@@ -178,7 +179,7 @@ void frmDiaDefProj::SizeMsgDefCont(int32_t n) {
     Guard("SizeMsgDefCont", [&] {
         msgDefCont->SetRows(n + 1);
         for (int32_t r = 1; r <= n; ++r)
-            msgDefCont->SetTextMatrix(r, 0, QStringLiteral("C Var ") + QString::number(r));
+            msgDefCont->SetTextMatrix(r, 0, QString::fromStdString("C Var " + IntToText(r)));
     });
 }
 
@@ -224,15 +225,11 @@ void frmDiaDefProj::txtNumOfCVar_Change() {
 
 void frmDiaDefProj::txtNumOfCVar_KeyPress(int16_t& KeyAscii) {
     Guard("txtNumOfCVar_KeyPress", [&] {
-        const int16_t k = KeyAscii;
-        if (k == 13) {
+        if (KeyAscii == QxKeyReturn) {
             KeyAscii = 0;
             ApplyNoOfCVar(true);
-        } else if (k == 8 || k == 3 || k == 22 || k == 24 || (k >= '0' && k <= '9')) {
-            // reaches the box
         } else {
-            Host().Beep();
-            KeyAscii = 0;
+            KeyAscii = WholeNumberKeyFilter(KeyAscii);
         }
     });
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <QtCharts/QChart>
 
@@ -17,6 +18,7 @@
 #include "QxCharFilter.h"
 #include "QxChart2D.h"
 #include "QxError.h"
+#include "QxKeyCodes.h"
 #include "QxText.h"
 #include "QxTextBox.h"
 #include "frmDiaDefProj.h"
@@ -31,9 +33,25 @@ namespace {
 
 const QString kUserDefined = QStringLiteral("User Defined");
 
+// The values of the preset items of the two lists, in item order.
+constexpr std::array<double, 3> kInfluencePresets = {0.33, 0.67, 1.0};   // Low, Medium, High
+constexpr std::array<double, 3> kMFunctionPresets = {1.0, 3.0, 0.3};     // Proportional, the two fast ones
+
 // The preset item of a value, -1 for none (exact equality of the reals).
-int InfluencePreset(double v) { return v == 0.33 ? 0 : v == 0.67 ? 1 : v == 1.0 ? 2 : -1; }
-int MFunctionPreset(double v) { return v == 1.0 ? 0 : v == 3.0 ? 1 : v == 0.3 ? 2 : -1; }
+int PresetOf(const std::array<double, 3>& presets, double v) {
+    for (size_t i = 0; i < presets.size(); ++i)
+        if (presets[i] == v) return static_cast<int>(i);
+    return -1;
+}
+int InfluencePreset(double v) { return PresetOf(kInfluencePresets, v); }
+int MFunctionPreset(double v) { return PresetOf(kMFunctionPresets, v); }
+
+// The value of preset item `index`; false for another item ("User Defined").
+bool PresetValue(const std::array<double, 3>& presets, int index, double& value) {
+    if (index < 0 || index >= static_cast<int>(presets.size())) return false;
+    value = presets[static_cast<size_t>(index)];
+    return true;
+}
 
 // Sets a flag for the lifetime of the object and puts back what it was.
 class FlagScope {
@@ -322,13 +340,11 @@ void frmDiaDefProj::txtNumOfRVar_Change() {
 
 void frmDiaDefProj::txtNumOfRVar_KeyPress(int16_t& KeyAscii) {
     Guard("txtNumOfRVar_KeyPress", [&] {
-        const int16_t k = KeyAscii;
-        if (k == 13) {
+        if (KeyAscii == QxKeyReturn) {
             KeyAscii = 0;
             if (!txtNumOfRVar->text().isEmpty()) ApplyNoOfRVar(true);
-        } else if (!(k == 8 || k == 3 || k == 22 || k == 24 || (k >= '0' && k <= '9'))) {
-            Host().Beep();
-            KeyAscii = 0;
+        } else {
+            KeyAscii = WholeNumberKeyFilter(KeyAscii);
         }
     });
 }
@@ -395,13 +411,7 @@ void frmDiaDefProj::txtRVarNum_Change() {
 
 void frmDiaDefProj::txtRVarNum_KeyPress(int16_t& KeyAscii) {
     Guard("txtRVarNum_KeyPress", [&] {
-        const int16_t k = KeyAscii;
-        if (k == 13) {
-            KeyAscii = 0;
-        } else if (!(k == 8 || k == 3 || k == 22 || k == 24 || (k >= '0' && k <= '9'))) {
-            Host().Beep();
-            KeyAscii = 0;
-        }
+        KeyAscii = KeyAscii == QxKeyReturn ? 0 : WholeNumberKeyFilter(KeyAscii);
     });
 }
 
@@ -539,12 +549,9 @@ void frmDiaDefProj::SelectUserDefinedItem(QComboBox* list) {
 
 void frmDiaDefProj::cboRVarInfluence_Click() {
     Guard("cboRVarInfluence_Click", [&] {
-        switch (cboRVarInfluence->currentIndex()) {
-        case 0: SetBoxText(txtRVarNumDefInfluence, NumToText(0.33)); break;
-        case 1: SetBoxText(txtRVarNumDefInfluence, NumToText(0.67)); break;
-        case 2: SetBoxText(txtRVarNumDefInfluence, NumToText(1.0)); break;
-        default: break;  // "User Defined" writes nothing
-        }
+        double v = 0.0;  // "User Defined" writes nothing
+        if (PresetValue(kInfluencePresets, cboRVarInfluence->currentIndex(), v))
+            SetBoxText(txtRVarNumDefInfluence, NumToText(v));
     });
 }
 
@@ -595,12 +602,9 @@ void frmDiaDefProj::hsbRVarNumDefInfluence_Change() {
 void frmDiaDefProj::cboRVarMFunction_Click() {
     Guard("cboRVarMFunction_Click", [&] {
         if (mfunctionReselect_) return;
-        switch (cboRVarMFunction->currentIndex()) {
-        case 0: SetBoxText(txtRVarNumDefMFunction, NumToText(1.0)); break;
-        case 1: SetBoxText(txtRVarNumDefMFunction, NumToText(3.0)); break;
-        case 2: SetBoxText(txtRVarNumDefMFunction, NumToText(0.3)); break;
-        default: break;
-        }
+        double v = 0.0;
+        if (PresetValue(kMFunctionPresets, cboRVarMFunction->currentIndex(), v))
+            SetBoxText(txtRVarNumDefMFunction, NumToText(v));
     });
 }
 

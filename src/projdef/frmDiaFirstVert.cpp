@@ -89,6 +89,7 @@ void frmDiaFirstVert::BuildControls() {
     };
     makeGrid(pages[0], msgFirstVertCVar, txtFirstVertCVar, "msgFirstVertCVar", "txtFirstVertCVar");
     makeGrid(pages[1], msgFirstVertRVar, txtFirstVertRVar, "msgFirstVertRVar", "txtFirstVertRVar");
+    for (QWidget* page : pages) page->installEventFilter(this);
 
     cmdFirstVertOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdFirstVertCancel = new QPushButton(QStringLiteral("&Cancel"), this);
@@ -236,17 +237,29 @@ void frmDiaFirstVert::resizeEvent(QResizeEvent* e) {
         SetGeometryTwips(cmdFirstVertUserDef, l.UserDef);
         SetGeometryTwips(cmdFirstVertImposs, l.Imposs);
         SetGeometryTwips(cmdFirstVertHelp, l.Help);
-        // The grids sit on the tab pages: their places are given in the dialog.
-        for (QxFlexGrid* g : {msgFirstVertCVar, msgFirstVertRVar}) {
-            QWidget* page = g->parentWidget();
-            const QPoint origin = page->mapTo(this, QPoint(0, 0));
-            TwipsRect r = l.Grid;
-            r.Left -= PixelsToTwipsX(origin.x());
-            r.Top -= PixelsToTwipsY(origin.y());
-            SetGeometryTwips(g, r);
-        }
+        gridPlace_ = l.Grid;
+        PlaceGrids();
         sstbFirstVert_Click();
     });
+}
+
+void frmDiaFirstVert::PlaceGrids() {
+    if (gridPlace_.Width <= 0 && gridPlace_.Height <= 0) return;
+    for (QxFlexGrid* g : {msgFirstVertCVar, msgFirstVertRVar}) {
+        QWidget* page = g->parentWidget();
+        const QPoint origin = page->mapTo(this, QPoint(0, 0));
+        TwipsRect r = gridPlace_;
+        r.Left -= PixelsToTwipsX(origin.x());
+        r.Top -= PixelsToTwipsY(origin.y());
+        SetGeometryTwips(g, r);
+    }
+}
+
+bool frmDiaFirstVert::eventFilter(QObject* watched, QEvent* e) {
+    if ((e->type() == QEvent::Resize || e->type() == QEvent::Move || e->type() == QEvent::Show) &&
+        (watched == msgFirstVertCVar->parentWidget() || watched == msgFirstVertRVar->parentWidget()))
+        Guard("FirstVertForm_Resize", [&] { PlaceGrids(); });
+    return QxModalDialog::eventFilter(watched, e);
 }
 
 void frmDiaFirstVert::sstbFirstVert_Click() {
@@ -492,6 +505,8 @@ void ShowFirstVertDialog(QWidget* mainWindow) {
     Guard("ShowFirstVertDialog", [&] {
         frmDiaFirstVert dlg(mainWindow);
         dlg.SelectTab(1);
+        // The user types the responses at once.
+        dlg.msgFirstVertRVar->setFocus();
         dlg.exec();
     });
 }

@@ -78,8 +78,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The grids sit on the tab pages: their places, given in the dialog, are
+    // applied whenever a page has moved or changed its size.
+    void PlaceGrids();
+    TwipsRect gridPlace_;
     void BuildControls();
     void EnterEditMode();
     void Done();

@@ -9,11 +9,12 @@
 #include "ChildWindowViews.h"
 #include "DynList.h"
 #include "MainWindowHost.h"
+#include "PlatformServices.h"
 
 namespace quendrix {
 
 struct ShellState {
-    std::string AppTitle = "Quendrix 98";
+    std::string AppTitle = ProgramTitle;
     std::string AppDir;
     std::string PrevStatusText;   // panel 1's text before the last SetMainStatusBarMessage
     int32_t UntitledCount = 0;

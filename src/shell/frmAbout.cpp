@@ -13,6 +13,7 @@
 
 #include "EngineState.h"
 #include "PlatformServices.h"
+#include "QxText.h"
 #include "ShellState.h"
 #include "Twips.h"
 #include "modRegistry.h"
@@ -61,8 +62,7 @@ protected:
 }  // namespace
 
 std::string VersionText(int32_t major, int32_t minor, int32_t revision) {
-    return "Version " + std::to_string(major) + "." + std::to_string(minor) + " " + "Service Pack " +
-           std::to_string(revision);
+    return "Version " + IntToText(major) + "." + IntToText(minor) + " " + "Service Pack " + IntToText(revision);
 }
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {

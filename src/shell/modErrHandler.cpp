@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "PlatformServices.h"
+#include "QxText.h"
 #include "ShellState.h"
 #include "modMessage.h"
 
@@ -11,7 +12,7 @@ namespace quendrix {
 std::string UnanticipatedErrorText(const std::string& procedure, int32_t number, const std::string& description) {
     return "An unanticipated error occured. Please report the following information to Quendrix AB (publ.):\r\n"
            "Procedure: " +
-           procedure + "\r\nError: " + std::to_string(number) + " " + description;
+           procedure + "\r\nError: " + IntToText(number) + " " + description;
 }
 
 void UnanticipatedErrorMessage(const std::string& procedure, int32_t number, const std::string& description) {

@@ -27,16 +27,31 @@ ClipboardCommands& Clipboard() {
 
 void RunClipboardKey(int16_t code) {
     const ClipboardCommands& c = Clipboard();
-    void (*command)() = code == 3 ? c.DoCopy : code == 22 ? c.DoPaste : code == 24 ? c.DoCut : nullptr;
+    void (*command)() = code == QxKeyCtrlC ? c.DoCopy : code == QxKeyCtrlV ? c.DoPaste : code == QxKeyCtrlX ? c.DoCut : nullptr;
     if (command) command();
 }
 
-bool IsDigit(int16_t k) { return k >= 48 && k <= 57; }
+bool IsDigit(int16_t k) { return k >= '0' && k <= '9'; }
 
 int16_t SeparatorCode() { return KeyAsciiFromText(QString::fromStdString(DecimalSeparator())); }
 
-// The editor over the current cell: the grid's position plus the cell's, the cell's size.
-void PlaceEditor(QxFlexGrid& grid, QLineEdit& box) { box.setGeometry(grid.CellRect(box.parentWidget())); }
+// The editor over the current cell: the grid's position plus the cell's, the
+// cell's size and alignment; a grid editor widens with its text within the
+// grid's visible cells.
+void PlaceEditor(QxFlexGrid& grid, QLineEdit& box) {
+    const QRect cell = grid.CellRect(box.parentWidget());
+    const Qt::Alignment align =
+        (grid.TextAlignmentAt(grid.Row(), grid.Col(), box.text()) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+    if (auto* editor = qobject_cast<QxTextBox*>(&box)) {
+        QWidget* viewport = grid.viewport();
+        const QPoint origin = box.parentWidget() ? box.parentWidget()->mapFromGlobal(viewport->mapToGlobal(QPoint()))
+                                                 : viewport->mapToGlobal(QPoint());
+        editor->FollowTextWithin(cell, QRect(origin, viewport->size()), align);
+        return;
+    }
+    box.setGeometry(cell);
+    box.setAlignment(align);
+}
 
 void ShowEditor(QLineEdit& box) {
     box.show();
@@ -101,12 +116,12 @@ void FlexGridEdit(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t& intKey
         // Text typed earlier and not yet written back is kept, not lost.
         FlexGridLeaveCell(ctrFlexGrid, ctrTxtBox);
         const int16_t k = intKeyAscii;
-        if (k == 3 || k == 22 || k == 24) {
+        if (IsClipboardKey(k)) {
             RunClipboardKey(k);
             PlaceEditor(ctrFlexGrid, ctrTxtBox);
             return;
         }
-        if (k > 32 || k < 0) {
+        if (k > QxKeySpace || k < 0) {
             ctrTxtBox.setText(ctrFlexGrid.Text());
             const QString ch = KeyAsciiText(k);
             const int16_t sep = SeparatorCode();
@@ -123,7 +138,7 @@ void FlexGridEdit(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t& intKey
                     refuseEmpty();
                 break;
             case KeyValidSignedReal:
-                if (k == 45 || IsDigit(k) || k == sep)
+                if (k == QxKeyMinus || IsDigit(k) || k == sep)
                     ctrTxtBox.setText(ch);
                 else
                     refuseEmpty();
@@ -192,7 +207,7 @@ int16_t KeyPressValidation(int16_t intKeyAscii, QLineEdit& box, int32_t mode) {
     Guard("KeyPressValidation", [&] {
         if (!NumValTest()) return;
         const int16_t k = intKeyAscii;
-        if (k == 3 || k == 22 || k == 24) {
+        if (IsClipboardKey(k)) {
             RunClipboardKey(k);
             return;
         }
@@ -200,7 +215,7 @@ int16_t KeyPressValidation(int16_t intKeyAscii, QLineEdit& box, int32_t mode) {
         const int16_t sep = KeyAsciiFromText(sepText);
         const bool hasSep = !sepText.isEmpty() && box.text().contains(sepText);
         auto beep = [] { Host().Beep(); };
-        const bool enterEsc = k == 13 || k == 27;
+        const bool enterEsc = k == QxKeyReturn || k == QxKeyEscape;
         switch (mode) {
         case KeyValidText:
             if (enterEsc)
@@ -213,11 +228,11 @@ int16_t KeyPressValidation(int16_t intKeyAscii, QLineEdit& box, int32_t mode) {
         case KeyValidSignedReal:
         case KeyValidUnsignedReal:
         case KeyValidUnsignedInt:
-            if (k == 8)
-                result = 8;
+            if (k == QxKeyBack || k == QxKeyCtrlA)  // Ctrl+A selects the whole text
+                result = k;
             else if (enterEsc)
                 result = 0;
-            else if (k == 45) {
+            else if (k == QxKeyMinus) {
                 if (mode == KeyValidSignedReal && SelStartOf(box) == 0)
                     result = k;
                 else
@@ -233,8 +248,8 @@ int16_t KeyPressValidation(int16_t intKeyAscii, QLineEdit& box, int32_t mode) {
                 beep();
             break;
         case KeyValidYesNo:
-            if (k == 8)
-                result = 8;
+            if (k == QxKeyBack || k == QxKeyCtrlA)  // Ctrl+A selects the whole text
+                result = k;
             else if (enterEsc)
                 result = 0;
             else if (k == 'Y' || k == 'y')
@@ -248,6 +263,17 @@ int16_t KeyPressValidation(int16_t intKeyAscii, QLineEdit& box, int32_t mode) {
         }
     });
     return result;
+}
+
+bool IsClipboardKey(int16_t intKeyAscii) {
+    return intKeyAscii == QxKeyCtrlC || intKeyAscii == QxKeyCtrlV || intKeyAscii == QxKeyCtrlX;
+}
+
+int16_t WholeNumberKeyFilter(int16_t intKeyAscii) {
+    const int16_t k = intKeyAscii;
+    if (k == QxKeyBack || k == QxKeyCtrlA || IsClipboardKey(k) || IsDigit(k)) return k;
+    Host().Beep();
+    return 0;
 }
 
 void EditKeyCode(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t intKeyCode, int16_t /*intShift*/) {

@@ -46,6 +46,12 @@ void FlexGridKeyDown(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t intK
 void FlexGridLeaveCell(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox);
 // The character code to let through (0 drops the key).
 int16_t KeyPressValidation(int16_t intKeyAscii, QLineEdit& box, int32_t mode);
+// Ctrl+C, Ctrl+V or Ctrl+X.
+bool IsClipboardKey(int16_t intKeyAscii);
+// The key filter of the dialogs' count and number boxes: digits, Backspace,
+// Ctrl+A and the clipboard keys reach the box (the box does the clipboard
+// work); any other key beeps and is dropped (0).  Enter is the caller's.
+int16_t WholeNumberKeyFilter(int16_t intKeyAscii);
 void EditKeyCode(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t intKeyCode, int16_t intShift);
 void AdjustFlexGridCol(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox);
 // col below 0: every column.  Columns are only ever widened.

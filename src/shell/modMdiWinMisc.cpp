@@ -10,7 +10,6 @@
 #include "EngineState.h"
 #include "QxError.h"
 #include "QxText.h"
-#include "PlatformServices.h"
 #include "QxKeyCodes.h"
 #include "ShellState.h"
 
@@ -114,12 +113,7 @@ void FormKeyDown(QWidget& form, int16_t KeyCode, int16_t Shift) {
     });
 }
 
-QMdiArea* ChildWindowArea() {
-    QWidget* main = Plat.DialogParent;
-    if (!main) return nullptr;
-    if (auto* area = qobject_cast<QMdiArea*>(main)) return area;
-    return main->findChild<QMdiArea*>(QString(), Qt::FindDirectChildrenOnly);
-}
+QMdiArea* ChildWindowArea() { return Shl.MainWindow ? Shl.MainWindow->MdiArea() : nullptr; }
 
 bool AddChildWindow(QWidget& child) {
     QMdiArea* area = ChildWindowArea();
@@ -130,7 +124,7 @@ bool AddChildWindow(QWidget& child) {
 }
 
 void PopupMainMenu(const QString& menuName, const QPoint& globalPos) {
-    QWidget* main = Plat.DialogParent;
+    QWidget* main = MainWindowWidget();
     QMenu* menu = main ? main->findChild<QMenu*>(menuName) : nullptr;
     if (menu) menu->popup(globalPos);
 }

@@ -209,8 +209,7 @@ namespace {
 // Switches the slot's menu item and toolbar button for state 0 or 1 and
 // records what it applied; any other state switches and records nothing.
 void ApplyItemState(const char* name, int32_t slot, int32_t state) {
-    ++MCSetterLog.Calls;
-    MCSetterLog.Slots.push_back(slot);
+    MCSetterLog.RecordCall(slot);
     Guard(name, [&] {
         if (state != 0 && state != 1) return;
         const MenuSlotBinding& b = MenuSlot(slot);
@@ -222,7 +221,7 @@ void ApplyItemState(const char* name, int32_t slot, int32_t state) {
                 RaiseError(91, "Object variable or With block variable not set");
             if (b.ToolbarEntry >= 0) {
                 if (!form->SetToolbarEntryEnabled(b.ToolbarEntry, state == 1)) RaiseError(ErrInvalidCall);
-                MCSetterLog.ToolbarEntriesSwitched.push_back(b.ToolbarEntry);
+                MCSetterLog.RecordToolbarEntry(b.ToolbarEntry);
             }
         }
         Eng.MCStatus.MenuStateApplied[slot] = state;

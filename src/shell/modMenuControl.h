@@ -2,6 +2,8 @@
 // 50 menu slots (Eng.MCStatus.MenuStateWanted); UpdateAllMCStatus brings the
 // menu items and toolbar buttons of the main window in line with them.
 #pragma once
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -107,12 +109,22 @@ struct MenuSlotBinding {
 inline constexpr int32_t NoOfMenuSlots = 50;
 const MenuSlotBinding& MenuSlot(int32_t slot);
 
-// What the item setters did, for tests and diagnostics.  Cleared by the caller.
+// What the item setters did, for tests and diagnostics.  Cleared by the
+// caller; the running program never clears it, so the lists keep only the
+// first MaxEntries entries after a Clear and the count stops at its largest value.
 struct MenuSetterLog {
+    static constexpr size_t MaxEntries = 1000;
     int32_t Calls = 0;                              // setter calls
     std::vector<int32_t> Slots;                     // slot of each call, in order
     std::vector<int32_t> ToolbarEntriesSwitched;    // toolbar entries enabled or disabled
     void Clear() { *this = MenuSetterLog(); }
+    void RecordCall(int32_t slot) {
+        if (Calls < INT32_MAX) ++Calls;
+        if (Slots.size() < MaxEntries) Slots.push_back(slot);
+    }
+    void RecordToolbarEntry(int32_t entry) {
+        if (ToolbarEntriesSwitched.size() < MaxEntries) ToolbarEntriesSwitched.push_back(entry);
+    }
 };
 extern MenuSetterLog MCSetterLog;
 

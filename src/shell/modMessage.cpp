@@ -2,6 +2,7 @@
 
 #include "EngineState.h"
 #include "QxError.h"
+#include "QxText.h"
 #include "ShellState.h"
 
 namespace quendrix {
@@ -205,7 +206,7 @@ std::string StatusBarText(int32_t code) {
         "Exclamation message.",
         "Question message.",
     };
-    if (code == 2) return "Select " + std::to_string(Eng.NoOfCVar + 1) + " trials from list.";
+    if (code == 2) return "Select " + IntToText(Eng.NoOfCVar + 1) + " trials from list.";
     if (code < 0 || code > 24) return {};
     return kTexts[code];
 }
@@ -233,7 +234,7 @@ void SetMainStatusBarMessage(int32_t code, const std::string& text) {
     });
 }
 
-std::string SignedNumberText(int32_t n) { return n < 0 ? std::to_string(n) : " " + std::to_string(n); }
+std::string SignedNumberText(int32_t n) { return n < 0 ? IntToText(n) : " " + IntToText(n); }
 
 namespace {
 void SetPanel(int index, const std::string& text) {
@@ -251,7 +252,7 @@ void SetNoOfRVarStatusBarMessage(int32_t mode) {
 
 void SetTrialsStatusBarMessage(int32_t mode) {
     Guard("SetTrialsStatusBarMessage", [&] {
-        SetPanel(5, mode == 0 ? "Trials = " + std::to_string(Eng.MainDbaseList.UBound() + 1) : "");
+        SetPanel(5, mode == 0 ? "Trials = " + IntToText(Eng.MainDbaseList.UBound() + 1) : "");
     });
 }
 

@@ -10,6 +10,7 @@
 #include "EngineState.h"
 #include "PlatformServices.h"
 #include "QxError.h"
+#include "QxText.h"
 #include "ShellState.h"
 #include "modMdiWinMisc.h"
 #include "modMenuControl.h"
@@ -119,7 +120,7 @@ void SetNewProjCap() {
             } else {
                 if (Shl.UntitledCount == INT32_MAX) RaiseError(ErrOverflow);
                 ++Shl.UntitledCount;
-                cap = "project" + std::to_string(Shl.UntitledCount);
+                cap = "project" + IntToText(Shl.UntitledCount);
             }
         } else if (Eng.ProjFileInfo.HasFile == 0 && !title.empty()) {
             cap = title;

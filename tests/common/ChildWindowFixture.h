@@ -46,7 +46,6 @@ protected:
         win = new frmMain;
         win->frmMainMDIForm_Load();
         Plat.DialogParent = win;
-        SetMainWindowHost(win);
         SetMCStatus(MCQNStarted, 0);
         win->resize(1200, 900);
         win->show();
@@ -57,7 +56,6 @@ protected:
         QApplication::processEvents();
         delete win;
         Plat.DialogParent = nullptr;
-        SetMainWindowHost(nullptr);
         Shl.DbaseWinList.ReDim(0);
         Shl.CurrTrialWinList.ReDim(0);
         SetEngineHost(nullptr);

@@ -57,6 +57,10 @@ protected:
         drawn_ = 0;
         EngServices.Random.Feed = [this] {
             ++drawn_;
+            if (script_.empty()) {
+                ADD_FAILURE() << "draw " << drawn_ << " is beyond the script";
+                return 0.5;
+            }
             const double d = script_.front();
             script_.pop_front();
             return d;

@@ -118,17 +118,19 @@ TEST(Cp1252, RoundTripAndUnmappableCharacters) {
 
 TEST(Errors, CheckedArithmeticAndTheGuard) {
     test::RecordingHost host;
-    EXPECT_THROW(CheckedDiv(1.0, 0.0), QxError);
-    try {
-        CheckedDiv(1.0, 0.0);
-    } catch (const QxError& e) {
-        EXPECT_EQ(e.Number, 11);
-    }
-    try {
-        CheckedDiv(0.0, 0.0);
-    } catch (const QxError& e) {
-        EXPECT_EQ(e.Number, 6);
-    }
+    // The number of the error raised, 0 when nothing is raised.
+    auto errorOf = [](double a, double b) {
+        try {
+            CheckedDiv(a, b);
+        } catch (const QxError& e) {
+            return e.Number;
+        }
+        return int32_t{0};
+    };
+    EXPECT_EQ(errorOf(1.0, 0.0), 11);
+    EXPECT_EQ(errorOf(-1.0, 0.0), 11);
+    EXPECT_EQ(errorOf(0.0, 0.0), 6);
+    EXPECT_EQ(errorOf(1.0, 4.0), 0);
     EXPECT_EQ(CLng(2.5), 2);
     EXPECT_EQ(CLng(3.5), 4);
     EXPECT_EQ(CLng(-2.5), -2);

@@ -104,13 +104,19 @@ TEST_F(ProjectModel, DefaultsOfANewProject) {
     EXPECT_EQ(Eng.SimplexDim, 0);
 }
 
-TEST(Records, CopyDeeplyAndFixedTextPadsAndCuts) {
+TEST(Records, CopyWholeAndFixedTextPadsAndCuts) {
+    // A record is copied whole, its lists with it, and compared whole: a change
+    // in one of the copy's lists is a difference the comparison sees.
     TrialRec a;
     a.CVarVal = {1.0, 2.0};
+    a.RVarVal = {3.0};
     a.TrialNo = "12";
+    a.UsedMemb = 0.5;
     TrialRec b = a;
-    b.CVarVal[0] = 9.0;
-    EXPECT_EQ(a.CVarVal[0], 1.0);
+    EXPECT_EQ(b, a);
+    b.RVarVal[0] = 9.0;
+    EXPECT_NE(b, a);
+    EXPECT_EQ(a.RVarVal[0], 3.0);
     EXPECT_EQ(a.TrialNo.Text(), "12" + std::string(30, ' '));
     EXPECT_EQ(a.TrialNo.Trimmed(), "12");
 

@@ -231,15 +231,17 @@ TEST_F(SimplexStep, MixtureFillIsFormedFromRoundedValues) {
     RoundCurrentSimplex();
     EXPECT_EQ(Values(Eng.CurrSimList[2]), (std::vector<double>{40.0, 33.33, 26.67}));
 
-    // With equal decimals the fill is what rounding it to those decimals gave.
+    // With equal decimals the fill is 100 less the other two as rounded (27.125 rounds up to 27.13).
     for (auto& v : Eng.CVarInfoList) v.Decimals = 2;
-    for (double a : {12.34, 33.33, 0.01, 45.675, 99.9})
-        for (double b : {0.0, 33.33, 27.125, 0.07}) {
-            TrialRec t = MakeVertex({a, b, 0}, 0, 0);
-            const double filledBefore = OwnRound(OwnRound(100 - (OwnRound(a, 2) + OwnRound(b, 2)), 12), 2);
-            RoundTrial(t);
-            EXPECT_EQ(t.CVarVal[2], filledBefore) << a << " " << b;
-        }
+    const struct {
+        double A, B, Fill;
+    } fills[] = {{12.34, 0.0, 87.66}, {12.34, 33.33, 54.33}, {0.01, 27.125, 72.86},
+                 {99.9, 0.07, 0.03},  {33.33, 33.33, 33.34}, {12.344, 0.006, 87.65}};
+    for (const auto& f : fills) {
+        TrialRec t = MakeVertex({f.A, f.B, 0}, 0, 0);
+        RoundTrial(t);
+        EXPECT_EQ(t.CVarVal[2], f.Fill) << f.A << " " << f.B;
+    }
     EXPECT_TRUE(host.Errors.empty());
 }
 

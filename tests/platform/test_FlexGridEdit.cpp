@@ -157,14 +157,10 @@ protected:
         msg->SetRows(4);
         for (int32_t r = 1; r < 4; ++r)
             for (int32_t c = 1; c < 7; ++c) msg->SetTextMatrix(r, c, QStringLiteral("12.5"));
-        QObject::connect(msg, &QxFlexGrid::KeyPress, [this](int16_t& k) { FlexGridEdit(*msg, *txt, k, Mode()); });
-        QObject::connect(msg, &QxFlexGrid::KeyDown,
-                         [this](int16_t& k, int16_t s) { FlexGridKeyDown(*msg, *txt, k, s); });
-        QObject::connect(msg, &QxFlexGrid::DblClick, [this] { FlexGridDblClick(*msg, *txt); });
-        QObject::connect(msg, &QxFlexGrid::LeaveCell, [this] { FlexGridLeaveCell(*msg, *txt); });
-        QObject::connect(txt, &QxTextBox::KeyDown, [this](int16_t& k, int16_t s) { EditKeyCode(*msg, *txt, k, s); });
-        QObject::connect(txt, &QxTextBox::KeyPress,
-                         [this](int16_t& k) { k = KeyPressValidation(k, *txt, Mode()); });
+        CellEditorWiring wiring;
+        wiring.Mode = [this] { return Mode(); };
+        wiring.KeyDownDeletes = true;
+        WireCellEditor(*msg, *txt, wiring);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         form.activateWindow();
@@ -185,6 +181,31 @@ protected:
     QxFlexGrid* msg = nullptr;
     QxTextBox* txt = nullptr;
 };
+
+// The editor stands as the cell's text stands: a number right-aligned over a
+// right-aligned cell, a text left-aligned; a text longer than the cell widens
+// the editor, so its beginning stays in sight ("Temperature", not "emperature").
+TEST_F(EditorTest, AlignedAsTheCellAndWideEnoughForItsText) {
+    At(1, 2);
+    QTest::keyClick(msg, Qt::Key_Return);  // opens with the cell's number
+    ASSERT_TRUE(txt->Visible());
+    EXPECT_TRUE(txt->alignment() & Qt::AlignRight);
+    EXPECT_EQ(txt->geometry(), msg->CellRect(&form));
+    QTest::keyClick(txt, Qt::Key_Escape);
+
+    At(1, 1);
+    const QRect cell = msg->CellRect(&form);
+    QTest::keyClick(msg, 'T');
+    QTest::keyClicks(txt, QStringLiteral("emperature is high"));
+    ASSERT_EQ(txt->text(), QStringLiteral("Temperature is high"));
+    EXPECT_TRUE(txt->alignment() & Qt::AlignLeft);
+    EXPECT_EQ(txt->geometry().topLeft(), cell.topLeft());
+    EXPECT_GT(txt->width(), cell.width());
+    // The first character is the one at the box's left edge.
+    EXPECT_EQ(txt->cursorPositionAt(QPoint(4, txt->height() / 2)), 0);
+    QTest::keyClick(txt, Qt::Key_Return);
+    EXPECT_EQ(msg->TextMatrix(1, 1), QStringLiteral("Temperature is high"));
+}
 
 struct OpenCase {
     int32_t col;
@@ -402,11 +423,9 @@ TEST(EditorInDialog, EnterStaysWithTheGridAndTheEditor) {
     auto* ok = new QPushButton(QStringLiteral("OK"), &dlg);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
-    QObject::connect(msg, &QxFlexGrid::KeyPress, [&](int16_t& k) { FlexGridEdit(*msg, *txt, k, KeyValidSignedReal); });
-    QObject::connect(msg, &QxFlexGrid::LeaveCell, [&] { FlexGridLeaveCell(*msg, *txt); });
-    QObject::connect(txt, &QxTextBox::KeyDown, [&](int16_t& k, int16_t s) { EditKeyCode(*msg, *txt, k, s); });
-    QObject::connect(txt, &QxTextBox::KeyPress,
-                     [&](int16_t& k) { k = KeyPressValidation(k, *txt, KeyValidSignedReal); });
+    CellEditorWiring wiring;
+    wiring.Mode = [] { return int32_t{KeyValidSignedReal}; };
+    WireCellEditor(*msg, *txt, wiring);
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     QTest::keyClick(msg, Qt::Key_Return);

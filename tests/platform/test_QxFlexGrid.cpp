@@ -3,10 +3,8 @@
 // the rest scrolls, mouse and keyboard, and a database-sized grid.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QTest>
-#include <iostream>
 
 #include "GridTestHost.h"
 #include "QxError.h"
@@ -179,6 +177,7 @@ TEST_F(GridTest, MouseSelectsCellsAndWholeRowsOrColumns) {
     EXPECT_EQ(grid->Col(), 3);
     EXPECT_EQ(grid->MouseRow(), 4);
     EXPECT_EQ(grid->MouseCol(), 3);
+    ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front(), "leave 1,1");
     ClickAt(*grid, CenterOfCell(*grid, 6, 5), Qt::ShiftModifier);
     EXPECT_EQ(grid->Row(), 4);
@@ -329,8 +328,6 @@ TEST(GridLarge, TenThousandRowsScrollWithHeadersInPlace) {
     grid.setGeometry(0, 0, 880, 580);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QElapsedTimer t;
-    t.start();
     grid.SetCols(36);
     grid.SetRows(10002);
     grid.SetFixedRows(2);
@@ -342,13 +339,13 @@ TEST(GridLarge, TenThousandRowsScrollWithHeadersInPlace) {
         grid.SetTextMatrix(r, 0, QString::number(r - 1));
         for (int32_t c = 1; c < 36; ++c) grid.SetTextMatrix(r, c, QStringLiteral("%1.25").arg(r * c));
     }
-    const qint64 fill = t.restart();
+    // (How long filling and writing take is measured in bench/bench_grid.)
     grid.SetCurrentCell(9000, 20);
     grid.SetCellBackColor(QColor(128, 255, 255));
     grid.SetTextMatrix(9000, 20, QStringLiteral("x"));
     QApplication::processEvents();
-    const qint64 writes = t.elapsed();
-    std::cout << "[ info ] filled 10,000 x 36 cells in " << fill << " ms; cell writes " << writes << " ms\n";
+    EXPECT_EQ(grid.TextMatrix(9000, 20), QStringLiteral("x"));
+    EXPECT_EQ(grid.CellBackColorAt(9000, 20), QColor(128, 255, 255));
 
     EXPECT_EQ(grid.TopRow(), 2);
     grid.SetTopRow(5000);

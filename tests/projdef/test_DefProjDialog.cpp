@@ -528,3 +528,45 @@ TEST_F(DefProjDialog, OpensWithTheFocusOnItsPageAtItsOwnSizeCentred) {
 }
 
 }  // namespace
+
+namespace {
+
+// In the count, number, limit and coefficient boxes the text is replaced as
+// in any other program: Ctrl+A selects it all, and Tab into a box selects it,
+// so the next key overtypes it ("1" overtyped by "2" gives "2", not "12").
+TEST_F(DefProjDialog, NumberBoxesAreOvertypedAfterCtrlAOrTab) {
+    const struct {
+        int Page;
+        std::function<QLineEdit*(frmDiaDefProj&)> Box;
+        const char* Typed;
+    } boxes[] = {
+        {2, [](frmDiaDefProj& d) -> QLineEdit* { return d.txtNumOfCVar; }, "2"},
+        {3, [](frmDiaDefProj& d) -> QLineEdit* { return d.txtNumOfRVar; }, "2"},
+        {3, [](frmDiaDefProj& d) -> QLineEdit* { return d.txtRVarLowLimit; }, "7"},
+        {3, [](frmDiaDefProj& d) -> QLineEdit* { return d.txtRVarNumDefInfluence; }, "0.5"},
+        {4, [](frmDiaDefProj& d) -> QLineEdit* { return d.txtRCoeff; }, "1.5"},
+    };
+    for (const auto& b : boxes) {
+        auto& d = Open(b.Page);
+        QApplication::setActiveWindow(&d);
+        QLineEdit* box = b.Box(d);
+        // Ctrl+A after a click that left the caret inside the text.
+        box->setFocus(Qt::MouseFocusReason);
+        box->deselect();
+        box->setCursorPosition(box->text().size());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, b.Typed);
+        EXPECT_EQ(box->text().toStdString(), b.Typed) << "Ctrl+A, page " << b.Page;
+        // Back to the control before it, and Tab into the box again.
+        QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+        QWidget* before = QApplication::focusWidget();
+        ASSERT_NE(before, box);
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), box) << "page " << b.Page;
+        QTest::keyClicks(box, b.Typed);
+        EXPECT_EQ(box->text().toStdString(), b.Typed) << "Tab, page " << b.Page;
+        dlg.reset();
+    }
+}
+
+}  // namespace

@@ -318,3 +318,26 @@ TEST_F(DefProjResponses, LimitsRefuseNavigationAndLeavingThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The working copy takes every field the dialog edits but not Reserved;
+// written back, mode 1 copies every field and any other mode the names only.
+TEST_F(DefProjResponses, ResponseCopiesTakeTheirFields) {
+    Eng.RVarInfoList[0].Reserved = 5.0;
+    Eng.RVarInfoList[0].HighLimit = 80.0;
+    Eng.DefProjRVarList[0].Reserved = 7.0;
+    auto& d = Open(3);
+    EXPECT_EQ(Eng.DefProjRVarList[0].Reserved, 7.0);
+    EXPECT_EQ(Eng.DefProjRVarList[0].HighLimit, 80.0);
+    Eng.DefProjRVarList[0].Name = "Yield";
+    Eng.DefProjRVarList[0].HighLimit = 90.0;
+    d.DefProjRVarToMainList(0);
+    EXPECT_EQ(Eng.RVarInfoList[0].Name, "Yield");
+    EXPECT_EQ(Eng.RVarInfoList[0].HighLimit, 80.0);
+    EXPECT_EQ(Eng.RVarInfoList[0].Reserved, 5.0);
+    d.DefProjRVarToMainList(1);
+    EXPECT_EQ(Eng.RVarInfoList[0], Eng.DefProjRVarList[0]);
+}
+
+}  // namespace

@@ -404,6 +404,11 @@ TEST_F(FirstVertDialog, ShownGeometryFollowsTheLayout) {
     EXPECT_NEAR(help.bottom(), d.height() - 1 - TwipsToPixelsY(90), 2);
     EXPECT_GT(d.msgFirstVertRVar->width(), 700);
     EXPECT_TRUE(d.msgFirstVertRVar->isVisible());
+    // The grid lies 540 twips below the tab control's top and 90 right of its left, inside its page.
+    const QPoint at = d.msgFirstVertRVar->mapTo(&d, QPoint(0, 0));
+    EXPECT_NEAR(at.y(), d.sstbFirstVert->y() + TwipsToPixelsY(540), 1);
+    EXPECT_NEAR(at.x(), d.sstbFirstVert->x() + TwipsToPixelsX(90), 1);
+    EXPECT_TRUE(d.msgFirstVertRVar->parentWidget()->rect().contains(d.msgFirstVertRVar->geometry().topLeft()));
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(ProjectFileOpenSave, TooLongTextRefusesTheSaveAndKeepsTheOldFile) {
     Eng.CommentList[1].CommentText = std::string(65536, 'a');
     EXPECT_FALSE(SaveProjectFile());
     ASSERT_EQ(HostRec.Codes, std::vector<int32_t>{5000});
-    EXPECT_NE(HostRec.Texts[0].find("65,536 characters"), std::string::npos) << HostRec.Texts[0];
+    EXPECT_NE(HostRec.Texts[0].find("65536 characters"), std::string::npos) << HostRec.Texts[0];
     EXPECT_TRUE(HostRec.Errors.empty());
     EXPECT_EQ(ReadAll(QString::fromStdString(PathIn("p.qdp"))), good);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(PathIn("old.oc2"))));

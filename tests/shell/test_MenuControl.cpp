@@ -435,3 +435,18 @@ TEST_F(MenuControl, FailuresAreReportedUnderTheirNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The running program never clears the setters' log: it stays bounded.
+TEST(MenuSetterLogBound, KeepsAtMostMaxEntries) {
+    MCSetterLog.Clear();
+    SetQNStartedMenuStatus();
+    for (size_t i = 0; i < MenuSetterLog::MaxEntries + 50; ++i) SetFileNewStatus(static_cast<int32_t>(i % 2));
+    EXPECT_EQ(MCSetterLog.Calls, static_cast<int32_t>(MenuSetterLog::MaxEntries + 50));
+    EXPECT_EQ(MCSetterLog.Slots.size(), MenuSetterLog::MaxEntries);
+    EXPECT_LE(MCSetterLog.ToolbarEntriesSwitched.size(), MenuSetterLog::MaxEntries);
+    MCSetterLog.Clear();
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "TrialEvalState.h"
 #include "frmDiaFirstVert.h"
 #include "frmFirstSim.h"
+#include "QxFlexGrid.h"
 #include "frmMain.h"
 #include "modCalcResp.h"
 #include "modOptimize.h"
@@ -37,6 +38,7 @@ protected:
         Eng.MCStatus = MCStatusRec();  // the menu states of a started program
         SetMCStatus(MCQNStarted, 0);
         SetMainStatusBarMessage(5);
+        win.show();
     }
     void TearDown() override {
         for (QPointer<QWidget>& w : stray)
@@ -331,6 +333,7 @@ TEST_F(Optimize, EnterResponseBeforeTheFirstMoveShowsTheFirstSimplexOnItsRespons
         [&](frmDiaFirstVert& d) {
             tab = d.sstbFirstVert->currentIndex();
             modal = d.isModal();
+            EXPECT_EQ(d.focusWidget(), static_cast<QWidget*>(d.msgFirstVertRVar));  // the responses can be typed at once
             d.cmdFirstVertCancel->click();
         },
         [&] { win.mnuOptimizeEnterResponse_Click(); });

@@ -100,7 +100,7 @@ void Main(MainServices& services, const QStringList& arguments) {
                 QueryValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File" + std::to_string(i + 1));
         // 8-9.
         GetSysInfo();
-        Shl.AppTitle = "Quendrix 98";
+        Shl.AppTitle = ProgramTitle;
         Shl.AppDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
         const std::string sep = QString(QDir::separator()).toStdString();
         Eng.HelpFilePath = Shl.AppDir + (Shl.AppDir.size() >= sep.size() &&

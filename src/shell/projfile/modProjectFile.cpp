@@ -14,6 +14,7 @@
 
 #include "EngineHost.h"
 #include "QxCheckedFile.h"
+#include "QxText.h"
 
 namespace quendrix {
 
@@ -47,6 +48,7 @@ bool IsSeparator(char c) {
 #endif
 }
 
+// A byte count with thousands separators, as the file-size refusal shows it.
 std::string Grouped(size_t n) {
     std::string s = std::to_string(n);
     for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<size_t>(i), ",");
@@ -55,8 +57,9 @@ std::string Grouped(size_t n) {
 
 void ReportTooLong(const QNPTextTooLong& e, const std::string& path) {
     FileMessage("The project could not be saved: the text that begins with \"" + e.Start + "\" is " +
-                Grouped(e.Bytes) + " characters long, and a project file holds at most 65,535 characters in "
-                "one text. Please shorten it. The file " + path + " was left as it was.");
+                IntToText(static_cast<int64_t>(e.Bytes)) + " characters long, and a project file holds at most " +
+                IntToText(65535) + " characters in one text. Please shorten it. The file " + path +
+                " was left as it was.");
 }
 
 // A write of the project file that the system refused (the reason is with the writer).
