@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <memory>
 
 #include "EngineHost.h"
 #include "QxError.h"
@@ -71,8 +72,9 @@ Qt::Alignment AlignmentOfCode(int32_t a, const QString& text) {
 
 }  // namespace
 
-// Flat row-major storage of every cell, header cells included.  The views
-// read the texts through the model; the grid repaints what it changes itself.
+// Every cell, header cells included, one row apiece: a row added or removed
+// moves no cell of another row.  The views read the texts through the model;
+// the grid repaints what it changes itself.
 class QxFlexGridModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -86,61 +88,62 @@ public:
     }
     Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled; }
 
-    QxCell& at(int32_t r, int32_t c) { return cells[static_cast<size_t>(r) * cols + c]; }
-    const QxCell& at(int32_t r, int32_t c) const { return cells[static_cast<size_t>(r) * cols + c]; }
+    QxCell& at(int32_t r, int32_t c) { return (*cells[static_cast<size_t>(r)])[static_cast<size_t>(c)]; }
+    const QxCell& at(int32_t r, int32_t c) const { return (*cells[static_cast<size_t>(r)])[static_cast<size_t>(c)]; }
+
+    using Row = std::unique_ptr<std::vector<QxCell>>;
+    Row NewRow() const { return std::make_unique<std::vector<QxCell>>(static_cast<size_t>(cols)); }
 
     void SetRowCount(int32_t n) {
         if (n > rows) {
             beginInsertRows(QModelIndex(), rows, n - 1);
-            cells.resize(static_cast<size_t>(n) * cols);
+            while (static_cast<int32_t>(cells.size()) < n) cells.push_back(NewRow());
             rows = n;
             endInsertRows();
         } else if (n < rows) {
             beginRemoveRows(QModelIndex(), n, rows - 1);
-            cells.resize(static_cast<size_t>(n) * cols);
+            cells.resize(static_cast<size_t>(n));
             rows = n;
             endRemoveRows();
         }
     }
     void SetColCount(int32_t n) {
         if (n == cols) return;
-        std::vector<QxCell> fresh(static_cast<size_t>(rows) * n);
-        const int32_t keep = std::min(n, cols);
-        for (int32_t r = 0; r < rows; ++r)
-            for (int32_t c = 0; c < keep; ++c) fresh[static_cast<size_t>(r) * n + c] = std::move(at(r, c));
+        auto resizeRows = [&] {
+            for (Row& row : cells) row->resize(static_cast<size_t>(n));
+            cols = n;
+        };
         if (n > cols) {
             beginInsertColumns(QModelIndex(), cols, n - 1);
-            cells.swap(fresh);
-            cols = n;
+            resizeRows();
             endInsertColumns();
         } else {
             beginRemoveColumns(QModelIndex(), n, cols - 1);
-            cells.swap(fresh);
-            cols = n;
+            resizeRows();
             endRemoveColumns();
         }
     }
     void InsertRowAt(int32_t r) {
         beginInsertRows(QModelIndex(), r, r);
-        cells.insert(cells.begin() + static_cast<ptrdiff_t>(r) * cols, static_cast<size_t>(cols), QxCell());
+        cells.insert(cells.begin() + r, NewRow());
         ++rows;
         endInsertRows();
     }
     void RemoveRowAt(int32_t r) {
         beginRemoveRows(QModelIndex(), r, r);
-        const auto first = cells.begin() + static_cast<ptrdiff_t>(r) * cols;
-        cells.erase(first, first + cols);
+        cells.erase(cells.begin() + r);
         --rows;
         endRemoveRows();
     }
     void ClearAll() {
-        for (auto& cell : cells) cell = QxCell();
+        for (Row& row : cells)
+            for (auto& cell : *row) cell = QxCell();
         pictures.clear();
     }
 
     int32_t rows = 0;
     int32_t cols = 0;
-    std::vector<QxCell> cells;
+    std::vector<Row> cells;
     std::vector<QPixmap> pictures;
 };
 

@@ -16,6 +16,8 @@ QxRichTextBox::QxRichTextBox(QWidget* parent) : QTextEdit(parent) {
     setLineWrapMode(QTextEdit::NoWrap);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     fontSize_ = font().pointSizeF();
+    document()->setUndoRedoEnabled(false);
+    cursor_ = QTextCursor(document());
 }
 
 QString QxRichTextBox::Text() const {
@@ -25,33 +27,44 @@ QString QxRichTextBox::Text() const {
 }
 
 void QxRichTextBox::SetText(const QString& text) {
-    QTextCursor c(document());
-    c.select(QTextCursor::Document);
-    c.removeSelectedText();  // the remaining first paragraph keeps its format
-    setTextCursor(c);
+    cursor_.select(QTextCursor::Document);
+    cursor_.removeSelectedText();  // the remaining first paragraph keeps its format
     if (!text.isEmpty()) SetSelText(text);
 }
 
-int32_t QxRichTextBox::SelStart() const { return textCursor().position(); }
+int32_t QxRichTextBox::SelStart() const { return cursor_.position(); }
 
 void QxRichTextBox::SetSelStart(int32_t pos) {
-    QTextCursor c = textCursor();
     const int last = document()->characterCount() - 1;
-    c.setPosition(std::clamp(pos, 0, std::max(last, 0)));
-    setTextCursor(c);
-    ensureCursorVisible();
+    cursor_.setPosition(std::clamp(pos, 0, std::max(last, 0)));
+    if (updating_ == 0) {
+        setTextCursor(cursor_);
+        ensureCursorVisible();
+    }
+}
+
+void QxRichTextBox::BeginUpdate() {
+    if (updating_++ == 0) cursor_.beginEditBlock();
+}
+
+void QxRichTextBox::EndUpdate() {
+    if (updating_ == 0) return;
+    if (--updating_ == 0) {
+        cursor_.endEditBlock();
+        setTextCursor(cursor_);
+        ensureCursorVisible();
+    }
 }
 
 void QxRichTextBox::SetSelText(const QString& text) {
-    QTextCursor c = textCursor();
     QTextCharFormat f;
     f.setFontWeight(bold_ ? QFont::Bold : QFont::Normal);
     if (fontSize_ > 0.0) f.setFontPointSize(fontSize_);
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    c.insertText(t, f);  // a new paragraph takes the block format of the one it splits
-    setTextCursor(c);
+    cursor_.insertText(t, f);  // a new paragraph takes the block format of the one it splits
+    if (updating_ == 0) setTextCursor(cursor_);
 }
 
 void QxRichTextBox::SetSelFontSize(double points) {
@@ -81,10 +94,9 @@ void QxRichTextBox::SetSelTabs(int32_t i, double mm) {
 void QxRichTextBox::ApplyTabs() {
     QList<QTextOption::Tab> tabs;
     for (double mm : tabsMm_) tabs.append(QTextOption::Tab(MmToTwips(mm) / TwipsPerPixelX(), QTextOption::LeftTab));
-    QTextCursor c = textCursor();
-    QTextBlockFormat bf = c.blockFormat();
+    QTextBlockFormat bf = cursor_.blockFormat();
     bf.setTabPositions(tabs);
-    c.setBlockFormat(bf);
+    cursor_.setBlockFormat(bf);
 }
 
 }  // namespace quendrix

@@ -5,6 +5,7 @@
 // insertion point's position).
 #pragma once
 #include <QString>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <cstdint>
 #include <vector>
@@ -35,6 +36,11 @@ public:
     double SelFontSize() const { return fontSize_; }
     void SetSelFontSize(double points);
 
+    // Between these two the text's layout waits: a text written in many
+    // pieces is laid out once, at the end.
+    void BeginUpdate();
+    void EndUpdate();
+
     // Tab stops of the paragraph at the insertion point, in millimetres.
     int32_t SelTabCount() const;
     void SetSelTabCount(int32_t n);
@@ -43,6 +49,8 @@ public:
 
 private:
     void ApplyTabs();
+    QTextCursor cursor_;  // the insertion point
+    int updating_ = 0;
     bool bold_ = false;
     double fontSize_ = 0.0;
     std::vector<double> tabsMm_;

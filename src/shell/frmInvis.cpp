@@ -54,6 +54,27 @@ double frmInvis::LabelWidth(const QString& text, const QFont& f) {
     return PixelsToTwipsX(lblSize->width());
 }
 
+frmInvis::FontMeasure& frmInvis::MeasureFor(const QFont& f) {
+    const QString key = f.key();
+    auto it = measures_.find(key);
+    if (it == measures_.end()) it = measures_.insert(key, FontMeasure{QFontMetrics(f), {}});
+    return it.value();
+}
+
+int frmInvis::FontMeasure::LabelTextPixels(const QString& text) {
+    auto w = Widths.constFind(text);
+    if (w != Widths.constEnd()) return w.value();
+    // A bound on the memory: texts of long gone grids are dropped now and then.
+    constexpr qsizetype kMaxTexts = 2000000;
+    if (Widths.size() >= kMaxTexts) Widths.clear();
+    constexpr int kRoom = 1 << 24;
+    const int px =
+        Metrics.boundingRect(QRect(0, 0, kRoom, kRoom), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs, text)
+            .width();
+    Widths.insert(text, px);
+    return px;
+}
+
 frmInvis& GetfrmInvis() {
     auto& form = Slot();
     if (!form) form = new frmInvis();

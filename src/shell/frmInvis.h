@@ -3,6 +3,8 @@
 // report layout of the print code.  Loaded on first use, unloaded by the
 // print code after use.
 #pragma once
+#include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QWidget>
 
@@ -21,9 +23,21 @@ public:
     double TextWidth(const QString& text) const;
     // The label's width after taking `text` and the font, in twips.
     double LabelWidth(const QString& text, const QFont& font);
+    // The width in pixels the label takes for one line of `text` in `font`
+    // (before its own least and greatest width), without laying the label
+    // out: one set of metrics per font, and each text measured once per font
+    // while the form lives.
+    struct FontMeasure {
+        QFontMetrics Metrics;
+        QHash<QString, int> Widths;
+        int LabelTextPixels(const QString& text);
+    };
+    FontMeasure& MeasureFor(const QFont& font);
+    int LabelTextPixels(const QFont& font, const QString& text) { return MeasureFor(font).LabelTextPixels(text); }
 
 private:
     void Form_Load() {}
+    QHash<QString, FontMeasure> measures_;
 };
 
 // The one form, loaded on first use.

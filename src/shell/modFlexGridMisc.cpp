@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "EngineHost.h"
@@ -342,13 +343,8 @@ void AutoAdjustFlexGrid(QxFlexGrid& grid, int32_t col) {
         // Every cell measured at the last fit is covered by the column's width
         // (a column is never narrowed), so only the texts written since count.
         const TextWidthMeasure measure(grid);
-        QHash<QString, double> measured;
         std::vector<int32_t> written;
-        auto widthOf = [&](const QString& text) {
-            auto it = measured.find(text);
-            if (it == measured.end()) it = measured.insert(text, measure.Width(text));
-            return it.value();
-        };
+        auto widthOf = [&](const QString& text) { return measure.Width(text); };
         auto adjust = [&](int32_t c) {
             double w = grid.ColWidth(c);
             bool raised = false;
@@ -449,17 +445,14 @@ double OwnTextWidth(const QString& text, const QWidget& control) {
 }
 
 TextWidthMeasure::TextWidthMeasure(const QWidget& control)
-    : metrics_(MeasureFont(control)),
+    : measure_(&GetfrmInvis().MeasureFor(MeasureFont(control))),
       minPx_(GetfrmInvis().lblSize->minimumWidth()),
       maxPx_(GetfrmInvis().lblSize->maximumWidth()) {}
 
 double TextWidthMeasure::Width(const QString& text) const {
-    // The extent a label of one line takes for the text, as the label measures it.
-    constexpr int kRoom = 1 << 24;
-    const QRect r = metrics_.boundingRect(QRect(0, 0, kRoom, kRoom),
-                                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs, text);
+    const int px = measure_->LabelTextPixels(text);
     // The label keeps within its own least and greatest width, as it does when it takes the text.
-    return PixelsToTwipsX(std::clamp(r.width(), minPx_, std::max(minPx_, maxPx_))) * 1.1;
+    return PixelsToTwipsX(std::clamp(px, minPx_, std::max(minPx_, maxPx_))) * 1.1;
 }
 
 }  // namespace quendrix

@@ -14,10 +14,12 @@
 //   after filling the grid: AutoAdjustFlexGrid(msgX, -1)
 #pragma once
 #include <QColor>
-#include <QFontMetrics>
+#include <QFont>
 #include <QString>
 #include <cstdint>
 #include <functional>
+
+#include "frmInvis.h"
 
 class QLineEdit;
 class QWidget;
@@ -69,14 +71,14 @@ void SetMsgItemColor(QxFlexGrid& grid, int32_t mode, const QColor& colour, int32
 // Width of `text` in the control's font name and size, in twips, times 1.1.
 double OwnTextWidth(const QString& text, const QWidget& control);
 // The same measure for many texts in one font, without the label's layout:
-// one set of font metrics, made once.
+// one set of font metrics per font, and each text measured once (the hidden form keeps them).
 class TextWidthMeasure {
 public:
     explicit TextWidthMeasure(const QWidget& control);
     double Width(const QString& text) const;  // twips, times 1.1, as OwnTextWidth
 
 private:
-    QFontMetrics metrics_;
+    frmInvis::FontMeasure* measure_;  // valid while no other font is measured
     int minPx_ = 0;
     int maxPx_ = 0;
 };

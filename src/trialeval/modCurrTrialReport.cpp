@@ -53,6 +53,9 @@ std::string Columns(const std::string& first, int32_t n, F text) {
 }  // namespace
 
 void LoadCurrTrialData(mdiCurrTrial& window) {
+    // The text is laid out once, when it is complete (or where a failure stopped it).
+    QxRichTextBox* shown = window.rtxCurrTrial;
+    if (shown) shown->BeginUpdate();
     Guard("LoadCurrTrialData", [&] {
         QxRichTextBox& box = *window.rtxCurrTrial;
         const std::vector<int32_t> inUse = InUseSlots();
@@ -155,6 +158,7 @@ void LoadCurrTrialData(mdiCurrTrial& window) {
 
         box.SetSelStart(0);
     });
+    if (shown) shown->EndUpdate();
 }
 
 }  // namespace quendrix

@@ -200,8 +200,8 @@ TEST_F(ProjectFileRefusals, FileOverTheLimitIsRefusedBeforeItIsRead) {
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(QNPMaxFileBytes + 1));  // sparse: takes no room
     big.close();
-    ExpectRefused(PathIn("big.qdp"), "is 1,073,741,825 bytes long, more than a project file can be (at most "
-                                     "1,073,741,824 bytes). The file was not opened.");
+    ExpectRefused(PathIn("big.qdp"), "is 1073741825 bytes long, more than a project file can be (at most "
+                                     "1073741824 bytes). The file was not opened.");
 }
 
 TEST_F(ProjectFileRefusals, LargeDamagedFileIsRefusedAtItsFirstBadByte) {

@@ -288,9 +288,9 @@ bool OpenProjectFile() {
             return;
         }
         if (size > QNPMaxFileBytes) {
-            FileMessage("The file " + path + " is " + Grouped(static_cast<size_t>(size)) +
+            FileMessage("The file " + path + " is " + IntToText(static_cast<int64_t>(size)) +
                         " bytes long, more than a project file can be (at most " +
-                        Grouped(static_cast<size_t>(QNPMaxFileBytes)) + " bytes). The file was not opened.");
+                        IntToText(static_cast<int64_t>(QNPMaxFileBytes)) + " bytes). The file was not opened.");
             return;
         }
 
