@@ -48,13 +48,6 @@ bool IsSeparator(char c) {
 #endif
 }
 
-// A byte count with thousands separators, as the file-size refusal shows it.
-std::string Grouped(size_t n) {
-    std::string s = std::to_string(n);
-    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<size_t>(i), ",");
-    return s;
-}
-
 void ReportTooLong(const QNPTextTooLong& e, const std::string& path) {
     FileMessage("The project could not be saved: the text that begins with \"" + e.Start + "\" is " +
                 IntToText(static_cast<int64_t>(e.Bytes)) + " characters long, and a project file holds at most " +
