@@ -12,5 +12,7 @@ namespace quendrix {
 void CreateChart(int32_t type, const std::vector<int32_t>& cols);
 // Every chart window reloads its data.
 void LoadChartWinData();
+// Every chart window brings the newest trial's point up to date.
+void UpdateChartWinData();
 
 }  // namespace quendrix

@@ -10,4 +10,8 @@ void LoadChartWinData() {
     // Call point: every chart window reloads its data here once they exist.
 }
 
+void UpdateChartWinData() {
+    // Call point: every chart window takes the newest trial's point here once they exist.
+}
+
 }  // namespace quendrix

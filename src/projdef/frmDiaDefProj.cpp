@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFont>
@@ -85,7 +84,7 @@ constexpr double kDialogHeightTwips = 6870;
 // ---------------------------------------------------------------------------
 // Construction and Load
 
-frmDiaDefProj::frmDiaDefProj(QWidget* parent) : QDialog(parent) {
+frmDiaDefProj::frmDiaDefProj(QWidget* parent) : QxModalDialog(parent) {
     setWindowTitle(QStringLiteral("DefProj"));
     setSizeGripEnabled(true);
     BuildControls();
@@ -94,6 +93,8 @@ frmDiaDefProj::frmDiaDefProj(QWidget* parent) : QDialog(parent) {
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     DiaDefProjForm_Load();
+    // No button for Esc: a stray Escape must not throw away a whole
+    // definition.  The close box unloads with nothing committed.
 }
 
 frmDiaDefProj::~frmDiaDefProj() = default;
@@ -359,7 +360,7 @@ void frmDiaDefProj::DiaDefProjForm_Activate() {
 void frmDiaDefProj::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
         Guard("DiaDefProjForm_Activate", [&] { DiaDefProjForm_Activate(); });
-    QDialog::changeEvent(e);
+    QxModalDialog::changeEvent(e);
 }
 
 // ---------------------------------------------------------------------------
@@ -507,32 +508,6 @@ void frmDiaDefProj::cmdDefProjHelp_Click() {
     });
 }
 
-void frmDiaDefProj::Unload() {
-    unloaded_ = true;
-    done(QDialog::Rejected);
-}
-
-void frmDiaDefProj::reject() { Unload(); }
-
-void frmDiaDefProj::closeEvent(QCloseEvent* e) {
-    unloaded_ = true;
-    QDialog::closeEvent(e);
-}
-
-void frmDiaDefProj::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
-        Guard("DiaDefProjForm_KeyDown", [&] { ShowHelpContext(HelpContextID); });
-        e->accept();
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
-        // No default or cancel button: Escape, for one, must not throw away a whole definition.
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
 bool frmDiaDefProj::eventFilter(QObject* watched, QEvent* e) {
     if (watched == lblProjTitle && e->type() == QEvent::MouseButtonPress) {
         Guard("lblProjTitle_Click", [&] { lblProjTitle_Click(); });
@@ -555,7 +530,7 @@ bool frmDiaDefProj::eventFilter(QObject* watched, QEvent* e) {
             if (watched == txtNumOfRVar) txtNumOfRVar_LostFocus();
         }
     }
-    return QDialog::eventFilter(watched, e);
+    return QxModalDialog::eventFilter(watched, e);
 }
 
 // ---------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 // value without Qt's signals and then run the handler when the value really
 // changed; the user's edits reach the same handlers through Qt's signals.
 #pragma once
-#include <QDialog>
+#include "QxModalDialog.h"
 #include <QHash>
 #include <array>
 #include <cstdint>
@@ -38,7 +38,7 @@ class QxTabStrip;
 class QxTextBox;
 class QxChart2D;
 
-class frmDiaDefProj : public QDialog {
+class frmDiaDefProj : public QxModalDialog {
     Q_OBJECT
 public:
     // Creates the dialog and runs its Load: the working copies are filled
@@ -52,8 +52,6 @@ public:
     void FocusFirstDefProjControl(int page);
     // The selected tab, 1..4.
     int SelectedDefProjTab() const;
-    // True once OK, Cancel or the window frame has closed the dialog.
-    bool IsUnloaded() const { return unloaded_; }
 
     // --- the dialog ---
     QxTabStrip* tabDefProj = nullptr;
@@ -130,7 +128,6 @@ public:
     int32_t DefRVarNum = 1;
     std::string AppliedNoOfCVarText;
     std::string AppliedNoOfRVarText;
-    int32_t HelpContextID = 0;
 
     // --- the dialog's events and procedures ---
     void DiaDefProjForm_Load();
@@ -249,9 +246,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void changeEvent(QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void reject() override;
 
 private:
     void BuildControls();
@@ -260,7 +254,6 @@ private:
     void BuildRVarPage(QFrame* page);
     void BuildAlgoPage(QFrame* page);
     void ConnectBox(QLineEdit* box, std::function<void()> change);
-    void Unload();
     void RemoveUserDefinedItem(QComboBox* list);
     void SelectUserDefinedItem(QComboBox* list);
     void ApplyNoOfCVar(bool byEnter);
@@ -268,7 +261,6 @@ private:
     void SetRVarNavButtons();
 
     QHash<QObject*, std::function<void()>> changeHandlers_;
-    bool unloaded_ = false;
     // Guards: a slider set by its text box's handler writes nothing back; the
     // objective handler's re-selection of the shape item writes nothing.
     bool influenceSetByText_ = false;

@@ -1,11 +1,19 @@
-// What the other parts of the program call of trial evaluation: the
-// current-trial windows and their refresh.
+// What the other parts of the program call of trial evaluation: the Enter
+// Response dialogs, the current-trial windows and their refresh.
 #pragma once
 #include <cstdint>
 
 class QWidget;
 
 namespace quendrix {
+
+// Optimize > Enter Response after the first move, and Edit > Remove Control
+// Variable(s) for a proposed trial without responses: "Enter Response" for
+// EvTrial, loaded afresh and shown modally.
+void ShowDiaVertDisp(QWidget* mainWindow);
+// Optimize > Enter Response while a reevaluation is pending: "Enter Response
+// for Reevaluated Trial" for ReEvTrial, loaded afresh and shown modally.
+void ShowDiaReEvVertDisp(QWidget* mainWindow);
 
 // Opens a new current-trial window in the next free slot and writes its report.
 void CreateCurrTrialWin();

@@ -1,13 +1,22 @@
-#include "modEnterResponse.h"
+#include "QxError.h"
+#include "TrialEvalEntry.h"
+#include "frmDiaReEvVertDisp.h"
+#include "frmDiaVertDisp.h"
 
 namespace quendrix {
 
-void ShowDiaVertDisp(QWidget* /*mainWindow*/) {
-    // Call point: opens the Enter Response dialog of the proposed trial.
+void ShowDiaVertDisp(QWidget* mainWindow) {
+    Guard("ShowDiaVertDisp", [&] {
+        frmDiaVertDisp dlg(mainWindow);
+        dlg.exec();
+    });
 }
 
-void ShowDiaReEvVertDisp(QWidget* /*mainWindow*/) {
-    // Call point: opens the Enter Response dialog of the reevaluation trial.
+void ShowDiaReEvVertDisp(QWidget* mainWindow) {
+    Guard("ShowDiaReEvVertDisp", [&] {
+        frmDiaReEvVertDisp dlg(mainWindow);
+        dlg.exec();
+    });
 }
 
 }  // namespace quendrix

@@ -13,7 +13,6 @@
 #include "modCalcSimVert.h"
 #include "modCalcStartSim.h"
 #include "modDbase.h"
-#include "modEnterResponse.h"
 #include "modMessage.h"
 #include "modProjectLife.h"
 #include "modReEvaluate.h"
