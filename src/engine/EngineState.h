@@ -287,6 +287,10 @@ extern EngineState Eng;
 struct EngineServices {
     EngineHost* HostPtr = nullptr;
     UniformRandom Random;  // the program's one uniform generator (fixed start seed)
+    // The second normal deviate of the last pair GASDEV computed, kept for its
+    // next call (1 = waiting).  Live for the whole run: no project action resets them.
+    int32_t SavedDeviateValid = 0;
+    double SavedDeviate = 0.0;
 };
 extern EngineServices EngServices;
 

@@ -1,7 +1,7 @@
 // The program's one uniform random generator.  It starts from a fixed seed,
 // so its sequence is the same in every run of the program until something
-// seeds it (the tutorials' noise source does).  Tests can feed it their own
-// numbers through `Feed`.
+// seeds it (the tutorials' noise source reseeds it from the clock before
+// every draw).  Tests can feed it their own numbers through `Feed`.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -22,9 +22,25 @@ public:
     // Test seam: when set, every draw comes from it instead of the generator.
     std::function<double()> Feed;
 
+    // A seed taken from the system clock.  The clock value and a count of
+    // such seeds go through SplitMix64, so two seeds taken within one tick of
+    // a coarse clock still differ, and a seed never equals the one before.
+    uint64_t ClockSeed();
+    // Test seams: `Clock` stands in for the system clock; `SeedWatch` is told
+    // every seed that ClockSeed hands out.
+    std::function<uint64_t()> Clock;
+    std::function<void(uint64_t)> SeedWatch;
+
 private:
     std::mt19937_64 engine_;
+    uint64_t clockSeeds_ = 0;  // seeds handed out so far
+    uint64_t lastClockSeed_ = 0;
 };
+
+// One step of SplitMix64 from the state `x`: x plus the golden gamma, then
+// its finalizer.  A bijection of 64-bit values, so different inputs always
+// give different outputs.
+uint64_t SplitMix64(uint64_t x);
 
 // The next number of the program-wide generator (EngServices.Random).
 double Rnd();

@@ -28,4 +28,9 @@ void UpdateAllCurrTrialWinData();
 // Brings the current-trial window of the last slot forward, or opens one.
 void ShowCurrTrialWindow();
 
+// Help > Simulators: the simulator of tutorial A, B or C, shown modally.
+void ShowTutorADialog(QWidget* mainWindow);
+void ShowTutorBDialog(QWidget* mainWindow);
+void ShowTutorCDialog(QWidget* mainWindow);
+
 }  // namespace quendrix

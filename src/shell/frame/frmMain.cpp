@@ -753,9 +753,15 @@ void frmMain::mnuHelpMSOfficeCompatible_Click() {
     RunGuarded("mnuHelpMSOfficeCompatible_Click", [] { QuendrixMessage(10000); });
 }
 void frmMain::mnuHelpUsingHelp_Click() {}             // help on the help viewer
-void frmMain::mnuHelpSinulatorsTutorialA_Click() {}   // tutorial simulator A
-void frmMain::mnuHelpSimulatorsTutorialB_Click() {}   // tutorial simulator B
-void frmMain::mnuHelpSimulatorsTutorialC_Click() {}   // tutorial simulator C
+void frmMain::mnuHelpSinulatorsTutorialA_Click() {
+    RunGuarded("mnuHelpSinulatorsTutorialA_Click", [this] { ShowTutorADialog(this); });
+}
+void frmMain::mnuHelpSimulatorsTutorialB_Click() {
+    RunGuarded("mnuHelpSimulatorsTutorialB_Click", [this] { ShowTutorBDialog(this); });
+}
+void frmMain::mnuHelpSimulatorsTutorialC_Click() {
+    RunGuarded("mnuHelpSimulatorsTutorialC_Click", [this] { ShowTutorCDialog(this); });
+}
 void frmMain::mnuHelpAboutQuendrix_Click() {
     RunGuarded("mnuHelpAboutQuendrix_Click", [this] { ShowAboutBox(this); });
 }
