@@ -33,40 +33,40 @@ TrialRec& TutorTrial() {
     return Eng.ProjStatus.ReEvPending != 0 ? Eng.ReEvTrial : Eng.EvTrial;
 }
 
-TutorSimulatorDialog::TutorSimulatorDialog(const TutorDialogSpec& spec, QWidget* mainWindow)
-    : QxModalDialog(spec.OwnWindow ? nullptr : mainWindow), spec_(spec) {
-    setWindowTitle(QString::fromLatin1(spec.Caption));
-    if (spec.OwnWindow) {
+TutorSimulatorDialog::TutorSimulatorDialog(const TutorDialogTable& table, QWidget* mainWindow)
+    : QxModalDialog(table.OwnWindow ? nullptr : mainWindow), table_(table) {
+    setWindowTitle(QString::fromLatin1(table.Caption));
+    if (table.OwnWindow) {
         // A window of its own with minimize and maximize buttons and a taskbar
         // entry; the system places it (Qt would otherwise centre a dialog).
         setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                        Qt::WindowCloseButtonHint);
         setAttribute(Qt::WA_Moved);
-        ResizeTwips(this, spec.ClientWidth, spec.ClientHeight);
+        ResizeTwips(this, table.ClientWidth, table.ClientHeight);
     } else {
         setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        setFixedSize(TwipsToPixelsX(spec.ClientWidth), TwipsToPixelsY(spec.ClientHeight));
+        setFixedSize(TwipsToPixelsX(table.ClientWidth), TwipsToPixelsY(table.ClientHeight));
     }
     BuildControls();
     FormLoad();
 }
 
 std::string TutorSimulatorDialog::Name(const char* prefix, const char* suffix) const {
-    return std::string(prefix) + spec_.Letter + suffix;
+    return std::string(prefix) + table_.Letter + suffix;
 }
 
 void TutorSimulatorDialog::BuildControls() {
-    const QString letter = QString(QLatin1Char(spec_.Letter));
+    const QString letter = QString(QLatin1Char(table_.Letter));
     SettingsFrame = new QGroupBox(QStringLiteral("Control Variables"), this);
-    ResponsesFrame = new QGroupBox(QString::fromLatin1(spec_.ResponsesFrame), this);
+    ResponsesFrame = new QGroupBox(QString::fromLatin1(table_.ResponsesFrame), this);
     SettingsFrame->setObjectName(QStringLiteral("fraTut%1CVar").arg(letter));
     ResponsesFrame->setObjectName(QStringLiteral("fraTut%1RVar").arg(letter));
-    SetGeometryTwips(SettingsFrame, spec_.SettingsFrameRect);
-    SetGeometryTwips(ResponsesFrame, spec_.ResponsesFrameRect);
+    SetGeometryTwips(SettingsFrame, table_.SettingsFrameRect);
+    SetGeometryTwips(ResponsesFrame, table_.ResponsesFrameRect);
 
-    for (size_t i = 0; i < spec_.Settings.size(); ++i) {
-        const TutorSettingSpec& s = spec_.Settings[i];
+    for (size_t i = 0; i < table_.Settings.size(); ++i) {
+        const TutorSettingRow& s = table_.Settings[i];
         const double top = kRowTops[i];
         auto* label = new QLabel(QString::fromLatin1(s.Label), SettingsFrame);
         auto* field = new QxTextBox(SettingsFrame);
@@ -74,14 +74,14 @@ void TutorSimulatorDialog::BuildControls() {
         field->setObjectName(QLatin1String(s.Field));
         label->setObjectName(QStringLiteral("lblTut%1CVar%2").arg(letter).arg(i));
         label->setBuddy(field);  // the label's access key moves the focus into its field
-        SetGeometryTwips(label, {spec_.LabelLeft, top, s.LabelWidth, kLabelHeight});
-        SetGeometryTwips(field, {spec_.FieldLeft, top, kFieldWidth, kFieldHeight});
-        SetGeometryTwips(unit, {spec_.UnitLeft, top, s.UnitWidth, kLabelHeight});
+        SetGeometryTwips(label, {table_.LabelLeft, top, s.LabelWidth, kLabelHeight});
+        SetGeometryTwips(field, {table_.FieldLeft, top, kFieldWidth, kFieldHeight});
+        SetGeometryTwips(unit, {table_.UnitLeft, top, s.UnitWidth, kLabelHeight});
         SettingLabels.push_back(label);
         SettingFields.push_back(field);
     }
-    for (size_t j = 0; j < spec_.Responses.size(); ++j) {
-        const TutorResponseSpec& r = spec_.Responses[j];
+    for (size_t j = 0; j < table_.Responses.size(); ++j) {
+        const TutorResponseRow& r = table_.Responses[j];
         const double top = kRowTops[j];
         // The fields are disabled, so their labels take no access key: the
         // letter is only underlined and leaves the buttons' keys unambiguous.
@@ -99,9 +99,9 @@ void TutorSimulatorDialog::BuildControls() {
         field->setObjectName(QLatin1String(r.Field));
         field->setEnabled(false);
         label->setObjectName(QStringLiteral("lblTut%1RVar%2").arg(letter).arg(j));
-        SetGeometryTwips(label, {spec_.LabelLeft, top, r.LabelWidth, r.LabelHeight});
-        SetGeometryTwips(field, {spec_.FieldLeft, top, kFieldWidth, kFieldHeight});
-        SetGeometryTwips(unit, {spec_.ResponseUnitLeft, top, r.UnitWidth, r.UnitHeight});
+        SetGeometryTwips(label, {table_.LabelLeft, top, r.LabelWidth, r.LabelHeight});
+        SetGeometryTwips(field, {table_.FieldLeft, top, kFieldWidth, kFieldHeight});
+        SetGeometryTwips(unit, {table_.ResponseUnitLeft, top, r.UnitWidth, r.UnitHeight});
         ResponseLabels.push_back(label);
         ResponseFields.push_back(field);
     }
@@ -118,15 +118,15 @@ void TutorSimulatorDialog::BuildControls() {
     QPushButton* buttons[4] = {CalcButton, SetButton, CloseButton, HelpButton};
     for (int b = 0; b < 4; ++b) {
         buttons[b]->setAutoDefault(false);
-        SetGeometryTwips(buttons[b], {spec_.ButtonLeft, kButtonTops[b], spec_.ButtonWidth, kButtonHeight});
+        SetGeometryTwips(buttons[b], {table_.ButtonLeft, kButtonTops[b], table_.ButtonWidth, kButtonHeight});
     }
 
     // Tab order: A starts with its buttons, B and C with their settings; &Set is last.
     std::vector<QWidget*> order;
     auto addButtons = [&] { order.insert(order.end(), {CalcButton, CloseButton, HelpButton}); };
-    if (spec_.ButtonsFirstInTabOrder) addButtons();
+    if (table_.ButtonsFirstInTabOrder) addButtons();
     order.insert(order.end(), SettingFields.begin(), SettingFields.end());
-    if (!spec_.ButtonsFirstInTabOrder) addButtons();
+    if (!table_.ButtonsFirstInTabOrder) addButtons();
     order.push_back(SetButton);
     for (size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
     // The response fields and frames take no focus.
@@ -137,13 +137,13 @@ void TutorSimulatorDialog::BuildControls() {
     connect(CloseButton, &QPushButton::clicked, this, [this] { CloseClick(); });
     connect(HelpButton, &QPushButton::clicked, this, [this] { HelpClick(); });
     // Esc clicks &Close only in a window of its own; the close box is &Close in every simulator.
-    SetCancelButton(spec_.OwnWindow ? CloseButton : nullptr, [this] { CloseClick(); });
+    SetCancelButton(table_.OwnWindow ? CloseButton : nullptr, [this] { CloseClick(); });
 }
 
 void TutorSimulatorDialog::showEvent(QShowEvent* e) {
     QxModalDialog::showEvent(e);
     // The dialog opens with the focus on the first control of its tab order.
-    (spec_.ButtonsFirstInTabOrder ? static_cast<QWidget*>(CalcButton) : SettingFields.front())->setFocus();
+    (table_.ButtonsFirstInTabOrder ? static_cast<QWidget*>(CalcButton) : SettingFields.front())->setFocus();
 }
 
 // ---------------------------------------------------------------------------
@@ -151,7 +151,7 @@ void TutorSimulatorDialog::showEvent(QShowEvent* e) {
 void TutorSimulatorDialog::FormLoad() {
     const std::string name = Name("DiaTutor", "Form_Load");
     Guard(name.c_str(), [&] {
-        HelpContextID = spec_.HelpContext;
+        HelpContextID = table_.HelpContext;
         GetCVar();
         if (CheckTrialImposs() == 1) QuendrixMessage(MsgOutsideRange);
         EmptyResponseFields();
@@ -176,14 +176,14 @@ bool TutorSimulatorDialog::ReadSettingFields(std::vector<double>& values) const 
 }
 
 int32_t TutorSimulatorDialog::CheckTrialImposs() {
-    if (!spec_.RangeTest) return 0;
+    if (!table_.RangeTest) return 0;
     int32_t result = 0;
     const std::string name = Name("CheckTut", "TrialImposs");
     Guard(name.c_str(), [&] {
         std::vector<double> values;
         if (!ReadSettingFields(values)) RaiseError(ErrTypeMismatch);
         for (size_t i = 0; i < values.size(); ++i)
-            if (values[i] < spec_.Settings[i].Low || values[i] > spec_.Settings[i].High) result = 1;
+            if (values[i] < table_.Settings[i].Low || values[i] > table_.Settings[i].High) result = 1;
     });
     return result;
 }
@@ -222,8 +222,8 @@ void TutorSimulatorDialog::DoneClick() {
             QuendrixMessage(MsgOutsideRange);
         } else {
             for (size_t j = 0; j < ResponseFields.size(); ++j) {
-                const TutorResponseSpec& r = spec_.Responses[j];
-                const double v = OwnRound(spec_.Model(values, r.ResponseNo), r.Decimals);
+                const TutorResponseRow& r = table_.Responses[j];
+                const double v = OwnRound(table_.Model(values, r.ResponseNo), r.Decimals);
                 ResponseFields[j]->setText(QString::fromStdString(NumToText(v)));
             }
         }
@@ -241,7 +241,7 @@ void TutorSimulatorDialog::SetRValClick() {
             return;
         }
         if (CheckTrialImposs() == 1)
-            QuendrixMessage(spec_.SetMessage);
+            QuendrixMessage(table_.SetMessage);
         else
             PutRVar();
         EmptyResponseFields();
@@ -258,7 +258,7 @@ void TutorSimulatorDialog::CloseClick() {
 
 void TutorSimulatorDialog::HelpClick() {
     const std::string name = Name("cmdTut", "Help_Click");
-    Guard(name.c_str(), [&] { ShowHelpContext(spec_.HelpContext); });
+    Guard(name.c_str(), [&] { ShowHelpContext(table_.HelpContext); });
 }
 
 }  // namespace quendrix

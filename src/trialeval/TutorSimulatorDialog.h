@@ -23,7 +23,7 @@ class QxTextBox;
 struct TrialRec;
 
 // One setting field: its label, unit, feasible range (limits included) and widths.
-struct TutorSettingSpec {
+struct TutorSettingRow {
     const char* Label;
     const char* Field;  // object name of the field
     const char* Unit;
@@ -32,7 +32,7 @@ struct TutorSettingSpec {
 };
 
 // One response field: the model's response number and the decimals shown and stored.
-struct TutorResponseSpec {
+struct TutorResponseRow {
     const char* Label;
     const char* Field;
     const char* Unit;
@@ -41,13 +41,13 @@ struct TutorResponseSpec {
     double LabelWidth, LabelHeight, UnitWidth, UnitHeight;
 };
 
-struct TutorDialogSpec {
+struct TutorDialogTable {
     char Letter;  // 'A', 'B' or 'C': the procedures' names are made from it
     const char* Caption;
     int32_t HelpContext;
     double (*Model)(const std::vector<double>& settings, int32_t response);
-    std::vector<TutorSettingSpec> Settings;
-    std::vector<TutorResponseSpec> Responses;
+    std::vector<TutorSettingRow> Settings;
+    std::vector<TutorResponseRow> Responses;
     bool RangeTest;          // false: no range test and no message
     int32_t SetMessage;      // the message when &Set finds the settings outside
     bool OwnWindow;          // a sizable window of its own (else a fixed dialog centred on the main window)
@@ -63,9 +63,9 @@ struct TutorDialogSpec {
 class TutorSimulatorDialog : public QxModalDialog {
     Q_OBJECT
 public:
-    TutorSimulatorDialog(const TutorDialogSpec& spec, QWidget* mainWindow);
+    TutorSimulatorDialog(const TutorDialogTable& table, QWidget* mainWindow);
 
-    const TutorDialogSpec& Spec() const { return spec_; }
+    const TutorDialogTable& Table() const { return table_; }
 
     std::vector<QxTextBox*> SettingFields;
     std::vector<QLineEdit*> ResponseFields;
@@ -97,7 +97,7 @@ private:
     void EmptyResponseFields();
     std::string Name(const char* prefix, const char* suffix) const;
 
-    const TutorDialogSpec& spec_;
+    const TutorDialogTable& table_;
 };
 
 // The trial the simulators work on: during the first simplex the vertex

@@ -6,8 +6,8 @@
 
 namespace quendrix {
 
-const TutorDialogSpec& frmDiaTutorA::Table() {
-    static const TutorDialogSpec spec{
+const TutorDialogTable& frmDiaTutorA::Table() {
+    static const TutorDialogTable table{
         'A', "Simulator for Tutorial A", 135, TutorialAReponse,
         {
         {"Glycerol:", "txtTutAGlycerol", "%", 0, 0, 1815, 735},
@@ -17,7 +17,7 @@ const TutorDialogSpec& frmDiaTutorA::Table() {
         {"Solubility:", "txtTutASolubility", "mg/l", 1, 3, 1815, 255, 735, 255}},
         false, 0, true, true, "Response Variable",
         6645, 3030, 5400, 1095, {120, 120, 5055, 1815}, {120, 2040, 5055, 855}, 240, 2160, 3720, 3720};
-    return spec;
+    return table;
 }
 
 frmDiaTutorA::frmDiaTutorA(QWidget* mainWindow) : TutorSimulatorDialog(Table(), mainWindow) {

@@ -16,7 +16,7 @@ public:
     // Creates the dialog and runs its Load.
     explicit frmDiaTutorA(QWidget* mainWindow = nullptr);
     // The simulator's fields, ranges, decimals, messages and layout.
-    static const TutorDialogSpec& Table();
+    static const TutorDialogTable& Table();
 
     QxTextBox* txtTutAGlycerol = nullptr;
     QxTextBox* txtTutAPropGlyc = nullptr;

@@ -6,8 +6,8 @@
 
 namespace quendrix {
 
-const TutorDialogSpec& frmDiaTutorB::Table() {
-    static const TutorDialogSpec spec{
+const TutorDialogTable& frmDiaTutorB::Table() {
+    static const TutorDialogTable table{
         'B', "Simulator for Tutorial B", 113, TutorialBReponse,
         {
         {"Reagent &A, 0.1-0.6:", "txtReaA", "ml", 0.1, 0.6, 1815, 615},
@@ -17,7 +17,7 @@ const TutorDialogSpec& frmDiaTutorB::Table() {
         {"D&ecomposition:", "txtTutBDec", "A.U./h", 2, 3, 1815, 375, 615, 375}},
         true, 1002, false, false, "Response Variables",
         6030, 3015, 4800, 1095, {120, 120, 4455, 1335}, {120, 1560, 4455, 1335}, 120, 2040, 3720, 3720};
-    return spec;
+    return table;
 }
 
 frmDiaTutorB::frmDiaTutorB(QWidget* mainWindow) : TutorSimulatorDialog(Table(), mainWindow) {

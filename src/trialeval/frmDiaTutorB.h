@@ -16,7 +16,7 @@ public:
     // Creates the dialog and runs its Load.
     explicit frmDiaTutorB(QWidget* mainWindow = nullptr);
     // The simulator's fields, ranges, decimals, messages and layout.
-    static const TutorDialogSpec& Table();
+    static const TutorDialogTable& Table();
 
     QxTextBox* txtReaA = nullptr;
     QxTextBox* txtReaB = nullptr;

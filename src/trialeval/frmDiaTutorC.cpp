@@ -6,8 +6,8 @@
 
 namespace quendrix {
 
-const TutorDialogSpec& frmDiaTutorC::Table() {
-    static const TutorDialogSpec spec{
+const TutorDialogTable& frmDiaTutorC::Table() {
+    static const TutorDialogTable table{
         'C', "Simulator for Tutorial C", 117, TutorialCReponse,
         {
         {"&Density, 1-1.06:", "txtTutCDens", "kg/m3", 1, 1.06, 2175, 1095},
@@ -18,7 +18,7 @@ const TutorDialogSpec& frmDiaTutorC::Table() {
         {"NH&3:", "txtTutCNH3", "ppm", 2, 1, 1935, 375, 975, 375}},
         true, 1001, false, false, "Response Variables",
         6900, 3495, 5520, 1215, {120, 120, 5175, 1815}, {120, 2040, 5175, 1335}, 120, 2280, 3960, 3840};
-    return spec;
+    return table;
 }
 
 frmDiaTutorC::frmDiaTutorC(QWidget* mainWindow) : TutorSimulatorDialog(Table(), mainWindow) {

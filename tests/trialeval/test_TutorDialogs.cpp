@@ -127,8 +127,8 @@ protected:
     std::vector<double> Expected(const TutorSimulatorDialog& d, const std::vector<double>& settings) {
         Restart();
         std::vector<double> r;
-        for (const auto& spec : d.Spec().Responses)
-            r.push_back(OwnRound(d.Spec().Model(settings, spec.ResponseNo), spec.Decimals));
+        for (const auto& table : d.Table().Responses)
+            r.push_back(OwnRound(d.Table().Model(settings, table.ResponseNo), table.Decimals));
         Restart();
         return r;
     }
@@ -232,7 +232,7 @@ TEST_F(TutorDialogs, TypedSettingsChangeOnlyTheResponses) {
         EXPECT_EQ(Texts(d->ResponseFields), Shown(want));
         // Decimals: A 3; B 3 and 3; C 0 and 1.
         for (size_t j = 0; j < want.size(); ++j)
-            EXPECT_EQ(want[j], OwnRound(want[j], d->Spec().Responses[j].Decimals));
+            EXPECT_EQ(want[j], OwnRound(want[j], d->Table().Responses[j].Decimals));
         d->SetRValClick();
         EXPECT_EQ(Responses(Eng.CurrSimList[0]), want);
         EXPECT_EQ(Values(Eng.CurrSimList[0]), Vertices(letter)[0]);
