@@ -17,6 +17,7 @@
 #include "modChangeSimplex.h"
 #include "modDeterminant.h"
 #include "modFlexGridMisc.h"
+#include "modSimplexEditGrid.h"
 #include "modMessage.h"
 #include "modRestart.h"
 #include "modTests.h"
@@ -126,21 +127,7 @@ void frmChangeCurrSimplex::SetListColIndex() {
 
 void frmChangeCurrSimplex::LoadMsgChangeCurrTrialHeaders() {
     Guard("LoadMsgChangeCurrTrialHeaders", [&] {
-        QxFlexGrid& g = *msgChangeCurrSimplex;
-        g.SetTextMatrix(0, 0, QStringLiteral("Trial No"));
-        g.SetTextMatrix(0, mlngColUsedMemb, QStringLiteral("Used Membership"));
-        g.SetTextMatrix(0, mlngColCurrMemb, QStringLiteral("Current Membership"));
-        int32_t col = mlngColFirstCVar;
-        for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots && col < mlngColFirstRVar; ++s) {
-            if (Eng.ProjStatus.CVarInUse[s] != 1) continue;
-            g.SetTextMatrix(0, col, QString::fromStdString(Eng.CVarInfoList[s].Name));
-            g.SetTextMatrix(1, col, QString::fromStdString(Eng.CVarInfoList[s].Unit));
-            ++col;
-        }
-        for (int32_t j = 0; j < Eng.NoOfRVar; ++j) {
-            g.SetTextMatrix(0, mlngColFirstRVar + j, QString::fromStdString(Eng.RVarInfoList[j].Name));
-            g.SetTextMatrix(1, mlngColFirstRVar + j, QString::fromStdString(Eng.RVarInfoList[j].Unit));
-        }
+        LoadTrialGridHeaders(*msgChangeCurrSimplex, mlngColFirstCVar, mlngColFirstRVar, mlngColUsedMemb, mlngColCurrMemb);
     });
 }
 

@@ -13,6 +13,7 @@
 #include "frmChangeCurrSimplex.h"
 #include "modDbase.h"
 #include "modFlexGridMisc.h"
+#include "modSimplexEditGrid.h"
 #include "modTests.h"
 
 namespace quendrix {
@@ -97,21 +98,7 @@ void frmSelectTrial::SetSelectTrialColIndex() {
 
 void frmSelectTrial::LoadMsgSelectTrialHeaders() {
     Guard("LoadMsgSelectTrialHeaders", [&] {
-        QxFlexGrid& g = *msgSelectTrial;
-        g.SetTextMatrix(0, 0, QStringLiteral("Trial No"));
-        g.SetTextMatrix(0, mlngColUsedMemb, QStringLiteral("Used Membership"));
-        g.SetTextMatrix(0, mlngColCurrMemb, QStringLiteral("Current Membership"));
-        int32_t col = mlngColFirstCVar;
-        for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots && col < mlngColFirstRVar; ++s) {
-            if (Eng.ProjStatus.CVarInUse[s] != 1) continue;
-            g.SetTextMatrix(0, col, QString::fromStdString(Eng.CVarInfoList[s].Name));
-            g.SetTextMatrix(1, col, QString::fromStdString(Eng.CVarInfoList[s].Unit));
-            ++col;
-        }
-        for (int32_t j = 0; j < Eng.NoOfRVar; ++j) {
-            g.SetTextMatrix(0, mlngColFirstRVar + j, QString::fromStdString(Eng.RVarInfoList[j].Name));
-            g.SetTextMatrix(1, mlngColFirstRVar + j, QString::fromStdString(Eng.RVarInfoList[j].Unit));
-        }
+        LoadTrialGridHeaders(*msgSelectTrial, mlngColFirstCVar, mlngColFirstRVar, mlngColUsedMemb, mlngColCurrMemb);
     });
 }
 
