@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "ChartsEntry.h"
 #include "DbaseWinEntry.h"
 #include "EngineHost.h"
 #include "EngineState.h"
@@ -161,13 +162,18 @@ void frmSelectCVarDel::cmdCVarDelOK_Click() {
 
 void frmSelectCVarDel::CommitRemoval() {
     const int32_t n = Eng.CVarChangeInfo.NewNoOfCVar;
+    const int32_t oldNoOfCVar = Eng.NoOfCVar;
     Eng.NoOfCVar = n;
     Eng.SimplexDim = Eng.ProjStatus.MixtureProject == -1 ? n - 1 : n;
+    // Chart definitions number the variables in use: renumber them so that
+    // every chart keeps its variable (a response chart stays on its response).
+    RemapChartSelCols(Eng.CVarChangeInfo.CVarInUseBackup, oldNoOfCVar);
     NewTrialRestart();
     UpdateDbaseWinCellForeColor();
     UpdateAllCurrTrialWinData();
     Host().SetMCStatus(MCCVarRemoved, 0);
     SetNoOfCVarStatusBarMessage(0);
+    RemoveUnrefChartWin();
 }
 
 void frmSelectCVarDel::cmdCVarDelCancel_Click() {

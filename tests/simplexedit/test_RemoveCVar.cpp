@@ -5,7 +5,12 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ChartsEntry.h"
+#include "QxChart2D.h"
 #include "SimplexEditFixture.h"
+#include "mdiChart.h"
+#include "modChartCols.h"
+#include "modChartWin.h"
 #include "frmSelectCVarDel.h"
 #include "modMessage.h"
 
@@ -144,6 +149,30 @@ TEST_F(RemoveCVar, CommitEndState) {
     EXPECT_EQ(host.MCCodes, (std::vector<int32_t>{MCNewTrialCalculated, MCCVarRemoved}));
     EXPECT_EQ(win.StatusPanel(3)->text().toStdString(), "X = " + SignedNumberText(2));
     EXPECT_EQ(Eng.EvTrial.Evaluated, 0);
+}
+
+// The commit closes the chart of the removed variable; the other charts keep
+// their variables under the new numbering (a response chart stays on its response).
+TEST_F(RemoveCVar, CommitClosesTheRemovedVariablesChartOnly) {
+    RunningThreeVariables();
+    Eng.RVarInfoList[0].Name = "Yield";
+    CreateChart(ChartLine, {1});     // X2, to be removed
+    CreateChart(ChartLine, {3});     // the response
+    CreateChart(ChartXY, {2, 4});    // membership against X3
+    ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 3);
+    SequenceStarted();
+    frmSelectCVarDel d(&win);
+    Mark(d, 2);
+    OKWithChangeStep(d, [&](frmChangeCurrSimplex& c) { c.cmdChangeCurrSimplexOK->click(); });
+    QApplication::processEvents();
+    ASSERT_EQ(Eng.NoOfCVar, 2);
+    EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 2);
+    ASSERT_EQ(Eng.ChartInfoList.Count(), 2);
+    EXPECT_EQ(SelColsNumbers(Eng.ChartInfoList[0].SelCols), std::vector<int32_t>{2});
+    EXPECT_EQ(SelColsNumbers(Eng.ChartInfoList[1].SelCols), (std::vector<int32_t>{1, 3}));
+    UpdateAllChartWinData();
+    EXPECT_EQ(ChartWinAt(0)->cha2DChart->HeaderText(), "Yield vs. Trial Number");
+    EXPECT_EQ(ChartWinAt(1)->cha2DChart->HeaderText(), "Current Membership vs. X3");
 }
 
 // Closing the change step with its close box is Cancel there: nothing is removed.
