@@ -76,4 +76,15 @@ void UpdateTrialsInUseInfo() {
     });
 }
 
+void RecopyVerticesFromDbase() {
+    Guard("RecopyVerticesFromDbase", [] {
+        for (TrialRec& v : Eng.CurrSimList) {
+            const int32_t row = v.TrackNo;
+            if (row < 0) continue;
+            Eng.MainDbaseList[row].InSimplex = 1;
+            v = Eng.MainDbaseList[row];
+        }
+    });
+}
+
 }  // namespace quendrix

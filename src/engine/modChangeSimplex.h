@@ -16,4 +16,9 @@ void PutChangedSimplexToCurrSimList(int32_t n);
 // the store and in every database window.
 void UpdateTrialsInUseInfo();
 
+// Every vertex that has a database row becomes a fresh copy of that row (with
+// its in-simplex flag set), so a vertex copied before its responses were
+// entered carries them.  A hidden vertex (no row) stays as it is.
+void RecopyVerticesFromDbase();
+
 }  // namespace quendrix

@@ -12,6 +12,7 @@
 #include "TrialEvalState.h"
 #include "modCalcSimVert.h"
 #include "modCalcStartSim.h"
+#include "modChangeSimplex.h"
 #include "modDbase.h"
 #include "modMessage.h"
 #include "modProjectLife.h"
@@ -103,7 +104,9 @@ void ProposeNextTrial() {
         code = MCFirstReflectionDone;
     } else if (Eng.ProjStatus.CVarChangeActive == -1) {
         // The restart put off after an added control variable stores and shows
-        // its trial itself.
+        // its trial itself.  A vertex copied while its responses were still
+        // to come is copied again, so the restart ranks what was measured.
+        RecopyVerticesFromDbase();
         RestartCurrentSimplex();
         Host().SetMCStatus(MCCVarAdded, 0);
         Eng.ProjStatus.CVarChangeActive = 0;
