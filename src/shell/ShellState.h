@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ChildWindowViews.h"
 #include "DynList.h"
@@ -37,6 +38,8 @@ struct ShellState {
     bool RecentFileSepVisible = false;
 
     MainWindowHost* MainWindow = nullptr;  // the main window once it is loaded
+    // Menu slots held off whatever their wanted state (HoldMenuSlotsOff).
+    std::vector<int32_t> MenuSlotsHeldOff;
 
     // The proceed flags of the File commands, -1 go on, 0 stop: New, Open (with
     // the recent-file items), Close and closing the main window.  A command

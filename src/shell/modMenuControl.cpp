@@ -1,5 +1,7 @@
 #include "modMenuControl.h"
 
+#include <algorithm>
+
 #include "EngineState.h"
 #include "PlatformServices.h"
 #include "QxError.h"
@@ -341,13 +343,22 @@ const MenuSlotBinding& MenuSlot(int32_t slot) {
     return kSlots[slot];
 }
 
+void HoldMenuSlotsOff(const std::vector<int32_t>& heldSlots) {
+    Guard("HoldMenuSlotsOff", [&] {
+        Shl.MenuSlotsHeldOff = heldSlots;
+        UpdateAllMCStatus(0);
+    });
+}
+
 void UpdateAllMCStatus(int32_t mode) {
     Guard("UpdateAllMCStatus", [&] {
         const MCStatusRec& s = Eng.MCStatus;
         const int32_t highest = s.MenuStateWanted.UBound();
         for (int32_t slot = 0; slot <= highest; ++slot) {
             // Both states are read in every mode, so a missing applied entry ends the pass.
-            const int32_t wanted = s.MenuStateWanted[slot];
+            const bool held = std::find(Shl.MenuSlotsHeldOff.begin(), Shl.MenuSlotsHeldOff.end(), slot) !=
+                              Shl.MenuSlotsHeldOff.end();
+            const int32_t wanted = held ? 0 : s.MenuStateWanted[slot];
             const int32_t applied = s.MenuStateApplied[slot];
             if (mode == 0 && wanted == applied) continue;
             if (slot >= NoOfMenuSlots) continue;  // a longer list has no items beyond the table

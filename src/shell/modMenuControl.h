@@ -50,6 +50,11 @@ char WantedStateCell(int32_t slot, int32_t column);
 // so only Plat.PrinterInstalledHook can say otherwise.
 bool PrinterDriverInstalled();
 
+// While a modeless dialog must not see the trials or the simplex change: the
+// given slots are switched off and stay off whatever their wanted state; an
+// empty list releases them to their wanted states.
+void HoldMenuSlotsOff(const std::vector<int32_t>& heldSlots);
+
 // --- the item side ---
 // Applies the slots whose wanted state differs from the applied one (mode 0),
 // or every slot (any other mode).

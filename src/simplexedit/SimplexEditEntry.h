@@ -21,6 +21,10 @@ void ShowChangeCurrSimplexDialog(QWidget* mainWindow);
 // The Remove sequence's first step: "Select Control Variables to Remove",
 // loaded afresh and shown modally; its OK runs the change step and commits.
 void ShowSelectCVarDelDialog(QWidget* mainWindow);
+// Edit > Add Control Variable: the change dialog in its Add form, then the
+// Add Control Variable dialog, both modal (unless the user re-chooses the
+// trials from the second, which then stays open modeless).
+void RunAddCVarSequence(QWidget* mainWindow);
 // The chosen trials become the current simplex, the engine restarts from it,
 // and the in-simplex marks move.  Needs no dialog.
 void NewTrialRestart();

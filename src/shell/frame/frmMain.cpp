@@ -679,7 +679,7 @@ void frmMain::mnuEditChangeCurrentSimplex_Click() {
         SetMainStatusBarMessage(101, kept);
     });
 }
-void frmMain::mnuEditAddControlVariable_Click() {}     // the add-variable sequence
+void frmMain::mnuEditAddControlVariable_Click() { RunAddCVarSequence(this); }
 void frmMain::mnuEditRemoveControlVariable_Click() {
     RunGuarded("mnuEditRemoveControlVariable_Click", [this] {
         Eng.ProjStatus.CVarChangeActive = -1;
