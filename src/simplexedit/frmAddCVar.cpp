@@ -38,8 +38,9 @@ const QString kStar = QStringLiteral("* ");
 
 // While the re-shown dialog is open: Edit Database, Change Current Simplex,
 // Add and Remove Control Variable, Calculate New Trial, Enter Response and
-// the four Settings items.
-const std::vector<int32_t> kHeldSlots = {15, 17, 18, 19, 24, 25, 26, 27, 28, 29};
+// the four Settings items; and File New, Open and Close and Initialize
+// Optimization, which would put another project or simplex under the dialog.
+const std::vector<int32_t> kHeldSlots = {0, 1, 2, 15, 17, 18, 19, 23, 24, 25, 26, 27, 28, 29};
 
 QColor WindowColour() { return QApplication::palette().color(QPalette::Base); }
 QString Num(double x) { return QString::fromStdString(NumToText(x)); }
@@ -617,6 +618,14 @@ AddCVarCommitInput frmAddCVar::CommitInput() const {
 void frmAddCVar::cmdAddCVarOK_Click() {
     Guard("cmdAddCVarOK_Click", [&] {
         FlexGridLeaveCell(*msgAddCVar, *txtAddCVar);
+        // The sequence ended under the re-shown dialog (a project was opened
+        // from the recent-file list): nothing is added to that project.
+        if (Eng.ProjStatus.CVarChangeActive != -1) {
+            QuendrixMessage(5000, "The Add Control Variable sequence was ended by another command. "
+                                  "No control variable was added.");
+            cmdAddCVarCancel_Click();
+            return;
+        }
         // Re-shown without a modal loop, the dialog may have seen the trials
         // or the simplex change under it: it loads afresh and says so.
         if (StateChangedSinceLoad()) {

@@ -364,7 +364,8 @@ TEST_F(AddCVar, ChangeCurrentSimplexReshowsModeless) {
     const std::vector<QAction*> held = {win.mnuOptimizeCalculateNewTrial, win.mnuOptimizeEnterResponse,
                                         win.mnuEditEditDatabase, win.mnuEditChangeCurrentSimplex,
                                         win.mnuEditAddControlVariable, win.mnuEditRemoveControlVariable,
-                                        win.mnuOptimizeSettingsProject};
+                                        win.mnuOptimizeSettingsProject, win.mnuFileNew, win.mnuFileOpen,
+                                        win.mnuFileClose, win.mnuOptimizeInitializeOptimization};
     std::vector<bool> enabledBefore;
     for (QAction* a : held) enabledBefore.push_back(a->isEnabled());
     SequenceStarted();
@@ -438,6 +439,22 @@ TEST_F(AddCVar, TheCommand) {
     EXPECT_EQ(Eng.ProjStatus.CVarChangeActive, 0);
     EXPECT_EQ(Eng.CVarChangeInfo.Cancelled, -1);
     EXPECT_EQ(Eng.NoOfCVar, 2);
+}
+
+// A sequence ended by another command under the re-shown dialog adds nothing at OK.
+TEST_F(AddCVar, SequenceEndedElsewhereAddsNothing) {
+    RunningExample();
+    SequenceStarted();
+    frmAddCVar d(&win);
+    Fill(d, "Temp", "1", "N");
+    FillStarredDistinct(d, 3);
+    Eng.ProjStatus.CVarChangeActive = 0;
+    const EngineState before = Eng;
+    d.cmdAddCVarOK->click();
+    EXPECT_EQ(Codes(), std::vector<int32_t>{-1});
+    EXPECT_TRUE(d.IsUnloaded());
+    EXPECT_EQ(Eng.CVarInfoList, before.CVarInfoList);
+    EXPECT_EQ(Eng.MainDbaseList, before.MainDbaseList);
 }
 
 }  // namespace
