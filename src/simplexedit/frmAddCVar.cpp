@@ -161,6 +161,8 @@ void frmAddCVar::AddCVarForm_Load() {
         HelpContextID = kHelpContext;
         SetMsgAddCVarColIndex();
         mstrNewCVarVal.assign(static_cast<size_t>(Eng.CurrTrialInfo.LastTrackNo + 1), QString());
+        // Columns first: each new row is then made once at its full width.
+        msgAddCVar->SetCols(Eng.NoOfCVar + 2);
         msgAddCVar->SetRows(Eng.CurrTrialInfo.LastTrackNo + 3);
         optAddNew->setChecked(true);
         optAddNew_Click();

@@ -67,8 +67,9 @@ void frmSelectCVarDel::SelectCVarDelForm_Load() {
         ColMarked.assign(ColSlot.size(), false);
         QxFlexGrid& g = *msgCVarDel;
         g.SetRedraw(false);
-        g.SetRows(Eng.CurrTrialInfo.LastTrackNo + 3);
+        // Columns first: each new row is then made once at its full width.
         g.SetCols(1 + static_cast<int32_t>(ColSlot.size()));
+        g.SetRows(Eng.CurrTrialInfo.LastTrackNo + 3);
         g.SetFixedRows(2);
         g.SetFixedCols(1);
         g.SetBackColor(QColor(255, 255, 192));

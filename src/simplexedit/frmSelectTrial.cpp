@@ -75,8 +75,9 @@ void frmSelectTrial::SelectTrialForm_Load() {
         const bool dropNewest = Eng.ProjStatus.CVarChangeActive == -1 && Eng.CVarChangeInfo.RemoveMode != 0 &&
                                 Eng.CurrTrialInfo.Evaluated != 1;
         g.SetRedraw(false);
-        g.SetRows(Eng.CurrTrialInfo.LastTrackNo + (dropNewest ? 2 : 3));
+        // Columns first: each new row is then made once at its full width.
         g.SetCols(mlngColCurrMemb + 1);
+        g.SetRows(Eng.CurrTrialInfo.LastTrackNo + (dropNewest ? 2 : 3));
         g.SetFixedRows(2);
         g.SetFixedCols(1);
         g.SetBackColor(QColor(255, 255, 192));
