@@ -13,6 +13,7 @@
 #include "HelpService.h"
 #include "QxError.h"
 #include "QxFlexGrid.h"
+#include "QxHourglass.h"
 #include "QxText.h"
 #include "QxTextBox.h"
 #include "SimplexEditEntry.h"
@@ -45,12 +46,6 @@ const std::vector<int32_t> kHeldSlots = {0, 1, 2, 15, 17, 18, 19, 23, 24, 25, 26
 QColor WindowColour() { return QApplication::palette().color(QPalette::Base); }
 QString Num(double x) { return QString::fromStdString(NumToText(x)); }
 bool CellNumber(const QString& text, double& value) { return TextToNum(text.toStdString(), value); }
-
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 frmAddCVar::frmAddCVar(QWidget* parent) : QxModalDialog(parent) {

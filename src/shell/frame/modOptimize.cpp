@@ -9,6 +9,7 @@
 #include "OptimizeHooks.h"
 #include "ProjDefEntry.h"
 #include "QxError.h"
+#include "QxHourglass.h"
 #include "TrialEvalState.h"
 #include "modCalcSimVert.h"
 #include "modCalcStartSim.h"
@@ -25,20 +26,6 @@
 namespace quendrix {
 
 namespace {
-
-// The hourglass for the length of a command, taken away on every exit.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~Hourglass() { Restore(); }
-    void Restore() {
-        if (on_) QApplication::restoreOverrideCursor();
-        on_ = false;
-    }
-
-private:
-    bool on_ = true;
-};
 
 // What FirstSimToCurrSimList sets, kept so that a rejected simplex can be undone.
 struct FirstSimBackup {
