@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "QxTextBox.h"
 #include "TrialEvalState.h"
 #include "TutorSimulatorDialog.h"
+#include "frmDiaDefProj.h"
 #include "frmDiaFirstVert.h"
 #include "frmDiaReEvVertDisp.h"
 #include "frmDiaVertDisp.h"
@@ -81,6 +83,95 @@ protected:
         Eng.RVarInfoList[1].Objective = ObjMinimization;
         Eng.RVarInfoList[1].HighLimit = 0.2;
         Defined();
+    }
+    // Types a grid cell as the user does: a key on the grid opens the editor,
+    // Enter ends the edit.
+    static void TypeCell(QxFlexGrid* grid, QxTextBox* editor, int r, int c, const QString& text) {
+        grid->setFocus();
+        grid->SetCurrentCell(r, c);
+        QTest::keyClick(grid, text.at(0).toLatin1());
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    // Replaces a box's text as the user does: select all, then type.
+    static void Type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    // What the user types for a control variable and a response in File > New.
+    struct NewCVar {
+        QString Name, Unit;
+        double Step, Ref;
+        QString Decimals;
+        bool Mixture;
+    };
+    struct NewRVar {
+        QString Name, Unit, Objective, Low, High;
+    };
+    // File > New filled in as a new user does: the title, the control
+    // variables typed into the grid, the responses one by one; every other
+    // setting keeps its default.
+    void NewProject(const QString& title, const std::vector<NewCVar>& cvars, const std::vector<NewRVar>& rvars) {
+        const DialogEnd end = WithDialog<frmDiaDefProj>(
+            [&](frmDiaDefProj& d) {
+                Type(d.txtProjTitle, title);
+                ASSERT_TRUE(d.SelectDefProjTab(2));
+                Type(d.txtNumOfCVar, QString::number(cvars.size()));
+                QTest::keyClick(d.txtNumOfCVar, Qt::Key_Return);
+                for (size_t i = 0; i < cvars.size(); ++i) {
+                    const NewCVar& v = cvars[i];
+                    const int r = static_cast<int>(i) + 1;
+                    TypeCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 1, v.Name);
+                    if (v.Mixture)
+                        TypeCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 6, "Y");  // the unit becomes %
+                    else
+                        TypeCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 2, v.Unit);
+                    TypeCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 3, QString::fromStdString(NumToText(v.Step)));
+                    TypeCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 4, QString::fromStdString(NumToText(v.Ref)));
+                    TypeCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 5, v.Decimals);
+                }
+                ASSERT_TRUE(d.SelectDefProjTab(3));
+                Type(d.txtNumOfRVar, QString::number(rvars.size()));
+                QTest::keyClick(d.txtNumOfRVar, Qt::Key_Return);
+                for (size_t j = 0; j < rvars.size(); ++j) {
+                    const NewRVar& v = rvars[j];
+                    if (j > 0) QTest::mouseClick(d.cmdDefRVarNext, Qt::LeftButton);
+                    Type(d.txtRVarName, v.Name);
+                    Type(d.txtRVarUnit, v.Unit);
+                    d.cboRVarObjective->setCurrentIndex(d.cboRVarObjective->findText(v.Objective));
+                    Type(d.txtRVarLowLimit, v.Low);
+                    Type(d.txtRVarHighLimit, v.High);
+                }
+                QTest::mouseClick(d.cmdDefProjOK, Qt::LeftButton);
+            },
+            [&] { win.mnuFileNew->trigger(); });
+        ASSERT_EQ(end, DialogEnd::Closed) << ::testing::PrintToString(ShownMessageCodes(dialogs));
+        ASSERT_EQ(Eng.ProjStatus.ProjDefined, 1);
+        ASSERT_EQ(Eng.NoOfCVar, static_cast<int32_t>(cvars.size()));
+        ASSERT_EQ(Eng.NoOfRVar, static_cast<int32_t>(rvars.size()));
+        for (size_t i = 0; i < cvars.size(); ++i) {
+            const CVarRec& v = Eng.CVarInfoList[static_cast<int32_t>(i)];
+            EXPECT_EQ(v.Name, cvars[i].Name.toStdString());
+            EXPECT_EQ(v.Unit, cvars[i].Mixture ? "%" : cvars[i].Unit.toStdString());
+            EXPECT_EQ(v.StepSize, cvars[i].Step);
+            EXPECT_EQ(v.RefValue, cvars[i].Ref);
+            EXPECT_EQ(v.Mixture, cvars[i].Mixture ? 1 : 0);
+        }
+        for (size_t j = 0; j < rvars.size(); ++j) {
+            const RVarRec& v = Eng.RVarInfoList[static_cast<int32_t>(j)];
+            EXPECT_EQ(v.Name, rvars[j].Name.toStdString());
+            EXPECT_EQ(NumToText(v.HighLimit), rvars[j].High.toStdString());
+        }
+        EXPECT_EQ(GetMainStatusBarMessage(), "Please, initialize the optimization.");
+    }
+    // Tutorial B's project: the two reagents in ml from `refs` by `steps`,
+    // absorbance maximized from 0 to 1, decomposition minimized from 0 to 0.2.
+    void NewTutorialBProject(const std::array<double, 2>& refs, const std::array<double, 2>& steps) {
+        NewProject("Tutorial B",
+                   {{"Reagent A", "ml", steps[0], refs[0], "2", false}, {"Reagent B", "ml", steps[1], refs[1], "2", false}},
+                   {{"Absorbance", "A.U.", "Maximization", "0", "1"},
+                    {"Decomposition", "A.U./h", "Minimization", "0", "0.2"}});
     }
     // A project of tutorial A's shape: glycerol, propylene glycol and water in
     // percent, a three-component mixture, solubility maximized.
@@ -331,7 +422,8 @@ class TutorialBRounds : public TutorialScenario, public ::testing::WithParamInte
 protected:
     // Runs `rounds` rounds from the start given; answers the paths taken.
     std::vector<RoundPath> Rounds(const std::array<double, 4>& start, int rounds) {
-        DefineTutorialB({start[0], start[1]}, {start[2], start[3]});
+        NewTutorialBProject({start[0], start[1]}, {start[2], start[3]});
+        if (HasFatalFailure()) return {};
         const std::set<std::string> first = FirstSimplexMeasured<frmDiaTutorB>(win.mnuHelpSimulatorsTutorialB);
         std::vector<RoundPath> paths;
         for (int round = 0; round < rounds && !HasFailure(); ++round) {
@@ -370,7 +462,13 @@ TEST_F(TutorialBRounds, ReproducibleRunMeetsAnImpossibleTrialAndAReevaluation) {
 }
 
 TEST_F(TutorialScenario, TutorialAOverSeveralRounds) {
-    DefineTutorialA();
+    NewProject("Tutorial A",
+               {{"Glycerol", "", 10, 30, "1", true},
+                {"Propylene Glycol", "", 10, 30, "1", true},
+                {"Water", "", 10, 40, "1", true}},
+               {{"Solubility", "mg/l", "Maximization", "0", "50"}});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(Eng.ProjStatus.MixtureProject, -1);
     const std::set<std::string> first = FirstSimplexMeasured<frmDiaTutorA>(win.mnuHelpSinulatorsTutorialA);
     for (int round = 0; round < 16 && !HasFailure(); ++round) {
         SCOPED_TRACE(round);
