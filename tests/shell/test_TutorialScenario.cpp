@@ -345,6 +345,23 @@ protected:
         EXPECT_EQ(GetMainStatusBarMessage(), "Please, calculate the next trial.");
         return {feasible, reEv};
     }
+    // Initialize Optimization, the first simplex measured and confirmed, then
+    // `rounds` rounds; answers the paths taken.  The database holds one trial
+    // per vertex and round, and the simplex has moved away from its start.
+    template <class D>
+    std::vector<RoundPath> Rounds(QAction* simulator, const std::vector<Feasible>& ranges, int rounds) {
+        const std::set<std::string> first = FirstSimplexMeasured<D>(simulator);
+        std::vector<RoundPath> paths;
+        for (int round = 0; round < rounds && !HasFailure(); ++round) {
+            SCOPED_TRACE(round);
+            paths.push_back(Round<D>(simulator, ranges));
+        }
+        EXPECT_EQ(Eng.MainDbaseList.Count(), Eng.SimplexDim + 1 + rounds);
+        int moved = 0;
+        for (int32_t i = 0; i <= Eng.SimplexDim; ++i) moved += first.count(Eng.CurrSimList[i].TrialNo.Trimmed()) ? 0 : 1;
+        EXPECT_GT(moved, 0) << "the simplex has moved";
+        return paths;
+    }
 
     CommandRecordingHost host;
     frmMain win;
@@ -420,25 +437,15 @@ TEST_F(TutorialScenario, TutorialAOnAThreeComponentMixture) {
 // second's small steps it mostly stays inside.
 class TutorialBRounds : public TutorialScenario, public ::testing::WithParamInterface<std::array<double, 4>> {
 protected:
-    // Runs `rounds` rounds from the start given; answers the paths taken.
-    std::vector<RoundPath> Rounds(const std::array<double, 4>& start, int rounds) {
+    // Tutorial B's project from `start` (reference values, then step sizes) and `rounds` rounds.
+    std::vector<RoundPath> RoundsFrom(const std::array<double, 4>& start, int rounds) {
         NewTutorialBProject({start[0], start[1]}, {start[2], start[3]});
         if (HasFatalFailure()) return {};
-        const std::set<std::string> first = FirstSimplexMeasured<frmDiaTutorB>(win.mnuHelpSimulatorsTutorialB);
-        std::vector<RoundPath> paths;
-        for (int round = 0; round < rounds && !HasFailure(); ++round) {
-            SCOPED_TRACE(round);
-            paths.push_back(Round<frmDiaTutorB>(win.mnuHelpSimulatorsTutorialB, {{0.1, 0.6}, {1.0, 2.5}}));
-        }
-        EXPECT_EQ(Eng.MainDbaseList.Count(), Eng.SimplexDim + 1 + rounds);
-        int moved = 0;
-        for (int32_t i = 0; i <= Eng.SimplexDim; ++i) moved += first.count(Eng.CurrSimList[i].TrialNo.Trimmed()) ? 0 : 1;
-        EXPECT_GT(moved, 0) << "the simplex has moved";
-        return paths;
+        return Rounds<frmDiaTutorB>(win.mnuHelpSimulatorsTutorialB, {{0.1, 0.6}, {1.0, 2.5}}, rounds);
     }
 };
 
-TEST_P(TutorialBRounds, SeveralRounds) { Rounds(GetParam(), 16); }
+TEST_P(TutorialBRounds, SeveralRounds) { RoundsFrom(GetParam(), 16); }
 
 INSTANTIATE_TEST_SUITE_P(Starts, TutorialBRounds,
                          ::testing::Values(std::array<double, 4>{0.3, 1.5, 0.1, 0.5},
@@ -451,7 +458,7 @@ TEST_F(TutorialBRounds, ReproducibleRunMeetsAnImpossibleTrialAndAReevaluation) {
     std::mt19937_64 uniforms(1);  // every seed tried meets both
     EngServices.Random.Feed = [&] { return static_cast<double>(uniforms() >> 11) * 0x1.0p-53; };
     EngServices.SavedDeviateValid = 0;
-    const std::vector<RoundPath> paths = Rounds({0.3, 1.5, 0.1, 0.5}, 16);
+    const std::vector<RoundPath> paths = RoundsFrom({0.3, 1.5, 0.1, 0.5}, 16);
     int impossible = 0, reEvaluations = 0;
     for (const RoundPath& p : paths) {
         impossible += p.Feasible ? 0 : 1;
@@ -461,6 +468,8 @@ TEST_F(TutorialBRounds, ReproducibleRunMeetsAnImpossibleTrialAndAReevaluation) {
     EXPECT_GT(reEvaluations, 0);
 }
 
+// Rounds of tutorial A on the three-component mixture typed into File > New,
+// with the real noise: every trial is measured (A has no feasible range).
 TEST_F(TutorialScenario, TutorialAOverSeveralRounds) {
     NewProject("Tutorial A",
                {{"Glycerol", "", 10, 30, "1", true},
@@ -469,15 +478,8 @@ TEST_F(TutorialScenario, TutorialAOverSeveralRounds) {
                {{"Solubility", "mg/l", "Maximization", "0", "50"}});
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(Eng.ProjStatus.MixtureProject, -1);
-    const std::set<std::string> first = FirstSimplexMeasured<frmDiaTutorA>(win.mnuHelpSinulatorsTutorialA);
-    for (int round = 0; round < 16 && !HasFailure(); ++round) {
-        SCOPED_TRACE(round);
-        EXPECT_TRUE(Round<frmDiaTutorA>(win.mnuHelpSinulatorsTutorialA, {}).Feasible);
-    }
-    EXPECT_EQ(Eng.MainDbaseList.Count(), Eng.SimplexDim + 1 + 16);
-    int moved = 0;
-    for (int32_t i = 0; i <= Eng.SimplexDim; ++i) moved += first.count(Eng.CurrSimList[i].TrialNo.Trimmed()) ? 0 : 1;
-    EXPECT_GT(moved, 0) << "the simplex has moved";
+    for (const RoundPath& p : Rounds<frmDiaTutorA>(win.mnuHelpSinulatorsTutorialA, {}, 16))
+        EXPECT_TRUE(p.Feasible) << "tutorial A has no range";
 }
 
 }  // namespace
