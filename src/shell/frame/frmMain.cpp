@@ -721,8 +721,8 @@ void frmMain::mnuOptimizeSettingsOptimizationAlgorithm_Click() {
     Guard("mnuOptimizeSettingsOptimizationAlgorithm_Click", [] { ShowDefProjDialog(4); });
 }
 
-void frmMain::mnuChartCreate1D_Click() {}   // the "Chart Variable vs. Trial" dialog
-void frmMain::mnuChartCreate2D_Click() {}   // the "Chart Variable vs. Variable" dialog
+void frmMain::mnuChartCreate1D_Click() { ShowCreate1DChartDialog(this); }
+void frmMain::mnuChartCreate2D_Click() { ShowCreate2DChartDialog(this); }
 void frmMain::mnuChartMembSurf_Click() {}   // the "Membership Surface" dialog
 void frmMain::mnuChartCustomize_Click() {
     RunGuarded("mnuChartCustomize_Click", [this] {
