@@ -49,9 +49,11 @@ void CopyChartWindow(QWidget* w);
 void CustomizeChartWindow(QWidget* w, int left, int top);
 
 // The Chart menu's dialogs, each loaded afresh and shown modally over the
-// main window: "Chart Variable vs. Trial" and "Chart Variable vs. Variable".
+// main window: "Chart Variable vs. Trial", "Chart Variable vs. Variable"
+// and "Membership Surface".
 void ShowCreate1DChartDialog(QWidget* mainWindow);
 void ShowCreate2DChartDialog(QWidget* mainWindow);
+void ShowMembSurfChartDialog(QWidget* mainWindow);
 
 // The chart files of the project (called through the shell's window creators).
 void SaveChartsToFile();
