@@ -74,6 +74,11 @@ QxSurfaceChart::QxSurfaceChart(QWidget* parent, bool allow3D) : QWidget(parent) 
         graph_ = new Q3DSurface;
         graph_->setFlags(graph_->flags() ^ Qt::FramelessWindowHint);
         graph_->activeTheme()->setType(Q3DTheme::ThemeQt);
+        // Axis labels large enough to read at the dialog's size.
+        QFont labels = graph_->activeTheme()->font();
+        labels.setPointSize(48);
+        graph_->activeTheme()->setFont(labels);
+        graph_->activeTheme()->setLabelBorderEnabled(false);
         series_ = new QSurface3DSeries;
         series_->setFlatShadingEnabled(false);
         graph_->addSeries(series_);
@@ -195,6 +200,18 @@ bool QxSurfaceChart::CopyToClipboard(int32_t format) {
 bool QxSurfaceChart::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress && (watched == graph_ || watched == drawing_)) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // The embedded 3D window would keep Tab to itself: it moves the focus on.
+        if (watched == graph_ && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+            !(k->modifiers() & Qt::ControlModifier)) {
+            const bool next = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
+            QWidget* w = drawing_;
+            do {
+                w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+            } while (w != drawing_ && (w == this || isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) ||
+                                       !w->isVisible() || !w->isEnabled()));
+            if (w != drawing_) w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
         int16_t code = KeyAsciiOf(*k);
         if (code != 0) {
             emit KeyPress(code);

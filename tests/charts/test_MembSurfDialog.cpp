@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QtDataVisualization/Q3DSurface>
 
 #include "ChartDialogSupport.h"
 #include "ChartsEntry.h"
@@ -134,6 +135,7 @@ TEST_F(MembSurfDialog, ScrollBarsTurnAndTiltContourStopsThemSurfaceRestoresTheVi
     QTest::keyClick(d.vsbTilt, Qt::Key_PageDown);
     EXPECT_EQ(d.chaMembSurf->Tilt(), 75.0);
     QTest::mouseClick(d.cmdMembSurfApp[1], Qt::LeftButton);
+    Shot(d, "membsurf3d_contour.png");
     EXPECT_FALSE(d.hsbRot->isEnabled());
     EXPECT_FALSE(d.vsbTilt->isEnabled());
     EXPECT_EQ(d.chaMembSurf->CurrentLook(), QxSurfaceChart::LookContour);
@@ -200,6 +202,10 @@ TEST_F(MembSurfDialog, NewUserTurnsTheSurfaceOfOtherResponsesAndCopiesIt) {
         QTest::keyClick(&d, Qt::Key_U, Qt::AltModifier);  // "&Update"
         EXPECT_TRUE(QTest::qWaitFor([&] { return d.mlngXRVarIndex == 2; }));
         if (d.chaMembSurf->Is3D()) {
+            // Tab leaves the embedded 3D window for the tilt bar.
+            d.chaMembSurf->setFocus();
+            QTest::keyClick(d.chaMembSurf->Surface3D(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), d.vsbTilt);
             QTest::keyClick(d.hsbRot, Qt::Key_Left);
             QTest::keyClick(d.vsbTilt, Qt::Key_Down);
             EXPECT_EQ(d.chaMembSurf->Rotation(), 40.0);
