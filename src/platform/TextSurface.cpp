@@ -45,10 +45,24 @@ void TextSurface::Tab(int n) {
 
 // One set of metrics per font; the image only carries the resolution.
 struct QtTextSurface::Metrics {
+    QString name;
+    double size;
+    bool bold;
+    QFont font;
     QImage device;
     QFontMetricsF fm;
-    Metrics(const QFont& font, double dpiX, double dpiY)
-        : device(MakeDevice(dpiX, dpiY)), fm(font, &device) {}
+    // Asked once: the font engine locks on every question.
+    double height, averageCharWidth, ascent;
+    Metrics(const QString& name, double size, bool bold, const QFont& font, double dpiX, double dpiY)
+        : name(name),
+          size(size),
+          bold(bold),
+          font(font),
+          device(MakeDevice(dpiX, dpiY)),
+          fm(font, &device),
+          height(fm.height()),
+          averageCharWidth(fm.averageCharWidth()),
+          ascent(fm.ascent()) {}
     static QImage MakeDevice(double dpiX, double dpiY) {
         QImage img(1, 1, QImage::Format_RGB32);
         img.setDotsPerMeterX(static_cast<int>(std::nearbyint(dpiX / 0.0254)));
@@ -74,15 +88,22 @@ QFont QtTextSurface::QtFont() const {
     return f;
 }
 
+bool QtTextSurface::IsCurrent(const Metrics& m) const {
+    return m.bold == FontBold() && m.size == FontSize() && m.name == FontName();
+}
+
 QtTextSurface::Metrics& QtTextSurface::M() {
-    if (!metrics_) metrics_ = std::make_shared<Metrics>(QtFont(), dpiX_, dpiY_);
+    if (metrics_ && IsCurrent(*metrics_)) return *metrics_;
+    std::swap(metrics_, spare_);
+    if (!metrics_ || !IsCurrent(*metrics_))
+        metrics_ = std::make_shared<Metrics>(FontName(), FontSize(), FontBold(), QtFont(), dpiX_, dpiY_);
     return *metrics_;
 }
 
 // Device pixels -> twips: the one conversion of this surface.
 double QtTextSurface::TextWidth(const QString& text) { return M().fm.horizontalAdvance(text) * TwipsPerInch / dpiX_; }
-double QtTextSurface::TextHeight(const QString&) { return M().fm.height() * TwipsPerInch / dpiY_; }
-double QtTextSurface::AverageCharWidth() { return M().fm.averageCharWidth() * TwipsPerInch / dpiX_; }
+double QtTextSurface::TextHeight(const QString&) { return M().height * TwipsPerInch / dpiY_; }
+double QtTextSurface::AverageCharWidth() { return M().averageCharWidth * TwipsPerInch / dpiX_; }
 
 void QtTextSurface::DrawText(double x, double y, const QString& text) {
     if (!painter_) return;
@@ -90,11 +111,11 @@ void QtTextSurface::DrawText(double x, double y, const QString& text) {
     qsizetype n = text.size();
     while (n > 0 && text[n - 1] == QLatin1Char(' ')) --n;
     if (n == 0) return;
-    QFont f = QtFont();
+    const QFont& f = M().font;
     if (painter_->font() != f) painter_->setFont(f);
     if (painter_->pen().color() != ForeColor()) painter_->setPen(ForeColor());
     const double px = x * dpiX_ / TwipsPerInch;
-    const double py = y * dpiY_ / TwipsPerInch + M().fm.ascent();
+    const double py = y * dpiY_ / TwipsPerInch + M().ascent;
     painter_->drawText(QPointF(px, py), text.left(n));
 }
 

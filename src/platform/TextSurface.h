@@ -88,15 +88,17 @@ public:
 
 protected:
     void DrawText(double x, double y, const QString& text) override;
-    void FontChanged() override { metrics_.reset(); }
 
 private:
     struct Metrics;
+    // The metrics of the current font; the last two fonts are kept, so that
+    // switching bold on and off measures nothing again.
     Metrics& M();
+    bool IsCurrent(const Metrics& m) const;
     QFont QtFont() const;
     double dpiX_, dpiY_;
     std::optional<QFont> baseFont_;
-    std::shared_ptr<Metrics> metrics_;
+    std::shared_ptr<Metrics> metrics_, spare_;
     QPainter* painter_ = nullptr;
 };
 

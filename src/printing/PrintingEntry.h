@@ -28,6 +28,12 @@ bool PrintCurrTrialToPrinterFile();
 void SetPrintSourceForm(QWidget* form);
 enum class PrintSourceKind { None, Dbase, CurrTrial, Chart };
 PrintSourceKind SourceKind(const QWidget* form);
+// Makes `child` the printed window and, for a database or current-trial
+// window, lays its print file out; false when `child` is no database, chart or
+// current-trial window, or after a reported layout failure.
+bool LayOutPrintSource(QWidget* child);
+// The print preview of the printed window, shown modally.
+void ShowPreviewDialog(QWidget* owner);
 
 // The print dialog (flags 0) or the print-setup dialog (flags 64); false on Cancel.
 bool ShowPrintDialog(QWidget* owner, int16_t flags);

@@ -16,6 +16,19 @@ namespace quendrix {
 
 PrintFileState Prt;
 
+FixedText132::FixedText132(const QString& text) {
+    const auto n = static_cast<int32_t>(std::min<qsizetype>(text.size(), Length));
+    start_ = static_cast<int32_t>(Prt.TextStore.size());
+    size_ = n;
+    Prt.TextStore.append(text.constData(), n);
+}
+
+QString FixedText132::Stored() const {
+    if (size_ == 0) return {};
+    if (start_ < 0 || start_ + size_ > Prt.TextStore.size()) RaiseError(ErrSubscript);
+    return QString(Prt.TextStore.constData() + start_, size_);
+}
+
 namespace {
 // Raises `longest` to the length of `text` without surrounding blanks.
 void Longer(int32_t& longest, const std::string& text) { longest = std::max(longest, TextLength(Trim(text))); }
@@ -65,10 +78,15 @@ void CloseCurrentPage(TextSurface& surface) {
 void CreatePrintFile() {
     Guard("CreatePrintFile", [] {
         Prt.PrintFileRecs.assign(1, PrintRec{});
+        Prt.TextStore.resize(0);
         Prt.NoOfPrintPages = 1;
         Prt.PageFirstRec.assign(1, 0);
         Prt.PageLastRec.assign(1, 0);
     });
+}
+
+void ReservePrintFile(int64_t records) {
+    if (records > 0 && records < (int64_t{1} << 26)) Prt.PrintFileRecs.reserve(static_cast<size_t>(records));
 }
 
 void PrintPFRecord(const QString& text, int32_t lineEnd, TextSurface& surface) {
@@ -278,12 +296,30 @@ int32_t TrialNoTxtWidth() {
     return MeasuredWidth("TrialNoTxtWidth", [] { return 8; });
 }
 
+namespace {
+// The longest header of a column: a variable's name or unit, or the
+// memberships' titles ("Used Membership", "Current Membership").
+int32_t CVarHeadLength(int32_t slot) {
+    int32_t n = 0;
+    Longer(n, Eng.CVarInfoList[slot].Name);
+    Longer(n, Eng.CVarInfoList[slot].Unit);
+    return n;
+}
+int32_t RVarHeadLength(int32_t index) {
+    int32_t n = 0;
+    Longer(n, Eng.RVarInfoList[index].Name);
+    Longer(n, Eng.RVarInfoList[index].Unit);
+    return n;
+}
+constexpr int32_t UMembHeadLength = 15;
+constexpr int32_t CMembHeadLength = 18;
+constexpr int32_t TRetHeadLength = 5;   // "T Ret"
+constexpr int32_t TypeHeadLength = 4;   // "Type"
+}  // namespace
+
 int32_t CVarTxtWidth(int32_t slot) {
     return MeasuredWidth("CVarTxtWidth", [slot] {
-        int32_t n = 0;
-        const CVarRec& c = Eng.CVarInfoList[slot];
-        Longer(n, c.Name);
-        Longer(n, c.Unit);
+        int32_t n = CVarHeadLength(slot);
         for (const TrialRec& t : Eng.MainDbaseList) Longer(n, NumToText(t.CVarVal[slot]));
         return n;
     });
@@ -291,10 +327,7 @@ int32_t CVarTxtWidth(int32_t slot) {
 
 int32_t RVarTxtWidth(int32_t index) {
     return MeasuredWidth("RVarTxtWidth", [index] {
-        int32_t n = 0;
-        const RVarRec& r = Eng.RVarInfoList[index];
-        Longer(n, r.Name);
-        Longer(n, r.Unit);
+        int32_t n = RVarHeadLength(index);
         for (const TrialRec& t : Eng.MainDbaseList) Longer(n, NumToText(t.RVarVal[index]));
         return n;
     });
@@ -302,7 +335,7 @@ int32_t RVarTxtWidth(int32_t index) {
 
 int32_t UMembTxtWidth() {
     return MeasuredWidth("UMembTxtWidth", [] {
-        int32_t n = 15;  // "Used Membership"
+        int32_t n = UMembHeadLength;
         for (const TrialRec& t : Eng.MainDbaseList) Longer(n, NumToText(t.UsedMemb));
         return n;
     });
@@ -310,18 +343,43 @@ int32_t UMembTxtWidth() {
 
 int32_t CMembTxtWidth() {
     return MeasuredWidth("CMembTxtWidth", [] {
-        int32_t n = 18;  // "Current Membership"
+        int32_t n = CMembHeadLength;
         for (const TrialRec& t : Eng.MainDbaseList) Longer(n, NumToText(t.CurrMemb));
         return n;
     });
 }
 
 int32_t TRetTxtWidth() {
-    return MeasuredWidth("TRetTxtWidth", [] { return 5; });
+    return MeasuredWidth("TRetTxtWidth", [] { return TRetHeadLength; });
 }
 
 int32_t TypeTxtWidth() {
-    return MeasuredWidth("TypeTxtWidth", [] { return 4; });
+    return MeasuredWidth("TypeTxtWidth", [] { return TypeHeadLength; });
+}
+
+std::vector<int32_t> ListingColumnWidths() {
+    const int32_t nSlots = Eng.ProjStatus.NoOfCVarSlots;
+    const int32_t r = Eng.NoOfRVar;
+    // Longest texts: label, slots, responses, used and current membership.
+    std::vector<int32_t> n;
+    n.push_back(8);  // "Trial No"
+    for (int32_t k = 0; k < nSlots; ++k) n.push_back(CVarHeadLength(k));
+    for (int32_t j = 0; j < r; ++j) n.push_back(RVarHeadLength(j));
+    n.push_back(UMembHeadLength);
+    n.push_back(CMembHeadLength);
+    for (const TrialRec& t : Eng.MainDbaseList) {
+        int32_t c = 1;
+        for (int32_t k = 0; k < nSlots; ++k) Longer(n[c++], NumToText(t.CVarVal[k]));
+        for (int32_t j = 0; j < r; ++j) Longer(n[c++], NumToText(t.RVarVal[j]));
+        Longer(n[c++], NumToText(t.UsedMemb));
+        Longer(n[c], NumToText(t.CurrMemb));
+    }
+    n.push_back(TRetHeadLength);
+    n.push_back(TypeHeadLength);
+    std::vector<int32_t> widths;
+    widths.reserve(n.size());
+    for (const int32_t longest : n) widths.push_back(TxtWidth(Letters(longest + 1)));
+    return widths;
 }
 
 }  // namespace quendrix

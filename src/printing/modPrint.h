@@ -12,19 +12,22 @@ class QWidget;
 namespace quendrix {
 
 // A text of 132 characters: a longer text is cut, a shorter one reads as
-// blank-padded (the blanks are not stored).
+// blank-padded (the blanks are not stored).  The characters live in the print
+// file's one text store (`Prt.TextStore`), so that a large print file makes no
+// allocation per record.
 class FixedText132 {
 public:
     static constexpr int32_t Length = 132;
     FixedText132() = default;
-    FixedText132(const QString& text) : text_(text.left(Length)) {}  // NOLINT: assigning a text is the normal use
-    QString Text() const { return text_.leftJustified(Length, QLatin1Char(' ')); }  // all 132 characters
+    FixedText132(const QString& text);  // NOLINT: assigning a text is the normal use
+    QString Text() const { return Stored().leftJustified(Length, QLatin1Char(' ')); }  // all 132 characters
     // The characters before the padding (trailing blanks draw nothing).
-    const QString& Stored() const { return text_; }
-    bool operator==(const FixedText132& o) const { return Text() == o.Text(); }
+    QString Stored() const;
+    bool operator==(const FixedText132& o) const { return Stored() == o.Stored(); }
 
 private:
-    QString text_;
+    int32_t start_ = 0;
+    int32_t size_ = 0;
 };
 
 // One positioned text of the print file.
@@ -46,12 +49,15 @@ struct PrintFileState {
     std::vector<int32_t> PageFirstRec;
     std::vector<int32_t> PageLastRec;
     QWidget* PrintSourceForm = nullptr;  // the database, chart or current-trial window printed
+    QString TextStore;                   // the records' texts one after another
 };
 extern PrintFileState Prt;
 
 inline constexpr const char* MakerLine = "Quendrix AB (publ.)";
 
 void CreatePrintFile();
+// Makes room for `records` records ahead (a layout that knows its size grows the file once).
+void ReservePrintFile(int64_t records);
 void PrintPFRecord(const QString& text, int32_t lineEnd, TextSurface& surface);
 void PrintPFNewPage(TextSurface& surface);
 void ClosePrintFile(TextSurface& surface);
@@ -75,5 +81,9 @@ int32_t UMembTxtWidth();
 int32_t CMembTxtWidth();
 int32_t TRetTxtWidth();
 int32_t TypeTxtWidth();
+// The listing's column widths in order (label, control-variable slots,
+// responses, used and current membership, T Ret, Type), equal to the single
+// measures above, from one pass over the trials rather than one a column.
+std::vector<int32_t> ListingColumnWidths();
 
 }  // namespace quendrix

@@ -118,16 +118,7 @@ std::vector<ColumnBlock> ListingColumnBlocks(const std::vector<int32_t>& widths,
 
 bool PrintDbaseToPrinterFile() {
     return Guard("PrintDbaseToPrinterFile", [] {
-        const int32_t nSlots = Eng.ProjStatus.NoOfCVarSlots;
-        const int32_t r = Eng.NoOfRVar;
-        std::vector<int32_t> widths;
-        widths.push_back(TrialNoTxtWidth());
-        for (int32_t k = 0; k < nSlots; ++k) widths.push_back(CVarTxtWidth(k));
-        for (int32_t j = 0; j < r; ++j) widths.push_back(RVarTxtWidth(j));
-        widths.push_back(UMembTxtWidth());
-        widths.push_back(CMembTxtWidth());
-        widths.push_back(TRetTxtWidth());
-        widths.push_back(TypeTxtWidth());
+        const std::vector<int32_t> widths = ListingColumnWidths();
 
         const auto surface = MakePrinterSurface();
         TextSurface& s = *surface;
@@ -145,6 +136,10 @@ bool PrintDbaseToPrinterFile() {
             std::max<int32_t>(1, CLng(std::floor(CheckedDiv(LastLineY(s), h))) - 2);
         const auto rows = static_cast<int32_t>(Eng.MainDbaseList.size());
         CreatePrintFile();
+        // Room for every record at once: a column's rows and two header lines,
+        // and two footer lines a page.
+        const int64_t chunks = (rows + rowsPerPage - 1) / rowsPerPage + 1;
+        ReservePrintFile(static_cast<int64_t>(widths.size()) * (rows + 2 + 2 * chunks));
         for (size_t b = 0; b < blocks.size(); ++b) {
             if (b > 0) {
                 s.Clear();

@@ -23,6 +23,15 @@ PrintSourceKind SourceKind(const QWidget* form) {
 
 void SetPrintSourceForm(QWidget* form) { Prt.PrintSourceForm = form; }
 
+bool LayOutPrintSource(QWidget* child) {
+    const PrintSourceKind kind = SourceKind(child);
+    if (kind == PrintSourceKind::None) return false;
+    SetPrintSourceForm(child);
+    if (kind == PrintSourceKind::Dbase) return PrintDbaseToPrinterFile();
+    if (kind == PrintSourceKind::CurrTrial) return PrintCurrTrialToPrinterFile();
+    return true;  // a chart is drawn straight into the page
+}
+
 bool ShowPrintDialog(QWidget* owner, int16_t flags) { return RunPrintDialog(owner, flags == 64); }
 
 namespace {

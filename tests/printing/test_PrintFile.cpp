@@ -172,5 +172,19 @@ TEST_F(Measures, ListingWidthsAreBoldLettersOneLongerThanTheLongestText) {
     EXPECT_EQ(TypeTxtWidth(), 5 * 120);
 }
 
+// The listing measures every column in one pass; it gives what the single measures give.
+TEST_F(Measures, ListingColumnWidthsInOnePassEqualTheSingleMeasures) {
+    Eng.MainDbaseList[3].UsedMemb = -0.123456789012345;  // longer than "Used Membership"
+    Eng.MainDbaseList[4].RVarVal[0] = 12345.678901;       // longer than "Yield"
+    Eng.MainDbaseList[5].CVarVal[1] = 1.5e-20;            // longer than "Time"
+    std::vector<int32_t> single{TrialNoTxtWidth()};
+    for (int32_t k = 0; k < Eng.ProjStatus.NoOfCVarSlots; ++k) single.push_back(CVarTxtWidth(k));
+    for (int32_t j = 0; j < Eng.NoOfRVar; ++j) single.push_back(RVarTxtWidth(j));
+    for (int32_t w : {UMembTxtWidth(), CMembTxtWidth(), TRetTxtWidth(), TypeTxtWidth()}) single.push_back(w);
+    EXPECT_EQ(ListingColumnWidths(), single);
+    EXPECT_EQ(single[1 + 3 + 2], 19 * 120);  // the used membership's 18 characters
+    EXPECT_TRUE(host.Errors.empty());
+}
+
 }  // namespace
 }  // namespace quendrix::test

@@ -2,7 +2,9 @@
 // printed from a database window through File > Print.
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -11,6 +13,8 @@
 #include "QxChart2D.h"
 #include "PrintTestSupport.h"
 #include "PrintingEntry.h"
+#include "OptimizeTestSupport.h"
+#include "frmPreview.h"
 
 namespace quendrix::test {
 namespace {
@@ -157,6 +161,91 @@ TEST_F(PrintFromFrame, AListingPrintedIntoAPdfFile) {
         EXPECT_TRUE(all.contains(QString::fromLatin1(want))) << want;  // pdftotext joins "* 1"
 }
 
+// A layout that fails has been reported: neither Print nor Print Preview goes on.
+TEST_F(PrintFromFrame, ALayoutErrorStopsPrintAndPreview) {
+    LongProject();
+    Eng.MainDbaseList[2].TrialType = 9;  // no such trial type
+    int dialogs = 0, jobs = 0;
+    Plat.PrintDialogHook = [&dialogs](const PrintDialogRequest&) {
+        ++dialogs;
+        PrintDialogAnswer a;
+        a.Accepted = true;
+        return a;
+    };
+    Plat.PrintJobHook = [&jobs]() -> std::unique_ptr<PrintJob> {
+        ++jobs;
+        return nullptr;
+    };
+    win->mnufilePrint_Click();
+    ASSERT_EQ(host.Errors.size(), 1u);
+    EXPECT_EQ(host.Errors[0].rfind("PrintDbaseToPrinterFile", 0), 0u);
+    EXPECT_EQ(WithDialog<frmPreview>([](frmPreview&) {}, [this] { win->mnuFilePrintPreview_Click(); }),
+              DialogEnd::NotShown);
+    ASSERT_EQ(host.Errors.size(), 2u);
+    EXPECT_EQ(host.Errors[1].rfind("PrintDbaseToPrinterFile", 0), 0u);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(jobs, 0);
+    EXPECT_EQ(win->cursor().shape(), Qt::ArrowCursor);  // the hourglass is gone
+}
+
+TEST_F(PrintFromFrame, PreviewOfADatabaseWindowPagesThroughTheListing) {
+    LongProject();
+    int32_t pages = 0;
+    std::vector<int32_t> drawn;
+    const DialogEnd end = WithDialog<frmPreview>(
+        [&](frmPreview& d) {
+            pages = Prt.NoOfPrintPages;
+            d.cmdPVNext->click();
+            d.cmdPVZoom->click();
+            drawn = d.PagesDrawn;
+            d.cmdPVClose->click();
+        },
+        [this] { win->mnuFilePrintPreview_Click(); });
+    EXPECT_EQ(end, DialogEnd::Closed);
+    EXPECT_GE(pages, 3);
+    EXPECT_EQ(drawn, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(Prt.NoOfPrintPages, 1);  // Close emptied the print file
+    EXPECT_TRUE(host.Errors.empty());
+}
+
+TEST_F(PrintFromFrame, PreviewWithoutAPrintableWindowShowsNothing) {
+    EXPECT_EQ(WithDialog<frmPreview>([](frmPreview&) {}, [this] { win->mnuFilePrintPreview_Click(); }),
+              DialogEnd::NotShown);
+    EXPECT_TRUE(host.Errors.empty());
+}
+
+// A page that cannot be opened abandons the print: the job is aborted and no
+// further page is tried.
+TEST_F(PrintFromFrame, AFailingPageAbortsThePrint) {
+    LongProject();
+    ASSERT_TRUE(LayOutPrintSource(Area().activeSubWindow()));
+    ASSERT_GE(Prt.NoOfPrintPages, 3);
+    struct FailingJob : RecordingJob {
+        using RecordingJob::RecordingJob;
+        int page = 0;
+        bool BeginPage() override { return ++page < 2 && RecordingJob::BeginPage(); }
+    };
+    Plat.PrintDialogHook = [](const PrintDialogRequest&) {
+        PrintDialogAnswer a;
+        a.Accepted = true;
+        return a;
+    };
+    RecordingJob::Log log;
+    Plat.PrintJobHook = [&log]() -> std::unique_ptr<PrintJob> { return std::make_unique<FailingJob>(log); };
+    DoPrint();
+    EXPECT_EQ(log.Begun, 1);
+    EXPECT_EQ(log.Ended, 1);
+    EXPECT_EQ(log.Aborted, 1);
+    ASSERT_EQ(host.Errors.size(), 1u);
+    EXPECT_EQ(host.Errors[0].rfind("PrintPrinterFilePage 482", 0), 0u);
+    // A print that goes through is not aborted.
+    RecordingJob::Log good;
+    Plat.PrintJobHook = [&good]() -> std::unique_ptr<PrintJob> { return std::make_unique<RecordingJob>(good); };
+    DoPrint();
+    EXPECT_EQ(good.Ended, Prt.NoOfPrintPages);
+    EXPECT_EQ(good.Aborted, 0);
+}
+
 }  // namespace
 }  // namespace quendrix::test
 
@@ -185,6 +274,48 @@ TEST(PrintChartOut, AChartPrintsAsOnePageOfAPdfFile) {
     info.start("pdfinfo", {pdf});
     ASSERT_TRUE(info.waitForFinished());
     EXPECT_TRUE(QString::fromLatin1(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
+}
+
+}  // namespace
+}  // namespace quendrix::test
+
+namespace quendrix::test {
+namespace {
+
+// An abandoned print into a PDF file leaves the printer free: the next print
+// writes its own file whole.
+TEST(PrintJobAbort, AnAbortedJobLeavesThePrinterReady) {
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) GTEST_SKIP() << "poppler-utils missing";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("after-abort.pdf");
+    Plat.PrintDialogHook = [&pdf](const PrintDialogRequest&) {
+        PrintDialogAnswer a;
+        a.Accepted = true;
+        a.OutputFile = pdf.toStdString();
+        return a;
+    };
+    ASSERT_TRUE(RunPrintDialog(nullptr, false));
+    Plat.PrintDialogHook = nullptr;
+    {
+        std::unique_ptr<PrintJob> job = StartPrintJob();
+        ASSERT_TRUE(job->BeginPage());
+        job->Surface().Print(QStringLiteral("abandoned"), true);
+        job->Abort();
+        ASSERT_NE(job->Painter(), nullptr);
+        EXPECT_FALSE(job->Painter()->isActive());
+    }
+    {
+        std::unique_ptr<PrintJob> job = StartPrintJob();
+        ASSERT_TRUE(job->BeginPage());
+        job->Surface().Print(QStringLiteral("printed"), true);
+        job->EndPage();
+    }
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished());
+    const QString all = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(all.contains("printed"));
+    EXPECT_FALSE(all.contains("abandoned"));
 }
 
 }  // namespace

@@ -1,21 +1,31 @@
 // The tutorials as a new user runs them, through the menus and the real
 // dialogs: a project of the tutorial's shape, its first simplex measured
-// with the simulator and confirmed in "Trials in First Simplex", then the
-// next trials proposed and measured with the simulator.
+// with the simulator and confirmed in "Trials in First Simplex", then
+// rounds of Calculate New Trial, the simulator's Calc. and Set, and Enter
+// Response.  The simulated measurements are noisy, so the checks are those
+// that hold whatever the draws.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <array>
+#include <random>
+#include <set>
 
 #include "OptimizeTestSupport.h"
 #include "QxFlexGrid.h"
 #include "QxText.h"
 #include "QxTextBox.h"
 #include "TrialEvalState.h"
+#include "TutorSimulatorDialog.h"
+#include "frmDiaDefProj.h"
 #include "frmDiaFirstVert.h"
+#include "frmDiaReEvVertDisp.h"
+#include "frmDiaVertDisp.h"
 #include "frmDiaTutorA.h"
 #include "frmDiaTutorB.h"
 #include "frmMain.h"
@@ -31,9 +41,17 @@ protected:
         SetEngineHost(&host);
         SetVariableStartValues();
         SetProjectDefaultValues();
+        // "Reevaluate now?" (message 6) is answered Yes, every other box OK.
+        const std::string reEvQuestion = MessageRequest(6, "").Text;
+        Plat.MessageBoxHook = [this, reEvQuestion](const MessageBoxRequest& r) {
+            dialogs.Boxes.push_back(r);
+            return r.Text.rfind(reEvQuestion, 0) == 0 ? int32_t{AnswerYes} : int32_t{AnswerOK};
+        };
         win.show();
     }
     void TearDown() override {
+        EngServices.Random.Feed = nullptr;
+        EngServices.SavedDeviateValid = 0;
         win.MdiArea()->closeAllSubWindows();
         QApplication::processEvents();
         SetVariableStartValues();
@@ -44,6 +62,132 @@ protected:
         Eng.MCStatus = MCStatusRec();
         SetMCStatus(MCProjectDefined, 0);
         SetMainStatusBarMessage(5);
+    }
+    // A project of tutorial B's shape: reagents A and B in ml from `refs` by
+    // `steps`, absorbance maximized up to 1, decomposition minimized up to 0.2.
+    void DefineTutorialB(const std::array<double, 2>& refs, const std::array<double, 2>& steps) {
+        DefineProject(2, 2, 0, 2);
+        const char* names[] = {"Reagent A", "Reagent B"};
+        for (size_t i = 0; i < 2; ++i) {
+            Eng.CVarInfoList[static_cast<int32_t>(i)].Name = names[i];
+            Eng.CVarInfoList[static_cast<int32_t>(i)].Unit = "ml";
+            Eng.CVarInfoList[static_cast<int32_t>(i)].RefValue = refs[i];
+            Eng.CVarInfoList[static_cast<int32_t>(i)].StepSize = steps[i];
+        }
+        Eng.RVarInfoList[0] = RVarRec();
+        SetDefaultRVar(Eng.RVarInfoList[0]);
+        Eng.RVarInfoList[0].Name = "Absorbance";
+        Eng.RVarInfoList[0].HighLimit = 1.0;
+        SetDefaultRVar(Eng.RVarInfoList[1]);
+        Eng.RVarInfoList[1].Name = "Decomposition";
+        Eng.RVarInfoList[1].Objective = ObjMinimization;
+        Eng.RVarInfoList[1].HighLimit = 0.2;
+        Defined();
+    }
+    // Types a grid cell as the user does: a key on the grid opens the editor,
+    // Enter ends the edit.
+    static void TypeCell(QxFlexGrid* grid, QxTextBox* editor, int r, int c, const QString& text) {
+        grid->setFocus();
+        grid->SetCurrentCell(r, c);
+        QTest::keyClick(grid, text.at(0).toLatin1());
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    // Replaces a box's text as the user does: select all, then type.
+    static void Type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    // What the user types for a control variable and a response in File > New.
+    struct NewCVar {
+        QString Name, Unit;
+        double Step, Ref;
+        QString Decimals;
+        bool Mixture;
+    };
+    struct NewRVar {
+        QString Name, Unit, Objective, Low, High;
+    };
+    // File > New filled in as a new user does: the title, the control
+    // variables typed into the grid, the responses one by one; every other
+    // setting keeps its default.
+    void NewProject(const QString& title, const std::vector<NewCVar>& cvars, const std::vector<NewRVar>& rvars) {
+        const DialogEnd end = WithDialog<frmDiaDefProj>(
+            [&](frmDiaDefProj& d) {
+                Type(d.txtProjTitle, title);
+                ASSERT_TRUE(d.SelectDefProjTab(2));
+                Type(d.txtNumOfCVar, QString::number(cvars.size()));
+                QTest::keyClick(d.txtNumOfCVar, Qt::Key_Return);
+                for (size_t i = 0; i < cvars.size(); ++i) {
+                    const NewCVar& v = cvars[i];
+                    const int r = static_cast<int>(i) + 1;
+                    TypeCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 1, v.Name);
+                    if (v.Mixture)
+                        TypeCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 6, "Y");  // the unit becomes %
+                    else
+                        TypeCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 2, v.Unit);
+                    TypeCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 3, QString::fromStdString(NumToText(v.Step)));
+                    TypeCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 4, QString::fromStdString(NumToText(v.Ref)));
+                    TypeCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 5, v.Decimals);
+                }
+                ASSERT_TRUE(d.SelectDefProjTab(3));
+                Type(d.txtNumOfRVar, QString::number(rvars.size()));
+                QTest::keyClick(d.txtNumOfRVar, Qt::Key_Return);
+                for (size_t j = 0; j < rvars.size(); ++j) {
+                    const NewRVar& v = rvars[j];
+                    if (j > 0) QTest::mouseClick(d.cmdDefRVarNext, Qt::LeftButton);
+                    Type(d.txtRVarName, v.Name);
+                    Type(d.txtRVarUnit, v.Unit);
+                    d.cboRVarObjective->setCurrentIndex(d.cboRVarObjective->findText(v.Objective));
+                    Type(d.txtRVarLowLimit, v.Low);
+                    Type(d.txtRVarHighLimit, v.High);
+                }
+                QTest::mouseClick(d.cmdDefProjOK, Qt::LeftButton);
+            },
+            [&] { win.mnuFileNew->trigger(); });
+        ASSERT_EQ(end, DialogEnd::Closed) << ::testing::PrintToString(ShownMessageCodes(dialogs));
+        ASSERT_EQ(Eng.ProjStatus.ProjDefined, 1);
+        ASSERT_EQ(Eng.NoOfCVar, static_cast<int32_t>(cvars.size()));
+        ASSERT_EQ(Eng.NoOfRVar, static_cast<int32_t>(rvars.size()));
+        for (size_t i = 0; i < cvars.size(); ++i) {
+            const CVarRec& v = Eng.CVarInfoList[static_cast<int32_t>(i)];
+            EXPECT_EQ(v.Name, cvars[i].Name.toStdString());
+            EXPECT_EQ(v.Unit, cvars[i].Mixture ? "%" : cvars[i].Unit.toStdString());
+            EXPECT_EQ(v.StepSize, cvars[i].Step);
+            EXPECT_EQ(v.RefValue, cvars[i].Ref);
+            EXPECT_EQ(v.Mixture, cvars[i].Mixture ? 1 : 0);
+        }
+        for (size_t j = 0; j < rvars.size(); ++j) {
+            const RVarRec& v = Eng.RVarInfoList[static_cast<int32_t>(j)];
+            EXPECT_EQ(v.Name, rvars[j].Name.toStdString());
+            EXPECT_EQ(NumToText(v.HighLimit), rvars[j].High.toStdString());
+        }
+        EXPECT_EQ(GetMainStatusBarMessage(), "Please, initialize the optimization.");
+    }
+    // Tutorial B's project: the two reagents in ml from `refs` by `steps`,
+    // absorbance maximized from 0 to 1, decomposition minimized from 0 to 0.2.
+    void NewTutorialBProject(const std::array<double, 2>& refs, const std::array<double, 2>& steps) {
+        NewProject("Tutorial B",
+                   {{"Reagent A", "ml", steps[0], refs[0], "2", false}, {"Reagent B", "ml", steps[1], refs[1], "2", false}},
+                   {{"Absorbance", "A.U.", "Maximization", "0", "1"},
+                    {"Decomposition", "A.U./h", "Minimization", "0", "0.2"}});
+    }
+    // A project of tutorial A's shape: glycerol, propylene glycol and water in
+    // percent, a three-component mixture, solubility maximized.
+    void DefineTutorialA() {
+        DefineProject(3, 1, 3, 1);
+        const char* names[] = {"Glycerol", "Propylene Glycol", "Water"};
+        const double refs[] = {30, 30, 40};
+        for (int i = 0; i < 3; ++i) {
+            Eng.CVarInfoList[i].Name = names[i];
+            Eng.CVarInfoList[i].Unit = "%";
+            Eng.CVarInfoList[i].RefValue = refs[i];
+            Eng.CVarInfoList[i].StepSize = 10;
+        }
+        Eng.RVarInfoList[0].Name = "Solubility";
+        Eng.RVarInfoList[0].Unit = "mg/l";
+        Defined();
     }
     std::vector<bool> SimulatorItems() const {
         return {win.mnuHelpSinulatorsTutorialA->isEnabled(), win.mnuHelpSimulatorsTutorialB->isEnabled(),
@@ -85,30 +229,147 @@ protected:
         EXPECT_EQ(Eng.ProjStatus.FirstSimEvaluated, 1);
     }
 
+    // Initialize Optimization, then the first simplex measured with the
+    // simulator and confirmed; the first simplex's trial labels.
+    template <class D>
+    std::set<std::string> FirstSimplexMeasured(QAction* simulator) {
+        win.mnuOptimizeInitializeOptimization->trigger();
+        EXPECT_EQ(Eng.ProjStatus.FirstSimInitialized, 1);
+        std::vector<std::vector<std::string>> shown;
+        Measure<D>(simulator, Eng.SimplexDim + 1, shown);
+        ConfirmFirstSimplex();
+        std::set<std::string> labels;
+        for (int32_t i = 0; i <= Eng.SimplexDim; ++i) labels.insert(Eng.CurrSimList[i].TrialNo.Trimmed());
+        return labels;
+    }
+
+    // A setting's feasible range in the simulated process, limits included.
+    struct Feasible {
+        double Low, High;
+    };
+    // The codes of the boxes shown since `from`.
+    std::vector<int32_t> CodesSince(size_t from) const {
+        const std::vector<int32_t> all = ShownMessageCodes(dialogs);
+        return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
+    }
+
+    // One round as the user plays it: Calculate New Trial; the simulator shows
+    // the trial that awaits responses, Calc. and Set measure it (or tell that
+    // it lies outside `ranges` and store nothing); Enter Response confirms the
+    // measured responses or, for a trial outside, marks it impossible.
+    // Answers which way the round went.
+    struct RoundPath {
+        bool Feasible, ReEvaluation;
+    };
+    template <class D>
+    RoundPath Round(QAction* simulator, const std::vector<Feasible>& ranges) {
+        const int32_t before = Eng.MainDbaseList.Count();
+        EXPECT_TRUE(win.mnuOptimizeCalculateNewTrial->isEnabled());
+        win.mnuOptimizeCalculateNewTrial->trigger();
+        EXPECT_EQ(Eng.MainDbaseList.Count(), before + 1) << "the proposed trial is in the database";
+        const bool reEv = Eng.ProjStatus.ReEvPending != 0;
+        TrialRec& trial = reEv ? Eng.ReEvTrial : Eng.EvTrial;
+        EXPECT_EQ(trial.Evaluated, 0);
+        EXPECT_EQ(trial.TrackNo, before);
+        // Inside or outside as the settings are shown (and tested) in the simulator.
+        bool feasible = true;
+        for (size_t i = 0; i < ranges.size(); ++i) {
+            double x = 0.0;
+            EXPECT_TRUE(TextToNum(NumToText(trial.CVarVal[static_cast<int32_t>(i)]), x));
+            feasible = feasible && ranges[i].Low <= x && x <= ranges[i].High;
+        }
+
+        // The simulator.
+        const size_t boxes = dialogs.Boxes.size();
+        std::vector<std::string> measured;
+        const DialogEnd simulated = WithDialog<D>(
+            [&](D& d) {
+                EXPECT_EQ(&TutorTrial(), &trial);
+                for (size_t i = 0; i < d.SettingFields.size(); ++i)
+                    EXPECT_EQ(d.SettingFields[i]->text().toStdString(),
+                              NumToText(trial.CVarVal[static_cast<int32_t>(i)]));
+                EXPECT_FALSE(d.SetButton->isEnabled());
+                QTest::mouseClick(d.CalcButton, Qt::LeftButton);
+                EXPECT_TRUE(d.SetButton->isEnabled());
+                for (auto* r : d.ResponseFields) {
+                    EXPECT_EQ(r->text().isEmpty(), !feasible);
+                    measured.push_back(r->text().toStdString());
+                }
+                QTest::mouseClick(d.SetButton, Qt::LeftButton);
+                QTest::mouseClick(d.CloseButton, Qt::LeftButton);
+            },
+            [&] { simulator->trigger(); });
+        EXPECT_EQ(simulated, DialogEnd::Closed);
+        const std::vector<int32_t> outside{1001, 1001, 1002};
+        EXPECT_EQ(CodesSince(boxes), feasible ? std::vector<int32_t>() : outside);
+        EXPECT_EQ(trial.Evaluated, feasible ? 1 : 0);
+        if (feasible) {
+            for (size_t j = 0; j < measured.size(); ++j)
+                EXPECT_EQ(NumToText(trial.RVarVal[static_cast<int32_t>(j)]), measured[j]) << j;
+        }
+
+        // Enter Response: the measured values are shown as entered; OK stores them.
+        auto showsMeasured = [&](const QxFlexGrid& g) {
+            for (size_t j = 0; j < measured.size(); ++j)
+                EXPECT_EQ(g.TextMatrix(2, static_cast<int>(j) + 1).toStdString(), measured[j]) << j;
+        };
+        const DialogEnd entered =
+            reEv ? WithDialog<frmDiaReEvVertDisp>(
+                       [&](frmDiaReEvVertDisp& d) {
+                           showsMeasured(*d.msgReEvVertDispRVar);
+                           QTest::mouseClick(d.cmdReEvVertDispOK, Qt::LeftButton);
+                       },
+                       [&] { win.mnuOptimizeEnterResponse->trigger(); })
+                 : WithDialog<frmDiaVertDisp>(
+                       [&](frmDiaVertDisp& d) {
+                           if (feasible)
+                               showsMeasured(*d.msgVertDispRVar);
+                           else
+                               QTest::mouseClick(d.cmdVertDispImposs, Qt::LeftButton);
+                           QTest::mouseClick(d.cmdVerDispOK, Qt::LeftButton);
+                       },
+                       [&] { win.mnuOptimizeEnterResponse->trigger(); });
+        EXPECT_EQ(entered, DialogEnd::Closed);
+        EXPECT_TRUE(feasible || !reEv) << "a reevaluated point was measured before";
+
+        EXPECT_EQ(Eng.MainDbaseList.Count(), before + 1);
+        const TrialRec& stored = Eng.MainDbaseList[before];
+        EXPECT_EQ(stored.Evaluated, 1);
+        EXPECT_EQ(stored.Impossible, feasible ? 0 : 1);
+        if (feasible) {
+            EXPECT_GE(stored.CurrMemb, 0.0);
+            EXPECT_LE(stored.CurrMemb, 1.0);
+        } else {
+            EXPECT_EQ(stored.CurrMemb, -1.0);
+        }
+        EXPECT_EQ(GetMainStatusBarMessage(), "Please, calculate the next trial.");
+        return {feasible, reEv};
+    }
+    // Initialize Optimization, the first simplex measured and confirmed, then
+    // `rounds` rounds; answers the paths taken.  The database holds one trial
+    // per vertex and round, and the simplex has moved away from its start.
+    template <class D>
+    std::vector<RoundPath> Rounds(QAction* simulator, const std::vector<Feasible>& ranges, int rounds) {
+        const std::set<std::string> first = FirstSimplexMeasured<D>(simulator);
+        std::vector<RoundPath> paths;
+        for (int round = 0; round < rounds && !HasFailure(); ++round) {
+            SCOPED_TRACE(round);
+            paths.push_back(Round<D>(simulator, ranges));
+        }
+        EXPECT_EQ(Eng.MainDbaseList.Count(), Eng.SimplexDim + 1 + rounds);
+        int moved = 0;
+        for (int32_t i = 0; i <= Eng.SimplexDim; ++i) moved += first.count(Eng.CurrSimList[i].TrialNo.Trimmed()) ? 0 : 1;
+        EXPECT_GT(moved, 0) << "the simplex has moved";
+        return paths;
+    }
+
     CommandRecordingHost host;
     frmMain win;
     ScriptedDialogs dialogs;
 };
 
 TEST_F(TutorialScenario, TutorialB) {
-    DefineProject(2, 2, 0, 2);
-    const char* names[] = {"Reagent A", "Reagent B"};
-    const double refs[] = {0.3, 1.5}, steps[] = {0.1, 0.5};
-    for (int i = 0; i < 2; ++i) {
-        Eng.CVarInfoList[i].Name = names[i];
-        Eng.CVarInfoList[i].Unit = "ml";
-        Eng.CVarInfoList[i].RefValue = refs[i];
-        Eng.CVarInfoList[i].StepSize = steps[i];
-    }
-    Eng.RVarInfoList[0] = RVarRec();
-    SetDefaultRVar(Eng.RVarInfoList[0]);
-    Eng.RVarInfoList[0].Name = "Absorbance";
-    Eng.RVarInfoList[0].HighLimit = 1.0;
-    SetDefaultRVar(Eng.RVarInfoList[1]);
-    Eng.RVarInfoList[1].Name = "Decomposition";
-    Eng.RVarInfoList[1].Objective = ObjMinimization;
-    Eng.RVarInfoList[1].HighLimit = 0.2;
-    Defined();
+    DefineTutorialB({0.3, 1.5}, {0.1, 0.5});
     EXPECT_EQ(SimulatorItems(), (std::vector<bool>{false, false, false}));
 
     win.mnuOptimizeInitializeOptimization->trigger();
@@ -146,18 +407,7 @@ TEST_F(TutorialScenario, TutorialB) {
 }
 
 TEST_F(TutorialScenario, TutorialAOnAThreeComponentMixture) {
-    DefineProject(3, 1, 3, 1);
-    const char* names[] = {"Glycerol", "Propylene Glycol", "Water"};
-    const double refs[] = {30, 30, 40};
-    for (int i = 0; i < 3; ++i) {
-        Eng.CVarInfoList[i].Name = names[i];
-        Eng.CVarInfoList[i].Unit = "%";
-        Eng.CVarInfoList[i].RefValue = refs[i];
-        Eng.CVarInfoList[i].StepSize = 10;
-    }
-    Eng.RVarInfoList[0].Name = "Solubility";
-    Eng.RVarInfoList[0].Unit = "mg/l";
-    Defined();
+    DefineTutorialA();
     win.mnuOptimizeInitializeOptimization->trigger();
     ASSERT_EQ(Eng.ProjStatus.FirstSimInitialized, 1) << ::testing::PrintToString(ShownMessageCodes(dialogs));
     EXPECT_EQ(SimulatorItems(), (std::vector<bool>{true, false, false}));
@@ -178,6 +428,58 @@ TEST_F(TutorialScenario, TutorialAOnAThreeComponentMixture) {
     EXPECT_EQ(Eng.EvTrial.Evaluated, 1);
     EXPECT_EQ(shown[0][0], NumToText(Eng.EvTrial.CVarVal[0]));
     EXPECT_TRUE(ShownMessageCodes(dialogs).empty());
+}
+
+// Rounds of tutorial B with the simulator's real noise, a trial outside the
+// simulated process's feasible range marked impossible as the simulator asks:
+// the database grows by one trial a round and the simplex moves away from its
+// start.  From the first start the simplex soon steps outside; with the
+// second's small steps it mostly stays inside.
+class TutorialBRounds : public TutorialScenario, public ::testing::WithParamInterface<std::array<double, 4>> {
+protected:
+    // Tutorial B's project from `start` (reference values, then step sizes) and `rounds` rounds.
+    std::vector<RoundPath> RoundsFrom(const std::array<double, 4>& start, int rounds) {
+        NewTutorialBProject({start[0], start[1]}, {start[2], start[3]});
+        if (HasFatalFailure()) return {};
+        return Rounds<frmDiaTutorB>(win.mnuHelpSimulatorsTutorialB, {{0.1, 0.6}, {1.0, 2.5}}, rounds);
+    }
+};
+
+TEST_P(TutorialBRounds, SeveralRounds) { RoundsFrom(GetParam(), 16); }
+
+INSTANTIATE_TEST_SUITE_P(Starts, TutorialBRounds,
+                         ::testing::Values(std::array<double, 4>{0.3, 1.5, 0.1, 0.5},
+                                           std::array<double, 4>{0.3, 1.3, 0.05, 0.1}));
+
+// The same with the simulator's uniform numbers from a fixed sequence, so
+// that the run is the same every time: it meets both a trial outside the
+// feasible range and a reevaluation.
+TEST_F(TutorialBRounds, ReproducibleRunMeetsAnImpossibleTrialAndAReevaluation) {
+    std::mt19937_64 uniforms(1);  // every seed tried meets both
+    EngServices.Random.Feed = [&] { return static_cast<double>(uniforms() >> 11) * 0x1.0p-53; };
+    EngServices.SavedDeviateValid = 0;
+    const std::vector<RoundPath> paths = RoundsFrom({0.3, 1.5, 0.1, 0.5}, 16);
+    int impossible = 0, reEvaluations = 0;
+    for (const RoundPath& p : paths) {
+        impossible += p.Feasible ? 0 : 1;
+        reEvaluations += p.ReEvaluation ? 1 : 0;
+    }
+    EXPECT_GT(impossible, 0);
+    EXPECT_GT(reEvaluations, 0);
+}
+
+// Rounds of tutorial A on the three-component mixture typed into File > New,
+// with the real noise: every trial is measured (A has no feasible range).
+TEST_F(TutorialScenario, TutorialAOverSeveralRounds) {
+    NewProject("Tutorial A",
+               {{"Glycerol", "", 10, 30, "1", true},
+                {"Propylene Glycol", "", 10, 30, "1", true},
+                {"Water", "", 10, 40, "1", true}},
+               {{"Solubility", "mg/l", "Maximization", "0", "50"}});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(Eng.ProjStatus.MixtureProject, -1);
+    for (const RoundPath& p : Rounds<frmDiaTutorA>(win.mnuHelpSinulatorsTutorialA, {}, 16))
+        EXPECT_TRUE(p.Feasible) << "tutorial A has no range";
 }
 
 }  // namespace

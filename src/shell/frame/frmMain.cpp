@@ -614,7 +614,17 @@ void frmMain::mnuFileSaveAsHTML_Click() {
 void frmMain::mnuFilePageSetup_Click() {
     RunGuarded("mnuFilePageSetup_Click", [] { QuendrixMessage(10000); });
 }
-void frmMain::mnuFilePrintPreview_Click() {}  // previews the active child window
+// Previews the active database, chart or current-trial window; a layout that
+// failed has been reported and shows no preview.
+void frmMain::mnuFilePrintPreview_Click() {
+    RunGuarded("mnuFilePrintPreview_Click", [this] {
+        if (!PrinterDriverInstalled()) return;
+        SetHourglass(true);
+        const bool laidOut = LayOutPrintSource(ActiveChild());
+        SetHourglass(false);
+        if (laidOut) ShowPreviewDialog(this);
+    });
+}
 void frmMain::mnufilePrint_Click() {
     RunGuarded("mnuFilePrint_Click", [this] {
         if (!PrinterDriverInstalled()) return;
