@@ -17,9 +17,6 @@ struct ChartWinStateRec {
     // -1 while the saved chart windows are re-created after a file was
     // opened, until the next CreateChart; 0 otherwise.
     int16_t ChartWinFileLoad = 0;
-    // The last choice of the Variable vs. Variable dialog: -1 join an XY
-    // chart's symbols by a line, 0 symbols only.
-    int16_t ChartConnectSymbols = 0;
 };
 extern ChartWinStateRec Chw;
 
@@ -50,6 +47,13 @@ bool IsChartWindow(const QWidget* w);
 void NewChartWindowLike(QWidget* w);
 void CopyChartWindow(QWidget* w);
 void CustomizeChartWindow(QWidget* w, int left, int top);
+
+// The Chart menu's dialogs, each loaded afresh and shown modally over the
+// main window: "Chart Variable vs. Trial", "Chart Variable vs. Variable"
+// and "Membership Surface".
+void ShowCreate1DChartDialog(QWidget* mainWindow);
+void ShowCreate2DChartDialog(QWidget* mainWindow);
+void ShowMembSurfChartDialog(QWidget* mainWindow);
 
 // The chart files of the project (called through the shell's window creators).
 void SaveChartsToFile();

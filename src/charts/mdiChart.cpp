@@ -15,6 +15,7 @@
 #include "QxText.h"
 #include "ShellState.h"
 #include "Twips.h"
+#include "modChartCols.h"
 #include "modChartWin.h"
 #include "modMdiWinMisc.h"
 #include "modMenuControl.h"
@@ -115,8 +116,8 @@ bool mdiChart::ChartForm_Load() {
             c.SetDataLayout(QxLayoutGeneral);
             c.SetSymbol(QxSymbolCircle);
             c.SetLineColor(QColor(0, 0, 255));
-            if (Chw.ChartConnectSymbols == -1) c.SetLinePattern(QxPatternSolid);
-            if (Chw.ChartConnectSymbols == 0) c.SetLinePattern(QxPatternNone);
+            if (ChartSel.ChartConnectSymbols == -1) c.SetLinePattern(QxPatternSolid);
+            if (ChartSel.ChartConnectSymbols == 0) c.SetLinePattern(QxPatternNone);
             c.SetAxisAnnotation(QxAxisX, 0);
             c.SetAxisAnnotation(QxAxisY, 0);
             c.SetAxisScaleAuto(QxAxisX);

@@ -17,8 +17,9 @@ double CheckedPow(double base, double s) {
     return CheckReal(r);
 }
 
-// Membership of response value y under the definition of its variable.
-double Desirability(double y, const RVarRec& v) {
+}  // namespace
+
+double RVarMembership(double y, const RVarRec& v) {
     const double L = v.LowLimit, H = v.HighLimit, T = v.TargetValue, s = v.MFunction;
     switch (v.Objective) {
     case ObjMinimization:
@@ -38,6 +39,28 @@ double Desirability(double y, const RVarRec& v) {
     }
 }
 
+namespace {
+
+// The influence-weighted geometric mean of the first n memberships, all above 0.
+double WeightedGeometricMean(const DynList<double>& memb, int32_t n) {
+    double W = 0.0, S = 0.0;
+    for (int32_t i = 0; i <= n - 1; ++i) {
+        const double w = Eng.RVarInfoList[i].Influence;
+        W = W + w;
+        S = S + w * std::log(memb[i]);
+    }
+    if (W == 0.0) {
+        // Every influence is 0: the weighted mean would be 0 / 0, so
+        // take the plain geometric mean (every weight 1) instead.
+        S = 0.0;
+        for (int32_t i = 0; i <= n - 1; ++i) {
+            W = W + 1.0;
+            S = S + std::log(memb[i]);
+        }
+    }
+    return CheckReal(std::exp(CheckedDiv(S, W)));
+}
+
 // The aggregated membership of the trial into CalcResp.AggrMemb.
 void ComputeAggr(const TrialRec& trial) {
     CalcResp.RVarMembList.ReDim(Eng.NoOfRVar - 1);
@@ -51,7 +74,7 @@ void ComputeAggr(const TrialRec& trial) {
 void CalculateDesirability(const TrialRec& trial) {
     Guard("CalculateDesirability", [&] {
         for (int32_t i = 0; i <= Eng.NoOfRVar - 1; ++i)
-            CalcResp.RVarMembList[i] = Desirability(trial.RVarVal[i], Eng.RVarInfoList[i]);
+            CalcResp.RVarMembList[i] = RVarMembership(trial.RVarVal[i], Eng.RVarInfoList[i]);
     });
 }
 
@@ -71,26 +94,19 @@ void AcceptCheck() {
 void CalcAggrMemb() {
     Guard("CalcAggrMemb", [] {
         if (CalcResp.AllAccepted == -1) {
-            double W = 0.0, S = 0.0;
-            for (int32_t i = 0; i <= Eng.NoOfRVar - 1; ++i) {
-                const double w = Eng.RVarInfoList[i].Influence;
-                W = W + w;
-                S = S + w * std::log(CalcResp.RVarMembList[i]);
-            }
-            if (W == 0.0) {
-                // Every influence is 0: the weighted mean would be 0 / 0, so
-                // take the plain geometric mean (every weight 1) instead.
-                S = 0.0;
-                for (int32_t i = 0; i <= Eng.NoOfRVar - 1; ++i) {
-                    W = W + 1.0;
-                    S = S + std::log(CalcResp.RVarMembList[i]);
-                }
-            }
-            CalcResp.AggrMemb = CheckReal(std::exp(CheckedDiv(S, W)));
+            CalcResp.AggrMemb = WeightedGeometricMean(CalcResp.RVarMembList, Eng.NoOfRVar);
         } else {
             CalcResp.AggrMemb = CheckedDiv(1.0 - CalcResp.NoOfNotAccepted, static_cast<double>(Eng.NoOfRVar));
         }
     });
+}
+
+double AggregateMemberships(const DynList<double>& memb) {
+    int32_t zeros = 0;
+    for (double m : memb)
+        if (!(m > 0.0)) ++zeros;
+    if (zeros == 0) return WeightedGeometricMean(memb, memb.Count());
+    return CheckedDiv(1.0 - zeros, static_cast<double>(memb.size()));
 }
 
 void CalculateAggrMembership(TrialRec& trial) {

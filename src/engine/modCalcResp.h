@@ -18,6 +18,15 @@ struct CalcRespState {
 };
 extern CalcRespState CalcResp;
 
+// The membership of response value y under the definition of its variable
+// (minimization, maximization or target value, with its exponent).
+double RVarMembership(double y, const RVarRec& v);
+// The aggregated membership of one membership per response (entry j belongs
+// to response j, whose Influence weighs it): when every membership is above
+// 0 the influence-weighted geometric mean (every weight 1 when the
+// influences add up to 0), else (1 - the count not above 0) / the count.
+double AggregateMemberships(const DynList<double>& memb);
+
 // UsedMemb and CurrMemb of an evaluated trial (an impossible trial is left alone).
 void CalculateAggrMembership(TrialRec& trial);
 // CurrMemb under the current definitions; -1.0 for an impossible trial.

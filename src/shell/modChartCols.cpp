@@ -1,9 +1,32 @@
 #include "modChartCols.h"
 
+#include <QComboBox>
+#include <QStringList>
+
 #include "EngineState.h"
 #include "QxError.h"
 
 namespace quendrix {
+
+ChartDataSelRec ChartSel;
+
+void LoadCboChartDataItems(QComboBox& combo) {
+    Guard("LoadCboChartDataItems", [&] {
+        QStringList names;
+        if (ChartSel.SelChartDataMode != 10) {
+            const ProjStatusRec& p = Eng.ProjStatus;
+            for (int32_t s = 0; s < p.NoOfCVarSlots; ++s)
+                if (p.CVarInUse[s] == 1) names << QString::fromStdString(Eng.CVarInfoList[s].Name);
+        }
+        for (int32_t j = 0; j < Eng.NoOfRVar; ++j) names << QString::fromStdString(Eng.RVarInfoList[j].Name);
+        if (ChartSel.SelChartDataMode != 10) names << QStringLiteral("Current Membership");
+        QStringList items;
+        items.reserve(names.size());
+        for (qsizetype n = 0; n < names.size(); ++n) items << QString::number(n) + QStringLiteral(" - ") + names[n];
+        combo.addItems(items);
+        combo.setCurrentIndex(0);
+    });
+}
 
 int32_t SelColToSelType(int32_t mode, int32_t col) {
     if (mode == 10) return ChartColRVar;

@@ -2,12 +2,35 @@
 // control variables in use in slot order, then the responses, then the
 // current membership) and its decoding against the counts of the moment.
 #pragma once
+#include <QPointer>
 #include <cstdint>
 #include <vector>
 
 #include "TaggedValue.h"
 
+class QComboBox;
+
 namespace quendrix {
+
+// The program-wide settings of the chart dialogs; they keep their last values
+// between uses (no project holds them).
+struct ChartDataSelRec {
+    // What a chart-data list offers: 0 or 1 the Variable vs. Trial dialog's
+    // chart type, 2 Variable vs. Variable, 10 the responses only.
+    int32_t SelChartDataMode = 0;
+    // The list into which the column picker writes the chosen entry.
+    QPointer<QComboBox> SelChartDataTarget;
+    // The last choice of the Variable vs. Variable dialog: -1 join an XY
+    // chart's symbols by a line, 0 symbols only.
+    int16_t ChartConnectSymbols = 0;
+};
+extern ChartDataSelRec ChartSel;
+
+// Appends the chart-data entries ("n - Name") to `combo` (without clearing
+// it) and selects entry 0: with SelChartDataMode 10 the responses alone,
+// else the control variables in use in slot order, the responses and
+// "Current Membership".
+void LoadCboChartDataItems(QComboBox& combo);
 
 // Kind of column `col`: 0 control variable, 1 response, 2 current membership
 // (also for every larger or negative number); with mode 10 always 1.

@@ -731,9 +731,9 @@ void frmMain::mnuOptimizeSettingsOptimizationAlgorithm_Click() {
     Guard("mnuOptimizeSettingsOptimizationAlgorithm_Click", [] { ShowDefProjDialog(4); });
 }
 
-void frmMain::mnuChartCreate1D_Click() {}   // the "Chart Variable vs. Trial" dialog
-void frmMain::mnuChartCreate2D_Click() {}   // the "Chart Variable vs. Variable" dialog
-void frmMain::mnuChartMembSurf_Click() {}   // the "Membership Surface" dialog
+void frmMain::mnuChartCreate1D_Click() { ShowCreate1DChartDialog(this); }
+void frmMain::mnuChartCreate2D_Click() { ShowCreate2DChartDialog(this); }
+void frmMain::mnuChartMembSurf_Click() { ShowMembSurfChartDialog(this); }
 void frmMain::mnuChartCustomize_Click() {
     RunGuarded("mnuChartCustomize_Click", [this] {
         if (!IsChartWindow(activeChild_.data())) return;

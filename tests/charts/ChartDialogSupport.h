@@ -1,0 +1,54 @@
+// Driving the chart dialogs as a user would: the modal dialog that comes up
+// next is handled by a step queued before the click that opens it.
+#pragma once
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "QxFlexGrid.h"
+
+namespace quendrix::test {
+
+// Runs `step` on the next modal dialog of type D once it is shown (the call
+// that shows it blocks until the step has closed it).
+template <typename D>
+void OnNextModal(std::function<void(D&)> step) {
+    auto poll = std::make_shared<std::function<void(int)>>();
+    *poll = [step, poll](int tries) {
+        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (d && d->isVisible()) {
+            d->activateWindow();
+            (void)QTest::qWaitForWindowActive(d);
+            step(*d);
+            return;
+        }
+        if (tries > 0) QTimer::singleShot(20, [poll, tries] { (*poll)(tries - 1); });
+    };
+    QTimer::singleShot(0, [poll] { (*poll)(250); });
+}
+
+// The centre of cell (r, c) in the grid's own coordinates.
+inline QPoint GridCellCenter(QxFlexGrid& g, int32_t r, int32_t c) {
+    const int32_t oldR = g.Row(), oldC = g.Col();
+    g.blockSignals(true);
+    g.SetCurrentCell(r, c);
+    const QPoint p = g.CellRect().center();
+    g.SetCurrentCell(oldR, oldC);
+    g.blockSignals(false);
+    return p;
+}
+
+// Clicks cell (r, c) on whatever part of the grid (header overlay or cells) lies there.
+inline void ClickCell(QxFlexGrid& g, int32_t r, int32_t c, Qt::KeyboardModifiers mods = {}, bool dbl = false) {
+    const QPoint p = GridCellCenter(g, r, c);
+    QWidget* w = g.childAt(p);
+    if (!w) w = &g;
+    const QPoint local = w->mapFrom(&g, p);
+    // A real double click: press and release, then the double-click event.
+    QTest::mouseClick(w, Qt::LeftButton, mods, local);
+    if (dbl) QTest::mouseDClick(w, Qt::LeftButton, mods, local);
+}
+inline void DoubleClickCell(QxFlexGrid& g, int32_t r, int32_t c) { ClickCell(g, r, c, {}, true); }
+
+}  // namespace quendrix::test
