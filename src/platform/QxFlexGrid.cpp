@@ -557,6 +557,9 @@ void QxFlexGrid::SetClip(const QString& text) {
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
     t.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    // A line break at the very end only ends the last row (text copied from
+    // other programs ends so); it starts no empty row below.
+    if (t.endsWith(QLatin1Char('\r'))) t.chop(1);
     const QStringList lines = t.split(QLatin1Char('\r'));
     for (int32_t i = 0; i < lines.size() && r1 + i <= r2; ++i) {
         const QStringList parts = lines[i].split(QLatin1Char('\t'));

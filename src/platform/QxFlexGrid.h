@@ -105,6 +105,7 @@ public:
     // Fills the selected rectangle from its top-left cell; a tab goes to the next
     // column, a line break (CR, LF or CR LF) to the next row; text beyond the
     // rectangle is dropped and cells the text does not reach keep their text.
+    // A line break at the very end of the text only ends the last row.
     void SetClip(const QString& text);
 
     // --- formats of the current cell (QxFillRepeat: every selected cell) ---
