@@ -422,17 +422,9 @@ void DimmMsgCol(QxFlexGrid& grid, int32_t col, int32_t mode) {
 void SetMsgItemColor(QxFlexGrid& grid, int32_t mode, const QColor& colour, int32_t row1, int32_t row2,
                      int32_t col1, int32_t col2) {
     Guard("SetMsgItemColor", [&] {
-        const RedrawPaused paused(grid);
-        // The cells are coloured one by one: the current cell and selection never move.
-        const int32_t r1 = std::min(row1, row2), r2 = std::max(row1, row2);
-        const int32_t c1 = std::min(col1, col2), c2 = std::max(col1, col2);
-        for (int32_t r = r1; r <= r2; ++r)
-            for (int32_t c = c1; c <= c2; ++c) {
-                if (mode == 0)
-                    grid.SetCellForeColorAt(r, c, colour);
-                else if (mode == 1)
-                    grid.SetCellBackColorAt(r, c, colour);
-            }
+        // The cells are coloured in place: the current cell and selection never
+        // move, and only the part of the rectangle that is shown is drawn again, once.
+        if (mode == 0 || mode == 1) grid.SetCellColorsAt(row1, row2, col1, col2, colour, mode == 1);
     });
 }
 
