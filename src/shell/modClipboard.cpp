@@ -42,9 +42,9 @@ bool IsReadOnlyText(const QWidget* w) {
 ActiveControl FindActiveControl() {
     ActiveControl a;
     QWidget* w = QApplication::focusWidget();
-    // While the program itself is not the active one, the control that last
-    // had the focus in the current child window.
-    if (!w)
+    // While the program itself is not the active one (and no dialog is up),
+    // the control that last had the focus in the current child window.
+    if (!w && !QApplication::activeModalWidget())
         if (QMdiArea* area = ChildWindowArea())
             if (QMdiSubWindow* child = area->currentSubWindow()) w = child->focusWidget();
     if (!w) return a;
