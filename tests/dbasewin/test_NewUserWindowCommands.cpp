@@ -120,8 +120,13 @@ TEST_F(NewUser, WindowsClipboardArrangeToolbarsAndHelp) {
     // Database cells out to another program: a click, Shift+arrows, Ctrl+C.
     Area().setActiveSubWindow(dbase);
     QxFlexGrid& g = *dbase->msgDbase;
-    g.setFocus();
     g.SetCurrentCell(g.FixedRows(), 1);
+    const QPoint cellAt = g.viewport()->mapFrom(&g, g.CellRect().center());
+    g.SetCurrentCell(g.FixedRows() + 1, 2);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cellAt);
+    ASSERT_EQ(QApplication::focusWidget(), &g);
+    ASSERT_EQ(g.Row(), g.FixedRows());
+    ASSERT_EQ(g.Col(), 1);
     QTest::keyClick(&g, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(&g, Qt::Key_Down, Qt::ShiftModifier);
     const QString cells = g.Clip();
@@ -158,6 +163,8 @@ TEST_F(NewUser, WindowsClipboardArrangeToolbarsAndHelp) {
     EXPECT_EQ(g.TextMatrix(g.FixedRows(), 1), dbaseCellBefore);  // the paste went to the dialog only
     EXPECT_EQ(yellowAfterCut, "kept");
     EXPECT_EQ(clipAfterCut, "");
+    win->activateWindow();  // (a window manager gives the main window the focus back)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == win; }));
 
     // Every popup: Copy, and the items that bring the other windows forward.
     Area().setActiveSubWindow(dbase);
@@ -172,8 +179,11 @@ TEST_F(NewUser, WindowsClipboardArrangeToolbarsAndHelp) {
 
     Area().setActiveSubWindow(curr);
     QxRichTextBox& rtx = *curr->rtxCurrTrial;
-    rtx.setFocus();
-    rtx.selectAll();
+    // Part of the report selected with the mouse (Ctrl+A is Window > Current Trial).
+    QTest::mousePress(rtx.viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseMove(rtx.viewport(), QPoint(200, 60));
+    QTest::mouseRelease(rtx.viewport(), Qt::LeftButton, {}, QPoint(200, 60));
+    ASSERT_EQ(QApplication::focusWidget(), &rtx);
     const QString report = rtx.textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n');
     ASSERT_FALSE(report.isEmpty());
     PopupItem(rtx.viewport(), 'c', "mnuPopCurrTrial");
@@ -208,7 +218,7 @@ TEST_F(NewUser, WindowsClipboardArrangeToolbarsAndHelp) {
     Choose("mnuWindowArrange");
     auto* arrange = win->findChild<frmDiaArrange*>();
     ASSERT_TRUE(arrange);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(arrange));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == arrange; }));
     SaveShot(arrange, "newuser-arrange");
     QTest::keyClick(arrange, Qt::Key_V, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return arrange->optArrange[1]->isChecked(); }));
