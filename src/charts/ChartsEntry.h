@@ -41,11 +41,10 @@ void ShowChartWindow();
 
 // The main window's commands on its active child window `w`: whether it is
 // a chart window; a new chart window of the same type and columns; the
-// chart's picture to the clipboard; the chart's customize editor shown at
+// chart's customize editor shown at
 // the main window's position (left, top in pixels).
 bool IsChartWindow(const QWidget* w);
 void NewChartWindowLike(QWidget* w);
-void CopyChartWindow(QWidget* w);
 void CustomizeChartWindow(QWidget* w, int left, int top);
 
 // The Chart menu's dialogs, each loaded afresh and shown modally over the

@@ -227,16 +227,12 @@ void NewChartWindowLike(QWidget* w) {
     });
 }
 
-void CopyChartWindow(QWidget* w) {
-    if (auto* chart = qobject_cast<mdiChart*>(w)) chart->cha2DChart->CopyToClipboard(1);
-}
-
 void CustomizeChartWindow(QWidget* w, int left, int top) {
     auto* chart = qobject_cast<mdiChart*>(w);
     if (!chart) return;
     chart->cha2DChart->SetEditorAllowed(true);
-    chart->cha2DChart->ShowEditor(11, static_cast<int32_t>(PixelsToTwipsX(left)),
-                                  static_cast<int32_t>(PixelsToTwipsY(top)));
+    chart->cha2DChart->ShowEditor(11, CLng(PixelsToTwipsX(left)),
+                                  CLng(PixelsToTwipsY(top)));
 }
 
 // ------------------------------------------------------------ data

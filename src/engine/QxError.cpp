@@ -29,6 +29,7 @@ std::string ErrorDescription(int32_t number) {
     case ErrPermission: return "Permission denied";
     case ErrPathFileAccess: return "Path/File access error";
     case ErrPathNotFound: return "Path not found";
+    case ErrObjectNotSet: return "Object variable or With block variable not set";
     default: return "Application-defined or object-defined error";
     }
 }

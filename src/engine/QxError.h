@@ -26,6 +26,7 @@ enum QxErrorNumber : int32_t {
     ErrPermission = 70,
     ErrPathFileAccess = 75,
     ErrPathNotFound = 76,
+    ErrObjectNotSet = 91,
 };
 
 class QxError : public std::runtime_error {

@@ -16,19 +16,51 @@ std::string HelpUnavailableText(const std::string& helpFilePath, int32_t context
            " cannot be shown.";
 }
 
-void ShowHelpContext(int32_t contextId) {
-    const std::string& path = Eng.HelpFilePath;
-    const QString qpath = QString::fromStdString(path);
-    bool shown = false;
-    if (!path.empty() && QFileInfo(qpath).isFile())
-        shown = QDesktopServices::openUrl(QUrl::fromLocalFile(qpath));
-    if (shown) return;
+namespace {
+bool HelpFileExists(const std::string& path) {
+    return !path.empty() && QFileInfo(QString::fromStdString(path)).isFile();
+}
+
+// The help file in the system's viewer for its type; false when it is missing or cannot be shown.
+bool OpenHelpFile(const std::string& path) {
+    return HelpFileExists(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+void HelpMessage(const std::string& text) {
     MessageBoxRequest r;
-    r.Text = HelpUnavailableText(path, contextId);
+    r.Text = text;
     r.Title = ProgramTitle;
     r.Icon = MsgIcon::Information;
     r.Buttons = MsgButtons::OK;
     ShowMessageBox(r);
+}
+
+std::string HelpFileName(const std::string& helpFilePath) {
+    return helpFilePath.empty() ? std::string("quendrix.hlp") : helpFilePath;
+}
+}  // namespace
+
+std::string HelpFileUnavailableText(const std::string& helpFilePath) {
+    return "The help file \"" + HelpFileName(helpFilePath) + "\" could not be opened.";
+}
+
+std::string UsingHelpText(const std::string& helpFilePath) {
+    return "The help file \"" + HelpFileName(helpFilePath) +
+           "\" is shown by the program your system uses for files of its type.\r\nHelp on using that program "
+           "is found in that program.";
+}
+
+void ShowHelpContext(int32_t contextId) {
+    if (!OpenHelpFile(Eng.HelpFilePath)) HelpMessage(HelpUnavailableText(Eng.HelpFilePath, contextId));
+}
+
+void ShowHelpFile() {
+    if (!OpenHelpFile(Eng.HelpFilePath)) HelpMessage(HelpFileUnavailableText(Eng.HelpFilePath));
+}
+
+void ShowHelpOnHelp() {
+    HelpMessage(HelpFileExists(Eng.HelpFilePath) ? UsingHelpText(Eng.HelpFilePath)
+                                                 : HelpFileUnavailableText(Eng.HelpFilePath));
 }
 
 }  // namespace quendrix

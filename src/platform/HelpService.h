@@ -13,4 +13,13 @@ std::string HelpUnavailableText(const std::string& helpFilePath, int32_t context
 // Shows topic `contextId` of the program's help file (Eng.HelpFilePath).
 void ShowHelpContext(int32_t contextId);
 
+// Help > Quendrix Help: the program's help file, opened whole.
+void ShowHelpFile();
+// Help > Using Help: how the help file is shown.  The system's own viewer for
+// the file's type shows it, so this says so (or that the file is missing).
+void ShowHelpOnHelp();
+// The texts of the two messages: the help file cannot be opened; how it is shown.
+std::string HelpFileUnavailableText(const std::string& helpFilePath);
+std::string UsingHelpText(const std::string& helpFilePath);
+
 }  // namespace quendrix

@@ -19,6 +19,7 @@
 #include <span>
 
 #include "QxChart2DModel.h"
+#include "QxClipboardPicture.h"
 
 class QPainter;
 QT_BEGIN_NAMESPACE
@@ -32,8 +33,9 @@ namespace quendrix {
 
 class QxChart2DPlotItem;
 
-class QxChart2D : public QChartView {
+class QxChart2D : public QChartView, public QxClipboardPicture {
     Q_OBJECT
+    Q_INTERFACES(quendrix::QxClipboardPicture)
 public:
     explicit QxChart2D(QWidget* parent = nullptr);
     ~QxChart2D() override;
@@ -136,7 +138,7 @@ public:
     // A picture of the chart at the widget's size (640 x 480 for a widget never sized).
     QImage ToImage() const;
     // Format 1 puts a picture of the chart on the clipboard; other formats do nothing.
-    bool CopyToClipboard(int32_t format);
+    bool CopyToClipboard(int32_t format) override;
 
     void Refresh() { viewport()->update(); }
     // How often the drawing has been brought up to date from the model.

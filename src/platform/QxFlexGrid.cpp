@@ -325,6 +325,24 @@ void QxFlexGrid::UpdateCell(int32_t r, int32_t c) {
     if (rect.isValid() && v->viewport()->rect().intersects(rect)) v->viewport()->update(rect);
 }
 
+// The shown part of rows r1..r2 and columns c1..c2 (ordered, valid) is drawn
+// again: header rows and columns where the overlays show them.
+void QxFlexGrid::UpdateCells(int32_t r1, int32_t r2, int32_t c1, int32_t c2) {
+    if (!redraw_ || !corner_) return;
+    auto part = [this](QTableView* v, int32_t ra, int32_t rb, int32_t ca, int32_t cb) {
+        if (ra > rb || ca > cb) return;
+        const QRect first = v->visualRect(model_->index(ra, ca));
+        const QRect last = v->visualRect(model_->index(rb, cb));
+        const QRect shown = (first | last) & v->viewport()->rect();
+        if (!shown.isEmpty()) v->viewport()->update(shown);
+    };
+    const int32_t fr = fixedRows_, fc = fixedCols_;
+    part(this, std::max(r1, fr), r2, std::max(c1, fc), c2);
+    part(top_, r1, std::min(r2, fr - 1), std::max(c1, fc), c2);
+    part(left_, std::max(r1, fr), r2, c1, std::min(c2, fc - 1));
+    part(corner_, r1, std::min(r2, fr - 1), c1, std::min(c2, fc - 1));
+}
+
 void QxFlexGrid::SetRedraw(bool on) {
     if (redraw_ == on) return;
     redraw_ = on;
@@ -557,6 +575,9 @@ void QxFlexGrid::SetClip(const QString& text) {
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
     t.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    // A line break at the very end only ends the last row (text copied from
+    // other programs ends so); it starts no empty row below.
+    if (t.endsWith(QLatin1Char('\r'))) t.chop(1);
     const QStringList lines = t.split(QLatin1Char('\r'));
     for (int32_t i = 0; i < lines.size() && r1 + i <= r2; ++i) {
         const QStringList parts = lines[i].split(QLatin1Char('\t'));
@@ -699,6 +720,19 @@ QColor QxFlexGrid::CellBackColorAt(int32_t r, int32_t c) const {
     const QxCell& cell = model_->at(r, c);
     if (cell.flags & HasBack) return QColor(cell.back);
     return (r < fixedRows_ || c < fixedCols_) ? backColorFixed_ : backColor_;
+}
+
+void QxFlexGrid::SetCellColorsAt(int32_t r1, int32_t r2, int32_t c1, int32_t c2, const QColor& color,
+                                 bool back) {
+    CheckRow(r1);
+    CheckRow(r2);
+    CheckCol(c1);
+    CheckCol(c2);
+    if (r1 > r2) std::swap(r1, r2);
+    if (c1 > c2) std::swap(c1, c2);
+    for (int32_t r = r1; r <= r2; ++r)
+        for (int32_t c = c1; c <= c2; ++c) SetColorOf(model_->at(r, c), color, back);
+    UpdateCells(r1, r2, c1, c2);
 }
 
 void QxFlexGrid::SetCellBackColorAt(int32_t r, int32_t c, const QColor& color) {

@@ -105,6 +105,7 @@ public:
     // Fills the selected rectangle from its top-left cell; a tab goes to the next
     // column, a line break (CR, LF or CR LF) to the next row; text beyond the
     // rectangle is dropped and cells the text does not reach keep their text.
+    // A line break at the very end of the text only ends the last row.
     void SetClip(const QString& text);
 
     // --- formats of the current cell (QxFillRepeat: every selected cell) ---
@@ -128,6 +129,9 @@ public:
     void SetCellForeColorAt(int32_t r, int32_t c, const QColor& color);
     QColor CellBackColorAt(int32_t r, int32_t c) const;
     void SetCellBackColorAt(int32_t r, int32_t c, const QColor& color);
+    // Text colour (back false) or back colour of every cell of rows r1..r2 and
+    // columns c1..c2, with one repaint of the part of them that is shown.
+    void SetCellColorsAt(int32_t r1, int32_t r2, int32_t c1, int32_t c2, const QColor& color, bool back);
     int32_t CellAlignmentAt(int32_t r, int32_t c) const;
     void SetCellAlignmentAt(int32_t r, int32_t c, int32_t a);
     // How `text` stands in cell (r, c): the cell's alignment, General resolved
@@ -236,6 +240,7 @@ private:
     void ForEachTarget(const std::function<void(int32_t, int32_t)>& f);
     void RepaintAll();
     void UpdateCell(int32_t r, int32_t c);
+    void UpdateCells(int32_t r1, int32_t r2, int32_t c1, int32_t c2);
     void ApplyColWidth(int32_t c);
     void ApplyRowHeight(int32_t r);
     void ApplyAllSizes();

@@ -60,6 +60,19 @@ void ShowEditor(QLineEdit& box) {
     box.setFocus(Qt::OtherFocusReason);
 }
 
+// The grid draws nothing while it lives, and once (when it drew before) at its end, also after a failure.
+class RedrawPaused {
+public:
+    explicit RedrawPaused(QxFlexGrid& grid) : grid_(grid), was_(grid.Redraw()) { grid_.SetRedraw(false); }
+    ~RedrawPaused() { grid_.SetRedraw(was_); }
+    RedrawPaused(const RedrawPaused&) = delete;
+    RedrawPaused& operator=(const RedrawPaused&) = delete;
+
+private:
+    QxFlexGrid& grid_;
+    bool was_;
+};
+
 // Written back where the editor stands, the column widened to fit.
 void CommitInPlace(QxFlexGrid& grid, QLineEdit& box) {
     AdjustFlexGridCol(grid, box);
@@ -375,6 +388,7 @@ void FillMsgSelectionText(QxFlexGrid& grid, const QString& text) {
     Guard("FillMsgSelectionText", [&] {
         const int32_t r1 = std::min(grid.Row(), grid.RowSel()), r2 = std::max(grid.Row(), grid.RowSel());
         const int32_t c1 = std::min(grid.Col(), grid.ColSel()), c2 = std::max(grid.Col(), grid.ColSel());
+        const RedrawPaused paused(grid);  // one repaint for the whole rectangle
         for (int32_t r = r1; r <= r2; ++r)
             for (int32_t c = c1; c <= c2; ++c) grid.SetTextMatrix(r, c, text);
     });
@@ -408,19 +422,9 @@ void DimmMsgCol(QxFlexGrid& grid, int32_t col, int32_t mode) {
 void SetMsgItemColor(QxFlexGrid& grid, int32_t mode, const QColor& colour, int32_t row1, int32_t row2,
                      int32_t col1, int32_t col2) {
     Guard("SetMsgItemColor", [&] {
-        const bool redraw = grid.Redraw();
-        grid.SetRedraw(false);
-        // The cells are coloured one by one: the current cell and selection never move.
-        const int32_t r1 = std::min(row1, row2), r2 = std::max(row1, row2);
-        const int32_t c1 = std::min(col1, col2), c2 = std::max(col1, col2);
-        for (int32_t r = r1; r <= r2; ++r)
-            for (int32_t c = c1; c <= c2; ++c) {
-                if (mode == 0)
-                    grid.SetCellForeColorAt(r, c, colour);
-                else if (mode == 1)
-                    grid.SetCellBackColorAt(r, c, colour);
-            }
-        grid.SetRedraw(redraw);
+        // The cells are coloured in place: the current cell and selection never
+        // move, and only the part of the rectangle that is shown is drawn again, once.
+        if (mode == 0 || mode == 1) grid.SetCellColorsAt(row1, row2, col1, col2, colour, mode == 1);
     });
 }
 

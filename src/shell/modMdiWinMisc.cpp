@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "EngineState.h"
 #include "QxError.h"
@@ -110,6 +111,37 @@ void FormKeyDown(QWidget& form, int16_t KeyCode, int16_t Shift) {
                 break;
             }
         }
+    });
+}
+
+void ArrangeMdiWindows(int32_t mode) {
+    Guard("ArrangeMdiWindows", [&] {
+        QMdiArea* area = ChildWindowArea();
+        if (!area || mode < 0 || mode > 2) return;
+        if (mode == 0) {
+            area->cascadeSubWindows();
+            return;
+        }
+        std::vector<QMdiSubWindow*> windows;
+        for (QMdiSubWindow* w : area->subWindowList(QMdiArea::CreationOrder))
+            if (w->isVisible() && !w->isMinimized()) windows.push_back(w);
+        if (windows.empty()) return;
+        QMdiSubWindow* active = area->activeSubWindow();
+        const QRect room = area->viewport()->rect();
+        const int n = static_cast<int>(windows.size());
+        for (int i = 0; i < n; ++i) {
+            QMdiSubWindow* w = windows[static_cast<size_t>(i)];
+            if (w->isMaximized()) w->showNormal();
+            // Edges at whole shares of the room, so the windows fill it without gaps.
+            if (mode == 1) {
+                const int top = room.height() * i / n, bottom = room.height() * (i + 1) / n;
+                w->setGeometry(0, top, room.width(), bottom - top);
+            } else {
+                const int left = room.width() * i / n, right = room.width() * (i + 1) / n;
+                w->setGeometry(left, 0, right - left, room.height());
+            }
+        }
+        if (active) area->setActiveSubWindow(active);
     });
 }
 

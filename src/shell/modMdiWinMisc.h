@@ -33,6 +33,13 @@ bool AllMdiWinClosed();
 // `form` is the child window itself or a widget inside its frame.
 void FormKeyDown(QWidget& form, int16_t KeyCode, int16_t Shift);
 
+// The main window's arrangement of its child windows: 1 tiles them
+// horizontally (stacked top to bottom, each the area's full width), 2
+// vertically (side by side, each the area's full height), in equal shares
+// and in the order they were opened; 0 cascades them.  Minimized windows stay
+// as they are; a maximized one is restored first.  Other codes do nothing.
+void ArrangeMdiWindows(int32_t mode);
+
 // The area that holds the child windows (null before the main window exists).
 QMdiArea* ChildWindowArea();
 // Puts `child` into the child-window area as a window of its own (a

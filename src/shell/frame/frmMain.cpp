@@ -27,7 +27,12 @@
 #include "ProjDefEntry.h"
 #include "SimplexEditEntry.h"
 #include "TrialEvalEntry.h"
+#include "HelpService.h"
 #include "frmAbout.h"
+#include "frmDiaArrange.h"
+#include "frmDiaToolbars.h"
+#include "frmTestDebug.h"
+#include "modClipboard.h"
 #include "modMenuControl.h"
 #include "modMessage.h"
 #include "modOptimize.h"
@@ -125,6 +130,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     resize(900, 650);
     if (!Shl.MainWindow) SetMainWindowHost(this);
     InstallOptimizeHooks();
+    InstallClipboardCommands();
 }
 
 frmMain::~frmMain() {
@@ -670,14 +676,10 @@ void frmMain::closeEvent(QCloseEvent* event) {
     MDIForm_Unload();
 }
 
-void frmMain::mnuEditCut_Click() {}                    // cut on the active control
-void frmMain::mnuEditCopy_Click() {
-    // Copy on the active control; a chart puts its picture on the clipboard.
-    RunGuarded("mnuEditCopy_Click", [this] {
-        CopyChartWindow(activeChild_.data());
-    });
-}
-void frmMain::mnuEditPaste_Click() {}                  // paste on the active control
+// Cut, Copy and Paste act on the control that has the focus.
+void frmMain::mnuEditCut_Click() { DoCut(); }
+void frmMain::mnuEditCopy_Click() { DoCopy(); }
+void frmMain::mnuEditPaste_Click() { DoPaste(); }
 void frmMain::mnuEditEditDatabase_Click() { ShowEditDatabaseDialog(this); }
 void frmMain::mnuEditInsertComment_Click() { InsertComment(); }
 void frmMain::mnuEditChangeCurrentSimplex_Click() {
@@ -706,7 +708,9 @@ void frmMain::mnuEditRemoveControlVariable_Click() {
     });
 }
 
-void frmMain::mnuViewToolbars_Click() {}  // the Toolbars dialog
+void frmMain::mnuViewToolbars_Click() {
+    RunGuarded("mnuViewToolbars_Click", [this] { ShowToolbarsDialog(this); });
+}
 void frmMain::mnuViewFullScreen_Click() {
     RunGuarded("mnuViewFullScreen_Click", [] { QuendrixMessage(10000); });
 }
@@ -747,7 +751,7 @@ void frmMain::mnuWindowNewWindow_Click() {
     RunGuarded("mnuWindowNewWindow_Click", [this] {
         // A second window like the active one.
         QMdiSubWindow* active = activeChild_.data();
-        if (!active) return;
+        if (!active) RaiseError(ErrObjectNotSet);  // reported; nothing opens
         if (active->inherits("quendrix::mdiDbase")) CreateDbaseWin();
         if (active->inherits("quendrix::mdiCurrTrial")) CreateCurrTrialWin();
         if (IsChartWindow(active)) NewChartWindowLike(active);
@@ -756,13 +760,19 @@ void frmMain::mnuWindowNewWindow_Click() {
 void frmMain::mnuWindowDatabase_Click() { ShowDbaseWindow(); }
 void frmMain::mnuWindowCurrentTrail_Click() { ShowCurrTrialWindow(); }
 void frmMain::mnuWindowChart_Click() { ShowChartWindow(); }
-void frmMain::mnuWindowArrange_Click() {}      // the Arrange Windows dialog
+void frmMain::mnuWindowArrange_Click() {
+    RunGuarded("mnuWindowArrange_Click", [this] { ShowArrangeDialog(this); });
+}
 
-void frmMain::mnuHelpQuendrixHelp_Click() {}  // the help file
+void frmMain::mnuHelpQuendrixHelp_Click() {
+    RunGuarded("mnuHelpQuendrixHelp_Click", [] { ShowHelpFile(); });
+}
 void frmMain::mnuHelpMSOfficeCompatible_Click() {
     RunGuarded("mnuHelpMSOfficeCompatible_Click", [] { QuendrixMessage(10000); });
 }
-void frmMain::mnuHelpUsingHelp_Click() {}             // help on the help viewer
+void frmMain::mnuHelpUsingHelp_Click() {
+    RunGuarded("mnuHelpUsingHelp_Click", [] { ShowHelpOnHelp(); });
+}
 void frmMain::mnuHelpSinulatorsTutorialA_Click() {
     RunGuarded("mnuHelpSinulatorsTutorialA_Click", [this] { ShowTutorADialog(this); });
 }
@@ -775,22 +785,24 @@ void frmMain::mnuHelpSimulatorsTutorialC_Click() {
 void frmMain::mnuHelpAboutQuendrix_Click() {
     RunGuarded("mnuHelpAboutQuendrix_Click", [this] { ShowAboutBox(this); });
 }
-void frmMain::mnuHelpDebug_Click() {}                 // an empty test form
+void frmMain::mnuHelpDebug_Click() {
+    RunGuarded("mnuHelpDebug_Click", [this] { ShowTestDebugForm(this); });
+}
 
-void frmMain::mnuPopDbaseCopy_Click() {}           // copy
+void frmMain::mnuPopDbaseCopy_Click() { DoCopy(); }
 void frmMain::mnuPopDbaseInsertComment_Click() { mnuEditInsertComment_Click(); }
 void frmMain::mnuPopDbaseCurrentTrials_Click() { ShowCurrTrialWindow(); }
 void frmMain::mnuPopDbaseChart_Click() { ShowChartWindow(); }
 void frmMain::mnuPopCurrTrialCut_Click() {
     RunGuarded("mnuPopCurrTrialCut_Click", [] { QuendrixMessage(10000); });
 }
-void frmMain::mnuPopCurrTrialCopy_Click() {}  // copy
+void frmMain::mnuPopCurrTrialCopy_Click() { DoCopy(); }
 void frmMain::mnuPopCurrTrialPaste_Click() {
     RunGuarded("mnuPopCurrTrialPaste_Click", [] { QuendrixMessage(10000); });
 }
 void frmMain::mnuPopCurrTrialDatabase_Click() { ShowDbaseWindow(); }
 void frmMain::mnuPopCurrTrialChart_Click() { ShowChartWindow(); }
-void frmMain::mnuPopChartCopy_Click() { mnuEditCopy_Click(); }
+void frmMain::mnuPopChartCopy_Click() { DoCopy(); }
 void frmMain::mnuPopChartCustomizeChart_Click() { mnuChartCustomize_Click(); }
 void frmMain::mnuPopchartDatabase_Click() { ShowDbaseWindow(); }
 void frmMain::mnuPopChartCurrentTrail_Click() { ShowCurrTrialWindow(); }

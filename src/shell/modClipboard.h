@@ -1,0 +1,26 @@
+// Edit > Cut, Copy and Paste on the system clipboard, acting on the control
+// that has the keyboard focus:
+//   - a text box: its selected text (a read-only box is only copied from);
+//   - a read-only report text: Copy only;
+//   - a grid: the selected rectangle as text, tabs between cells and CR
+//     between rows; Cut then empties the rectangle; Cut and Paste refuse a
+//     grid whose current cell is light yellow (read-only);
+//   - a control that offers itself as a picture (the charts): Copy puts the
+//     picture on the clipboard, Cut beeps;
+//   - anything else: nothing.
+// Cut and Copy first empty the clipboard, whatever the control.  Pasted text
+// may break its lines with CR, LF or CR LF; a line break at its very end only
+// ends the last line.
+#pragma once
+
+namespace quendrix {
+
+void DoCut();
+void DoCopy();
+void DoPaste();
+
+// Installs the three commands for the clipboard keys of grids and text boxes
+// (KeyPressCCP); the main window does it when it is made.
+void InstallClipboardCommands();
+
+}  // namespace quendrix
