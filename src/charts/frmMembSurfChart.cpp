@@ -16,6 +16,7 @@
 #include "EngineState.h"
 #include "HelpService.h"
 #include "QxError.h"
+#include "QxHourglass.h"
 #include "QxSurfaceChart.h"
 #include "Twips.h"
 #include "frmSelectChartData.h"
@@ -30,14 +31,6 @@ constexpr double kWidth = 9270, kHeight = 7125;
 constexpr double kChartWidth = 9015, kChartHeight = 5295;
 constexpr int32_t kHelpContext = 156;
 constexpr int kSmallChange = 5, kLargeChange = 30;
-
-// The hourglass over every window of the program for the life of a block.
-struct Hourglass {
-    Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 }  // namespace
 
 frmMembSurfChart::frmMembSurfChart(QWidget* parent) : QxModalDialog(parent) {
@@ -265,8 +258,9 @@ void frmMembSurfChart::FollowChartView() {
 
 void frmMembSurfChart::chaMembSurf_KeyPress(int16_t& KeyAscii) {
     Guard("chaMembSurf_KeyPress", [&] {
-        // Ctrl+C copies the chart (Edit > Copy on a chart control); the other
-        // clipboard keys go the usual way.
+        // Ctrl+C copies the chart's picture here, also where no clipboard
+        // commands are installed; Edit > Copy finds the chart as a picture
+        // control.  The other clipboard keys go the usual way.
         if (KeyAscii == 3)
             chaMembSurf->CopyToClipboard(1);
         else

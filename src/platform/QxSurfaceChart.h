@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "QxClipboardPicture.h"
 #include "QxContourMap.h"
 
 class Q3DSurface;
@@ -15,8 +16,9 @@ class QSurface3DSeries;
 
 namespace quendrix {
 
-class QxSurfaceChart : public QWidget {
+class QxSurfaceChart : public QWidget, public QxClipboardPicture {
     Q_OBJECT
+    Q_INTERFACES(quendrix::QxClipboardPicture)
 public:
     // `allow3D` false: always the flat map.
     explicit QxSurfaceChart(QWidget* parent = nullptr, bool allow3D = true);
@@ -48,7 +50,7 @@ public:
     // The chart as a picture of `size` (the chart's own size when empty).
     QImage RenderToImage(QSize size = QSize()) const;
     // Format 1: the chart's picture onto the clipboard.
-    bool CopyToClipboard(int32_t format);
+    bool CopyToClipboard(int32_t format) override;
 
     QWidget* DrawingWidget() const { return drawing_; }
     QxContourMap* ContourMap() const { return map_; }

@@ -14,6 +14,7 @@
 #include "PrintingEntry.h"
 #include "QxError.h"
 #include "modPrint.h"
+#include "QxHourglass.h"
 
 namespace quendrix {
 
@@ -26,14 +27,6 @@ void Quietly(F&& step) noexcept {
     } catch (...) {
     }
 }
-
-// The hourglass while the first page is drawn, given back on every exit.
-struct HourglassWhile {
-    HourglassWhile() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~HourglassWhile() { QApplication::restoreOverrideCursor(); }
-    HourglassWhile(const HourglassWhile&) = delete;
-    HourglassWhile& operator=(const HourglassWhile&) = delete;
-};
 
 // A white picture of the screen's resolution.
 QImage WhiteImage(QSize size) {
@@ -137,7 +130,7 @@ PreviewFormSize frmPreview::FormSize() const {
 void frmPreview::PreviewForm_Load() {
     Guard("PreviewForm_Load", [this] {
         HelpContextID = 0;
-        HourglassWhile hourglass;
+        Hourglass hourglass;  // while the first page is drawn
         mblnZoomed = false;
         mlngCurrPage = 1;
         PreviewFormSetup();

@@ -24,6 +24,7 @@
 #include "QxCharFilter.h"
 #include "QxError.h"
 #include "QxFlexGrid.h"
+#include "QxHourglass.h"
 #include "QxTabStrip.h"
 #include "QxText.h"
 #include "QxTextBox.h"
@@ -252,7 +253,7 @@ bool frmDiaDefProj::CellNumber(int32_t row, int32_t col, const QString& text, do
 }
 
 void frmDiaDefProj::DiaDefProjForm_Load() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Hourglass hourglass;
     Guard("DiaDefProjForm_Load", [&] {
         DiaDefProjLoading = -1;
         SetMainStatusBarMessage(4);
@@ -300,7 +301,6 @@ void frmDiaDefProj::DiaDefProjForm_Load() {
         UpdateMembInfChart();
     });
     DiaDefProjLoading = 0;
-    QApplication::restoreOverrideCursor();
 }
 
 void frmDiaDefProj::LoadDiaDefProjDisplayValues() {

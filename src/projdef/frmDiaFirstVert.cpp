@@ -13,6 +13,7 @@
 #include "ProjDefEntry.h"
 #include "QxError.h"
 #include "QxFlexGrid.h"
+#include "QxHourglass.h"
 #include "QxText.h"
 #include "QxTextBox.h"
 #include "modCalcResp.h"
@@ -147,7 +148,7 @@ void frmDiaFirstVert::BuildControls() {
 // Load
 
 void frmDiaFirstVert::FirstVertForm_Load() {
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    Hourglass hourglass;
     Guard("FirstVertForm_Load", [&] {
         HelpContextID = 72;
         mblnUserDefSimplex = 0;
@@ -155,7 +156,6 @@ void frmDiaFirstVert::FirstVertForm_Load() {
         LoadMsgFirstVertCVar();
         LoadMsgFirstVertRVar();
     });
-    QApplication::restoreOverrideCursor();
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "HelpService.h"
 #include "QxError.h"
 #include "QxFlexGrid.h"
+#include "QxHourglass.h"
 #include "QxText.h"
 #include "QxTextBox.h"
 #include "modCalcResp.h"
@@ -172,10 +173,7 @@ void frmDiaVertDisp::BuildControls() {
 void frmDiaVertDisp::VertDispForm_Load() {
     Guard("VertDispForm_Load", [&] {
         HelpContextID = 74;
-        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        struct Restore {
-            ~Restore() { QApplication::restoreOverrideCursor(); }
-        } restore;
+        Hourglass hourglass;
         mblnUserDefTrial = 0;
         mblnUserDefEdit = 0;
         mlngImpossible = Eng.EvTrial.Impossible;

@@ -20,6 +20,7 @@
 #include "frmMembSurfChart.h"
 #include "frmSelectChartData.h"
 #include "modChartCols.h"
+#include "modClipboard.h"
 #include "modMembSurf.h"
 
 using namespace quendrix;
@@ -176,6 +177,12 @@ TEST_F(MembSurfDialog, WithoutOpenGLTheFlatMapOpensAndCopyGivesAPicture) {
     const QImage img = QGuiApplication::clipboard()->image();
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(img.size(), d.chaMembSurf->DrawingWidget()->size());
+    // Edit > Copy finds the chart as a picture control from its inner widget.
+    QGuiApplication::clipboard()->clear();
+    d.chaMembSurf->DrawingWidget()->setFocus();
+    QApplication::processEvents();
+    DoCopy();
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
     EXPECT_TRUE(host.Errors.empty());
 }
 
