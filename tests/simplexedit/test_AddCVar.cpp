@@ -441,6 +441,29 @@ TEST_F(AddCVar, TheCommand) {
     EXPECT_EQ(Eng.NoOfCVar, 2);
 }
 
+// Cancel in the first step ends the sequence: the Add dialog never opens.
+TEST_F(AddCVar, CancelledAtOnce) {
+    RunningExample();
+    SetMainStatusBarMessage(101, "before");
+    bool addShown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* c = ShownDialog<frmChangeCurrSimplex>()) c->cmdChangeCurrSimplexCancel->click();
+    });
+    QTimer::singleShot(50, [&] {
+        if (auto* d = ShownDialog<frmAddCVar>()) {
+            addShown = true;
+            d->close();
+        }
+    });
+    win.mnuEditAddControlVariable_Click();
+    QTest::qWait(100);
+    EXPECT_FALSE(addShown);
+    EXPECT_EQ(GetMainStatusBarMessage(), "before");
+    EXPECT_EQ(Eng.ProjStatus.CVarChangeActive, 0);
+    EXPECT_EQ(Eng.CVarChangeInfo.Cancelled, -1);
+    EXPECT_EQ(Eng.NoOfCVar, 2);
+}
+
 // A sequence ended by another command under the re-shown dialog adds nothing at OK.
 TEST_F(AddCVar, SequenceEndedElsewhereAddsNothing) {
     RunningExample();
