@@ -8,6 +8,7 @@
 #include <QComboBox>
 
 #include "BenchProjects.h"
+#include "MainWindowBench.h"
 #include "EngineHost.h"
 #include "EngineState.h"
 #include "PlatformServices.h"
@@ -24,18 +25,7 @@ namespace {
 
 using namespace quendrix;
 
-struct Program {
-    MainServices services;
-    frmMain* win = nullptr;
-    Program() {
-        SetEngineHost(&services.Host);
-        win = new frmMain;
-        win->frmMainMDIForm_Load();
-        Plat.DialogParent = win;
-        win->resize(1400, 1000);
-        win->show();
-    }
-};
+using Program = bench::MainWindowProgram;
 Program* program = nullptr;
 
 // A project of 15 responses with every objective: the surface of two of them.
@@ -86,11 +76,4 @@ BENCHMARK(BM_SelectChartDataLoad)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    program = new Program;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunMainWindowBenchmarks(argc, argv, program); }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "BenchProjects.h"
+#include "MainWindowBench.h"
 #include "ChartsEntry.h"
 #include "EngineHost.h"
 #include "EngineState.h"
@@ -25,22 +26,7 @@ namespace {
 
 using namespace quendrix;
 
-struct Program {
-    MainServices services;
-    frmMain* win = nullptr;
-    Program() {
-        SetEngineHost(&services.Host);
-        SetProjectFileWindows(&services.FileWindows);
-        win = new frmMain;
-        win->frmMainMDIForm_Load();
-        Plat.DialogParent = win;
-        win->resize(1400, 1000);
-        win->show();
-    }
-    void CloseWindows() {
-        win->MdiArea()->closeAllSubWindows();
-        QApplication::processEvents();
-    }
+struct Program : bench::MainWindowProgram {
     // The large project with a membership line chart and an XY chart open.
     void TwoCharts(int32_t trials) {
         CloseWindows();
@@ -100,11 +86,4 @@ BENCHMARK(BM_ChartFilesSaveLoad)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    program = new Program;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunMainWindowBenchmarks(argc, argv, program); }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "BenchProjects.h"
+#include "MainWindowBench.h"
 #include "DbaseWinEntry.h"
 #include "EngineHost.h"
 #include "PlatformServices.h"
@@ -25,17 +26,9 @@ namespace {
 using namespace quendrix;
 
 // The main window with one database window of the large project.
-struct Program {
-    MainServices services;
-    frmMain* win = nullptr;
+struct Program : bench::MainWindowProgram {
     QTemporaryDir dir;
     Program() {
-        SetEngineHost(&services.Host);
-        win = new frmMain;
-        win->frmMainMDIForm_Load();
-        Plat.DialogParent = win;
-        win->resize(1400, 1000);
-        win->show();
         // Every print goes into a PDF file of the run's own folder.
         Plat.PrintDialogHook = [this](const PrintDialogRequest&) {
             PrintDialogAnswer a;
@@ -146,12 +139,4 @@ BENCHMARK(BM_PreviewNext)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    program = new Program;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete program->win;
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunMainWindowBenchmarks(argc, argv, program); }

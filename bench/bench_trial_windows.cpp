@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "BenchProjects.h"
+#include "MainWindowBench.h"
 #include "DbaseWinEntry.h"
 #include "EngineHost.h"
 #include "EngineState.h"
@@ -32,23 +33,7 @@ namespace {
 using namespace quendrix;
 
 // The main window and the program's services, once for the whole run.
-struct Program {
-    MainServices services;
-    frmMain* win = nullptr;
-    Program() {
-        SetEngineHost(&services.Host);
-        SetProjectFileWindows(&services.FileWindows);
-        win = new frmMain;
-        win->frmMainMDIForm_Load();
-        Plat.DialogParent = win;
-        win->resize(1400, 1000);
-        win->show();
-    }
-    void CloseWindows() {
-        win->MdiArea()->closeAllSubWindows();
-        QApplication::processEvents();
-    }
-};
+using Program = bench::MainWindowProgram;
 Program* program = nullptr;
 
 void BM_DbaseWinFullLoad(benchmark::State& state) {
@@ -242,12 +227,4 @@ BENCHMARK(BM_CommentInsertDelete)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    program = new Program;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete program->win;
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunMainWindowBenchmarks(argc, argv, program); }
