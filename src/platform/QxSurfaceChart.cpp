@@ -83,6 +83,10 @@ QxSurfaceChart::QxSurfaceChart(QWidget* parent, bool allow3D) : QWidget(parent) 
         series_->setFlatShadingEnabled(false);
         graph_->addSeries(series_);
         graph_->axisY()->setRange(0.0f, 1.0f);
+        // Both response axes equally long, whatever their ranges (left to
+        // itself the graph scales them by their ranges: 0..100 against
+        // 90..100 shows a thin wall).
+        graph_->setHorizontalAspectRatio(1.0f);
         graph_->axisY()->setTitle(QStringLiteral("Membership"));
         for (QValue3DAxis* a : {graph_->axisX(), graph_->axisY(), graph_->axisZ()}) a->setTitleVisible(true);
         drawing_ = QWidget::createWindowContainer(graph_, this);
@@ -90,6 +94,7 @@ QxSurfaceChart::QxSurfaceChart(QWidget* parent, bool allow3D) : QWidget(parent) 
         graph_->installEventFilter(this);
         drawing_->installEventFilter(this);
         Q3DCamera* cam = graph_->scene()->activeCamera();
+        cam->setZoomLevel(65.0f);  // the whole box and its axis titles in view
         auto follow = [this] {
             if (settingView_ || !graph_) return;
             const Q3DCamera* c = graph_->scene()->activeCamera();
