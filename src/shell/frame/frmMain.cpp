@@ -112,6 +112,9 @@ void RunGuarded(const char* name, const std::function<void()>& body) { Guard(nam
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     InitToolbarPictures();
+    // The program's own picture on every window and in the task bar.
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quendrix.svg")));
     setObjectName("frmMain");
     setWindowTitle(QString::fromStdString(Shl.AppTitle));
     mdiArea = new QMdiArea(this);
