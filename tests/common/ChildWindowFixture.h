@@ -36,7 +36,9 @@ public:
     char SystemDecimalChar() override { return Comma ? ',' : '.'; }
 };
 
-class ChildWindowFixture : public ::testing::Test {
+// A shown main window with no project child windows; `Host` keeps the reports.
+template <class Host = KeepingHost>
+class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         QApplication::setQuitOnLastWindowClosed(false);
@@ -65,9 +67,11 @@ protected:
     bool NewWindowEnabled() { return Action("mnuWindowNewWindow")->isEnabled(); }
     QAction* Action(const char* name) { return win->findChild<QAction*>(QString::fromLatin1(name)); }
 
-    KeepingHost host;
+    Host host;
     frmMain* win = nullptr;
 };
+
+using ChildWindowFixture = MainWindowFixture<>;
 
 // A project with three control-variable slots (slot 1 removed) and two
 // responses, and six trials:

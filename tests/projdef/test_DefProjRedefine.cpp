@@ -46,31 +46,12 @@ enum Phase { Initialized = 0, Evaluated = 1, Moved = 2 };
 const QString kDbaseMarker = QStringLiteral("Zq9");
 const QString kReportMarker = QStringLiteral("Zq8");
 
-class Redefine : public ::testing::Test {
+class Redefine : public MainWindowFixture<RedefineHost> {
 protected:
-    void SetUp() override {
-        QApplication::setQuitOnLastWindowClosed(false);
-        SetEngineHost(&host);
-        SetVariableStartValues();
-        Dbw = DbaseWinStateRec();
-        win = new frmMain;
-        win->frmMainMDIForm_Load();
-        Plat.DialogParent = win;
-        SetMCStatus(MCQNStarted, 0);
-        win->resize(1200, 900);
-        win->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
-    }
     void TearDown() override {
         dlg.reset();
-        win->MdiArea()->closeAllSubWindows();
-        QApplication::processEvents();
-        delete win;
-        Plat.DialogParent = nullptr;
-        Shl.DbaseWinList.ReDim(0);
-        Shl.CurrTrialWinList.ReDim(0);
+        MainWindowFixture::TearDown();
         SetVariableStartValues();
-        SetEngineHost(nullptr);
     }
 
     // The worked example (X1, X2 with two decimals, "y" maximized from 0 to 1)
@@ -151,8 +132,6 @@ protected:
         return s;
     }
 
-    RedefineHost host;
-    frmMain* win = nullptr;
     ScriptedDialogs dialogs;
     std::unique_ptr<frmDiaDefProj> dlg;
 };
