@@ -621,6 +621,9 @@ void QxChart2D::ApplyAxis(int32_t a) {
         while (axisXLabels_->categoriesLabels().contains(text)) text += QChar(0x200B);  // labels must differ
         axisXLabels_->append(text, p);
     }
+    // An axis without a category is never laid out (its title would stay at the
+    // chart's corner): no label in range gives one blank category over the range.
+    if (axisXLabels_->count() == 0) axisXLabels_->append(QString(), mx);
 }
 
 void QxChart2D::ApplyModel() {
@@ -646,12 +649,12 @@ void QxChart2D::ApplyModel() {
 }
 
 // A chart not on screen is laid out at the widget's size (or a default size)
-// before it is drawn into a picture or a page.
+// before it is drawn into a picture or a page, also after a change that
+// waits for a layout request the event loop has not run yet.
 void QxChart2D::EnsureLaidOut() const {
     if (isVisible()) return;  // the view keeps the chart at its own size
     const QSizeF want = width() >= 50 && height() >= 50 ? QSizeF(size()) : kDefaultSize;
-    if (chart_->size() == want) return;
-    chart_->resize(want);
+    if (chart_->size() != want) chart_->resize(want);
     if (chart_->layout()) chart_->layout()->activate();
     plot_->SetArea(chart_->plotArea());
 }

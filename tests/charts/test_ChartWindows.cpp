@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QComboBox>
+#include <QGraphicsTextItem>
 #include <QPushButton>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -149,6 +150,30 @@ TEST_F(ChartWindows, ANewXYChartOpensWithTheXBoundsOfItsXData) {
         QApplication::processEvents();
     }
     EXPECT_TRUE(host.Errors.empty());
+}
+
+// Right after Initialize Optimization the membership chart has no point: its
+// x title still sits under the plot, centred, not at the chart's corner.
+TEST_F(ChartWindows, AnEmptyChartHasItsXTitleUnderThePlot) {
+    for (TrialRec& t : Eng.MainDbaseList) t.Evaluated = 0;
+    CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
+    QApplication::processEvents();
+    // the axes taken off the chart go at the next turn of the event loop
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QxChart2D& c = Chart(0);
+    ASSERT_EQ(c.NumPoints(), 0);
+    ASSERT_TRUE(c.isVisible());
+    const QRectF plot = c.chart()->plotArea();
+    int titles = 0;
+    for (QGraphicsItem* item : c.scene()->items()) {
+        auto* t = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!t || !t->isVisible() || t->toPlainText() != "Trial Number") continue;
+        ++titles;
+        const QRectF r = t->sceneBoundingRect();
+        EXPECT_GE(r.top(), plot.bottom());
+        EXPECT_NEAR(r.center().x(), plot.center().x(), plot.width() / 4);
+    }
+    EXPECT_EQ(titles, 1);
 }
 
 TEST_F(ChartWindows, MembershipChartLoadsEveryPlottedTrial) {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -298,6 +299,43 @@ TEST(QxChart2D, RenderDrawsTheWholeChartScaledIntoTheRectangle) {
     c->SetGroupType(QxChartBar);
     const QImage bars = c->ToImage();
     EXPECT_GT(CountColour(bars, Qt::red), 1000);
+}
+
+// An x axis of point labels with no label in its range (no points yet, or
+// bounds between two point numbers) still has its title under the plot.
+TEST(QxChart2D, AnXAxisWithoutLabelsInRangeKeepsItsTitleUnderThePlot) {
+    const struct {
+        const char* what;
+        std::vector<double> ys;
+        double min, max;  // x bounds, when given
+    } cases[] = {
+        {"no points", {}, 0, 0},
+        {"bounds between point numbers", {1, 2, 3}, 1.2, 1.8},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        QxChart2D c;
+        QxChart2D::Batch batch(c);
+        c.SetAxisAnnotation(QxAxisX, 1);
+        c.SetAxisTitle(QxAxisX, "Trial Number");
+        c.SetYValues(k.ys);
+        if (k.max > k.min) {
+            c.SetAxisMin(QxAxisX, k.min);
+            c.SetAxisMax(QxAxisX, k.max);
+        }
+        c.SetBatched(false);
+        (void)c.ToImage();  // laid out
+        const QRectF plot = c.chart()->plotArea();
+        const QGraphicsTextItem* title = nullptr;
+        for (QGraphicsItem* item : c.scene()->items()) {
+            auto* t = dynamic_cast<QGraphicsTextItem*>(item);
+            if (t && t->isVisible() && t->toPlainText() == "Trial Number") title = t;
+        }
+        ASSERT_NE(title, nullptr);
+        const QRectF r = title->sceneBoundingRect();
+        EXPECT_GE(r.top(), plot.bottom());
+        EXPECT_NEAR(r.center().x(), plot.center().x(), plot.width() / 4);
+    }
 }
 
 // 10,000 points in a few hundred pixel columns: each column still shows the
