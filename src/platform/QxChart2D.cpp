@@ -25,6 +25,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kMaxTicks = 50;
+constexpr double kMinBarHeight = 2.0;  // pixels of the chart's own layout
 const QSizeF kDefaultSize(640, 480);
 
 // A round step of about span / target: 1, 2, 2.5 or 5 times a power of ten.
@@ -208,6 +209,17 @@ private:
         }
     }
 
+    // A bar from the base to y, at least kMinBarHeight tall so that no value
+    // vanishes: a bar whose value lies on the base (the axis minimum, or 0)
+    // grows into the plot.
+    std::pair<double, double> BarSpan(double y, double base) const {
+        double top = std::min(y, base), bottom = std::max(y, base);
+        if (bottom - top >= kMinBarHeight) return {top, bottom};
+        const bool up = y < base || (y == base && base - kMinBarHeight >= area_.top());
+        if (up) return {base - kMinBarHeight, base};
+        return {base, base + kMinBarHeight};
+    }
+
     // Bars narrower than two pixels are merged per pixel column.
     void DrawBars(QPainter* p, int n) {
         p->setRenderHint(QPainter::Antialiasing, false);
@@ -217,8 +229,8 @@ private:
         if (w >= 2.0) {
             for (int i = 0; i < n; ++i) {
                 if (!Has(i)) continue;
-                const double x = Px(i), y = Py(state.Y[i]);
-                p->fillRect(QRectF(x - w / 2, std::min(y, base), w, std::fabs(base - y)), state.Color);
+                const auto [top, bottom] = BarSpan(Py(state.Y[i]), base);
+                p->fillRect(QRectF(Px(i) - w / 2, top, w, bottom - top), state.Color);
             }
             return;
         }
@@ -226,22 +238,22 @@ private:
         int col = 0;
         double top = 0, bottom = 0;
         auto flush = [&] {
-            if (open) p->fillRect(QRectF(col, top, 1.0, std::max(1.0, bottom - top)), state.Color);
+            if (open) p->fillRect(QRectF(col, top, 1.0, bottom - top), state.Color);
             open = false;
         };
         for (int i = 0; i < n; ++i) {
             if (!Has(i)) continue;
-            const double y = Py(state.Y[i]);
+            const auto [t, b] = BarSpan(Py(state.Y[i]), base);
             const int c = static_cast<int>(std::floor(Px(i)));
             if (!open || c != col) {
                 flush();
                 open = true;
                 col = c;
-                top = std::min(y, base);
-                bottom = std::max(y, base);
+                top = t;
+                bottom = b;
             } else {
-                top = std::min(top, std::min(y, base));
-                bottom = std::max(bottom, std::max(y, base));
+                top = std::min(top, t);
+                bottom = std::max(bottom, b);
             }
         }
         flush();

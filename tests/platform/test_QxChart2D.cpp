@@ -301,6 +301,44 @@ TEST(QxChart2D, RenderDrawsTheWholeChartScaledIntoTheRectangle) {
     EXPECT_GT(CountColour(bars, Qt::red), 1000);
 }
 
+// A bar whose value lies on the bar's base (the axis minimum, or 0) has no
+// height of its own; it is drawn a little tall so that no value vanishes.
+TEST(QxChart2D, TheSmallestBarNeverVanishes) {
+    const struct {
+        const char* what;
+        std::vector<double> ys;
+        bool bounds;  // y bounds 40 to 100 given
+        int32_t bar;
+    } cases[] = {
+        {"bounds given at the data range", {40, 55, 72, 100}, true, 1},
+        {"automatic bounds on a round minimum", {40, 55, 72, 95}, false, 1},
+        {"zero in the middle of the axis", {-5, 0, 5}, false, 2},
+        {"zero at the top of the axis", {-10, -5, 0}, false, 3},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        QxChart2D c;
+        QxChart2D::Batch batch(c);
+        c.SetGroupType(QxChartBar);
+        c.SetLineColor(QColor(255, 0, 0));
+        c.SetYValues(k.ys);
+        if (k.bounds) {
+            c.SetAxisMin(QxAxisY, 40);
+            c.SetAxisMax(QxAxisY, 100);
+        }
+        c.SetBatched(false);
+        const QImage img = c.ToImage();
+        const QRectF plot = c.chart()->plotArea();
+        const double x0 = c.AxisShownMin(QxAxisX), x1 = c.AxisShownMax(QxAxisX);
+        const double y0 = c.AxisShownMin(QxAxisY), y1 = c.AxisShownMax(QxAxisY);
+        const double base = std::clamp(0.0, y0, y1);
+        ASSERT_EQ(k.ys[k.bar - 1], k.bounds ? y0 : base);
+        const int cx = static_cast<int>(plot.left() + (k.bar - x0) / (x1 - x0) * plot.width());
+        const int by = static_cast<int>(plot.bottom() - (base - y0) / (y1 - y0) * plot.height());
+        EXPECT_GT(CountColour(img.copy(cx - 2, by - 4, 5, 9), Qt::red), 0);
+    }
+}
+
 // An x axis of point labels with no label in its range (no points yet, or
 // bounds between two point numbers) still has its title under the plot.
 TEST(QxChart2D, AnXAxisWithoutLabelsInRangeKeepsItsTitleUnderThePlot) {
