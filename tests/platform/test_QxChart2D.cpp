@@ -45,6 +45,19 @@ int CountColour(const QImage& img, QColor c) {
     return n;
 }
 
+// The smallest rectangle holding every pixel of a colour (as CountColour matches it).
+QRect ColourBox(const QImage& img, QColor c) {
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            if (std::abs(p.red() - c.red()) < 40 && std::abs(p.green() - c.green()) < 40 &&
+                std::abs(p.blue() - c.blue()) < 40)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
+
 int RaisedError(const std::function<void()>& f) {
     try {
         f();
@@ -299,6 +312,59 @@ TEST(QxChart2D, RenderDrawsTheWholeChartScaledIntoTheRectangle) {
     c->SetGroupType(QxChartBar);
     const QImage bars = c->ToImage();
     EXPECT_GT(CountColour(bars, Qt::red), 1000);
+}
+
+// The chart drawn into a picture of `size` pixels whose resolution is `factor`
+// times the screen's, as a printer page is.
+QImage RenderAt(QxChart2D& c, QSize size, double factor) {
+    QImage img(size, QImage::Format_ARGB32);
+    const double dpi = c.logicalDpiX() * factor;
+    img.setDotsPerMeterX(static_cast<int>(std::nearbyint(dpi / 0.0254)));
+    img.setDotsPerMeterY(static_cast<int>(std::nearbyint(c.logicalDpiY() * factor / 0.0254)));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    c.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    return img;
+}
+
+// A page of another shape or resolution than the screen: the chart is laid
+// out for the page, one scale for both directions, so its symbols stay round
+// and keep their size on paper, and the layout at three times the resolution
+// is the same picture three times as large.
+TEST(QxChart2D, RenderKeepsOneScaleAndTheSizesOnPaper) {
+    QxChart2D c;
+    {
+        QxChart2D::Batch batch(c);
+        c.SetDataLayout(QxLayoutGeneral);
+        c.SetLinePattern(QxPatternNone);
+        c.SetSymbol(QxSymbolCircle);
+        c.SetLineColor(QColor(255, 0, 0));
+        c.SetHeaderShown(true);
+        c.SetHeaderText("Yield vs. Temperature");
+        c.SetAxisTitle(QxAxisY, "Yield, %");
+        c.SetNumPoints(1);
+        c.SetX(1, 1.0);
+        c.SetY(1, 1.0);
+        for (int32_t a : {QxAxisX, QxAxisY}) {
+            c.SetAxisMin(a, 0.0);
+            c.SetAxisMax(a, 2.0);
+        }
+    }
+    const QSizeF onScreen = c.chart()->size();
+    const QRect wide = ColourBox(RenderAt(c, QSize(600, 400), 1.0), Qt::red);
+    const QRect fine = ColourBox(RenderAt(c, QSize(1800, 1200), 3.0), Qt::red);
+    const QRect tall = ColourBox(RenderAt(c, QSize(300, 900), 1.0), Qt::red);
+    ASSERT_FALSE(wide.isEmpty());
+    ASSERT_FALSE(fine.isEmpty());
+    ASSERT_FALSE(tall.isEmpty());
+    EXPECT_NEAR(wide.width(), wide.height(), 1);
+    EXPECT_NEAR(tall.width(), tall.height(), 1);
+    EXPECT_NEAR(tall.width(), wide.width(), 1);
+    EXPECT_NEAR(fine.width(), 3 * wide.width(), 3);
+    EXPECT_NEAR(fine.height(), 3 * wide.height(), 3);
+    EXPECT_NEAR(fine.center().x(), 3 * wide.center().x(), 4);
+    EXPECT_NEAR(fine.center().y(), 3 * wide.center().y(), 4);
+    EXPECT_EQ(c.chart()->size(), onScreen);  // the chart itself is not laid out anew
 }
 
 // A bar whose value lies on the bar's base (the axis minimum, or 0) has no
