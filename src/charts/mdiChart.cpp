@@ -44,6 +44,13 @@ constexpr EditorSwitch kEditorSwitches[] = {
 };
 static_assert(std::size(kEditorSwitches) == 80);
 
+// The chart type and data layout of a chart of `chartType`; other types leave the chart as it is.
+void SetGroupAndLayout(QxChart2D& c, int32_t chartType) {
+    if (chartType != ChartLine && chartType != ChartBar && chartType != ChartXY) return;
+    c.SetGroupType(chartType == ChartBar ? QxChartBar : QxChartPlot);
+    c.SetDataLayout(chartType == ChartXY ? QxLayoutGeneral : QxLayoutArray);
+}
+
 bool ClosesOrSendsBack(int16_t key, int16_t shift) {
     return shift == QxCtrlMask && (key == 87 || key == QxKeyF4 || key == QxKeyF6 || key == QxKeyTab);
 }
@@ -87,9 +94,12 @@ bool mdiChart::ChartForm_Load() {
         m.NoOfChartWin = m.NoOfChartWin + 1;
         m.ChartWinCaptionNo = m.ChartWinCaptionNo + 1;
         setWindowTitle(QString::fromStdString(m.ProjCaption + " - Chart:" + IntToText(m.ChartWinCaptionNo)));
+        QxChart2D& c = *cha2DChart;
+        // The load takes the x bounds from the data extent, which follows the
+        // data layout: an XY chart must have its own x values before it loads.
+        SetGroupAndLayout(c, Eng.ChartInfoList[mlngChartWinIndex].ChartType);
         if (!UpdateLoadChartData()) return;
         setWindowTitle(windowTitle() + QStringLiteral(" - ") + cha2DChart->HeaderText());
-        QxChart2D& c = *cha2DChart;
         const ChartRec& def = Eng.ChartInfoList[mlngChartWinIndex];
         QxChart2D::Batch batch(c);
         switch (def.ChartType) {

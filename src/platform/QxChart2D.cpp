@@ -6,6 +6,7 @@
 #include <QGraphicsLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
@@ -25,6 +26,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kMaxTicks = 50;
+constexpr double kMinBarHeight = 2.0;  // pixels of the chart's own layout
 const QSizeF kDefaultSize(640, 480);
 
 // A round step of about span / target: 1, 2, 2.5 or 5 times a power of ten.
@@ -159,36 +161,59 @@ private:
         flushRun();
     }
 
-    // One small picture stamped at the symbols' places.
+    // The outline of a symbol of `size` pixels centred on (0, 0).
+    QPainterPath SymbolPath(int size) const {
+        const double r = size / 2.0 - 1;
+        QPainterPath path;
+        switch (state.Symbol) {
+        case QxSymbolDot:
+        case QxSymbolCircle: path.addEllipse(QPointF(0, 0), r, r); break;
+        case QxSymbolBox: path.addRect(QRectF(-r, -r, 2 * r, 2 * r)); break;
+        case QxSymbolTriangle:
+            path.addPolygon(QPolygonF({QPointF(0, -r), QPointF(r, r), QPointF(-r, r)}));
+            path.closeSubpath();
+            break;
+        case QxSymbolDiamond:
+            path.addPolygon(QPolygonF({QPointF(0, -r), QPointF(r, 0), QPointF(0, r), QPointF(-r, 0)}));
+            path.closeSubpath();
+            break;
+        default:
+            path.moveTo(-r, -r);
+            path.lineTo(r, r);
+            path.moveTo(-r, r);
+            path.lineTo(r, -r);
+            break;
+        }
+        return path;
+    }
+
+    // On screen one small picture is stamped at the symbols' places; drawn
+    // enlarged (a printer page) or into a vector file the symbols are outlines,
+    // so that they stay round and smooth at any resolution.
     void DrawSymbols(QPainter* p, int n) {
         const int size = state.Symbol == QxSymbolDot ? 4 : 9;
-        const qreal dpr = std::max<qreal>(1.0, p->device() ? p->device()->devicePixelRatioF() : 1.0);
-        QPixmap stamp(QSize(size, size) * dpr);
-        stamp.setDevicePixelRatio(dpr);
-        stamp.fill(Qt::transparent);
-        {
+        const QTransform& t = p->worldTransform();
+        const bool outlines = !p->paintEngine() || p->paintEngine()->type() != QPaintEngine::Raster ||
+                              std::fabs(t.m11()) > 1.01 || std::fabs(t.m22()) > 1.01;
+        const QPainterPath shape = SymbolPath(size);
+        const QPen pen(state.Color, 1.2);
+        QPixmap stamp;
+        if (outlines) {
+            p->setRenderHint(QPainter::Antialiasing);
+            p->setPen(pen);
+            p->setBrush(state.Color);
+        } else {
+            const qreal dpr = std::max<qreal>(1.0, p->device() ? p->device()->devicePixelRatioF() : 1.0);
+            stamp = QPixmap(QSize(size, size) * dpr);
+            stamp.setDevicePixelRatio(dpr);
+            stamp.fill(Qt::transparent);
             QPainter sp(&stamp);
             sp.setRenderHint(QPainter::Antialiasing);
-            sp.setPen(QPen(state.Color, 1.2));
+            sp.setPen(pen);
             sp.setBrush(state.Color);
-            const double c = size / 2.0, r = size / 2.0 - 1;
-            switch (state.Symbol) {
-            case QxSymbolDot:
-            case QxSymbolCircle: sp.drawEllipse(QPointF(c, c), r, r); break;
-            case QxSymbolBox: sp.drawRect(QRectF(1, 1, size - 2, size - 2)); break;
-            case QxSymbolTriangle:
-                sp.drawPolygon(QPolygonF({QPointF(c, c - r), QPointF(c + r, c + r), QPointF(c - r, c + r)}));
-                break;
-            case QxSymbolDiamond:
-                sp.drawPolygon(QPolygonF({QPointF(c, c - r), QPointF(c + r, c), QPointF(c, c + r), QPointF(c - r, c)}));
-                break;
-            default:
-                sp.drawLine(QPointF(c - r, c - r), QPointF(c + r, c + r));
-                sp.drawLine(QPointF(c - r, c + r), QPointF(c + r, c - r));
-                break;
-            }
+            sp.drawPath(shape.translated(size / 2.0, size / 2.0));
         }
-        // one stamp per cell of 2 x 2 pixels: a symbol is 9 pixels wide, so nothing shows less
+        // one symbol per cell of 2 x 2 pixels: a symbol is 9 pixels wide, so nothing shows less
         const QRect plot = area_.toAlignedRect().adjusted(-8, -8, 8, 8);
         const QRect cells(plot.left(), plot.top(), plot.width() / 2 + 1, plot.height() / 2 + 1);
         const bool dedupe = static_cast<qint64>(cells.width()) * cells.height() <= 16'000'000;
@@ -204,8 +229,22 @@ private:
                 if (u) continue;
                 u = 1;
             }
-            p->drawPixmap(QPointF(x - size / 2.0, y - size / 2.0), stamp);
+            if (outlines)
+                p->drawPath(shape.translated(x, y));
+            else
+                p->drawPixmap(QPointF(x - size / 2.0, y - size / 2.0), stamp);
         }
+    }
+
+    // A bar from the base to y, at least kMinBarHeight tall so that no value
+    // vanishes: a bar whose value lies on the base (the axis minimum, or 0)
+    // grows into the plot.
+    std::pair<double, double> BarSpan(double y, double base) const {
+        double top = std::min(y, base), bottom = std::max(y, base);
+        if (bottom - top >= kMinBarHeight) return {top, bottom};
+        const bool up = y < base || (y == base && base - kMinBarHeight >= area_.top());
+        if (up) return {base - kMinBarHeight, base};
+        return {base, base + kMinBarHeight};
     }
 
     // Bars narrower than two pixels are merged per pixel column.
@@ -217,8 +256,8 @@ private:
         if (w >= 2.0) {
             for (int i = 0; i < n; ++i) {
                 if (!Has(i)) continue;
-                const double x = Px(i), y = Py(state.Y[i]);
-                p->fillRect(QRectF(x - w / 2, std::min(y, base), w, std::fabs(base - y)), state.Color);
+                const auto [top, bottom] = BarSpan(Py(state.Y[i]), base);
+                p->fillRect(QRectF(Px(i) - w / 2, top, w, bottom - top), state.Color);
             }
             return;
         }
@@ -226,22 +265,22 @@ private:
         int col = 0;
         double top = 0, bottom = 0;
         auto flush = [&] {
-            if (open) p->fillRect(QRectF(col, top, 1.0, std::max(1.0, bottom - top)), state.Color);
+            if (open) p->fillRect(QRectF(col, top, 1.0, bottom - top), state.Color);
             open = false;
         };
         for (int i = 0; i < n; ++i) {
             if (!Has(i)) continue;
-            const double y = Py(state.Y[i]);
+            const auto [t, b] = BarSpan(Py(state.Y[i]), base);
             const int c = static_cast<int>(std::floor(Px(i)));
             if (!open || c != col) {
                 flush();
                 open = true;
                 col = c;
-                top = std::min(y, base);
-                bottom = std::max(y, base);
+                top = t;
+                bottom = b;
             } else {
-                top = std::min(top, std::min(y, base));
-                bottom = std::max(bottom, std::max(y, base));
+                top = std::min(top, t);
+                bottom = std::max(bottom, b);
             }
         }
         flush();
@@ -621,6 +660,9 @@ void QxChart2D::ApplyAxis(int32_t a) {
         while (axisXLabels_->categoriesLabels().contains(text)) text += QChar(0x200B);  // labels must differ
         axisXLabels_->append(text, p);
     }
+    // An axis without a category is never laid out (its title would stay at the
+    // chart's corner): no label in range gives one blank category over the range.
+    if (axisXLabels_->count() == 0) axisXLabels_->append(QString(), mx);
 }
 
 void QxChart2D::ApplyModel() {
@@ -646,19 +688,34 @@ void QxChart2D::ApplyModel() {
 }
 
 // A chart not on screen is laid out at the widget's size (or a default size)
-// before it is drawn into a picture or a page.
+// before it is drawn into a picture.
 void QxChart2D::EnsureLaidOut() const {
     if (isVisible()) return;  // the view keeps the chart at its own size
-    const QSizeF want = width() >= 50 && height() >= 50 ? QSizeF(size()) : kDefaultSize;
-    if (chart_->size() == want) return;
-    chart_->resize(want);
+    LayOutAt(width() >= 50 && height() >= 50 ? QSizeF(size()) : kDefaultSize);
+}
+
+// Also after a change that waits for a layout request the event loop has not run yet.
+void QxChart2D::LayOutAt(const QSizeF& size) const {
+    if (chart_->size() != size) chart_->resize(size);
     if (chart_->layout()) chart_->layout()->activate();
     plot_->SetArea(chart_->plotArea());
 }
 
+// The chart is laid out anew at the target's physical size in the pixels of
+// this screen, where its fonts have their point size, and then drawn with the
+// device's resolution: the same scale in both directions, fonts at their point
+// size on the page.  A copy is laid out, so the chart on screen stays as it is.
 void QxChart2D::render(QPainter* painter, const QRectF& target) {
-    EnsureLaidOut();
-    scene()->render(painter, target, chart_->sceneBoundingRect(), Qt::IgnoreAspectRatio);
+    if (!painter || !(target.width() > 0.0) || !(target.height() > 0.0)) return;
+    const QPaintDevice* device = painter->device();
+    const double screenX = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
+    const double screenY = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
+    const double scaleX = device && device->logicalDpiX() > 0 ? device->logicalDpiX() / screenX : 1.0;
+    const double scaleY = device && device->logicalDpiY() > 0 ? device->logicalDpiY() / screenY : 1.0;
+    QxChart2D page;
+    page.SetModel(model_);
+    page.LayOutAt(QSizeF(target.width() / scaleX, target.height() / scaleY));
+    page.scene()->render(painter, target, QRectF(QPointF(0, 0), page.chart_->size()), Qt::IgnoreAspectRatio);
 }
 
 QImage QxChart2D::ToImage() const {

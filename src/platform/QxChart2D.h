@@ -133,7 +133,9 @@ public:
     bool Load(const QString& path);
 
     // --- output ---
-    // Draws the whole chart, scaled, into `target` of a printer page or a picture.
+    // Draws the whole chart into `target` (in the painter's device pixels) of
+    // a printer page or a picture: laid out for the target's size, fonts at
+    // their point size at the device's resolution, one scale for both directions.
     void render(QPainter* painter, const QRectF& target);
     // A picture of the chart at the widget's size (640 x 480 for a widget never sized).
     QImage ToImage() const;
@@ -164,6 +166,7 @@ private:
     void CheckAxis(int32_t axis) const;
     void DataExtent() const;
     void EnsureLaidOut() const;
+    void LayOutAt(const QSizeF& size) const;
 
     QxChart2DModel model_;
     bool batched_ = false;

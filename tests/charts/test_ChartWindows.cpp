@@ -5,14 +5,20 @@
 #include <QFile>
 #include <QClipboard>
 #include <QDir>
+#include <QComboBox>
+#include <QGraphicsTextItem>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 
+#include "ChartDialogSupport.h"
 #include "ChartsEntry.h"
 #include "ChildWindowFixture.h"
 #include "QxChart2D.h"
 #include "QxChart2DFile.h"
+#include "frmCreate2DChart.h"
 #include "mdiChart.h"
 #include "modChartCols.h"
 #include "modChartWin.h"
@@ -59,7 +65,116 @@ protected:
         UpdateChartWinData();
     }
     int32_t Charted() { return Eng.MainDbaseList[5].Charted; }
+    // Saves the charts and opens them again as a project file's open does.
+    void SaveAndReopenCharts(const QTemporaryDir& dir) {
+        Eng.ProjFileInfo.FileDir = dir.path().toStdString() + "/";
+        Eng.ProjFileInfo.FileBaseName = "P";
+        SaveChartsToFile();
+        const MdiWinInfoRec info = Eng.MdiWinInfo;
+        const DynList<ChartRec> defs = Eng.ChartInfoList;
+        Area().closeAllSubWindows();
+        QApplication::processEvents();
+        Eng.MdiWinInfo = info;
+        Eng.ChartInfoList = defs;
+        LoadChartsFromFile();
+        QApplication::processEvents();
+    }
 };
+
+// Pixels of the chart's blue within a small tolerance.
+int BluePixels(const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            if (p.red() < 60 && p.green() < 60 && p.blue() > 200) ++n;
+        }
+    return n;
+}
+
+// An XY chart's x axis runs over its x data, so every point is in view.
+void ExpectXBoundsOfItsData(const QxChart2D& c) {
+    ASSERT_GT(c.NumPoints(), 0);
+    double lo = c.X(1), hi = c.X(1);
+    for (int32_t p = 2; p <= c.NumPoints(); ++p) {
+        lo = std::min(lo, c.X(p));
+        hi = std::max(hi, c.X(p));
+    }
+    EXPECT_EQ(c.DataLayout(), QxLayoutGeneral);
+    EXPECT_FALSE(c.Model().AxisX.MinAuto);
+    EXPECT_FALSE(c.Model().AxisX.MaxAuto);
+    EXPECT_EQ(c.Model().AxisX.Min, lo);
+    EXPECT_EQ(c.Model().AxisX.Max, hi);
+    EXPECT_EQ(c.AxisShownMin(QxAxisX), lo);
+    EXPECT_EQ(c.AxisShownMax(QxAxisX), hi);
+}
+
+// A new Variable vs. Variable chart opens with the x bounds of its x data,
+// whether its settings lie below the trial count (tutorial B's reagents, 0.23
+// to 0.40 ml) or above it: from the Chart menu, by New Window and from its
+// chart file.  Its picture, as Edit > Copy takes it, shows the points.
+TEST_F(ChartWindows, ANewXYChartOpensWithTheXBoundsOfItsXData) {
+    SetMCStatus(MCProjectDefined, 0);
+    SetMCStatus(MCFirstReflectionDone, 0);
+    const std::vector<double> settings[] = {{0.23, 0.0, 0.30, 0.40}, {20.5, 0.0, 22.5, 23.5}};
+    for (const std::vector<double>& xs : settings) {
+        SCOPED_TRACE(xs.front());
+        for (int32_t row = 0; row < 4; ++row) Eng.MainDbaseList[row].CVarVal[0] = xs[static_cast<size_t>(row)];
+        // Chart > Variable vs. Variable: Temperature (x) against Yield (y).
+        OnNextModal<frmCreate2DChart>([](frmCreate2DChart& d) {
+            d.cbo2DXData->setCurrentIndex(0);
+            d.cbo2DYData->setCurrentIndex(2);
+            QTest::mouseClick(d.cmd2DOK, Qt::LeftButton);
+        });
+        Action("mnuChartCreate2D")->trigger();
+        ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
+        ASSERT_EQ(Eng.ChartInfoList[0].ChartType, ChartXY);
+        ExpectXBoundsOfItsData(Chart(0));
+        Area().setActiveSubWindow(At(0));
+        QApplication::processEvents();
+        QGuiApplication::clipboard()->clear();
+        Action("mnuEditCopy")->setEnabled(true);
+        Action("mnuEditCopy")->trigger();
+        EXPECT_GT(BluePixels(QGuiApplication::clipboard()->image()), 50);
+        // Window > New Window.
+        Action("mnuWindowNewWindow")->trigger();
+        ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 2);
+        ExpectXBoundsOfItsData(Chart(1));
+        // Saved and opened again.
+        QTemporaryDir dir;
+        SaveAndReopenCharts(dir);
+        ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 2);
+        ExpectXBoundsOfItsData(Chart(0));
+        ExpectXBoundsOfItsData(Chart(1));
+        Area().closeAllSubWindows();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(host.Errors.empty());
+}
+
+// Right after Initialize Optimization the membership chart has no point: its
+// x title still sits under the plot, centred, not at the chart's corner.
+TEST_F(ChartWindows, AnEmptyChartHasItsXTitleUnderThePlot) {
+    for (TrialRec& t : Eng.MainDbaseList) t.Evaluated = 0;
+    CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
+    QApplication::processEvents();
+    // the axes taken off the chart go at the next turn of the event loop
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QxChart2D& c = Chart(0);
+    ASSERT_EQ(c.NumPoints(), 0);
+    ASSERT_TRUE(c.isVisible());
+    const QRectF plot = c.chart()->plotArea();
+    int titles = 0;
+    for (QGraphicsItem* item : c.scene()->items()) {
+        auto* t = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!t || !t->isVisible() || t->toPlainText() != "Trial Number") continue;
+        ++titles;
+        const QRectF r = t->sceneBoundingRect();
+        EXPECT_GE(r.top(), plot.bottom());
+        EXPECT_NEAR(r.center().x(), plot.center().x(), plot.width() / 4);
+    }
+    EXPECT_EQ(titles, 1);
+}
 
 TEST_F(ChartWindows, MembershipChartLoadsEveryPlottedTrial) {
     CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});

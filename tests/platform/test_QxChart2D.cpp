@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -42,6 +43,19 @@ int CountColour(const QImage& img, QColor c) {
                 ++n;
         }
     return n;
+}
+
+// The smallest rectangle holding every pixel of a colour (as CountColour matches it).
+QRect ColourBox(const QImage& img, QColor c) {
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            if (std::abs(p.red() - c.red()) < 40 && std::abs(p.green() - c.green()) < 40 &&
+                std::abs(p.blue() - c.blue()) < 40)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
 }
 
 int RaisedError(const std::function<void()>& f) {
@@ -298,6 +312,134 @@ TEST(QxChart2D, RenderDrawsTheWholeChartScaledIntoTheRectangle) {
     c->SetGroupType(QxChartBar);
     const QImage bars = c->ToImage();
     EXPECT_GT(CountColour(bars, Qt::red), 1000);
+}
+
+// The chart drawn into a picture of `size` pixels whose resolution is `factor`
+// times the screen's, as a printer page is.
+QImage RenderAt(QxChart2D& c, QSize size, double factor) {
+    QImage img(size, QImage::Format_ARGB32);
+    const double dpi = c.logicalDpiX() * factor;
+    img.setDotsPerMeterX(static_cast<int>(std::nearbyint(dpi / 0.0254)));
+    img.setDotsPerMeterY(static_cast<int>(std::nearbyint(c.logicalDpiY() * factor / 0.0254)));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    c.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    return img;
+}
+
+// A page of another shape or resolution than the screen: the chart is laid
+// out for the page, one scale for both directions, so its symbols stay round
+// and keep their size on paper, and the layout at three times the resolution
+// is the same picture three times as large.
+TEST(QxChart2D, RenderKeepsOneScaleAndTheSizesOnPaper) {
+    QxChart2D c;
+    {
+        QxChart2D::Batch batch(c);
+        c.SetDataLayout(QxLayoutGeneral);
+        c.SetLinePattern(QxPatternNone);
+        c.SetSymbol(QxSymbolCircle);
+        c.SetLineColor(QColor(255, 0, 0));
+        c.SetHeaderShown(true);
+        c.SetHeaderText("Yield vs. Temperature");
+        c.SetAxisTitle(QxAxisY, "Yield, %");
+        c.SetNumPoints(1);
+        c.SetX(1, 1.0);
+        c.SetY(1, 1.0);
+        for (int32_t a : {QxAxisX, QxAxisY}) {
+            c.SetAxisMin(a, 0.0);
+            c.SetAxisMax(a, 2.0);
+        }
+    }
+    const QSizeF onScreen = c.chart()->size();
+    const QRect wide = ColourBox(RenderAt(c, QSize(600, 400), 1.0), Qt::red);
+    const QRect fine = ColourBox(RenderAt(c, QSize(1800, 1200), 3.0), Qt::red);
+    const QRect tall = ColourBox(RenderAt(c, QSize(300, 900), 1.0), Qt::red);
+    ASSERT_FALSE(wide.isEmpty());
+    ASSERT_FALSE(fine.isEmpty());
+    ASSERT_FALSE(tall.isEmpty());
+    EXPECT_NEAR(wide.width(), wide.height(), 1);
+    EXPECT_NEAR(tall.width(), tall.height(), 1);
+    EXPECT_NEAR(tall.width(), wide.width(), 1);
+    EXPECT_NEAR(fine.width(), 3 * wide.width(), 3);
+    EXPECT_NEAR(fine.height(), 3 * wide.height(), 3);
+    EXPECT_NEAR(fine.center().x(), 3 * wide.center().x(), 4);
+    EXPECT_NEAR(fine.center().y(), 3 * wide.center().y(), 4);
+    EXPECT_EQ(c.chart()->size(), onScreen);  // the chart itself is not laid out anew
+}
+
+// A bar whose value lies on the bar's base (the axis minimum, or 0) has no
+// height of its own; it is drawn a little tall so that no value vanishes.
+TEST(QxChart2D, TheSmallestBarNeverVanishes) {
+    const struct {
+        const char* what;
+        std::vector<double> ys;
+        bool bounds;  // y bounds 40 to 100 given
+        int32_t bar;
+    } cases[] = {
+        {"bounds given at the data range", {40, 55, 72, 100}, true, 1},
+        {"automatic bounds on a round minimum", {40, 55, 72, 95}, false, 1},
+        {"zero in the middle of the axis", {-5, 0, 5}, false, 2},
+        {"zero at the top of the axis", {-10, -5, 0}, false, 3},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        QxChart2D c;
+        QxChart2D::Batch batch(c);
+        c.SetGroupType(QxChartBar);
+        c.SetLineColor(QColor(255, 0, 0));
+        c.SetYValues(k.ys);
+        if (k.bounds) {
+            c.SetAxisMin(QxAxisY, 40);
+            c.SetAxisMax(QxAxisY, 100);
+        }
+        c.SetBatched(false);
+        const QImage img = c.ToImage();
+        const QRectF plot = c.chart()->plotArea();
+        const double x0 = c.AxisShownMin(QxAxisX), x1 = c.AxisShownMax(QxAxisX);
+        const double y0 = c.AxisShownMin(QxAxisY), y1 = c.AxisShownMax(QxAxisY);
+        const double base = std::clamp(0.0, y0, y1);
+        ASSERT_EQ(k.ys[k.bar - 1], k.bounds ? y0 : base);
+        const int cx = static_cast<int>(plot.left() + (k.bar - x0) / (x1 - x0) * plot.width());
+        const int by = static_cast<int>(plot.bottom() - (base - y0) / (y1 - y0) * plot.height());
+        EXPECT_GT(CountColour(img.copy(cx - 2, by - 4, 5, 9), Qt::red), 0);
+    }
+}
+
+// An x axis of point labels with no label in its range (no points yet, or
+// bounds between two point numbers) still has its title under the plot.
+TEST(QxChart2D, AnXAxisWithoutLabelsInRangeKeepsItsTitleUnderThePlot) {
+    const struct {
+        const char* what;
+        std::vector<double> ys;
+        double min, max;  // x bounds, when given
+    } cases[] = {
+        {"no points", {}, 0, 0},
+        {"bounds between point numbers", {1, 2, 3}, 1.2, 1.8},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        QxChart2D c;
+        QxChart2D::Batch batch(c);
+        c.SetAxisAnnotation(QxAxisX, 1);
+        c.SetAxisTitle(QxAxisX, "Trial Number");
+        c.SetYValues(k.ys);
+        if (k.max > k.min) {
+            c.SetAxisMin(QxAxisX, k.min);
+            c.SetAxisMax(QxAxisX, k.max);
+        }
+        c.SetBatched(false);
+        (void)c.ToImage();  // laid out
+        const QRectF plot = c.chart()->plotArea();
+        const QGraphicsTextItem* title = nullptr;
+        for (QGraphicsItem* item : c.scene()->items()) {
+            auto* t = dynamic_cast<QGraphicsTextItem*>(item);
+            if (t && t->isVisible() && t->toPlainText() == "Trial Number") title = t;
+        }
+        ASSERT_NE(title, nullptr);
+        const QRectF r = title->sceneBoundingRect();
+        EXPECT_GE(r.top(), plot.bottom());
+        EXPECT_NEAR(r.center().x(), plot.center().x(), plot.width() / 4);
+    }
 }
 
 // 10,000 points in a few hundred pixel columns: each column still shows the

@@ -2,7 +2,10 @@
 // printed from a database window through File > Print.
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -274,6 +277,113 @@ TEST(PrintChartOut, AChartPrintsAsOnePageOfAPdfFile) {
     info.start("pdfinfo", {pdf});
     ASSERT_TRUE(info.waitForFinished());
     EXPECT_TRUE(QString::fromLatin1(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
+}
+
+// The spots of one colour in a picture: the bounding box of each group of
+// touching pixels.
+std::vector<QRect> Blobs(const QImage& img, QColor c) {
+    const int w = img.width(), h = img.height();
+    auto is = [&](int x, int y) {
+        const QColor p = img.pixelColor(x, y);
+        return std::abs(p.red() - c.red()) < 60 && std::abs(p.green() - c.green()) < 60 &&
+               std::abs(p.blue() - c.blue()) < 60;
+    };
+    std::vector<uint8_t> seen(static_cast<size_t>(w) * h);
+    std::vector<QRect> out;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (seen[static_cast<size_t>(y0) * w + x0] || !is(x0, y0)) continue;
+            QRect box;
+            std::vector<QPoint> todo{{x0, y0}};
+            seen[static_cast<size_t>(y0) * w + x0] = 1;
+            while (!todo.empty()) {
+                const QPoint q = todo.back();
+                todo.pop_back();
+                box |= QRect(q, QSize(1, 1));
+                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint n = q + d;
+                    if (n.x() < 0 || n.y() < 0 || n.x() >= w || n.y() >= h) continue;
+                    uint8_t& s = seen[static_cast<size_t>(n.y()) * w + n.x()];
+                    if (s || !is(n.x(), n.y())) continue;
+                    s = 1;
+                    todo.push_back(n);
+                }
+            }
+            out.push_back(box);
+        }
+    return out;
+}
+
+// A chart printed into a PDF file and the page rendered at the screen's
+// resolution: the chart fills the printable area inside the page's margins,
+// its symbols are as round and as large as on screen, its texts are texts.
+TEST(PrintChartOut, APrintedChartKeepsItsShapeOnThePage) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "poppler-utils missing";
+    QWidget window;
+    auto* c = new QxChart2D(&window);
+    {
+        QxChart2D::Batch batch(*c);
+        c->SetDataLayout(QxLayoutGeneral);
+        c->SetLinePattern(QxPatternNone);
+        c->SetSymbol(QxSymbolCircle);
+        c->SetLineColor(QColor(255, 0, 0));
+        c->SetHeaderShown(true);
+        c->SetHeaderText("Yield vs. Temperature");
+        c->SetAxisTitle(QxAxisX, "Temperature, C");
+        c->SetAxisTitle(QxAxisY, "Yield, %");
+        c->SetNumPoints(3);
+        for (int32_t p = 1; p <= 3; ++p) {
+            c->SetX(p, p);
+            c->SetY(p, p);
+        }
+        for (int32_t a : {QxAxisX, QxAxisY}) {
+            c->SetAxisMin(a, 0.0);
+            c->SetAxisMax(a, 4.0);
+        }
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("chart.pdf");
+    Plat.PrintDialogHook = [&pdf](const PrintDialogRequest&) {
+        PrintDialogAnswer a;
+        a.Accepted = true;
+        a.OutputFile = pdf.toStdString();
+        return a;
+    };
+    ASSERT_TRUE(RunPrintDialog(nullptr, false));
+    Plat.PrintDialogHook = nullptr;
+    {
+        std::unique_ptr<PrintJob> job = StartPrintJob();
+        ASSERT_TRUE(PrintChart(&window, *job));
+    }
+    const int dpi = c->logicalDpiX();
+    QProcess raster;
+    raster.start("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", pdf, dir.filePath("page")});
+    ASSERT_TRUE(raster.waitForFinished());
+    const QImage page(dir.filePath("page.png"));
+    ASSERT_FALSE(page.isNull());
+
+    const std::vector<QRect> symbols = Blobs(page, Qt::red);
+    ASSERT_EQ(symbols.size(), 3u);
+    for (const QRect& s : symbols) {
+        EXPECT_NEAR(s.width(), s.height(), 1);
+        EXPECT_NEAR(s.width(), 9, 2);  // nine pixels on screen
+    }
+    // The printable area at this resolution, and what is drawn on the page.
+    const QRect printable = CurrentPrinter().pageLayout().paintRectPixels(dpi);
+    QRect drawn;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixelColor(x, y).lightness() < 200) drawn |= QRect(x, y, 1, 1);
+    EXPECT_TRUE(printable.adjusted(-1, -1, 1, 1).contains(drawn));
+    EXPECT_GT(drawn.width(), printable.width() * 8 / 10);
+    EXPECT_GT(drawn.height(), printable.height() * 8 / 10);
+
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished());
+    const QString all = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* want : {"Yield vs. Temperature", "Temperature, C"})
+        EXPECT_TRUE(all.contains(QString::fromLatin1(want))) << want;
 }
 
 }  // namespace
