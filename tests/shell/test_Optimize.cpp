@@ -304,6 +304,20 @@ TEST_F(Optimize, TheNewTrialGoesToTheDatabaseAndCurrentTrialWindows) {
     EXPECT_EQ(Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo].TrialNo.Trimmed(), "5");
 }
 
+// An accepted reevaluation is the trial to run next, so the current-trial
+// windows show it at once, not the trial before it.
+TEST_F(Optimize, AnAcceptedReevaluationIsShownInTheCurrentTrialWindows) {
+    AfterFirstMove();
+    EnterMembership(0.7);
+    Eng.CurrSimList[0].TimesRet = 10;
+    dialogs.Answers = {AnswerYes};
+    host.CurrTrialRefreshes = 0;
+    win.mnuOptimizeCalculateNewTrial_Click();
+    EXPECT_EQ(Codes(), (std::vector<int32_t>{6}));
+    EXPECT_EQ(host.CurrTrialRefreshes, 1);
+    EXPECT_EQ(Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo].TrialNo.Trimmed(), Eng.ReEvTrial.TrialNo.Trimmed());
+}
+
 // Response cells the plausibility test coloured turn light yellow again, in
 // every database window, before the step.
 TEST_F(Optimize, FlaggedResponsesAreRecolouredBeforeTheStep) {

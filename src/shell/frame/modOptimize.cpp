@@ -76,6 +76,8 @@ bool SettlePendingReEvaluation() {
         ReEvaluate();
         Host().SetMCStatus(MCNewTrialCalculated, 0);
         SetMainStatusBarMessage(9);
+        // The working sheet shows the trial to run next: now the reevaluation.
+        Host().UpdateCurrTrialWinData();
         return false;
     }
     Eng.ProjStatus.ReEvPending = 0;
