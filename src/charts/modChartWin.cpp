@@ -17,6 +17,7 @@
 #include "modChartWin.h"
 #include "modMdiWinMisc.h"
 #include "modMenuControl.h"
+#include "modMessage.h"
 #include "modProjectFile.h"
 
 namespace quendrix {
@@ -457,7 +458,10 @@ void RemapChartSelCols(const DynList<int32_t>& oldCVarInUse, int32_t oldNoOfCVar
 // ------------------------------------------------------------ chart files
 
 void SaveChartsToFile() {
-    Guard("SaveChartsToFile", [] {
+    // During a project save the chart files join the project file's files
+    // and are put in place with it, all or none.
+    CheckedFileSet* const files = PFile.SaveFiles;
+    const bool done = Guard("SaveChartsToFile", [&] {
         MdiWinInfoRec& m = Eng.MdiWinInfo;
         int32_t n = m.NextChartFileNo;
         if (m.NoOfChartWin <= 0) return;
@@ -476,15 +480,18 @@ void SaveChartsToFile() {
                 n = n + 1;
             }
             win->cha2DChart->SetSaveData(true);
-            if (win->cha2DChart->Save(Q(ChartFilePath(name)))) {
+            const std::string path = ChartFilePath(name);
+            if (files ? win->cha2DChart->Save(files->Add(path)) : win->cha2DChart->Save(Q(path))) {
                 def.ChartFileName = name;
             } else {
                 def.ChartFileName = "F";
                 if (drawnFrom >= 0) n = drawnFrom;
+                if (files) break;  // the save fails as a whole: the rest need not be written
             }
         }
         m.NextChartFileNo = n;
     });
+    if (!done && files) files->Fail(std::string(), "its chart windows could not be saved");
 }
 
 void CreateChartWinForFileLoad() {
@@ -511,7 +518,8 @@ void CreateChartWinForFileLoad() {
 }
 
 void LoadChartsFromFile() {
-    Guard("LoadChartsFromFile", [] {
+    std::vector<std::string> notRestored;  // "caption: why" of each window left closed
+    Guard("LoadChartsFromFile", [&] {
         MdiWinInfoRec& m = Eng.MdiWinInfo;
         if (m.NoOfChartWin <= 0) return;
         CreateChartWinForFileLoad();
@@ -520,21 +528,39 @@ void LoadChartsFromFile() {
             mdiChart* win = ChartWinAt(w);
             if (!win) RaiseError(ErrSubscript);
             ChartRec& def = Eng.ChartInfoList[w];
-            const std::string& name = def.ChartFileName;
+            const std::string name = def.ChartFileName;
             const std::string path = name == "F" ? std::string() : ChartFilePath(name);
-            bool loaded = !path.empty() && UsableDefinition(def) && win->cha2DChart->Load(Q(path));
-            if (loaded && def.ChartType == ChartLine && win->cha2DChart->DataLayout() == QxLayoutGeneral)
+            std::string why;
+            if (name == "F")
+                why = "its chart file could not be written when the project was saved";
+            else if (name.empty())
+                why = "the project file names no chart file for it";
+            else if (path.empty())
+                why = "its chart file name \"" + name + "\" does not name a file in the project's folder";
+            else if (!UsableDefinition(def))
+                why = "its chart definition in the project file is damaged";
+            else if (!win->cha2DChart->Load(Q(path), &why))
+                why = "its chart file " + name + " " + why;
+            if (why.empty() && def.ChartType == ChartLine && win->cha2DChart->DataLayout() == QxLayoutGeneral)
                 win->cha2DChart->SetDataLayout(QxLayoutArray);  // a one-column XY definition
-            if (loaded) {
+            if (why.empty()) {
                 win->cha2DChart->setVisible(true);
                 win->cha2DChart->Refresh();
                 if (!AddChildWindow(*win)) win->show();
                 ++w;
             } else {
+                notRestored.push_back(win->windowTitle().toStdString() + ": " + why + ".");
                 win->close();  // its unload takes it out of the lists
             }
         }
     });
+    // One message for all of them, once the others are open.
+    if (!notRestored.empty()) {
+        std::string text = "These chart windows of the project could not be restored and were left closed:\r\n";
+        for (const std::string& line : notRestored) text += line + "\r\n";
+        text += "The rest of the project was opened. When the project is saved, these charts are no longer part of it.";
+        QuendrixMessage(5000, text);
+    }
 }
 
 }  // namespace quendrix

@@ -740,9 +740,11 @@ bool QxChart2D::CopyToClipboard(int32_t format) {
 
 bool QxChart2D::Save(const QString& path) const { return SaveChart2DFile(path, model_, saveData_); }
 
-bool QxChart2D::Load(const QString& path) {
+bool QxChart2D::Save(CheckedFileWriter& out) const { return SaveChart2DFile(out, model_, saveData_); }
+
+bool QxChart2D::Load(const QString& path, std::string* why) {
     QxChart2DModel m;
-    if (!LoadChart2DFile(path, m)) return false;
+    if (!LoadChart2DFile(path, m, why)) return false;
     SetModel(m);
     return true;
 }

@@ -17,6 +17,7 @@
 #include <QtCharts/QChartView>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "QxChart2DModel.h"
 #include "QxClipboardPicture.h"
@@ -32,6 +33,7 @@ QT_END_NAMESPACE
 namespace quendrix {
 
 class QxChart2DPlotItem;
+class CheckedFileWriter;
 
 class QxChart2D : public QChartView, public QxClipboardPicture {
     Q_OBJECT
@@ -129,8 +131,11 @@ public:
     bool SaveData() const { return saveData_; }
     void SetSaveData(bool on) { saveData_ = on; }
     bool Save(const QString& path) const;
-    // On failure the chart stays as it was.
-    bool Load(const QString& path);
+    // The chart file's bytes to a writer that puts them in place with other files.
+    bool Save(CheckedFileWriter& out) const;
+    // On failure the chart stays as it was, and `why` (when given) says what
+    // is wrong with the file (see LoadChart2DFile).
+    bool Load(const QString& path, std::string* why = nullptr);
 
     // --- output ---
     // Draws the whole chart into `target` (in the painter's device pixels) of

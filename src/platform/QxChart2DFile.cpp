@@ -1,11 +1,12 @@
 #include "QxChart2DFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
+
+#include "QxCheckedFile.h"
 
 namespace quendrix {
 
@@ -231,23 +232,35 @@ bool DecodeChart2D(const QByteArray& bytes, QxChart2DModel& out) {
 }
 
 bool SaveChart2DFile(const QString& path, const QxChart2DModel& model, bool withData) {
-    const QByteArray bytes = EncodeChart2D(model, withData);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bytes) != bytes.size() || f.error() != QFileDevice::NoError) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    CheckedFileWriter out(path.toStdString());
+    return out.Open() && SaveChart2DFile(out, model, withData) && out.Commit();
 }
 
-bool LoadChart2DFile(const QString& path, QxChart2DModel& out) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    if (f.size() > QxChartFileMaxBytes) return false;
+bool SaveChart2DFile(CheckedFileWriter& out, const QxChart2DModel& model, bool withData) {
+    return out.Write(EncodeChart2D(model, withData));
+}
+
+bool LoadChart2DFile(const QString& path, QxChart2DModel& out, std::string* why) {
+    auto refuse = [&](const std::string& text) {
+        if (why) *why = text;
+        return false;
+    };
+    QFile f;
+    qint64 size = 0;
+    const PathCheck opened = OpenRegularFile(path, f, size);
+    switch (opened.Kind) {
+    case PathKind::Regular: break;
+    case PathKind::Missing: return refuse("does not exist");
+    case PathKind::NotAFile: return refuse("could not be opened: " + opened.Why + ", not a chart file");
+    case PathKind::Unreachable: return refuse("could not be opened: " + opened.Why);
+    }
+    if (size > QxChartFileMaxBytes)
+        return refuse("is " + std::to_string(size) + " bytes long, more than a chart file can be");
     const QByteArray bytes = f.read(QxChartFileMaxBytes + 1);
-    if (f.error() != QFileDevice::NoError || bytes.size() > QxChartFileMaxBytes) return false;
-    return DecodeChart2D(bytes, out);
+    if (f.error() != QFileDevice::NoError) return refuse("could not be read: " + f.errorString().toStdString());
+    if (bytes.size() > QxChartFileMaxBytes) return refuse("is larger than a chart file can be");
+    if (!DecodeChart2D(bytes, out)) return refuse("is not a chart file, or it is damaged");
+    return true;
 }
 
 }  // namespace quendrix

@@ -17,6 +17,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <string>
 
 #include "QxChart2DModel.h"
 
@@ -33,8 +34,16 @@ QByteArray EncodeChart2D(const QxChart2DModel& model, bool withData);
 // Reads the bytes into `out` only when the whole file is sound.
 bool DecodeChart2D(const QByteArray& bytes, QxChart2DModel& out);
 
-// Written through a save file: the old file stays whole unless every byte was written.
+class CheckedFileWriter;
+
+// Written through the checked writer: the old file stays whole unless every
+// byte was written and made durable.
 bool SaveChart2DFile(const QString& path, const QxChart2DModel& model, bool withData);
-bool LoadChart2DFile(const QString& path, QxChart2DModel& out);
+// The file's bytes handed to `out`, which puts them in place (alone or with other files).
+bool SaveChart2DFile(CheckedFileWriter& out, const QxChart2DModel& model, bool withData);
+// Only a regular file is read (a named pipe would wait for ever).  On failure
+// `why`, when given, says what is wrong with the file, to follow "the chart
+// file NAME ": "does not exist", "is not a chart file, or it is damaged" ...
+bool LoadChart2DFile(const QString& path, QxChart2DModel& out, std::string* why = nullptr);
 
 }  // namespace quendrix

@@ -1,16 +1,31 @@
 // Chart files with the project file: their names over several saves, the
 // deletion of closed charts' files only after a written project file, Save As,
-// and the charts coming back when the project is opened again.
+// the charts coming back when the project is opened again, a full disk that
+// leaves the project and its charts all old or all new, chart files that
+// cannot be restored (missing, a named pipe) named in one message, and a file
+// that another copy of the program saved.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "ChartsEntry.h"
 #include "ChildWindowFixture.h"
 #include "GuiTestSupport.h"
 #include "QxChart2D.h"
+#include "QxChart2DFile.h"
 #include "mdiChart.h"
 #include "modChartWin.h"
 #include "modProjectFile.h"
@@ -30,6 +45,7 @@ protected:
         prev = SetProjectFileWindows(&fileWindows);
         Eng.ProjFileInfo.NoOfKillChartFiles = 0;
         Eng.ProjFileInfo.KillChartFileList.ReDim(0);
+        PFile.LastSeen = {};
         UseFile("A.qdp");
     }
     void TearDown() override {
@@ -128,6 +144,206 @@ TEST_F(ChartProjectFiles, ChartsComeBackWhenTheProjectIsOpened) {
     // The next chart takes the next caption number.
     CreateChart(ChartLine, {0});
     EXPECT_TRUE(ChartWinAt(2)->windowTitle().contains("Chart:3"));
+}
+
+// Every file of `folder` but `skip`, with its bytes (nothing else is read:
+// a named pipe would wait for ever).
+std::map<QString, QByteArray> Contents(const QString& folder, const QString& skip = QString()) {
+    std::map<QString, QByteArray> out;
+    const QDir d(folder);
+    for (const QString& name : d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (name == skip) continue;
+        QFile f(d.filePath(name));
+        out[name] = QFileInfo(f).isFile() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("not a file");
+    }
+    return out;
+}
+
+// A small file system of its own, filled to the last byte and then given
+// back room step by step.  Mounting needs root; elsewhere the test is skipped
+// (the seam tests of the project file cover the failing writes).
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString& at) : at_(at) {
+        QDir().mkpath(at);
+        mounted_ = ::mount("tmpfs", QFile::encodeName(at).constData(), "tmpfs", 0, "size=512k") == 0;
+        why_ = mounted_ ? "" : std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(QFile::encodeName(at_).constData(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+    const std::string& Why() const { return why_; }
+    static constexpr const char* Filler = "filler";
+    // Fills the disk with one file until the system refuses a byte more.
+    bool Fill() {
+        filler_.setFileName(at_ + "/" + Filler);
+        if (!filler_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+        const QByteArray block(4096, 'x');
+        while (filler_.write(block) > 0) {
+        }
+        while (filler_.write("x", 1) > 0) {
+        }
+        full_ = filler_.size();
+        return full_ > 0;
+    }
+    // Leaves about `bytes` free.
+    bool Free(qint64 bytes) { return filler_.resize(std::max<qint64>(full_ - bytes, 0)); }
+
+private:
+    QString at_;
+    bool mounted_ = false;
+    std::string why_;
+    QFile filler_;
+    qint64 full_ = 0;
+};
+
+// The disk fills while a project with three charts is saved: with any room
+// from none up to what the save needs, the save either fails with one
+// message and leaves the project file and every chart file byte for byte
+// as they were, without a temporary file, or it writes all of them whole.
+TEST_F(ChartProjectFiles, AFullDiskLeavesTheProjectAndItsChartsAllOldOrAllNew) {
+    SmallDisk disk(dir.filePath("small"));
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system here (" << disk.Why() << ")";
+    const QString folder = dir.filePath("small");
+    UseFile("small/A.qdp");
+    CreateChart(ChartLine, {0});
+    CreateChart(ChartXY, {0, 2});
+    ASSERT_TRUE(SaveProjectFile());
+    // Changes to both saved charts and the project, and a chart without a file yet.
+    ChartWinAt(0)->cha2DChart->SetHeaderText(QString(3000, QLatin1Char('h')));
+    ChartWinAt(1)->cha2DChart->SetHeaderText("Changed too");
+    CreateChart(ChartBar, {1});
+    Eng.BasicInfo.ProjNotes = std::string(6000, 'n');
+    ASSERT_TRUE(disk.Fill());
+
+    int failed = 0;
+    bool saved = false;
+    for (qint64 room = 0; room <= 96 * 1024 && !saved; room += 1024) {
+        ASSERT_TRUE(disk.Free(room));
+        const auto before = Contents(folder, SmallDisk::Filler);
+        ScriptedDialogs dialogs;
+        saved = SaveProjectFile();
+        if (!saved) {
+            ++failed;
+            ASSERT_EQ(dialogs.Boxes.size(), 1u) << room;
+            EXPECT_NE(dialogs.Boxes[0].Text.find("could not be saved"), std::string::npos);
+            EXPECT_NE(dialogs.Boxes[0].Text.find("No space left on device"), std::string::npos) << dialogs.Boxes[0].Text;
+            EXPECT_NE(dialogs.Boxes[0].Text.find("left as they were"), std::string::npos) << dialogs.Boxes[0].Text;
+            EXPECT_TRUE(Contents(folder, SmallDisk::Filler) == before) << room;
+            EXPECT_EQ(Names(), (std::vector<std::string>{"Ach0.oc2", "Ach1.oc2", ""}));
+            continue;
+        }
+        EXPECT_TRUE(dialogs.Boxes.empty()) << room;
+    }
+    ASSERT_TRUE(saved);
+    EXPECT_GT(failed, 0);
+    // All new: every chart file holds its window's chart, the project file the project.
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ach0.oc2", "Ach1.oc2", "Ach2.oc2"}));
+    for (int32_t w = 0; w < 3; ++w) {
+        QxChart2DModel m;
+        ASSERT_TRUE(LoadChart2DFile(folder + "/" + QString::fromStdString(Names()[w]), m)) << w;
+        EXPECT_EQ(m, ChartWinAt(w)->cha2DChart->Model()) << w;
+    }
+    QFile project(folder + "/A.qdp");
+    ASSERT_TRUE(project.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(project.readAll().toStdString() == EncodeProjectFile(Eng, PFile.Staging));
+    EXPECT_EQ(Contents(folder).size(), 5u);  // the filler, the project and three charts: no temporary file
+}
+
+// Unblocks a reader that waits on a named pipe for a writer (the fault this
+// guards against), so that a regression fails the test instead of hanging it.
+class PipeWatchdog {
+public:
+    explicit PipeWatchdog(const std::string& fifo)
+        : thread_([this, fifo] {
+              const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+              while (!stop_) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                  if (std::chrono::steady_clock::now() < deadline) continue;
+                  const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      fired_ = true;
+                      ::close(fd);
+                  }
+              }
+          }) {}
+    ~PipeWatchdog() {
+        stop_ = true;
+        thread_.join();
+    }
+    bool Fired() const { return fired_; }
+
+private:
+    std::atomic<bool> stop_{false}, fired_{false};
+    std::thread thread_;
+};
+
+// Opening a project whose chart files are gone or are not files: the other
+// charts open, and one message names the windows left closed and why.
+TEST_F(ChartProjectFiles, ChartFilesThatCannotBeReadAreNamedInOneMessage) {
+    CreateChart(ChartLine, {0});
+    CreateChart(ChartLine, {2});
+    CreateChart(ChartBar, {1});
+    ChartWinAt(1)->cha2DChart->SetHeaderText("Stays");
+    const QString c0 = ChartWinAt(0)->windowTitle(), c1 = ChartWinAt(1)->windowTitle(),
+                  c2 = ChartWinAt(2)->windowTitle();
+    ASSERT_TRUE(SaveProjectFile());
+    ASSERT_TRUE(QFile::remove(dir.filePath("Ach0.oc2")));
+    ASSERT_TRUE(QFile::remove(dir.filePath("Ach2.oc2")));
+    const std::string fifo = dir.filePath("Ach2.oc2").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    ScriptedDialogs dialogs;
+    {
+        PipeWatchdog watchdog(fifo);
+        ASSERT_TRUE(OpenProjectFile());
+        EXPECT_FALSE(watchdog.Fired()) << "opening waited on the named pipe";
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(dialogs.Boxes[0].Text,
+              "These chart windows of the project could not be restored and were left closed:\r\n" +
+                  c0.toStdString() + ": its chart file Ach0.oc2 does not exist.\r\n" + c2.toStdString() +
+                  ": its chart file Ach2.oc2 could not be opened: it is a named pipe, not a chart file.\r\n"
+                  "The rest of the project was opened. When the project is saved, these charts are no longer part "
+                  "of it.");
+    ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
+    EXPECT_EQ(ChartWinAt(0)->windowTitle(), c1);
+    EXPECT_EQ(ChartWinAt(0)->cha2DChart->HeaderText(), "Stays");
+    // Once per open: a save and the same windows ask nothing more.
+    ASSERT_TRUE(SaveProjectFile());
+    EXPECT_EQ(dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Names(), std::vector<std::string>{"Ach1.oc2"});
+}
+
+// Another copy of the program saved the project since this one opened it:
+// Close asks the save question, Yes saves, and the save asks before it
+// overwrites the other copy's file; No keeps that file and the project open.
+TEST_F(ChartProjectFiles, ASaveOverAnotherCopysFileAsksAndNoKeepsEverything) {
+    CreateChart(ChartLine, {0});
+    ASSERT_TRUE(SaveProjectFile());
+    ASSERT_TRUE(OpenProjectFile());
+    QApplication::processEvents();
+    {
+        QFile other(dir.filePath("other"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("the other copy's project");
+    }
+    ASSERT_EQ(::rename(dir.filePath("other").toLocal8Bit().constData(), dir.filePath("A.qdp").toLocal8Bit().constData()),
+              0);
+    const auto before = Contents(dir.path());
+    ScriptedDialogs dialogs;
+    dialogs.Answers = {AnswerYes, AnswerNo};
+    FileClose();
+    ASSERT_EQ(dialogs.Boxes.size(), 2u);
+    EXPECT_EQ(dialogs.Boxes[1].Buttons, MsgButtons::YesNo);
+    EXPECT_NE(dialogs.Boxes[1].Text.find("has been changed on disk"), std::string::npos);
+    EXPECT_TRUE(Contents(dir.path()) == before);
+    EXPECT_EQ(Shl.mintProceedClose, 0);  // the close stopped: the project is still open
+    EXPECT_EQ(Eng.ProjStatus.ProjDefined, 1);
+    EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
+    EXPECT_EQ(Eng.ProjFileInfo.FilePath, dir.filePath("A.qdp").toStdString());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "ChartDialogSupport.h"
 #include "ChartsEntry.h"
 #include "ChildWindowFixture.h"
+#include "GuiTestSupport.h"
 #include "QxChart2D.h"
 #include "QxChart2DFile.h"
 #include "frmCreate2DChart.h"
@@ -418,8 +419,14 @@ TEST_F(ChartWindows, FileLoadDropsOnlyTheBadCharts) {
     Eng.ChartInfoList[2].ChartFileName = "Pch2.oc2";
     Eng.ChartInfoList[3].ChartFileName = "Pch3.oc2";
     Eng.ChartInfoList[4].ChartFileName = "Pch4.oc2";
+    ScriptedDialogs dialogs;
     LoadChartsFromFile();
     QApplication::processEvents();
+    // One message names the four windows left closed.
+    ASSERT_EQ(dialogs.Boxes.size(), 1u);
+    for (int k : {0, 1, 3, 4})
+        EXPECT_NE(dialogs.Boxes[0].Text.find(captions[k] + ": "), std::string::npos) << dialogs.Boxes[0].Text;
+    EXPECT_EQ(dialogs.Boxes[0].Text.find(captions[2] + ": "), std::string::npos);
     EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
     ASSERT_NE(At(0), nullptr);
     EXPECT_EQ(Chart(0).HeaderText(), "Changed");
@@ -510,8 +517,13 @@ TEST_F(ChartWindows, ASavedDefinitionWithoutUsableColumnsIsDropped) {
     Eng.ChartInfoList[0].SelCols = TaggedValue::Int16(3);             // not a list
     Eng.ChartInfoList[1].SelCols = TaggedValue::Int32List({2});       // XY with one column
     Eng.ChartInfoList[2].SelCols = TaggedValue::Int32List({});        // no column
+    ScriptedDialogs dialogs;
     LoadChartsFromFile();
     QApplication::processEvents();
+    ASSERT_EQ(dialogs.Boxes.size(), 1u);  // the two dropped windows, in one message
+    EXPECT_NE(dialogs.Boxes[0].Text.find(captions[0] + ": its chart definition in the project file is damaged."),
+              std::string::npos);
+    EXPECT_NE(dialogs.Boxes[0].Text.find(captions[2] + ": its chart definition"), std::string::npos);
     ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
     EXPECT_EQ(Eng.ChartInfoList[0].ChartType, ChartLine);
     EXPECT_EQ(Chart(0).DataLayout(), QxLayoutArray);

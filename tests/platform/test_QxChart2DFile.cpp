@@ -1,15 +1,25 @@
 // The chart file: the whole model round trip, and a reader that refuses any
-// damaged, cut or foreign file without touching the chart; a failed write
-// never reports success and leaves the old file.
+// damaged, cut or foreign file without touching the chart, and anything but
+// a regular file without waiting; a failed write (also on a full disk) never
+// reports success and leaves the old file.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <csignal>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "QxChart2D.h"
 #include "QxChart2DFile.h"
@@ -224,6 +234,101 @@ TEST_F(ChartFile, AFailedSaveReportsFalseAndKeepsTheOldFile) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(Read(Path("keep.oc2")), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary file left
+}
+
+// What is wrong with a file that does not load, to follow "the chart file NAME ".
+TEST_F(ChartFile, ALoadThatFailsSaysWhy) {
+    QByteArray cut = EncodeChart2D(FullModel(), true);
+    cut.chop(3);
+    Write(Path("cut.oc2"), cut);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.oc2"));
+    ASSERT_EQ(::mkfifo(Path("pipe.oc2").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(Path("loop2.oc2"), Path("loop1.oc2")));
+    ASSERT_TRUE(QFile::link(Path("loop1.oc2"), Path("loop2.oc2")));
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"missing.oc2", "does not exist"},
+        {"cut.oc2", "is not a chart file, or it is damaged"},
+        {"folder.oc2", "could not be opened: it is a folder, not a chart file"},
+        {"pipe.oc2", "could not be opened: it is a named pipe, not a chart file"},
+        {"loop1.oc2", "could not be opened: its path runs into a loop of symbolic links (Too many levels of symbolic "
+                      "links)"},
+    };
+    // A reader that waited on the pipe would be let go after a few seconds,
+    // and the test would say so instead of hanging.
+    std::atomic<bool> stop{false}, waited{false};
+    std::thread watchdog([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!stop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (std::chrono::steady_clock::now() < deadline) continue;
+            const int fd = ::open(Path("pipe.oc2").toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                waited = true;
+                ::close(fd);
+            }
+        }
+    });
+    QxChart2D c;
+    c.SetModel(FullModel());
+    for (const auto& k : cases) {
+        std::string why;
+        EXPECT_FALSE(c.Load(Path(k.name), &why)) << k.name;
+        EXPECT_EQ(why, k.why);
+        EXPECT_EQ(c.Model(), FullModel());
+    }
+    stop = true;
+    watchdog.join();
+    EXPECT_FALSE(waited) << "the load waited on the named pipe";
+}
+
+// A small file system filled to the last byte, then given room a KiB at a
+// time: a chart save either fails and leaves the old file as it was, or the
+// file holds the whole chart.  (A buffered save once reported success and
+// left an empty file here.)  Mounting needs root; elsewhere the test is skipped.
+TEST_F(ChartFile, OnAFullDiskASaveNeverPassesForSuccess) {
+    const QString at = Path("small");
+    ASSERT_TRUE(QDir().mkpath(at));
+    if (::mount("tmpfs", QFile::encodeName(at).constData(), "tmpfs", 0, "size=128k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here (" << std::strerror(errno) << ")";
+    struct Unmount {
+        QString at;
+        ~Unmount() { ::umount2(QFile::encodeName(at).constData(), MNT_DETACH); }
+    } unmount{at};
+    const QString chart = at + "/Ach0.oc2";
+    QxChart2D c;
+    c.SetModel(FullModel());
+    ASSERT_TRUE(c.Save(chart));
+    const QByteArray old = Read(chart);
+    QxChart2DModel bigger = FullModel();
+    bigger.HeaderText = QString(6000, QLatin1Char('h'));
+    c.SetModel(bigger);
+
+    QFile filler(at + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(4096, 'x')) > 0) {
+    }
+    while (filler.write("x", 1) > 0) {
+    }
+    const qint64 full = filler.size();
+    int failed = 0;
+    bool saved = false;
+    for (qint64 room = 0; room <= 32 * 1024 && !saved; room += 1024) {
+        ASSERT_TRUE(filler.resize(full - room));
+        saved = c.Save(chart);
+        if (!saved) {
+            ++failed;
+            EXPECT_EQ(Read(chart), old) << room;
+        }
+        EXPECT_EQ(QDir(at).entryList(QDir::Files | QDir::Hidden).size(), 2) << room;  // no temporary file
+    }
+    ASSERT_TRUE(saved);
+    EXPECT_GT(failed, 0);
+    QxChart2DModel back;
+    ASSERT_TRUE(LoadChart2DFile(chart, back));
+    EXPECT_EQ(back, bigger);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace quendrix::test {
 
@@ -52,6 +53,7 @@ void ResetProgram() {
     Eng.ProjFileInfo = {};
     Eng.ProjFileInfo.KillChartFileList.ReDim(0);
     PFile.Staging = {};
+    PFile.LastSeen = {};
 }
 
 void MakeDefinedTwoVariableProject() {
@@ -196,6 +198,21 @@ std::string ReadAll(const QString& path) {
     if (!f.open(QIODevice::ReadOnly)) return {};
     const QByteArray b = f.readAll();
     return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+std::map<QString, std::string> FolderContents(const QString& dir) {
+    std::map<QString, std::string> out;
+    const QDir d(dir);
+    for (const QString& name : d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QFileInfo info(d.filePath(name));
+        if (info.isSymLink())
+            out[name] = "link to " + info.symLinkTarget().toStdString();
+        else if (info.isFile())
+            out[name] = ReadAll(info.filePath());
+        else
+            out[name] = "not a file";  // never read: a named pipe would wait for ever
+    }
+    return out;
 }
 
 void WriteAll(const QString& path, const std::string& bytes) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,10 +24,14 @@ public:
     std::vector<int32_t> Codes;         // message codes shown
     std::vector<std::string> Texts;     // their extra texts
     std::vector<std::string> Errors;    // "procedure|number" of each error report
+    std::deque<int32_t> Answers;        // answers to the boxes in order; OK (1) when empty
     int32_t QuendrixMessage(int32_t code, const std::string& extra) override {
         Codes.push_back(code);
         Texts.push_back(extra);
-        return 1;
+        if (Answers.empty()) return 1;
+        const int32_t a = Answers.front();
+        Answers.pop_front();
+        return a;
     }
     void UnanticipatedErrorMessage(const std::string& p, int32_t n, const std::string&) override {
         Errors.push_back(p + "|" + std::to_string(n));
@@ -33,7 +39,7 @@ public:
     std::string TodayShortDate() override { return "2026-12-14"; }
     // Messages and error reports together.
     size_t Reports() const { return Codes.size() + Errors.size(); }
-    void Clear() { Codes.clear(); Texts.clear(); Errors.clear(); }
+    void Clear() { Codes.clear(); Texts.clear(); Errors.clear(); Answers.clear(); }
 
 private:
     EngineHost* previous_;
@@ -81,6 +87,9 @@ void MakeDefinedTwoVariableProject();
 void MakeRichProject();
 
 std::string ReadAll(const QString& path);
+// Every entry of `dir` (hidden ones too) with its bytes: what a failed save
+// must leave exactly as it was, and where a temporary file would show.
+std::map<QString, std::string> FolderContents(const QString& dir);
 void WriteAll(const QString& path, const std::string& bytes);
 
 // Common fixture: a temporary folder, the recording host and windows.

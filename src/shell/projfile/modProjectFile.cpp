@@ -3,17 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
-#include <cerrno>
-#include <cstring>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 #include "EngineHost.h"
-#include "QxCheckedFile.h"
 #include "QxText.h"
 
 namespace quendrix {
@@ -33,8 +24,10 @@ ProjectFileWindows* SetProjectFileWindows(ProjectFileWindows* windows) {
 
 namespace {
 
-// Message 5000 shows its extra text alone.
+// Messages 5000 and 5001 show their extra text alone, with OK or with Yes and No.
 constexpr int32_t kTextMessage = 5000;
+constexpr int32_t kTextQuestion = 5001;
+constexpr int32_t kAnswerYes = 6;
 
 void FileMessage(const std::string& text) { Host().QuendrixMessage(kTextMessage, text); }
 
@@ -58,25 +51,63 @@ void ReportTooLong(const QNPTextTooLong& e, const std::string& path) {
 // A write of the project file that the system refused (the reason is with the writer).
 struct WriteRefused {};
 
-std::string SaveFailedText(const std::string& path, const std::string& why, bool existed) {
-    return "The project could not be saved to " + path + ": " + why + ". " +
-           (existed ? "The file on disk was left as it was." : "No file was written.");
-}
-
 // A read of the project file that the system refused.
 struct ReadRefused {
     std::string Why;
 };
 
-// What the system's error number says is wrong with a path.
-std::string PathProblem(int err) {
-    switch (err) {
-    case ELOOP: return "its path runs into a loop of symbolic links (" + std::string(std::strerror(err)) + ")";
-    case ENAMETOOLONG: return "its path is longer than the system allows (" + std::string(std::strerror(err)) + ")";
-    case ENOTDIR: return "a part of its path is not a folder";
-    default: return std::strerror(err);
-    }
+// A save refused before anything was written: the name leads to a named
+// pipe, a device, a folder, a loop of links ...
+std::string SaveRefusedText(const std::string& path, const std::string& why) {
+    return "The project could not be saved to " + path + ": " + why + ". Nothing was changed on disk.";
 }
+
+// A save that failed while its files were written or put in place; every
+// file on disk is as it was.  `projectExisted`: a file stood at the project's name.
+std::string SaveFailedText(const std::string& path, const CheckedFileSet& files, bool projectExisted) {
+    std::string why = files.Error();
+    if (!files.FailedPath().empty() && files.FailedPath() != path)
+        why = "its chart file " + files.FailedPath() + " could not be written (" + why + ")";
+    size_t charts = 0;
+    bool existed = projectExisted;
+    for (size_t i = 0; i < files.Count(); ++i) {
+        if (files.File(i).Path() == path) continue;
+        ++charts;
+        existed = existed || files.File(i).Existed();
+    }
+    const char* kept = !existed     ? "No file was written."
+                       : charts > 0 ? "The project file and its chart files on disk were left as they were."
+                                    : "The file on disk was left as it was.";
+    return "The project could not be saved to " + path + ": " + why + ". " + kept;
+}
+
+// The file at `path` was replaced or written by someone else since this
+// program last opened or saved it there.
+bool ChangedOnDisk(const std::string& path) {
+    const ProjectFileStamp& seen = PFile.LastSeen;
+    if (Eng.ProjFileInfo.HasFile == 0 || seen.Path != path || !seen.Identity.Exists) return false;
+    const FileIdentity now = IdentityOf(QPath(path));
+    return now.Exists && !(now == seen.Identity);
+}
+
+// Asks before a file that changed on disk is overwritten; true for Yes.
+bool MayOverwriteChangedFile(const std::string& path) {
+    const std::string text = "The project file " + path +
+                             " has been changed on disk since this project was opened or last saved, perhaps by "
+                             "another copy of the program. Saving now replaces those changes; No leaves the file as "
+                             "it is and the project unsaved.\r\nDo you want to overwrite the file?\r\n";
+    return Host().QuendrixMessage(kTextQuestion, text) == kAnswerYes;
+}
+
+// The save's file set is where the chart code puts the chart files while the
+// project is saved, and only then.
+class SaveFilesInUse {
+public:
+    explicit SaveFilesInUse(CheckedFileSet& files) { PFile.SaveFiles = &files; }
+    ~SaveFilesInUse() { PFile.SaveFiles = nullptr; }
+    SaveFilesInUse(const SaveFilesInUse&) = delete;
+    SaveFilesInUse& operator=(const SaveFilesInUse&) = delete;
+};
 
 // Opens `path` for reading when it names a regular file, and gives its
 // size; else returns the message that says what is wrong.  Anything but a
@@ -85,53 +116,20 @@ std::string PathProblem(int err) {
 std::string OpenForReading(const std::string& path, QFile& file, qint64& size) {
     const QString qpath = QPath(path);
     const std::string cannot = "The project file " + path + " could not be opened: ";
-#ifdef Q_OS_UNIX
-    const QByteArray native = QFile::encodeName(qpath);
-    auto notAFile = [&](mode_t mode) {
-        const char* what = S_ISDIR(mode)    ? "it is a folder"
-                           : S_ISFIFO(mode) ? "it is a named pipe"
-                           : S_ISCHR(mode) || S_ISBLK(mode) ? "it is a device"
-                           : S_ISSOCK(mode) ? "it is a socket"
-                                            : "it is not a regular file";
-        return cannot + what + ", not a project file.";
-    };
-    struct stat st {};
-    if (::stat(native.constData(), &st) != 0) {
-        const int err = errno;
-        if (err != ENOENT) return cannot + PathProblem(err) + ".";
-        // A name the system's encoding cannot hold comes here with its bad
-        // bytes replaced, so the file it meant cannot be found by it.
-        if (qpath.contains(QChar::ReplacementCharacter))
-            return cannot + "its name holds bytes that are not valid in the system's encoding (shown as \"" +
-                   QString(QChar::ReplacementCharacter).toStdString() +
-                   "\"), so the file cannot be found by it. Please rename the file.";
-        return "The project file " + path + " does not exist.";
+    const PathCheck opened = OpenRegularFile(qpath, file, size);
+    switch (opened.Kind) {
+    case PathKind::Regular: return {};
+    case PathKind::NotAFile: return cannot + opened.Why + ", not a project file.";
+    case PathKind::Unreachable: return cannot + opened.Why + ".";
+    case PathKind::Missing: break;
     }
-    if (!S_ISREG(st.st_mode)) return notAFile(st.st_mode);
-    // Opened without waiting, then checked again: the name may have been
-    // given to something else in between.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return cannot + PathProblem(errno) + ".";
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return notAFile(st.st_mode);
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return cannot + file.errorString().toStdString() + ".";
-    }
-    size = st.st_size;
-#else
-    const QFileInfo info(qpath);
-    if (!info.exists()) return "The project file " + path + " does not exist.";
-    if (info.isDir()) return cannot + "it is a folder, not a project file.";
-    if (!info.isFile()) return cannot + "it is not a regular file, not a project file.";
-    file.setFileName(qpath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return cannot + file.errorString().toStdString() + ".";
-    size = file.size();
-#endif
-    return {};
+    // A name the system's encoding cannot hold comes here with its bad
+    // bytes replaced, so the file it meant cannot be found by it.
+    if (qpath.contains(QChar::ReplacementCharacter))
+        return cannot + "its name holds bytes that are not valid in the system's encoding (shown as \"" +
+               QString(QChar::ReplacementCharacter).toStdString() +
+               "\"), so the file cannot be found by it. Please rename the file.";
+    return "The project file " + path + " does not exist.";
 }
 
 // Moves a staged list of trials into the engine's list of 0 .. highest (the
@@ -231,25 +229,41 @@ bool SaveProjectFile() {
             ReportTooLong(e, path);
             return;
         }
+        if (const std::string why = SaveTargetProblem(QPath(path)); !why.empty()) {
+            FileMessage(SaveRefusedText(path, why));
+            return;
+        }
+        if (ChangedOnDisk(path) && !MayOverwriteChangedFile(path)) return;
+
         // The chart files get their names before the project file stores
-        // them; a failed save puts the names and the number back and removes
-        // the files written under new names.  Closed charts' files are deleted
-        // only once the project file no longer names them.
+        // them; a failed save puts the names and the number back.  Closed
+        // charts' files are deleted only once the project file no longer
+        // names them.
         std::vector<std::string> chartNames;
         for (const ChartRec& c : Eng.ChartInfoList) chartNames.push_back(c.ChartFileName);
         const int32_t nextChartFileNo = Eng.MdiWinInfo.NextChartFileNo;
         auto putChartNamesBack = [&] {
-            for (int32_t i = 0; i < Eng.ChartInfoList.Count() && i < static_cast<int32_t>(chartNames.size()); ++i) {
-                std::string& now = Eng.ChartInfoList[i].ChartFileName;
-                if (now != chartNames[i] && now != "F") {
-                    const std::string written = ChartFilePath(now);
-                    if (!written.empty()) QFile::remove(QPath(written));
-                }
-                now = chartNames[i];
-            }
+            for (int32_t i = 0; i < Eng.ChartInfoList.Count() && i < static_cast<int32_t>(chartNames.size()); ++i)
+                Eng.ChartInfoList[i].ChartFileName = chartNames[i];
             Eng.MdiWinInfo.NextChartFileNo = nextChartFileNo;
         };
-        FileWindows().SaveChartsToFile();
+
+        // Every file of the save goes to a temporary file first: the chart
+        // files as the chart code hands them over, then the project file as
+        // it is encoded.  Only when all of them were written and made durable
+        // are they put in place, together; else every file on disk stays as
+        // it was.
+        const bool existed = QFileInfo::exists(QPath(path));
+        CheckedFileSet files;
+        {
+            const SaveFilesInUse inUse(files);
+            FileWindows().SaveChartsToFile();
+        }
+        if (!files.Ok()) {
+            putChartNamesBack();
+            FileMessage(SaveFailedText(path, files, existed));
+            return;
+        }
         if (!GetSaveListLen()) {
             putChartNamesBack();
             return;
@@ -259,20 +273,15 @@ bool SaveProjectFile() {
         h.NoOfRVar = Eng.NoOfRVar;
         h.SimplexDim = Eng.SimplexDim;
 
-        // The bytes go to a temporary file as they are encoded; only when
-        // every one of them was written and made durable does it replace the
-        // old file.
-        const bool existed = QFileInfo::exists(QPath(path));
-        CheckedFileWriter out(path);
-        bool written = out.Open();
+        CheckedFileWriter& out = files.Add(path);
+        bool written = files.Ok();
         if (written) {
             try {
                 StreamProjectFile(Eng, PFile.Staging, [&](std::string_view chunk) {
                     if (!out.Write(chunk.data(), chunk.size())) throw WriteRefused{};
                 });
-                written = out.Commit();
             } catch (const QNPTextTooLong& e) {  // a chart file name set while saving
-                out.Discard();
+                files.Discard();
                 putChartNamesBack();
                 ReportTooLong(e, path);
                 return;
@@ -280,12 +289,13 @@ bool SaveProjectFile() {
                 written = false;
             }
         }
-        if (!written) {
-            out.Discard();
+        if (!written || !files.Commit()) {
+            files.Discard();
             putChartNamesBack();
-            FileMessage(SaveFailedText(path, out.Error(), existed));
+            FileMessage(SaveFailedText(path, files, existed));
             return;
         }
+        PFile.LastSeen = {path, out.Identity()};
         KillChartFile();
         ResetKillChartFileList();
         saved = true;
@@ -333,6 +343,7 @@ bool OpenProjectFile() {
                         ". The file was not opened.");
             return;
         }
+        const FileIdentity opened = IdentityOf(file);
         file.close();
         // Chart file names are used only as plain names in the project's
         // folder; any other name counts as a chart whose file failed.
@@ -342,6 +353,7 @@ bool OpenProjectFile() {
         PFile.Staging = std::move(staged);
 
         replaced = true;  // from here on the open project gives way to the file's
+        PFile.LastSeen = {path, opened};
         FileWindows().ClearOptimization();
         QNPInfoToOptimization();
         FileWindows().CreateDbaseWinForFileLoad();

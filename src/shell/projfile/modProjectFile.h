@@ -5,21 +5,37 @@
 
 #include "ProjectFileWindows.h"
 #include "QNPCodec.h"
+#include "QxCheckedFile.h"
 
 namespace quendrix {
 
+// The project file as this program last opened or saved it: its path and
+// who the file was on disk then.  A save onto the same path asks first when
+// the file on disk is another by now (replaced, or written in place).
+struct ProjectFileStamp {
+    std::string Path;
+    FileIdentity Identity;
+};
+
 // The project file's program-wide variables: the staging copy of the last
-// file read (with the header and highest indices of the last save) and the
-// windows' side of opening and saving.
+// file read (with the header and highest indices of the last save), the
+// windows' side of opening and saving, the files of a save under way (the
+// chart code adds the chart files to them) and the stamp of the last open or save.
 struct ProjectFileState {
     QNPStagingRec Staging;
     ProjectFileWindows* WindowsPtr = nullptr;
+    CheckedFileSet* SaveFiles = nullptr;
+    ProjectFileStamp LastSeen;
 };
 extern ProjectFileState PFile;
 
-// Writes the project to ProjFileInfo.FilePath through a temporary file that
-// replaces the old one only when everything was written.  Returns true on
-// success; on failure the old file, HasFile and KillChartFileList stay.
+// Writes the project and its chart files to ProjFileInfo.FilePath and
+// FileDir, all or nothing: every file goes to a temporary file first and
+// they replace the old ones together only when all were written.  A name
+// that leads to anything but a regular file is refused, and a file changed
+// on disk since it was last opened or saved here is overwritten only after
+// the user said Yes.  Returns true on success; on failure or No every file
+// on disk, HasFile, the chart names and KillChartFileList stay as they were.
 bool SaveProjectFile();
 
 // The largest file that is taken for a project file: 1 GiB, twice the file of

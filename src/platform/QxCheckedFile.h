@@ -1,0 +1,173 @@
+// Files the program writes and reads itself, so that a failure can never
+// pass for success and a name never leads somewhere it should not.
+//
+// Writing: the bytes go into a temporary file beside the target, opened
+// unbuffered, so every write reaches the system at once and its result is
+// checked (a buffered write keeps small writes in memory and loses their
+// error at the end, which then puts an empty file in place of the old one).
+// Before the new file replaces the old one its data is made durable, and
+// that too is checked.  On any failure the temporary file is removed and the
+// old file stays byte for byte.  A set of files (a project file and its chart
+// files) is put in place together: all new, or all as they were.
+//
+// Only a regular file (or a name where nothing is yet) is written or read: a
+// named pipe, a device, a folder or a loop of symbolic links is refused with
+// the reason.  A symbolic link to a regular file is followed: the file it
+// leads to is replaced and the link stays.
+//
+// Every file the program writes itself goes through these classes.
+#pragma once
+#include <QFile>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quendrix {
+
+// --- what a name leads to ------------------------------------------------------
+
+enum class PathKind {
+    Regular,      // a regular file (also behind symbolic links)
+    Missing,      // nothing of that name
+    NotAFile,     // a folder, a named pipe, a device, a socket
+    Unreachable,  // the system refused to look (a loop of links, a name too long, no permission)
+};
+
+struct PathCheck {
+    PathKind Kind = PathKind::Missing;
+    // For NotAFile what it is ("it is a named pipe"); for Unreachable what the
+    // system says is wrong ("its path runs into a loop of symbolic links (...)").
+    std::string Why;
+};
+
+// What the system's error number says is wrong with a path.
+std::string PathProblem(int err);
+
+// Opens `path` for reading when it names a regular file, without ever waiting
+// (opening a named pipe would wait for a writer for ever), and gives its
+// size.  Else the file stays closed and the answer says what is there.
+PathCheck OpenRegularFile(const QString& path, QFile& file, qint64& size);
+
+// "" when a new file may be written at `path` (a regular file or nothing is
+// there); else what is wrong ("it is a named pipe, not a regular file").
+std::string SaveTargetProblem(const QString& path);
+
+// Who a file is on disk.  A new file under the name has another inode, and
+// a write changes the size or the time of the last change (kept to the
+// nanosecond), so two identities differ whenever the file was replaced or
+// written in between.
+struct FileIdentity {
+    bool Exists = false;
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    int64_t Size = 0;
+    int64_t ModifiedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentityOf(const QString& path);  // follows symbolic links
+FileIdentity IdentityOf(const QFile& openFile);
+
+// --- writing -------------------------------------------------------------------
+
+class CheckedFileSet;
+
+class CheckedFileWriter {
+public:
+    // `path` is the file's name as the program holds it (UTF-8).
+    explicit CheckedFileWriter(const std::string& path);
+    ~CheckedFileWriter();  // an uncommitted file is discarded
+    CheckedFileWriter(const CheckedFileWriter&) = delete;
+    CheckedFileWriter& operator=(const CheckedFileWriter&) = delete;
+
+    // Refuses a name that leads to anything but a regular file or to nothing.
+    bool Open();
+    // All `size` bytes handed to the system, or false.
+    bool Write(const char* data, size_t size);
+    bool Write(const QByteArray& bytes) { return Write(bytes.constData(), static_cast<size_t>(bytes.size())); }
+    // Makes the data durable and puts the new file in place of the old one;
+    // false (the old file untouched, no temporary file left) on any failure.
+    bool Commit();
+    // Discards what was written; the old file stays.
+    void Discard();
+
+    const std::string& Path() const { return path_; }
+    // A file stood at the name when the writer was opened.
+    bool Existed() const { return existed_; }
+    // What went wrong, as the system says it ("No space left on device").
+    const std::string& Error() const { return error_; }
+    // The new file's identity once its data is durable (it keeps it when put in place).
+    const FileIdentity& Identity() const { return identity_; }
+
+private:
+    friend class CheckedFileSet;
+    enum class State { New, Writing, Finished, Done };
+    // Durable and closed: ready to be put in place.
+    bool Finish();
+    bool Fail(const std::string& why);
+    void RemoveTemporary();
+
+    std::string path_;
+    QString target_;  // where the new file goes: the name, or the file a symbolic link leads to
+    QString temp_;
+    QFile file_;
+    std::string error_;
+    FileIdentity identity_;
+    bool existed_ = false;
+    State state_ = State::New;
+};
+
+// Several files written together: each goes to its own temporary file; only
+// when every one was written and made durable are they put in place, in the
+// order they were added.  When that fails part way, the files already put in
+// place get their old contents back (kept as hard links, or copies where the
+// file system has none, until every new file is in place).
+class CheckedFileSet {
+public:
+    CheckedFileSet() = default;
+    ~CheckedFileSet();  // an uncommitted set is discarded
+    CheckedFileSet(const CheckedFileSet&) = delete;
+    CheckedFileSet& operator=(const CheckedFileSet&) = delete;
+
+    // An opened writer for `path`.  When it cannot be opened the set has
+    // failed; the writer refuses every write.
+    CheckedFileWriter& Add(const std::string& path);
+    // Every file was opened and every write went through so far.
+    bool Ok() const;
+    // True when every file is the new one; false when every file is as it
+    // was.  No temporary file is left either way.
+    bool Commit();
+    void Discard();
+    // A failure of the caller's own (a file it could not make): the set will not be put in place.
+    bool Fail(const std::string& path, const std::string& why) { return FailWith(path, why); }
+
+    size_t Count() const { return files_.size(); }
+    const CheckedFileWriter& File(size_t i) const { return *files_[i]; }
+    // The first failure and the name of the file it concerns.
+    const std::string& Error() const;
+    const std::string& FailedPath() const;
+
+private:
+    bool FailWith(const CheckedFileWriter& file);
+    bool FailWith(const std::string& path, const std::string& why);
+    std::vector<std::unique_ptr<CheckedFileWriter>> files_;
+    std::string error_;
+    std::string failedPath_;
+    bool done_ = false;
+};
+
+// Seams for tests, as a full disk or a failing device would act.  When set,
+// FailBeforeCommit is asked after every byte of a file was handed to the
+// system and before the file is put in place, and FailRename just before a
+// new file is put in place; a non-zero error number (ENOSPC, EIO ...) makes
+// that step fail.  Both get the file's name as the writer was given it.
+struct CheckedFileSeams {
+    std::function<int(const std::string& path)> FailBeforeCommit;
+    std::function<int(const std::string& path)> FailRename;
+};
+extern CheckedFileSeams FileSeams;
+
+}  // namespace quendrix

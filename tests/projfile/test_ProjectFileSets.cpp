@@ -1,0 +1,353 @@
+// A save as one whole: the project file and its chart files are put in place
+// together or not at all, names that lead to anything but a regular file are
+// refused, and a file that another program changed since it was opened or
+// saved here is overwritten only after the user agreed.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "FileTestSupport.h"
+#include "QxCheckedFile.h"
+
+namespace quendrix::test {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+class FileSets : public ProjectFileTest {
+protected:
+    void TearDown() override {
+        FileSeams = {};
+        ProjectFileTest::TearDown();
+    }
+    // Writes `bytes` to each of `paths` as one set; true when put in place.
+    bool WriteSet(const std::vector<std::string>& paths, const std::string& bytes, std::string* error = nullptr,
+                  std::string* failedPath = nullptr) {
+        CheckedFileSet set;
+        for (const std::string& p : paths) set.Add(p).Write(bytes.data(), bytes.size());
+        const bool ok = set.Commit();
+        if (error) *error = set.Error();
+        if (failedPath) *failedPath = set.FailedPath();
+        return ok;
+    }
+};
+
+// Three files, the first and the last with old contents, the middle one new:
+// whatever step fails for whichever file, every file stays as it was.
+TEST_F(FileSets, AFailureAtAnyStepOfAnyFileLeavesEveryFileAsItWas) {
+    const std::vector<std::string> paths = {PathIn("a.qdp"), PathIn("b.oc2"), PathIn("c.oc2")};
+    WriteAll(Q(paths[0]), "old a");
+    WriteAll(Q(paths[2]), "old c");
+    const auto before = FolderContents(Dir.path());
+    for (int step = 0; step < 2; ++step) {
+        for (const std::string& failing : paths) {
+            auto seam = [&](const std::string& p) { return p == failing ? EIO : 0; };
+            FileSeams = {};
+            (step == 0 ? FileSeams.FailBeforeCommit : FileSeams.FailRename) = seam;
+            std::string error, failedPath;
+            EXPECT_FALSE(WriteSet(paths, "new", &error, &failedPath)) << step << failing;
+            EXPECT_EQ(failedPath, failing);
+            EXPECT_EQ(error, "Input/output error");
+            EXPECT_EQ(FolderContents(Dir.path()), before) << step << failing;  // no temporary file either
+        }
+    }
+    FileSeams = {};
+    ASSERT_TRUE(WriteSet(paths, "new"));
+    for (const std::string& p : paths) EXPECT_EQ(ReadAll(Q(p)), "new");
+    EXPECT_EQ(FolderContents(Dir.path()).size(), 3u);
+}
+
+TEST_F(FileSets, TheNewFileKeepsTheOldPermissionsAndItsIdentity) {
+    const std::string p = PathIn("p.qdp");
+    WriteAll(Q(p), "old");
+    ASSERT_EQ(::chmod(p.c_str(), 0640), 0);
+    CheckedFileSet set;
+    CheckedFileWriter& w = set.Add(p);
+    ASSERT_TRUE(w.Write("new", 3));
+    EXPECT_TRUE(w.Existed());
+    ASSERT_TRUE(set.Commit());
+    struct stat st {};
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(w.Identity(), IdentityOf(Q(p)));  // what a later save compares with
+}
+
+// A link is followed to a regular file; a link to nothing yet makes the file
+// where it leads; anything else is refused and left alone.
+TEST_F(FileSets, NamesAreFollowedToRegularFilesOnly) {
+    const QString d = Dir.path();
+    WriteAll(d + "/real.qdp", "old");
+    ASSERT_TRUE(QFile::link(d + "/real.qdp", d + "/link.qdp"));
+    ASSERT_TRUE(WriteSet({PathIn("link.qdp")}, "new"));
+    EXPECT_EQ(QFileInfo(d + "/link.qdp").symLinkTarget(), d + "/real.qdp");
+    EXPECT_EQ(ReadAll(d + "/real.qdp"), "new");
+
+    ASSERT_TRUE(QFile::link(d + "/later.qdp", d + "/dangling.qdp"));
+    ASSERT_TRUE(WriteSet({PathIn("dangling.qdp")}, "made"));
+    EXPECT_TRUE(QFileInfo(d + "/dangling.qdp").isSymLink());
+    EXPECT_EQ(ReadAll(d + "/later.qdp"), "made");
+
+    ASSERT_EQ(::mkfifo(PathIn("pipe.qdp").c_str(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/null", d + "/null.qdp"));
+    ASSERT_TRUE(QFile::link(d + "/loop2.qdp", d + "/loop1.qdp"));
+    ASSERT_TRUE(QFile::link(d + "/loop1.qdp", d + "/loop2.qdp"));
+    ASSERT_TRUE(QDir(d).mkdir("folder.qdp"));
+    const auto before = FolderContents(d);
+    const struct {
+        const char* name;
+        const char* says;
+    } refused[] = {
+        {"pipe.qdp", "it is a named pipe, not a regular file"},
+        {"null.qdp", "it is a device, not a regular file"},
+        {"loop1.qdp", "its path runs into a loop of symbolic links (Too many levels of symbolic links)"},
+        {"folder.qdp", "it is a folder, not a regular file"},
+    };
+    for (const auto& c : refused) {
+        std::string error;
+        EXPECT_FALSE(WriteSet({PathIn("real.qdp"), PathIn(c.name)}, "x", &error)) << c.name;
+        EXPECT_EQ(error, c.says);
+        EXPECT_EQ(SaveTargetProblem(Q(PathIn(c.name))), c.says);
+        EXPECT_EQ(FolderContents(d), before) << c.name;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// --- the project save -------------------------------------------------------
+
+class ProjectSaveWhole : public FileSets {
+protected:
+    // The chart code's part of the save: two chart files, one that keeps
+    // its name and one that draws a new one.
+    void SaveTwoCharts(const std::string& tag) {
+        Windows.OnSaveCharts = [this, tag] {
+            ASSERT_NE(PFile.SaveFiles, nullptr);
+            const std::string a = "chart a " + tag, b = "chart b " + tag;
+            PFile.SaveFiles->Add(PathIn("pch0.oc2")).Write(a.data(), a.size());
+            PFile.SaveFiles->Add(PathIn("pch1.oc2")).Write(b.data(), b.size());
+            Eng.ChartInfoList[0].ChartFileName = "pch0.oc2";
+            Eng.ChartInfoList[1].ChartFileName = "pch1.oc2";
+            Eng.MdiWinInfo.NextChartFileNo = 2;
+        };
+    }
+};
+
+TEST_F(ProjectSaveWhole, AChartFileThatCannotBeWrittenOrPutInPlaceFailsTheWholeSave) {
+    MakeRichProject();
+    Eng.ChartInfoList[0].ChartFileName = "pch0.oc2";
+    Eng.ChartInfoList[1].ChartFileName = "";
+    Eng.MdiWinInfo.NextChartFileNo = 1;
+    UseFile(PathIn("p.qdp"));
+    Windows.OnSaveCharts = [this] {
+        PFile.SaveFiles->Add(PathIn("pch0.oc2")).Write("first", 5);
+        Eng.ChartInfoList[0].ChartFileName = "pch0.oc2";
+    };
+    ASSERT_TRUE(SaveProjectFile());
+    WriteAll(Dir.path() + "/pdeleted.oc2", "closed chart");
+    Eng.ProjFileInfo.KillChartFileList = DynList<std::string>({"pdeleted.oc2"});
+    Eng.ProjFileInfo.NoOfKillChartFiles = 1;
+    const StoredState before = TakeStoredState();
+    const auto onDisk = FolderContents(Dir.path());
+
+    struct Case {
+        const char* failing;
+        bool atRename;  // else just before the file is put in place
+    };
+    const Case cases[] = {
+        {"pch1.oc2", false},
+        {"pch0.oc2", true},
+        {"p.qdp", true},  // the chart files already in place go back
+    };
+    for (const Case& c : cases) {
+        SaveTwoCharts("new");
+        HostRec.Clear();
+        FileSeams = {};
+        (c.atRename ? FileSeams.FailRename : FileSeams.FailBeforeCommit) = [&](const std::string& p) {
+            return p == PathIn(c.failing) ? EIO : 0;
+        };
+        EXPECT_FALSE(SaveProjectFile()) << c.failing;
+        ASSERT_EQ(HostRec.Codes, std::vector<int32_t>{5000});
+        const std::string& text = HostRec.Texts[0];
+        const std::string expectWhy = std::string(c.failing) == "p.qdp"
+                                          ? std::string("Input/output error")
+                                          : "its chart file " + PathIn(c.failing) + " could not be written (Input/output error)";
+        EXPECT_EQ(text, "The project could not be saved to " + PathIn("p.qdp") + ": " + expectWhy +
+                            ". The project file and its chart files on disk were left as they were.");
+        EXPECT_EQ(FolderContents(Dir.path()), onDisk) << c.failing;
+        EXPECT_EQ(TakeStoredState(), before) << c.failing;  // names, number, kill list: all as before
+    }
+    FileSeams = {};
+    HostRec.Clear();
+    ASSERT_TRUE(SaveProjectFile());
+    EXPECT_EQ(HostRec.Reports(), 0u);
+    EXPECT_EQ(ReadAll(Dir.path() + "/pch0.oc2"), "chart a new");
+    EXPECT_EQ(ReadAll(Dir.path() + "/pch1.oc2"), "chart b new");
+    EXPECT_FALSE(QFile::exists(Dir.path() + "/pdeleted.oc2"));
+    EXPECT_EQ(FolderContents(Dir.path()).size(), 3u);
+}
+
+TEST_F(ProjectSaveWhole, SavingOntoSomethingNotARegularFileIsRefusedAndLeavesItAlone) {
+    const QString d = Dir.path();
+    ASSERT_EQ(::mkfifo(PathIn("pipe.qdp").c_str(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/null", d + "/null.qdp"));
+    ASSERT_TRUE(QFile::link(d + "/loop2.qdp", d + "/loop1.qdp"));
+    ASSERT_TRUE(QFile::link(d + "/loop1.qdp", d + "/loop2.qdp"));
+    const struct {
+        const char* name;
+        const char* says;
+    } cases[] = {
+        {"pipe.qdp", "it is a named pipe, not a regular file"},
+        {"null.qdp", "it is a device, not a regular file"},
+        {"loop1.qdp", "its path runs into a loop of symbolic links (Too many levels of symbolic links)"},
+    };
+    for (const auto& c : cases) {
+        MakeRichProject();
+        UseFile(PathIn(c.name));
+        Eng.ProjFileInfo.KillChartFileList = DynList<std::string>({"gone.oc2"});
+        Eng.ProjFileInfo.NoOfKillChartFiles = 1;
+        const StoredState before = TakeStoredState();
+        const auto onDisk = FolderContents(d);
+        SaveTwoCharts("x");
+        Windows.Log.clear();
+        HostRec.Clear();
+        EXPECT_FALSE(SaveProjectFile()) << c.name;
+        ASSERT_EQ(HostRec.Codes, std::vector<int32_t>{5000});
+        EXPECT_EQ(HostRec.Texts[0], "The project could not be saved to " + PathIn(c.name) + ": " + c.says +
+                                        ". Nothing was changed on disk.");
+        EXPECT_TRUE(Windows.Log.empty());  // refused before a chart is written
+        EXPECT_EQ(FolderContents(d), onDisk);
+        EXPECT_EQ(TakeStoredState(), before);
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(PathIn("pipe.qdp").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// Saving through a link to a regular file (what the program did before and
+// still does): the file it leads to is replaced, the link stays, and the
+// chart files go beside the link, where opening through it looks for them.
+TEST_F(ProjectSaveWhole, ALinkToARegularFileIsSavedThrough) {
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("elsewhere"));
+    MakeRichProject();
+    ASSERT_TRUE(SaveTo(PathIn("elsewhere/real.qdp")));
+    ASSERT_TRUE(QFile::link(Dir.path() + "/elsewhere/real.qdp", Dir.path() + "/p.qdp"));
+    Eng.BasicInfo.ProjNotes = "changed";
+    SaveTwoCharts("via link");
+    ASSERT_TRUE(SaveTo(PathIn("p.qdp")));
+    EXPECT_TRUE(QFileInfo(Dir.path() + "/p.qdp").isSymLink());
+    EXPECT_EQ(ReadAll(Dir.path() + "/elsewhere/real.qdp"), EncodeProjectFile(Eng, PFile.Staging));
+    EXPECT_EQ(ReadAll(Dir.path() + "/pch0.oc2"), "chart a via link");
+    ASSERT_TRUE(OpenProjectFileAt(PathIn("p.qdp")));
+    EXPECT_EQ(Eng.BasicInfo.ProjNotes, "changed");
+}
+
+// --- two copies of the program, one file ------------------------------------
+
+class ChangedOnDisk : public ProjectFileTest {
+protected:
+    void SetUp() override {
+        ProjectFileTest::SetUp();
+        MakeRichProject();
+        ASSERT_TRUE(SaveTo(PathIn("p.qdp")));
+        mine = ReadAll(Q(PathIn("p.qdp")));
+        Eng.BasicInfo.ProjNotes = "my later work";
+        HostRec.Clear();
+    }
+    // Another copy saves its project: a new file put in place of the old one.
+    void OtherCopySaves(const std::string& bytes) {
+        WriteAll(Q(PathIn("other.tmp")), bytes);
+        ASSERT_EQ(::rename(PathIn("other.tmp").c_str(), PathIn("p.qdp").c_str()), 0);
+    }
+    void ExpectAskedAndRefused(const char* what) {
+        const std::string onDisk = ReadAll(Q(PathIn("p.qdp")));
+        const StoredState before = TakeStoredState();
+        HostRec.Clear();
+        HostRec.Answers = {AnswerNo};
+        EXPECT_FALSE(SaveProjectFile()) << what;
+        ASSERT_EQ(HostRec.Codes, std::vector<int32_t>{5001}) << what;
+        EXPECT_EQ(HostRec.Texts[0], "The project file " + PathIn("p.qdp") +
+                                        " has been changed on disk since this project was opened or last saved, "
+                                        "perhaps by another copy of the program. Saving now replaces those changes; "
+                                        "No leaves the file as it is and the project unsaved.\r\nDo you want to "
+                                        "overwrite the file?\r\n");
+        EXPECT_EQ(ReadAll(Q(PathIn("p.qdp"))), onDisk) << what;
+        EXPECT_EQ(TakeStoredState(), before);
+        EXPECT_EQ(FolderContents(Dir.path()).size(), 1u);
+    }
+    static constexpr int32_t AnswerNo = 7, AnswerYes = 6;
+    std::string mine;
+};
+
+TEST_F(ChangedOnDisk, NoKeepsTheOtherCopysFileAndYesOverwritesIt) {
+    OtherCopySaves("the other copy's project");
+    ExpectAskedAndRefused("replaced");
+    HostRec.Clear();
+    HostRec.Answers = {AnswerYes};
+    ASSERT_TRUE(SaveProjectFile());
+    EXPECT_EQ(HostRec.Codes, std::vector<int32_t>{5001});
+    EXPECT_EQ(ReadAll(Q(PathIn("p.qdp"))), EncodeProjectFile(Eng, PFile.Staging));
+    // Now the file is ours again: the next save asks nothing.
+    HostRec.Clear();
+    ASSERT_TRUE(SaveProjectFile());
+    EXPECT_EQ(HostRec.Reports(), 0u);
+}
+
+// "Changed" is the file's identity: device, inode, size and time of the
+// last change to the nanosecond.  A new file (even of the same size and
+// time) and a write in place both count.
+TEST_F(ChangedOnDisk, ANewFileOrAWriteInPlaceCountsAsAChange) {
+    struct stat st {};
+    ASSERT_EQ(::stat(PathIn("p.qdp").c_str(), &st), 0);
+    OtherCopySaves(std::string(mine.size(), 'x'));  // same size, same time, another inode
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, PathIn("p.qdp").c_str(), times, 0), 0);
+    ExpectAskedAndRefused("same size and time, new file");
+
+    HostRec.Answers = {AnswerYes};
+    ASSERT_TRUE(SaveProjectFile());
+    ASSERT_EQ(::stat(PathIn("p.qdp").c_str(), &st), 0);
+    {
+        QFile f(Q(PathIn("p.qdp")));  // written in place, a second later
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_EQ(f.write("Z", 1), 1);
+    }
+    timespec later[2] = {st.st_atim, st.st_mtim};
+    later[1].tv_sec += 1;
+    ASSERT_EQ(::utimensat(AT_FDCWD, PathIn("p.qdp").c_str(), later, 0), 0);
+    ExpectAskedAndRefused("written in place");
+}
+
+TEST_F(ChangedOnDisk, TheFileAsOpenedIsWhatCounts) {
+    ASSERT_TRUE(OpenProjectFileAt(PathIn("p.qdp")));
+    HostRec.Clear();
+    ASSERT_TRUE(SaveProjectFile());  // unchanged since it was opened
+    EXPECT_EQ(HostRec.Reports(), 0u);
+    ASSERT_TRUE(OpenProjectFileAt(PathIn("p.qdp")));
+    OtherCopySaves(mine + "more");
+    ExpectAskedAndRefused("changed after the open");
+}
+
+TEST_F(ChangedOnDisk, NoQuestionWhereNoOneElsesWorkIsLost) {
+    // The file is gone: the save puts it back.
+    ASSERT_TRUE(QFile::remove(Q(PathIn("p.qdp"))));
+    ASSERT_TRUE(SaveProjectFile());
+    EXPECT_EQ(HostRec.Reports(), 0u);
+    // Another name (Save As asks before it overwrites a file), and a project
+    // without a file, are not compared with the file last seen.
+    WriteAll(Q(PathIn("q.qdp")), "someone's");
+    ASSERT_TRUE(SaveTo(PathIn("q.qdp")));
+    OtherCopySaves("changed");
+    Eng.ProjFileInfo.HasFile = 0;
+    ASSERT_TRUE(SaveTo(PathIn("p.qdp")));
+    EXPECT_EQ(HostRec.Reports(), 0u);
+}
+
+}  // namespace
+}  // namespace quendrix::test
