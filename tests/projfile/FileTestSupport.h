@@ -80,6 +80,9 @@ void MakeDefinedTwoVariableProject();
 // comments, charts, a pending reevaluation, non-ASCII texts.
 void MakeRichProject();
 
+// The bytes that saving the engine's project writes (its chart files aside).
+std::string SavedBytes();
+
 std::string ReadAll(const QString& path);
 void WriteAll(const QString& path, const std::string& bytes);
 
