@@ -223,11 +223,6 @@ TEST_F(ProjectFileBadFiles, PartsThatDisagreeAndNumbersThatAreNotFiniteAreRefuse
              s.ETrial.CVarVal.push_back(1.0);
          },
          "the expansion candidate has 4 control-variable values for 3 slots"},
-        {"a last label that is no number",
-         [](QNPStagingRec& s) { s.ProjStatus.LastNumTrialNo = FixedText32("6a").Text(); },
-         "the label of the last trial, \"6a\", is not a trial number"},
-        {"a negative last label", [](QNPStagingRec& s) { s.ProjStatus.LastNumTrialNo = "-3"; },
-         "the label of the last trial, \"-3\", is not a trial number"},
         {"a reevaluation trial with a third response", [](QNPStagingRec& s) { s.ReEvTrial.RVarVal.push_back(0.0); },
          "the reevaluation trial has 3 response values for 2 responses"},
     };

@@ -920,23 +920,12 @@ void CheckTrials(const QNPStagingRec& s) {
     for (const auto& o : others) CheckTrialLists(*o.Trial, o.Name, slots, responses, TrialFit::AtMost);
 }
 
-// Once a first simplex exists, the next trial's label is the last ordinary
-// label read as a whole number, plus 1.
-void CheckLastLabel(const QNPStagingRec& s) {
-    if (s.ProjStatus.FirstSimInitialized != 1) return;
-    double last = 0.0;
-    if (!TextToNum(Trim(s.ProjStatus.LastNumTrialNo), '.', last) || !(last >= 0.0 && last < QNPMaxCount))
-        Disagree("the label of the last trial, \"" + TextLeft(Trim(s.ProjStatus.LastNumTrialNo), 32) +
-                 "\", is not a trial number");
-}
-
 }  // namespace
 
 void CheckStagedProject(const QNPStagingRec& s) {
     CheckDefinitionCounts(s);
     CheckListCounts(s);
     CheckTrials(s);
-    CheckLastLabel(s);
 }
 
 }  // namespace quendrix
