@@ -482,7 +482,8 @@ DynList<double> QNPReader::RealList() {
         if (v.empty()) return v;
         const size_t at = Pos();
         std::memcpy(v.data(), Take(8 * v.size()), 8 * v.size());
-        for (size_t i = 0; i < v.size(); ++i) CheckFinite(v[i], at + 8 * i);
+        const auto bad = std::find_if(v.begin(), v.end(), [](double x) { return !std::isfinite(x); });
+        if (bad != v.end()) CheckFinite(*bad, at + 8 * static_cast<size_t>(bad - v.begin()));
         return v;
     }
     for (auto& x : v) x = Real();
@@ -881,19 +882,24 @@ enum class TrialFit {
     Paired,  // left from an earlier definition: one mark per value
 };
 
-void CheckTrialLists(const TrialRec& t, const std::string& name, int32_t slots, int32_t responses, TrialFit fit) {
+// `name` says which trial: a text with "#" for `index`, or a plain text.
+void CheckTrialLists(const TrialRec& t, const char* name, int32_t index, int32_t slots, int32_t responses,
+                     TrialFit fit) {
     const int32_t marks = t.CVarStatus.Count(), values = t.CVarVal.Count(), resp = t.RVarVal.Count();
+    const bool exact = fit == TrialFit::Exact, paired = fit == TrialFit::Paired;
+    const bool valuesFit = paired || (exact ? values == slots : values <= std::max(slots, 1));
+    const bool respFit = paired || (exact ? resp == responses : resp <= std::max(responses, 1));
+    if (marks == values && valuesFit && respFit) return;
+    std::string trial = name;
+    if (const size_t at = trial.find('#'); at != std::string::npos) trial.replace(at, 1, Num(index));
     if (marks != values)
-        Disagree(name + " has " + Count(marks, "control-variable mark", "control-variable marks") + " but " +
+        Disagree(trial + " has " + Count(marks, "control-variable mark", "control-variable marks") + " but " +
                  Count(values, "control-variable value", "control-variable values"));
-    if (fit == TrialFit::Paired) return;
-    const bool exact = fit == TrialFit::Exact;
-    if (exact ? values != slots : values > std::max(slots, 1))
-        Disagree(name + " has " + Count(values, "control-variable value", "control-variable values") + " for " +
+    if (!valuesFit)
+        Disagree(trial + " has " + Count(values, "control-variable value", "control-variable values") + " for " +
                  Count(slots, "slot", "slots"));
-    if (exact ? resp != responses : resp > std::max(responses, 1))
-        Disagree(name + " has " + Count(resp, "response value", "response values") + " for " +
-                 Count(responses, "response", "responses"));
+    Disagree(trial + " has " + Count(resp, "response value", "response values") + " for " +
+             Count(responses, "response", "responses"));
 }
 
 void CheckTrials(const QNPStagingRec& s) {
@@ -908,16 +914,16 @@ void CheckTrials(const QNPStagingRec& s) {
                  ", fewer than the " + Num(k + 1) + " vertices of the first simplex");
     const TrialFit stored = inUse ? TrialFit::Exact : TrialFit::Paired;
     for (int32_t i = 0; i < s.CurrSimList.Count(); ++i)
-        CheckTrialLists(s.CurrSimList[i], "vertex " + Num(i) + " of the current simplex", slots, responses, stored);
+        CheckTrialLists(s.CurrSimList[i], "vertex # of the current simplex", i, slots, responses, stored);
     for (int32_t r = 0; r < s.MainDbaseList.Count(); ++r)
-        CheckTrialLists(s.MainDbaseList[r], "row " + Num(r) + " of the trial database", slots, responses, stored);
+        CheckTrialLists(s.MainDbaseList[r], "row # of the trial database", r, slots, responses, stored);
     const struct {
         const TrialRec* Trial;
         const char* Name;
     } others[] = {{&s.RTrial, "the reflection candidate"},      {&s.CwTrial, "the contraction candidate C-"},
                   {&s.CrTrial, "the contraction candidate C+"}, {&s.ETrial, "the expansion candidate"},
                   {&s.EvTrial, "the proposed trial"},           {&s.ReEvTrial, "the reevaluation trial"}};
-    for (const auto& o : others) CheckTrialLists(*o.Trial, o.Name, slots, responses, TrialFit::AtMost);
+    for (const auto& o : others) CheckTrialLists(*o.Trial, o.Name, -1, slots, responses, TrialFit::AtMost);
 }
 
 }  // namespace
