@@ -193,6 +193,12 @@ void MakeRichProject() {
     e.MCStatus.ToolbarStateApplied[18] = 5;
 }
 
+std::string SavedBytes() {
+    GetSaveListLen();
+    PFile.Staging.Header = {Eng.NoOfCVar, Eng.NoOfRVar, Eng.SimplexDim};
+    return EncodeProjectFile(Eng, PFile.Staging);
+}
+
 std::string ReadAll(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};

@@ -86,6 +86,9 @@ void MakeDefinedTwoVariableProject();
 // comments, charts, a pending reevaluation, non-ASCII texts.
 void MakeRichProject();
 
+// The bytes that saving the engine's project writes (its chart files aside).
+std::string SavedBytes();
+
 std::string ReadAll(const QString& path);
 // Every entry of `dir` (hidden ones too) with its bytes: what a failed save
 // must leave exactly as it was, and where a temporary file would show.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <new>
 
 #include "FileTestSupport.h"
@@ -135,6 +136,132 @@ TEST_F(ProjectFileBadFiles, DamagedCountsDimensionsBoundsAndTagsAreRefused) {
         std::string bad = good;
         bad.replace(p.at, p.bytes.size(), p.bytes);
         ExpectRefused(bad, p.what);
+    }
+}
+
+// The rich project (three slots, the middle one removed, a mixture of two,
+// two responses, seven trials, a pending reevaluation), read back and then
+// changed in one part so that the file no longer agrees with itself.
+TEST_F(ProjectFileBadFiles, PartsThatDisagreeAndNumbersThatAreNotFiniteAreRefused) {
+    const std::string good = GoodFileBytes();
+    QNPStagingRec rich;
+    ASSERT_NO_THROW(DecodeProjectFile(good.data(), good.size(), rich));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(QNPStagingRec&)> damage;
+        const char* says;  // part of the message
+    };
+    const Case cases[] = {
+        {"65536 control variables, 3 stored", [](QNPStagingRec& s) { s.Header.NoOfCVar = 65536; },
+         "the number of control variables is 65536, but 2 of the 3 control-variable slots are in use"},
+        {"7 responses, 2 stored", [](QNPStagingRec& s) { s.Header.NoOfRVar = 7; },
+         "the number of responses is 7, but the file holds 2 response definitions"},
+        {"a NaN response in the database", [&](QNPStagingRec& s) { s.MainDbaseList[3].RVarVal[1] = nan; },
+         "a number is not a number (NaN) (in the trial database, at byte "},
+        {"an infinite step size", [&](QNPStagingRec& s) { s.CVarInfoList[2].StepSize = inf; },
+         "a number is infinite (in the control variables, at byte "},
+        {"a reflection coefficient of minus infinity", [&](QNPStagingRec& s) { s.AlgoInfo.RCoeff = -inf; },
+         "a number is infinite (in the algorithm settings"},
+        {"a NaN membership of the proposed trial", [&](QNPStagingRec& s) { s.EvTrial.CurrMemb = nan; },
+         "a number is not a number (NaN) (in the candidate and proposed trials"},
+        {"a NaN in a removed slot", [&](QNPStagingRec& s) { s.CurrSimList[0].CVarVal[1] = nan; },
+         "(in the current simplex"},
+        {"a NaN reserved field", [&](QNPStagingRec& s) { s.RVarInfoList[0].Reserved = nan; },
+         "(in the response variables"},
+        {"4 slots, 3 entries in use or removed", [](QNPStagingRec& s) { s.ProjStatus.NoOfCVarSlots = 4; },
+         "the number of control-variable slots is 4, but the list of slots in use has 3 entries"},
+        {"a fourth control-variable definition", [](QNPStagingRec& s) { s.CVarInfoList.emplace_back(); },
+         "the number of control-variable slots is 3, but the file holds 4 control-variable definitions"},
+        {"every slot removed", [](QNPStagingRec& s) { s.ProjStatus.CVarInUse = DynList<int32_t>({-1, -1, -1}); },
+         "none of the 3 control-variable slots is in use"},
+        {"the removed slot back in use", [](QNPStagingRec& s) { s.ProjStatus.CVarInUse[1] = 1; },
+         "the number of control variables is 2, but 3 of the 3 control-variable slots are in use"},
+        {"simplex dimension of a mixture as if none", [](QNPStagingRec& s) { s.Header.SimplexDim = 2; },
+         "the simplex dimension is 2, but 2 control variables of a mixture give 1"},
+        {"no mixture with the mixture's dimension", [](QNPStagingRec& s) { s.ProjStatus.MixtureProject = 0; },
+         "the simplex dimension is 1, but 2 control variables give 2"},
+        {"fill variable past the slots", [](QNPStagingRec& s) { s.ProjStatus.MixFillCVarIndex = 3; },
+         "the fill variable of the mixture is slot 3, outside the 3 control-variable slots"},
+        {"fill variable removed", [](QNPStagingRec& s) {
+             s.ProjStatus.CVarInUse = DynList<int32_t>({1, 1, -1});
+             s.ProjStatus.MixFillCVarIndex = 2;
+         },
+         "the fill variable of the mixture, slot 2, is not a variable in use marked as the fill"},
+        {"a second fill variable", [](QNPStagingRec& s) { s.CVarInfoList[0].MixFill = 1; },
+         "the simplex moves 0 control variables besides the fill of the mixture, but its dimension is 1"},
+        {"no fill mark on the fill variable", [](QNPStagingRec& s) { s.CVarInfoList[2].MixFill = 0; },
+         "the fill variable of the mixture, slot 2, is not a variable in use marked as the fill"},
+        {"5 comments, 2 stored", [](QNPStagingRec& s) { s.NoOfComments = 5; },
+         "the number of comments is 5, but the file holds 2 comment records"},
+        {"no comments, 2 stored", [](QNPStagingRec& s) { s.NoOfComments = 0; },
+         "the number of comments is 0, but the file holds 2 comment records"},
+        {"newest trial past the database", [](QNPStagingRec& s) { s.CurrTrialInfo.LastTrackNo = 9; },
+         "the newest trial is in row 9, but the trial database holds 7 trials"},
+        {"newest trial before the last row", [](QNPStagingRec& s) { s.CurrTrialInfo.LastTrackNo = 5; },
+         "the newest trial is in row 5, but the trial database holds 7 trials"},
+        {"more earlier evaluations than listed", [](QNPStagingRec& s) { s.ReEvInfo.NoOfReEvFound = 3; },
+         "the reevaluation found 3 earlier trials, but lists 2"},
+        {"vertex to reevaluate past the simplex", [](QNPStagingRec& s) { s.ProjStatus.ReEvIndex = 2; },
+         "the vertex to be reevaluated is 2, outside the 2 vertices of the current simplex"},
+        {"vertex naming a row past the database", [](QNPStagingRec& s) { s.CurrSimList[0].TrackNo = 7; },
+         "vertex 0 of the current simplex names row 7, but the trial database holds 7 trials"},
+        {"a third vertex", [](QNPStagingRec& s) { s.CurrSimList.push_back(s.CurrSimList[0]); },
+         "the current simplex has 3 vertices, but the simplex dimension 1 gives 2"},
+        {"a database row without its second response", [](QNPStagingRec& s) { s.MainDbaseList[3].RVarVal.pop_back(); },
+         "row 3 of the trial database has 1 response value for 2 responses"},
+        {"a vertex with a fourth slot", [](QNPStagingRec& s) {
+             s.CurrSimList[1].CVarStatus.push_back(1);
+             s.CurrSimList[1].CVarVal.push_back(1.0);
+         },
+         "vertex 1 of the current simplex has 4 control-variable values for 3 slots"},
+        {"a mark without its value", [](QNPStagingRec& s) { s.MainDbaseList[4].CVarVal.pop_back(); },
+         "row 4 of the trial database has 3 control-variable marks but 2 control-variable values"},
+        {"an expansion candidate with a fourth slot", [](QNPStagingRec& s) {
+             s.ETrial.CVarStatus.push_back(1);
+             s.ETrial.CVarVal.push_back(1.0);
+         },
+         "the expansion candidate has 4 control-variable values for 3 slots"},
+        {"a reevaluation trial with a third response", [](QNPStagingRec& s) { s.ReEvTrial.RVarVal.push_back(0.0); },
+         "the reevaluation trial has 3 response values for 2 responses"},
+    };
+    for (const Case& c : cases) {
+        QNPStagingRec s = rich;
+        c.damage(s);
+        s.CVarInfoListLen = s.CVarInfoList.UBound();
+        s.CurrSimListLen = s.CurrSimList.UBound();
+        ExpectRefused(EncodeStaging(s), c.what);
+        ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
+        EXPECT_NE(HostRec.Texts[0].find("is not a Quendrix project file, or it is damaged: "), std::string::npos)
+            << HostRec.Texts[0];
+        EXPECT_NE(HostRec.Texts[0].find(c.says), std::string::npos) << c.what << ": " << HostRec.Texts[0];
+    }
+}
+
+// A defined project whose first simplex is not yet computed keeps the reset's
+// one-entry trials; a window re-created over them would show them.
+TEST_F(ProjectFileBadFiles, WindowOverTrialsOfNoFirstSimplexIsRefused) {
+    MakeDefinedTwoVariableProject();
+    ASSERT_TRUE(SaveTo(PathIn("two.qdp")));
+    const std::string two = ReadAll(QString::fromStdString(PathIn("two.qdp")));
+    QNPStagingRec s;
+    ASSERT_NO_THROW(DecodeProjectFile(two.data(), two.size(), s));
+    GoodFileBytes();
+    struct Case {
+        const char* what;
+        int32_t MdiWinInfoRec::*count;
+    } cases[] = {{"database window", &MdiWinInfoRec::NoOfDbaseWin},
+                 {"chart window", &MdiWinInfoRec::NoOfChartWin},
+                 {"current-trial window", &MdiWinInfoRec::NoOfCurrTrialWin}};
+    for (const Case& c : cases) {
+        QNPStagingRec damaged = s;
+        damaged.MdiWinInfo.*c.count = 1;
+        ExpectRefused(EncodeStaging(damaged), c.what);
+        ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
+        EXPECT_NE(HostRec.Texts[0].find("the current simplex has 1 vertex, but the simplex dimension 2 gives 3"),
+                  std::string::npos)
+            << HostRec.Texts[0];
     }
 }
 

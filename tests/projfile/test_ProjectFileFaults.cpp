@@ -236,8 +236,7 @@ TEST_F(ProjectFileRefusals, MessagesSayWhatIsWrongWithThePath) {
     // replaced; the file it meant cannot be found by that name.
     const QByteArray raw = QFile::encodeName(Dir.path()) + "/bad\xFF.qdp";
     MakeRichProject();
-    GetSaveListLen();
-    const std::string bytes = EncodeProjectFile(Eng, PFile.Staging);
+    const std::string bytes = SavedBytes();
     FILE* f = std::fopen(raw.constData(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -256,8 +255,7 @@ TEST_F(ProjectFileRefusals, MessagesSayWhatIsWrongWithThePath) {
 TEST(ProjectFilePieces, ReadingInPiecesGivesWhatReadingAtOnceGives) {
     FileTestHost host;
     MakeRichProject();
-    GetSaveListLen();
-    const std::string good = EncodeProjectFile(Eng, PFile.Staging);
+    const std::string good = SavedBytes();
     std::string damaged = good;
     damaged.resize(good.size() - 5);  // ends inside the last trial
     for (const std::string* bytes : {&good, static_cast<const std::string*>(&damaged)}) {
@@ -300,8 +298,7 @@ TEST(ProjectFilePieces, ReadingInPiecesGivesWhatReadingAtOnceGives) {
 TEST(ProjectFilePieces, FileThatShrinksWhileReadIsRefused) {
     FileTestHost host;
     MakeRichProject();
-    GetSaveListLen();
-    const std::string bytes = EncodeProjectFile(Eng, PFile.Staging);
+    const std::string bytes = SavedBytes();
     size_t at = 0;
     // The size was taken before reading; then half the file is gone.
     QNPReader r(bytes.size(), [&](char* to, size_t n) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace quendrix {
@@ -427,7 +428,16 @@ double QNPReader::Real() {
     for (int i = 7; i >= 0; --i) u = (u << 8) | b[i];
     double v;
     std::memcpy(&v, &u, 8);
+    CheckFinite(v, Pos() - 8);
     return v;
+}
+
+// The program computes only with finite numbers; every marker of a missing
+// value (UndefinedValue, -1.0) is finite too.
+void QNPReader::CheckFinite(double v, size_t at) const {
+    if (std::isfinite(v)) return;
+    throw QNPFormatError(std::string("a number is ") + (std::isnan(v) ? "not a number (NaN)" : "infinite") +
+                         " (in the " + Item + ", at byte " + std::to_string(at) + ")");
 }
 
 std::string QNPReader::Text() {
@@ -469,7 +479,11 @@ DynList<int32_t> QNPReader::Int32List() {
 DynList<double> QNPReader::RealList() {
     DynList<double> v(ListHeader(8));
     if constexpr (kLittleEndian) {
-        if (!v.empty()) std::memcpy(v.data(), Take(8 * v.size()), 8 * v.size());
+        if (v.empty()) return v;
+        const size_t at = Pos();
+        std::memcpy(v.data(), Take(8 * v.size()), 8 * v.size());
+        const auto bad = std::find_if(v.begin(), v.end(), [](double x) { return !std::isfinite(x); });
+        if (bad != v.end()) CheckFinite(*bad, at + 8 * static_cast<size_t>(bad - v.begin()));
         return v;
     }
     for (auto& x : v) x = Real();
@@ -746,6 +760,178 @@ void DecodeProjectFile(QNPReader& r, QNPStagingRec& out) {
     for (const auto& c : counts)
         if (c.Value < 0 || c.Value > QNPMaxCount)
             r.Fail(std::string("the ") + c.Name + " is " + std::to_string(c.Value));
+    CheckStagedProject(out);
+}
+
+// --- agreement of the parts ------------------------------------------------
+
+namespace {
+
+[[noreturn]] void Disagree(const std::string& what) { throw QNPFormatError(what); }
+
+std::string Num(int64_t v) { return std::to_string(v); }
+
+// "1 vertex", "3 vertices".
+std::string Count(int64_t n, const char* one, const char* many) { return Num(n) + " " + (n == 1 ? one : many); }
+
+int32_t SlotsInUse(const DynList<int32_t>& cvarInUse) {
+    return static_cast<int32_t>(std::count(cvarInUse.begin(), cvarInUse.end(), 1));
+}
+
+bool WindowsReCreated(const MdiWinInfoRec& w) {
+    return w.NoOfDbaseWin > 0 || w.NoOfChartWin > 0 || w.NoOfCurrTrialWin > 0;
+}
+
+// The state a program without a project is in (after closing one): no
+// variables counted, nothing initialized and no window.  Its definition lists
+// keep the one empty record of the reset, whatever the slots say.
+bool NoProject(const QNPStagingRec& s) {
+    const ProjStatusRec& ps = s.ProjStatus;
+    return s.Header.NoOfCVar == 0 && s.Header.NoOfRVar == 0 && s.Header.SimplexDim == 0 && ps.ProjDefined != 1 &&
+           ps.FirstSimInitialized != 1 && ps.FirstSimEvaluated != 1 && ps.FirstReflectionDone != 1 &&
+           !WindowsReCreated(s.MdiWinInfo);
+}
+
+// A mixture's fill variable is a slot in use marked as the fill; the simplex
+// moves every other variable in use.
+void CheckMixtureFill(const QNPStagingRec& s) {
+    const ProjStatusRec& ps = s.ProjStatus;
+    const int32_t fill = ps.MixFillCVarIndex;
+    if (fill < 0 || fill >= ps.NoOfCVarSlots)
+        Disagree("the fill variable of the mixture is slot " + Num(fill) + ", outside the " +
+                 Count(ps.NoOfCVarSlots, "control-variable slot", "control-variable slots"));
+    if (ps.CVarInUse[fill] != 1 || s.CVarInfoList[fill].MixFill != 1)
+        Disagree("the fill variable of the mixture, slot " + Num(fill) +
+                 ", is not a variable in use marked as the fill");
+    int32_t moving = 0;
+    for (int32_t i = 0; i < ps.NoOfCVarSlots; ++i)
+        if (ps.CVarInUse[i] == 1 && s.CVarInfoList[i].MixFill == 0) ++moving;
+    if (moving != s.Header.SimplexDim)
+        Disagree("the simplex moves " + Count(moving, "control variable", "control variables") +
+                 " besides the fill of the mixture, but its dimension is " + Num(s.Header.SimplexDim));
+}
+
+// The counts of the header and of the slots against the definitions they count.
+void CheckDefinitionCounts(const QNPStagingRec& s) {
+    const ProjStatusRec& ps = s.ProjStatus;
+    const int32_t slots = ps.NoOfCVarSlots;
+    if (ps.CVarInUse.Count() != slots)
+        Disagree("the number of control-variable slots is " + Num(slots) + ", but the list of slots in use has " +
+                 Count(ps.CVarInUse.Count(), "entry", "entries"));
+    if (NoProject(s)) return;
+    if (s.CVarInfoList.Count() != slots)
+        Disagree("the number of control-variable slots is " + Num(slots) + ", but the file holds " +
+                 Count(s.CVarInfoList.Count(), "control-variable definition", "control-variable definitions"));
+    const int32_t inUse = SlotsInUse(ps.CVarInUse);
+    if (inUse == 0)
+        Disagree("none of the " + Count(slots, "control-variable slot", "control-variable slots") + " is in use");
+    if (s.Header.NoOfCVar != inUse)
+        Disagree("the number of control variables is " + Num(s.Header.NoOfCVar) + ", but " + Num(inUse) + " of the " +
+                 Count(slots, "control-variable slot", "control-variable slots") + (inUse == 1 ? " is" : " are") +
+                 " in use");
+    if (s.Header.NoOfRVar != s.RVarInfoList.Count())
+        Disagree("the number of responses is " + Num(s.Header.NoOfRVar) + ", but the file holds " +
+                 Count(s.RVarInfoList.Count(), "response definition", "response definitions"));
+    const bool mixture = ps.MixtureProject == -1;
+    const int32_t dim = s.Header.NoOfCVar - (mixture ? 1 : 0);
+    if (s.Header.SimplexDim != dim)
+        Disagree("the simplex dimension is " + Num(s.Header.SimplexDim) + ", but " +
+                 Count(s.Header.NoOfCVar, "control variable", "control variables") + (mixture ? " of a mixture" : "") +
+                 (s.Header.NoOfCVar == 1 ? " gives " : " give ") + Num(dim));
+    if (mixture) CheckMixtureFill(s);
+}
+
+// The other counts and indices against the lists they count or point into.
+void CheckListCounts(const QNPStagingRec& s) {
+    if (s.CommentList.Count() != std::max(s.NoOfComments, 1))
+        Disagree("the number of comments is " + Num(s.NoOfComments) + ", but the file holds " +
+                 Count(s.CommentList.Count(), "comment record", "comment records"));
+    const int32_t rows = s.MainDbaseList.Count();
+    if (s.CurrTrialInfo.LastTrackNo != rows - 1)
+        Disagree("the newest trial is in row " + Num(s.CurrTrialInfo.LastTrackNo) + ", but the trial database holds " +
+                 Count(rows, "trial", "trials"));
+    const ReEvInfoRec& re = s.ReEvInfo;
+    if (re.NoOfReEvFound < -1 || re.NoOfReEvFound > re.ReEvFoundTrackNo.Count())
+        Disagree("the reevaluation found " + Count(re.NoOfReEvFound, "earlier trial", "earlier trials") +
+                 ", but lists " + Num(re.ReEvFoundTrackNo.Count()));
+    const int32_t vertices = s.CurrSimList.Count();
+    if (s.ProjStatus.ReEvPending == -1 && (s.ProjStatus.ReEvIndex < 0 || s.ProjStatus.ReEvIndex >= vertices))
+        Disagree("the vertex to be reevaluated is " + Num(s.ProjStatus.ReEvIndex) + ", outside the " +
+                 Count(vertices, "vertex", "vertices") + " of the current simplex");
+    for (int32_t i = 0; i < vertices; ++i) {
+        const int32_t row = s.CurrSimList[i].TrackNo;
+        if (row < -1 || row >= rows)
+            Disagree("vertex " + Num(i) + " of the current simplex names row " + Num(row) +
+                     ", but the trial database holds " + Count(rows, "trial", "trials"));
+    }
+}
+
+// Whether the file's trials are shown or stepped from once it is open: after
+// the responses of the first simplex, or when it re-creates windows.  Before
+// that the simplex and the database may still hold the trials of a definition
+// that was changed afterwards (the next initialization replaces them).
+bool TrialsInUse(const QNPStagingRec& s) {
+    return s.ProjStatus.FirstSimEvaluated == 1 || s.ProjStatus.FirstReflectionDone == 1 ||
+           WindowsReCreated(s.MdiWinInfo);
+}
+
+// How closely a trial's lists must fit the present definitions.
+enum class TrialFit {
+    Exact,   // one mark and one value per slot, one value per response
+    AtMost,  // not yet computed for them: at most that many, or the one entry of the reset
+    Paired,  // left from an earlier definition: one mark per value
+};
+
+// `name` says which trial: a text with "#" for `index`, or a plain text.
+void CheckTrialLists(const TrialRec& t, const char* name, int32_t index, int32_t slots, int32_t responses,
+                     TrialFit fit) {
+    const int32_t marks = t.CVarStatus.Count(), values = t.CVarVal.Count(), resp = t.RVarVal.Count();
+    const bool exact = fit == TrialFit::Exact, paired = fit == TrialFit::Paired;
+    const bool valuesFit = paired || (exact ? values == slots : values <= std::max(slots, 1));
+    const bool respFit = paired || (exact ? resp == responses : resp <= std::max(responses, 1));
+    if (marks == values && valuesFit && respFit) return;
+    std::string trial = name;
+    if (const size_t at = trial.find('#'); at != std::string::npos) trial.replace(at, 1, Num(index));
+    if (marks != values)
+        Disagree(trial + " has " + Count(marks, "control-variable mark", "control-variable marks") + " but " +
+                 Count(values, "control-variable value", "control-variable values"));
+    if (!valuesFit)
+        Disagree(trial + " has " + Count(values, "control-variable value", "control-variable values") + " for " +
+                 Count(slots, "slot", "slots"));
+    Disagree(trial + " has " + Count(resp, "response value", "response values") + " for " +
+             Count(responses, "response", "responses"));
+}
+
+void CheckTrials(const QNPStagingRec& s) {
+    const int32_t slots = s.ProjStatus.NoOfCVarSlots, responses = s.Header.NoOfRVar, k = s.Header.SimplexDim;
+    const bool inUse = TrialsInUse(s);
+    if (inUse && s.CurrSimList.Count() != k + 1)
+        Disagree("the current simplex has " + Count(s.CurrSimList.Count(), "vertex", "vertices") +
+                 ", but the simplex dimension " + Num(k) + " gives " + Num(k + 1));
+    // Before the first move the current-trial report lists the first simplex from the database.
+    if (inUse && s.ProjStatus.FirstReflectionDone != 1 && s.MainDbaseList.Count() < k + 1)
+        Disagree("the trial database holds " + Count(s.MainDbaseList.Count(), "trial", "trials") +
+                 ", fewer than the " + Num(k + 1) + " vertices of the first simplex");
+    const TrialFit stored = inUse ? TrialFit::Exact : TrialFit::Paired;
+    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i)
+        CheckTrialLists(s.CurrSimList[i], "vertex # of the current simplex", i, slots, responses, stored);
+    for (int32_t r = 0; r < s.MainDbaseList.Count(); ++r)
+        CheckTrialLists(s.MainDbaseList[r], "row # of the trial database", r, slots, responses, stored);
+    const struct {
+        const TrialRec* Trial;
+        const char* Name;
+    } others[] = {{&s.RTrial, "the reflection candidate"},      {&s.CwTrial, "the contraction candidate C-"},
+                  {&s.CrTrial, "the contraction candidate C+"}, {&s.ETrial, "the expansion candidate"},
+                  {&s.EvTrial, "the proposed trial"},           {&s.ReEvTrial, "the reevaluation trial"}};
+    for (const auto& o : others) CheckTrialLists(*o.Trial, o.Name, -1, slots, responses, TrialFit::AtMost);
+}
+
+}  // namespace
+
+void CheckStagedProject(const QNPStagingRec& s) {
+    CheckDefinitionCounts(s);
+    CheckListCounts(s);
+    CheckTrials(s);
 }
 
 }  // namespace quendrix

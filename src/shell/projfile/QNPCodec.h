@@ -6,7 +6,8 @@
 // a chunk (or kept whole in memory, for tests).  Reading takes the bytes
 // piece by piece from the file (or from memory) and never trusts them: every
 // length, count, dimension, lower bound and tag is checked against the bytes
-// left before anything is allocated, and a bad file raises QNPFormatError.
+// left before anything is allocated, every number must be finite, and a bad
+// file raises QNPFormatError.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -189,6 +190,8 @@ public:
     [[noreturn]] void Fail(const std::string& what) const;
 
 private:
+    // Refuses a number that is infinite or NaN, read at byte `at`.
+    void CheckFinite(double v, size_t at) const;
     const unsigned char* Take(size_t k) {
         if (k > static_cast<size_t>(end_ - cur_)) return Refill(k);
         const unsigned char* at = cur_;
@@ -215,8 +218,17 @@ inline constexpr size_t QNPMinChartRec = 20 + 2 + 2;
 inline constexpr size_t QNPMinCommentRec = 4 + 2;
 inline constexpr size_t QNPMinTrialRec = 80 + 3 * 2;
 
-// Reads items 1 to 16 into `out`.  Bytes after item 16 are accepted and
-// ignored.  Raises QNPFormatError on a bad file; `out` is then unspecified.
+// Checks that a project read from a file agrees with itself as the program
+// relies on it: the counts of control variables, slots, responses, comments
+// and trials against the lists they count, the simplex dimension against the
+// variables, the indices of the fill variable, of the vertex to be
+// reevaluated and of the vertices' rows, and every trial's lists against the
+// slots and responses.  Raises QNPFormatError naming the first disagreement.
+void CheckStagedProject(const QNPStagingRec& s);
+
+// Reads items 1 to 16 into `out` and checks them with CheckStagedProject.
+// Bytes after item 16 are accepted and ignored.  Raises QNPFormatError on a
+// bad file; `out` is then unspecified.
 void DecodeProjectFile(const char* data, size_t size, QNPStagingRec& out);
 // The same through a reader (a file read piece by piece).
 void DecodeProjectFile(QNPReader& r, QNPStagingRec& out);
