@@ -4,6 +4,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include "QxFlexGrid.h"
+#include "QxTextBox.h"
 
 #include "modMessage.h"
 
@@ -45,5 +49,13 @@ ScriptedDialogs::ScriptedDialogs() {
 }
 
 ScriptedDialogs::~ScriptedDialogs() { GuiEnvironment().SetUp(); }
+
+void TypeCell(QxFlexGrid* grid, QxTextBox* editor, int r, int c, const QString& text) {
+    grid->setFocus();
+    grid->SetCurrentCell(r, c);
+    QTest::keyClick(grid, text.at(0).toLatin1());
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+}
 
 }  // namespace quendrix::test

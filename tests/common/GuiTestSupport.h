@@ -3,11 +3,17 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "PlatformServices.h"
+
+namespace quendrix {
+class QxFlexGrid;
+class QxTextBox;
+}  // namespace quendrix
 
 namespace quendrix::test {
 
@@ -30,5 +36,9 @@ public:
     std::vector<std::string> StatusWhileShown;  // panel 1's text while each box was up
     int Beeps = 0;
 };
+
+// Types a grid cell as the user does: a key on the grid opens the in-cell
+// editor, Enter writes the cell and moves on.
+void TypeCell(QxFlexGrid* grid, QxTextBox* editor, int r, int c, const QString& text);
 
 }  // namespace quendrix::test
