@@ -55,7 +55,7 @@ protected:
         return *dlg;
     }
     std::string Status() const { return win.StatusPanel(1)->text().toStdString(); }
-    std::vector<int32_t> Codes() const { return MessageCodes(dialogs); }
+    std::vector<int32_t> Codes() const { return ShownMessageCodes(dialogs); }
     QString Cell(int r, int c) const { return dlg->msgDefCont->TextMatrix(r, c); }
     void SetCell(int r, int c, const QString& t) { dlg->msgDefCont->SetTextMatrix(r, c, t); }
     // Types a cell of the control-variable grid as the user does.
