@@ -204,8 +204,15 @@ void mdiDbase::DoDbaseWinInfo() {
         QxFlexGrid& g = *msgDbase;
         const bool redraw = g.Redraw();
         g.SetRedraw(false);
-        g.SetCols(Eng.NoOfRVar + Eng.ProjStatus.NoOfCVarSlots + 5);
+        const int32_t cols = Eng.NoOfRVar + Eng.ProjStatus.NoOfCVarSlots + 5;
+        const bool colsChanged = cols != g.Cols();
+        g.SetCols(cols);
         g.SetRows(Eng.CurrTrialInfo.LastTrackNo + 3);
+        // A new control variable moves the columns after it one place on;
+        // widths kept by place would no longer fit them, so every column
+        // starts again from the default width, as in a window opened afresh.
+        if (colsChanged)
+            for (int32_t c = 0; c < g.Cols(); ++c) g.SetColWidth(c, -1);
         // The load leaves the cells of unevaluated trials alone: after the
         // columns changed they would show another column's texts and colours.
         if (g.Rows() > g.FixedRows() && g.Cols() > g.FixedCols())

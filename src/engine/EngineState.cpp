@@ -102,6 +102,12 @@ void SetVariableStartValues() {
 
         for (TrialRec* t : {&e.RTrial, &e.CwTrial, &e.CrTrial, &e.ETrial, &e.EvTrial, &e.ReEvTrial})
             OneElementLists(*t);
+        // A candidate keeps its membership from step to step; a new project's
+        // first proposal is copied from one and must not carry the last project's.
+        for (TrialRec* t : {&e.RTrial, &e.CwTrial, &e.CrTrial, &e.ETrial}) {
+            t->UsedMemb = 0.0;
+            t->CurrMemb = 0.0;
+        }
 
         e.ReEvInfo.ReEvTrialNo.clear();
         e.ReEvInfo.NoOfReEvFound = -1;

@@ -553,12 +553,12 @@ void QxFlexGrid::SetTextMatrix(int32_t r, int32_t c, const QString& t) {
     UpdateCell(r, c);
 }
 
-QString QxFlexGrid::Clip() const {
+QString QxFlexGrid::Clip(const QString& rowEnd) const {
     const int32_t r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
     const int32_t c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
     QString out;
     for (int32_t r = r1; r <= r2; ++r) {
-        if (r > r1) out += QLatin1Char('\r');
+        if (r > r1) out += rowEnd;
         for (int32_t c = c1; c <= c2; ++c) {
             if (c > c1) out += QLatin1Char('\t');
             out += TextMatrix(r, c);

@@ -100,8 +100,9 @@ public:
     void SetText(const QString& t);  // QxFillRepeat: every selected cell
     QString TextMatrix(int32_t r, int32_t c) const;
     void SetTextMatrix(int32_t r, int32_t c, const QString& t);
-    // The selected rectangle as text: cells separated by tabs, rows by carriage returns.
-    QString Clip() const;
+    // The selected rectangle as text: cells separated by tabs, rows by `rowEnd`
+    // (a carriage return unless told otherwise).
+    QString Clip(const QString& rowEnd = QStringLiteral("\r")) const;
     // Fills the selected rectangle from its top-left cell; a tab goes to the next
     // column, a line break (CR, LF or CR LF) to the next row; text beyond the
     // rectangle is dropped and cells the text does not reach keep their text.

@@ -112,6 +112,14 @@ void ReplaceSelection(QWidget* w, const QString& text) {
 
 }  // namespace
 
+QString ClipboardLineEnd() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("\r\n");
+#else
+    return QStringLiteral("\n");
+#endif
+}
+
 void DoCut() {
     Guard("DoCut", [] {
         const ActiveControl a = FindActiveControl();
@@ -123,7 +131,7 @@ void DoCut() {
             break;
         case ControlKind::Grid:
             if (CurrentCellReadOnly(*a.Grid)) break;
-            SystemClipboard().setText(a.Grid->Clip());
+            SystemClipboard().setText(a.Grid->Clip(ClipboardLineEnd()));
             FillMsgSelectionText(*a.Grid, QString());
             break;
         case ControlKind::Picture: Host().Beep(); break;
@@ -140,7 +148,7 @@ void DoCopy() {
         switch (a.Kind) {
         case ControlKind::TextBox:
         case ControlKind::RichTextBox: SystemClipboard().setText(SelectedText(a.Widget)); break;
-        case ControlKind::Grid: SystemClipboard().setText(a.Grid->Clip()); break;
+        case ControlKind::Grid: SystemClipboard().setText(a.Grid->Clip(ClipboardLineEnd())); break;
         case ControlKind::Picture: a.Picture->CopyToClipboard(1); break;
         case ControlKind::Other: break;
         }

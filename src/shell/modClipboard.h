@@ -2,9 +2,10 @@
 // that has the keyboard focus:
 //   - a text box: its selected text (a read-only box is only copied from);
 //   - a read-only report text: Copy only;
-//   - a grid: the selected rectangle as text, tabs between cells and CR
-//     between rows; Cut then empties the rectangle; Cut and Paste refuse a
-//     grid whose current cell is light yellow (read-only);
+//   - a grid: the selected rectangle as text, tabs between cells and the
+//     platform's line end (ClipboardLineEnd) between rows, so that other
+//     programs split it into rows; Cut then empties the rectangle; Cut and
+//     Paste refuse a grid whose current cell is light yellow (read-only);
 //   - a control that offers itself as a picture (the charts): Copy puts the
 //     picture on the clipboard, Cut beeps;
 //   - anything else: nothing.
@@ -12,8 +13,12 @@
 // may break its lines with CR, LF or CR LF; a line break at its very end only
 // ends the last line.
 #pragma once
+#include <QString>
 
 namespace quendrix {
+
+// The end of a line of text on this platform's clipboard: LF, CR LF on Windows.
+QString ClipboardLineEnd();
 
 void DoCut();
 void DoCopy();

@@ -4,6 +4,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include "QxFlexGrid.h"
+#include "QxTextBox.h"
 
 #include "modMessage.h"
 
@@ -45,5 +49,31 @@ ScriptedDialogs::ScriptedDialogs() {
 }
 
 ScriptedDialogs::~ScriptedDialogs() { GuiEnvironment().SetUp(); }
+
+int32_t MessageCodeOf(const MessageBoxRequest& box) {
+    for (const MessageTableEntry& e : MessageTable()) {
+        if (e.Text.empty()) continue;
+        const bool numbered = e.Code == 15 && box.Text.rfind(e.Text, 0) == 0;
+        const MessageBoxRequest r = MessageRequest(e.Code, numbered ? box.Text.substr(e.Text.size()) : "");
+        if (r.Text == box.Text && r.Icon == box.Icon && r.Buttons == box.Buttons &&
+            r.DefaultButton == box.DefaultButton)
+            return e.Code;
+    }
+    return -1;
+}
+
+std::vector<int32_t> ShownMessageCodes(const ScriptedDialogs& d) {
+    std::vector<int32_t> codes;
+    for (const MessageBoxRequest& b : d.Boxes) codes.push_back(MessageCodeOf(b));
+    return codes;
+}
+
+void TypeCell(QxFlexGrid* grid, QxTextBox* editor, int r, int c, const QString& text) {
+    grid->setFocus();
+    grid->SetCurrentCell(r, c);
+    QTest::keyClick(grid, text.at(0).toLatin1());
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+}
 
 }  // namespace quendrix::test

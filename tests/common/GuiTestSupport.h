@@ -3,11 +3,17 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "PlatformServices.h"
+
+namespace quendrix {
+class QxFlexGrid;
+class QxTextBox;
+}  // namespace quendrix
 
 namespace quendrix::test {
 
@@ -30,5 +36,17 @@ public:
     std::vector<std::string> StatusWhileShown;  // panel 1's text while each box was up
     int Beeps = 0;
 };
+
+// The message-table code of a box: the same whole text (code 15's followed by
+// its trial numbers), icon, buttons and preselected button; -1 for a box of
+// no code (the error reporter's, and 5000 and 5001 with the caller's text).
+// Of two codes that show the same box (100 and 500, 101 and 501) the lower.
+int32_t MessageCodeOf(const MessageBoxRequest& box);
+// The codes of the boxes shown, in order.
+std::vector<int32_t> ShownMessageCodes(const ScriptedDialogs& d);
+
+// Types a grid cell as the user does: a key on the grid opens the in-cell
+// editor, Enter writes the cell and moves on.
+void TypeCell(QxFlexGrid* grid, QxTextBox* editor, int r, int c, const QString& text);
 
 }  // namespace quendrix::test

@@ -79,21 +79,6 @@ inline void WorkedExampleDefinition(int32_t firstSimplexType = FirstSimUserDef, 
     Eng.Pstd.clear();
 }
 
-// The message-table codes of the boxes shown, in order (-1 for a box of no code).
-inline std::vector<int32_t> ShownMessageCodes(const ScriptedDialogs& d) {
-    std::vector<int32_t> codes;
-    for (const auto& b : d.Boxes) {
-        int32_t code = -1;
-        for (const auto& e : MessageTable())
-            if (const std::string t = MessageRequest(e.Code, "").Text; !t.empty() && b.Text.rfind(t, 0) == 0) {
-                code = e.Code;
-                break;
-            }
-        codes.push_back(code);
-    }
-    return codes;
-}
-
 // The visible top-level window of type D (null when there is none).
 template <class D>
 D* ShownDialog() {

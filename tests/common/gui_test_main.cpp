@@ -3,17 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <cstring>
 
 #include "GuiTestSupport.h"
 #include "QxApplication.h"
 
 int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    bool listing = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) listing = true;
-    if (listing) return RUN_ALL_TESTS();  // listing needs no display
+    ::testing::InitGoogleTest(&argc, argv);  // takes its own flags out of argv
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();  // listing needs no display
     quendrix::QxApplication app(argc, argv);  // as the program, with its backstop
     QApplication::setApplicationName("QuendrixTests");
     QApplication::setOrganizationName("QuendrixTests");

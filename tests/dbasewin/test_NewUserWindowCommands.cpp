@@ -32,6 +32,7 @@
 #include "frmDiaArrange.h"
 #include "frmDiaToolbars.h"
 #include "frmEditDatabase.h"
+#include "modClipboard.h"
 #include "modFlexGridMisc.h"
 #include "QxTextBox.h"
 #include "mdiChart.h"
@@ -129,10 +130,10 @@ TEST_F(NewUser, WindowsClipboardArrangeToolbarsAndHelp) {
     ASSERT_EQ(g.Col(), 1);
     QTest::keyClick(&g, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(&g, Qt::Key_Down, Qt::ShiftModifier);
-    const QString cells = g.Clip();
+    const QString cells = g.Clip(ClipboardLineEnd());
     const QString dbaseCellBefore = g.TextMatrix(g.FixedRows(), 1);
     ASSERT_EQ(cells.count('\t'), 2);
-    ASSERT_EQ(cells.count('\r'), 1);
+    ASSERT_EQ(cells.count(ClipboardLineEnd()), 1);
     QTest::keyClick(&g, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QString::fromUtf8(OtherProgramReads()), cells);
 
@@ -170,7 +171,7 @@ TEST_F(NewUser, WindowsClipboardArrangeToolbarsAndHelp) {
     Area().setActiveSubWindow(dbase);
     g.SetCurrentCell(g.FixedRows(), 0);
     PopupItem(g.viewport(), 'c', "mnuPopDbase");
-    EXPECT_EQ(QString::fromUtf8(OtherProgramReads()), g.Clip());
+    EXPECT_EQ(QString::fromUtf8(OtherProgramReads()), g.Clip(ClipboardLineEnd()));
     PopupItem(g.viewport(), 'u', "mnuPopDbase");
     EXPECT_EQ(Active(), curr);
     Area().setActiveSubWindow(dbase);

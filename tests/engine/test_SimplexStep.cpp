@@ -195,6 +195,33 @@ TEST_F(SimplexStep, OrdinaryLabelsCountOnAfterAReevaluation) {
     EXPECT_TRUE(host.Errors.empty());
 }
 
+// The candidates' memberships belong to their project: a new project's first
+// proposal, an unmeasured row, carries none of the last project's.
+TEST_F(SimplexStep, ANewProjectsFirstProposalCarriesNoMembershipOfTheLastOne) {
+    WorkedExample();
+    FirstMove();
+    EnterMembership(0.9);  // better than the best vertex: the expansion follows
+    NextStep();
+    EnterMembership(0.95);
+    NextStep();
+    ASSERT_EQ(Eng.RTrial.CurrMemb, 0.9);
+    ASSERT_EQ(Eng.ETrial.CurrMemb, 0.95);
+
+    SetVariableStartValues();
+    for (const TrialRec* t : {&Eng.RTrial, &Eng.CwTrial, &Eng.CrTrial, &Eng.ETrial}) {
+        EXPECT_EQ(t->UsedMemb, 0.0);
+        EXPECT_EQ(t->CurrMemb, 0.0);
+    }
+    WorkedExample();
+    FirstMove();
+    const TrialRec& row = Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo];
+    EXPECT_EQ(row.Evaluated, 0);
+    EXPECT_EQ(row.UsedMemb, 0.0);
+    EXPECT_EQ(row.CurrMemb, 0.0);
+    EXPECT_EQ(Eng.EvTrial.CurrMemb, 0.0);
+    EXPECT_TRUE(host.Errors.empty());
+}
+
 TEST_F(SimplexStep, RoundingGoesUpOnExactBinaryHalves) {
     DefineProject(5);
     const int32_t decimals[] = {2, 2, 0, 0, 2};

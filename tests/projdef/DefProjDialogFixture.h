@@ -55,15 +55,12 @@ protected:
         return *dlg;
     }
     std::string Status() const { return win.StatusPanel(1)->text().toStdString(); }
-    std::vector<int32_t> Codes() const { return MessageCodes(dialogs); }
+    std::vector<int32_t> Codes() const { return ShownMessageCodes(dialogs); }
     QString Cell(int r, int c) const { return dlg->msgDefCont->TextMatrix(r, c); }
     void SetCell(int r, int c, const QString& t) { dlg->msgDefCont->SetTextMatrix(r, c, t); }
-    // Types a cell as the user does: a key on the grid opens the editor, Enter ends the edit.
+    // Types a cell of the control-variable grid as the user does.
     void TypeCell(int r, int c, const QString& text) {
-        dlg->msgDefCont->SetCurrentCell(r, c);
-        QTest::keyClick(dlg->msgDefCont, text.at(0).toLatin1());
-        QTest::keyClicks(dlg->txtDefProjFlexEdit, text.mid(1));
-        QTest::keyClick(dlg->txtDefProjFlexEdit, Qt::Key_Return);
+        test::TypeCell(dlg->msgDefCont, dlg->txtDefProjFlexEdit, r, c, text);
     }
     // Replaces a box's text as the user does: select all, then type.
     static void Type(QLineEdit* box, const QString& text) {

@@ -38,7 +38,7 @@ TEST_F(DefProjChecks, LowTargHigh) {
         test::ScriptedDialogs d;
         EXPECT_EQ(CheckLowTargHigh(c.objective, c.low, c.targ, c.high), c.result)
             << c.objective << " " << c.low << " " << c.targ << " " << c.high;
-        EXPECT_EQ(test::MessageCodes(d), c.messages) << c.low << " " << c.targ << " " << c.high;
+        EXPECT_EQ(test::ShownMessageCodes(d), c.messages) << c.low << " " << c.targ << " " << c.high;
     }
 }
 
@@ -80,7 +80,7 @@ TEST_F(DefProjChecks, MixtureDefinition) {
     for (const auto& c : cases) {
         test::ScriptedDialogs d;
         EXPECT_EQ(CheckMixtureDefinition(c.firstSim, c.rows), c.result);
-        EXPECT_EQ(test::MessageCodes(d), c.messages);
+        EXPECT_EQ(test::ShownMessageCodes(d), c.messages);
     }
 }
 
@@ -120,7 +120,7 @@ TEST_F(DefProjChecks, QRangesInclusiveBoundsProductsInDoubles) {
         test::ScriptedDialogs d;
         EXPECT_EQ(CheckQRanges(c.modified, c.r, c.cneg, c.cpos, c.e), c.result)
             << c.r << " " << c.cneg << " " << c.cpos << " " << c.e;
-        EXPECT_EQ(test::MessageCodes(d), c.result ? std::vector<int32_t>{16} : std::vector<int32_t>{});
+        EXPECT_EQ(test::ShownMessageCodes(d), c.result ? std::vector<int32_t>{16} : std::vector<int32_t>{});
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F(DefProjChecks, GridReadableBeforeItIsRead) {
         test::ScriptedDialogs d;
         std::vector<DefContRowTexts> rows = {{"1", "1", "3", "N"}, {c.step, c.ref, c.dec, "N"}};
         EXPECT_EQ(CheckDefContReadable(rows), c.messages.empty() ? 0 : 1) << c.step << "|" << c.ref << "|" << c.dec;
-        EXPECT_EQ(test::MessageCodes(d), c.messages);
+        EXPECT_EQ(test::ShownMessageCodes(d), c.messages);
     }
 }
 

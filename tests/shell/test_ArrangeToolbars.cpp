@@ -343,13 +343,14 @@ TEST_F(Dialogs, CascadeAndCancel) {
 TEST_F(Dialogs, WindowArrangeOpensTheDialogModeless) {
     win->mnuWindowArrange->setEnabled(true);
     win->mnuWindowArrange->trigger();
-    auto* dlg = win->findChild<frmDiaArrange*>();
+    // The dialog deletes itself when it closes.
+    QPointer<frmDiaArrange> dlg = win->findChild<frmDiaArrange*>();
     ASSERT_TRUE(dlg);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     QTest::keyClick(dlg, Qt::Key_Escape);
     QApplication::processEvents();
-    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_TRUE(!dlg || !dlg->isVisible());
 }
 
 }  // namespace

@@ -28,6 +28,13 @@ using namespace quendrix;
 
 namespace {
 
+// Rows of grid text on the system clipboard end as this platform's lines do.
+#ifdef Q_OS_WIN
+#define ROW_END "\r\n"
+#else
+#define ROW_END "\n"
+#endif
+
 enum class Kind { TextBox, RichText, YellowGrid, Grid, Chart, Other };
 enum class Command { Cut, Copy, Paste };
 
@@ -135,10 +142,10 @@ const Case kCases[] = {
     {"RichCopy", Kind::RichText, Command::Copy, "old", "report", false, "report line", 0},
     {"RichPaste", Kind::RichText, Command::Paste, "new", "new", false, "report line", 0},
     {"YellowCut", Kind::YellowGrid, Command::Cut, "old", "", false, kGridStart, 0},
-    {"YellowCopy", Kind::YellowGrid, Command::Copy, "old", "11\t12\r21\t22", false, kGridStart, 0},
+    {"YellowCopy", Kind::YellowGrid, Command::Copy, "old", "11\t12" ROW_END "21\t22", false, kGridStart, 0},
     {"YellowPaste", Kind::YellowGrid, Command::Paste, "a\tb\rc\td", "a\tb\rc\td", false, kGridStart, 0},
-    {"GridCut", Kind::Grid, Command::Cut, "old", "11\t12\r21\t22", false, ",,13;,,23;31,32,33;41,42,43;", 0},
-    {"GridCopy", Kind::Grid, Command::Copy, "old", "11\t12\r21\t22", false, kGridStart, 0},
+    {"GridCut", Kind::Grid, Command::Cut, "old", "11\t12" ROW_END "21\t22", false, ",,13;,,23;31,32,33;41,42,43;", 0},
+    {"GridCopy", Kind::Grid, Command::Copy, "old", "11\t12" ROW_END "21\t22", false, kGridStart, 0},
     {"GridPasteCr", Kind::Grid, Command::Paste, "a\tb\rc\td", "a\tb\rc\td", false,
      "a,b,13;c,d,23;31,32,33;41,42,43;", 0},
     {"GridPasteLf", Kind::Grid, Command::Paste, "a\tb\nc\td", "a\tb\nc\td", false,
@@ -241,9 +248,19 @@ TEST_F(Clipboard, CutOfAWholeGridRectangleEmptiesEveryCell) {
     bench->grid->SetCellBackColorAt(4, 3, QColor(255, 255, 192));  // not the current cell
     Select(*bench->grid, 1, 1, 4, 3);
     DoCut();
-    EXPECT_EQ(ClipText(), "11\t12\t13\r21\t22\t23\r31\t32\t33\r41\t42\t43");
+    EXPECT_EQ(ClipText(), "11\t12\t13" ROW_END "21\t22\t23" ROW_END "31\t32\t33" ROW_END "41\t42\t43");
     EXPECT_EQ(bench->GridTexts(), ",,;,,;,,;,,;");
     EXPECT_TRUE(bench->grid->Redraw());
+}
+
+// Rows copied from a grid come back as rows when pasted into another place.
+TEST_F(Clipboard, GridRowsCopiedPasteBackAsRows) {
+    Focus(bench->grid);
+    Select(*bench->grid, 1, 1, 2, 2);
+    DoCopy();
+    Select(*bench->grid, 3, 2, 4, 3);
+    DoPaste();
+    EXPECT_EQ(bench->GridTexts().toStdString(), "11,12,13;21,22,23;31,11,12;41,21,22;");
 }
 
 // The clipboard keys of a grid reach the commands through KeyPressCCP.

@@ -21,6 +21,7 @@
 #include "mdiChart.h"
 #include "mdiCurrTrial.h"
 #include "mdiDbase.h"
+#include "modClipboard.h"
 
 using namespace quendrix;
 using namespace quendrix::test;
@@ -158,8 +159,8 @@ TEST_F(FrameCommands, CopyFromEachKindOfChildWindow) {
     g.SetCurrentCell(g.FixedRows(), 0);
     g.SetRowSel(g.FixedRows() + 1);
     g.SetColSel(1);
-    const QString expected = g.Clip();
-    ASSERT_TRUE(expected.contains('\t') && expected.contains('\r'));
+    const QString expected = g.Clip(ClipboardLineEnd());
+    ASSERT_TRUE(expected.contains('\t') && expected.contains(ClipboardLineEnd()));
     Run("mnuEditCopy");
     EXPECT_EQ(ClipText(), expected);
     QApplication::clipboard()->clear();

@@ -85,6 +85,43 @@ TEST_F(Messages, TableAsData) {
     }
 }
 
+// The tests' recogniser of shown boxes takes a box by its whole text and its
+// buttons: a message whose text starts another's is not taken for it.
+TEST_F(Messages, ShownBoxesAreRecognisedByWholeTextAndButtons) {
+    auto withButtons = [](int32_t code, MsgButtons b) {
+        MessageBoxRequest r = MessageRequest(code, "");
+        r.Buttons = b;
+        return r;
+    };
+    auto withText = [](int32_t code, const std::string& text) {
+        MessageBoxRequest r = MessageRequest(code, "");
+        r.Text = text;
+        return r;
+    };
+    const struct {
+        MessageBoxRequest box;
+        int32_t code;
+    } cases[] = {
+        {MessageRequest(4, ""), 4},
+        {MessageRequest(5, ""), 5},
+        {MessageRequest(500, ""), 100},  // 500 and 100 are the same box; 4's text only starts it
+        {MessageRequest(501, ""), 101},
+        {MessageRequest(15, "3, 7"), 15},  // the trial numbers follow the table's text
+        {MessageRequest(700, ""), 700},
+        {withButtons(4, MsgButtons::YesNo), -1},
+        {withButtons(700, MsgButtons::YesNo), -1},
+        {withText(4, MessageRequest(4, "").Text + " More."), -1},
+        {withText(4, MessageRequest(4, "").Text.substr(10)), -1},
+        {MessageRequest(5000, "Any text"), -1},
+        {MessageBoxRequest{}, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(test::MessageCodeOf(c.box), c.code) << c.box.Text;
+
+    QuendrixMessage(4);
+    QuendrixMessage(500);
+    EXPECT_EQ(test::ShownMessageCodes(dialogs), (std::vector<int32_t>{4, 100}));
+}
+
 TEST_F(Messages, BoxSetsStatusByIconBeepsOnceAndRestores) {
     dialogs.Answers = {2, 1, 1, 1};
     EXPECT_EQ(QuendrixMessage(700), 2);

@@ -26,16 +26,6 @@ using namespace quendrix::test;
 
 namespace {
 
-// Types a cell as the user does: a key on the grid opens the editor, Enter
-// writes the cell and moves on.
-void TypeCell(QxFlexGrid* grid, QxTextBox* editor, int r, int c, const QString& text) {
-    grid->setFocus();
-    grid->SetCurrentCell(r, c);
-    QTest::keyClick(grid, text.at(0).toLatin1());
-    QTest::keyClicks(editor, text.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
-}
-
 TEST(OptimizeWorkedExample, FirstSimplexTypedAnsweredAndTheFirstMove) {
     CommandRecordingHost host;
     SetEngineHost(&host);

@@ -7,9 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <cstdlib>
 #include <sys/stat.h>
 
 #include "EngineState.h"
@@ -370,6 +374,46 @@ TEST_F(FirstSession, CommandLineRefusesWhatIsNoProjectFileAtOnce) {
         EXPECT_EQ(GetMainStatusBarMessage(), "No project is yet defined.");
         Quit(dialogs, AnswerNo);
     }
+}
+
+// The message about a damaged file named on the command line comes up once
+// the main window is on the screen, centred on it as every other message.
+TEST_F(FirstSession, DamagedCommandLineFileIsReportedOverTheShownMainWindow) {
+    const QString damaged = dir.path() + "/damaged.qdp";
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no project file at all");
+    }
+    const auto unexpected = Plat.MessageBoxHook;
+    Plat.MessageBoxHook = nullptr;  // the real box
+    QString text;
+    bool mainExposed = false;
+    QRect box, main;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!b || !b->isVisible()) return;
+        answer.stop();
+        text = b->text();
+        mainExposed = MainForm()->windowHandle() && MainForm()->windowHandle()->isExposed();
+        box = b->frameGeometry();
+        main = MainForm()->frameGeometry();
+        b->button(QMessageBox::Ok)->click();
+    });
+    answer.start(10);
+    Main(services, {damaged});
+    Plat.MessageBoxHook = unexpected;
+    ASSERT_NE(MainForm(), nullptr);
+    EXPECT_TRUE(text.contains("damaged")) << text.toStdString();
+    EXPECT_TRUE(mainExposed);
+    const QPoint off = box.center() - main.center();
+    EXPECT_LT(std::abs(off.x()), main.width() / 6) << off.x();
+    EXPECT_LT(std::abs(off.y()), main.height() / 6) << off.y();
+    EXPECT_TRUE(Eng.ProjFileInfo.FilePath.empty());
+    EXPECT_TRUE(Shown().empty());
+    test::ScriptedDialogs dialogs;
+    Quit(dialogs, AnswerNo);
 }
 
 }  // namespace

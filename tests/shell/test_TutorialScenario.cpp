@@ -84,15 +84,6 @@ protected:
         Eng.RVarInfoList[1].HighLimit = 0.2;
         Defined();
     }
-    // Types a grid cell as the user does: a key on the grid opens the editor,
-    // Enter ends the edit.
-    static void TypeCell(QxFlexGrid* grid, QxTextBox* editor, int r, int c, const QString& text) {
-        grid->setFocus();
-        grid->SetCurrentCell(r, c);
-        QTest::keyClick(grid, text.at(0).toLatin1());
-        QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
     // Replaces a box's text as the user does: select all, then type.
     static void Type(QLineEdit* box, const QString& text) {
         box->setFocus();

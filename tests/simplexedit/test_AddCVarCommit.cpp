@@ -6,7 +6,10 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "DbaseWinEntry.h"
+#include "ShellState.h"
 #include "SimplexEditFixture.h"
+#include "mdiDbase.h"
 #include "modAddCVarCommit.h"
 #include "modChangeSimplex.h"
 #include "modChartCols.h"
@@ -120,6 +123,24 @@ TEST_F(AddCVarCommit, DeferredRestartEndToEnd) {
     EXPECT_EQ(v->InSimplex, 1);
     EXPECT_EQ(Eng.MainDbaseList[proposedRow].InSimplex, 1);
     EXPECT_GT(Eng.EvTrial.TrackNo, proposedRow);
+}
+
+// The open database windows gain the new variable's column, and every column
+// after it, moved one place on, is fitted as in a window opened afresh.
+TEST_F(AddCVarCommit, DatabaseWindowsFitTheirColumnsAsANewWindowDoes) {
+    RunningExample();
+    CreateDbaseWin();
+    ChooseVerticesAnd(GetLastTrialTrackNo());
+    ASSERT_TRUE(CommitAddCVar(NewVariable("3")));
+    CreateDbaseWin();
+    auto grid = [](int32_t slot) -> QxFlexGrid& {
+        return *qobject_cast<mdiDbase*>(Shl.DbaseWinList[slot].data())->msgDbase;
+    };
+    const QxFlexGrid& open = grid(0);
+    const QxFlexGrid& fresh = grid(1);
+    ASSERT_EQ(open.Cols(), Eng.NoOfRVar + 3 + 5);
+    ASSERT_EQ(fresh.Cols(), open.Cols());
+    for (int32_t c = 0; c < open.Cols(); ++c) EXPECT_EQ(open.ColWidth(c), fresh.ColWidth(c)) << "column " << c;
 }
 
 // A cell that is no number gives the trial no value: 0.0 with status -1.

@@ -59,14 +59,6 @@ protected:
         std::sort(rows.begin(), rows.end());
         return rows;
     }
-    // Types `text` into cell (row, col) of `g` through its in-cell editor.
-    static void TypeCell(QxFlexGrid& g, QxTextBox& editor, int32_t row, int32_t col, const QString& text) {
-        g.setFocus();
-        g.SetCurrentCell(row, col);
-        QTest::keyClicks(&g, text.left(1));
-        QTest::keyClicks(&editor, text.mid(1));
-        QTest::keyClick(&editor, Qt::Key_Return);
-    }
     std::string Panel3() { return win.StatusPanel(3)->text().toStdString(); }
 
     ShellFileWindows fileWindows;
@@ -131,7 +123,7 @@ TEST_F(NewUserSimplexEdit, ChangeAllAddRemoveSaveReopenGoOn) {
             QxFlexGrid& g = *d->msgAddCVar;
             int32_t k = 0;
             for (int32_t r = 2; r < g.Rows(); ++r)
-                if (g.TextMatrix(r, 0).startsWith("* ")) TypeCell(g, *d->txtAddCVar, r, 3, QString::number(20 + 5 * k++));
+                if (g.TextMatrix(r, 0).startsWith("* ")) TypeCell(&g, d->txtAddCVar, r, 3, QString::number(20 + 5 * k++));
             QTest::mouseClick(d->cmdAddCVarOK, Qt::LeftButton);
             added = d->IsUnloaded();
             if (!added) d->Unload();

@@ -80,14 +80,6 @@ protected:
     }
     std::string Status() const { return GetMainStatusBarMessage(); }
     std::vector<int32_t> Codes() const { return ShownMessageCodes(dialogs); }
-    // Types a cell as the user does: a key on the grid opens the editor, Enter ends the edit.
-    static void TypeCell(QxFlexGrid* grid, QxTextBox* editor, int r, int c, const QString& text) {
-        grid->setFocus();
-        grid->SetCurrentCell(r, c);
-        QTest::keyClick(grid, text.at(0).toLatin1());
-        QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
 
     ResponseRecordingHost host;
     frmMain win;

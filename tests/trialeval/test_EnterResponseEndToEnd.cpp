@@ -30,14 +30,6 @@ using namespace quendrix::test;
 
 namespace {
 
-void TypeCell(QxFlexGrid* grid, QxTextBox* editor, int r, int c, const QString& text) {
-    grid->setFocus();
-    grid->SetCurrentCell(r, c);
-    QTest::keyClick(grid, text.at(0).toLatin1());
-    QTest::keyClicks(editor, text.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
-}
-
 // The user's measurement: best at (10, 10), falling off around it.
 double Measured(const TrialRec& t) {
     const double dx = t.CVarVal[0] - 10.0, dy = t.CVarVal[1] - 10.0;

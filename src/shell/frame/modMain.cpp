@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QTime>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 #include <memory>
 
@@ -35,6 +36,15 @@ void WaitWithoutInput(int64_t ms) {
     QEventLoop loop;
     QTimer::singleShot(static_cast<int>(ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Waits, handling no user input, until the window is on the screen (at the
+// size the window manager gave it), at most `limitMs`: what is placed over
+// the window afterwards is centred on it as it stands.
+void WaitUntilExposed(const QWidget& w, int64_t limitMs) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!(w.windowHandle() && w.windowHandle()->isExposed()) && waited.elapsed() < limitMs) WaitWithoutInput(10);
 }
 
 double SecondsSinceMidnight() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
@@ -129,6 +139,7 @@ void Main(MainServices& services, const QStringList& arguments) {
         // 16. A project file named on the command line.
         // A name relative to the folder the program was started in (as a shell
         // passes it) is made whole, since the file's folder is kept apart.
+        if (!commandLine.empty()) WaitUntilExposed(*form, 2000);
         if (!commandLine.empty() &&
             OpenProjectFileAt(
                 QDir::toNativeSeparators(QFileInfo(QString::fromStdString(commandLine)).absoluteFilePath())
