@@ -255,24 +255,28 @@ TEST_F(PrintFromFrame, AFailingPageAbortsThePrint) {
 namespace quendrix::test {
 namespace {
 
-TEST(PrintChartOut, AChartPrintsAsOnePageOfAPdfFile) {
-    if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) GTEST_SKIP() << "poppler-utils missing";
-    QWidget window;
-    new QxChart2D(&window);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("chart.pdf");
+// The chart window printed through the print dialog into the PDF file `pdf`.
+bool PrintChartToPdf(QWidget& window, const QString& pdf) {
     Plat.PrintDialogHook = [&pdf](const PrintDialogRequest&) {
         PrintDialogAnswer a;
         a.Accepted = true;
         a.OutputFile = pdf.toStdString();
         return a;
     };
-    ASSERT_TRUE(RunPrintDialog(nullptr, false));
+    const bool chosen = RunPrintDialog(nullptr, false);
     Plat.PrintDialogHook = nullptr;
-    {
-        std::unique_ptr<PrintJob> job = StartPrintJob();
-        ASSERT_TRUE(PrintChart(&window, *job));
-    }
+    if (!chosen) return false;
+    std::unique_ptr<PrintJob> job = StartPrintJob();
+    return PrintChart(&window, *job);
+}
+
+TEST(PrintChartOut, AChartPrintsAsOnePageOfAPdfFile) {
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) GTEST_SKIP() << "poppler-utils missing";
+    QWidget window;
+    new QxChart2D(&window);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("chart.pdf");
+    ASSERT_TRUE(PrintChartToPdf(window, pdf));
     QProcess info;
     info.start("pdfinfo", {pdf});
     ASSERT_TRUE(info.waitForFinished());
@@ -343,18 +347,7 @@ TEST(PrintChartOut, APrintedChartKeepsItsShapeOnThePage) {
     }
     QTemporaryDir dir;
     const QString pdf = dir.filePath("chart.pdf");
-    Plat.PrintDialogHook = [&pdf](const PrintDialogRequest&) {
-        PrintDialogAnswer a;
-        a.Accepted = true;
-        a.OutputFile = pdf.toStdString();
-        return a;
-    };
-    ASSERT_TRUE(RunPrintDialog(nullptr, false));
-    Plat.PrintDialogHook = nullptr;
-    {
-        std::unique_ptr<PrintJob> job = StartPrintJob();
-        ASSERT_TRUE(PrintChart(&window, *job));
-    }
+    ASSERT_TRUE(PrintChartToPdf(window, pdf));
     const int dpi = c->logicalDpiX();
     QProcess raster;
     raster.start("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", pdf, dir.filePath("page")});
