@@ -78,20 +78,35 @@ int32_t ReadValueFromKey(QSettings* key, const std::string& valueName, std::stri
     }
 }
 
-int32_t WriteValueToKey(QSettings* key, const std::string& valueName, int32_t type, const std::string& value) {
-    if (!key) return REG_NOT_FOUND;
+namespace {
+
+// Sets the value in the open key without writing the store; false for a type it does not take.
+bool PutValue(QSettings& key, const std::string& valueName, int32_t type, const std::string& value) {
     const QString name = QString::fromStdString(valueName);
     if (type == REG_SZ_TYPE) {
-        key->setValue(name, QString::fromStdString(value));
+        key.setValue(name, QString::fromStdString(value));
     } else if (type == REG_DWORD_TYPE) {
         bool ok = false;
         const int v = QString::fromStdString(value).toInt(&ok);
-        key->setValue(name, ok ? v : 0);
+        key.setValue(name, ok ? v : 0);
     } else {
-        return REG_OK;
+        return false;
     }
-    key->sync();
-    return key->status() == QSettings::NoError ? REG_OK : static_cast<int32_t>(5);  // 5: access denied
+    return true;
+}
+
+// Writes the store; 5 (access denied) when that failed.
+int32_t WriteKey(QSettings& key) {
+    key.sync();
+    return key.status() == QSettings::NoError ? REG_OK : static_cast<int32_t>(5);
+}
+
+}  // namespace
+
+int32_t WriteValueToKey(QSettings* key, const std::string& valueName, int32_t type, const std::string& value) {
+    if (!key) return REG_NOT_FOUND;
+    if (!PutValue(*key, valueName, type, value)) return REG_OK;
+    return WriteKey(*key);
 }
 
 std::string QueryValue(int32_t root, const std::string& keyPath, const std::string& valueName) {
@@ -109,6 +124,20 @@ bool StoreKeyValue(int32_t root, const std::string& keyPath, const std::string& 
     return Guard("StoreKeyValue", [&] {
         RegKey key = OpenRegKey(root, keyPath, true);
         if (WriteValueToKey(key.get(), valueName, type, value) != REG_OK) RaiseError(ErrPathFileAccess);
+    });
+}
+
+bool StoreKeyValues(int32_t root, const std::string& keyPath, const std::vector<KeyValue>& values, int32_t type) {
+    return Guard("StoreKeyValue", [&] {
+        RegKey key = OpenRegKey(root, keyPath, true);
+        if (!key) RaiseError(ErrPathFileAccess);
+        bool changed = false;
+        for (const KeyValue& v : values) {
+            std::string stored;
+            if (ReadValueFromKey(key.get(), v.Name, stored) == REG_OK && stored == v.Value) continue;
+            changed = PutValue(*key, v.Name, type, v.Value) || changed;
+        }
+        if (changed && WriteKey(*key) != REG_OK) RaiseError(ErrPathFileAccess);
     });
 }
 
@@ -155,13 +184,13 @@ void GetRecentFileList() {
 
 void SetRecentFileList() {
     Guard("SetRecentFileList", [] {
-        for (size_t i = 0; i < 6; ++i) {
-            if (!Shl.RecentFileVisible[i]) continue;
-            // After a reported failure the other items would fail alike: one report is enough.
-            if (!StoreKeyValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File" + std::to_string(i + 1),
-                               Shl.RecentFileCaption[i], REG_SZ_TYPE))
-                return;
-        }
+        // One write for the whole list, none when it is stored already: each
+        // write of the settings file flushes a lock file and the file itself
+        // to disk, which on a slow disk made Exit take more than a second.
+        std::vector<KeyValue> items;
+        for (size_t i = 0; i < 6; ++i)
+            if (Shl.RecentFileVisible[i]) items.push_back({"File" + std::to_string(i + 1), Shl.RecentFileCaption[i]});
+        StoreKeyValues(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, items, REG_SZ_TYPE);
     });
 }
 

@@ -148,6 +148,30 @@ TEST_F(RecentFiles, SettingsInAndOutLeaveHigherValuesAlone) {
     EXPECT_EQ(QueryValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File5"), "/old/e.qdp");  // never deleted
 }
 
+// Exit writes the list only when it differs from the stored one (a write of
+// the settings file flushes it to disk, which can take long).
+TEST_F(RecentFiles, TheListIsWrittenOnlyWhenItChanged) {
+    const std::string file =
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Quendrix", "Quendrix").fileName().toStdString();
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    Fill({"/p/a.qdp", "/p/b.qdp"});
+    SetRecentFileList();
+    const ino_t written = inode();
+    ASSERT_NE(written, ino_t{0});
+    SetRecentFileList();
+    EXPECT_EQ(inode(), written);  // as stored: not written again
+
+    AddFileToFileList("/p/c.qdp");
+    SetRecentFileList();
+    EXPECT_NE(inode(), written);
+    const Paths want = {"/p/c.qdp", "/p/a.qdp", "/p/b.qdp"};
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(QueryValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File" + std::to_string(i + 1)), want[i]);
+}
+
 TEST_F(RecentFiles, MenuItemsShowTheList) {
     frmMain win;
     SetMainWindowHost(&win);
