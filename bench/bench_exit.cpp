@@ -31,8 +31,8 @@ using namespace quendrix;
 
 struct Program : bench::MainWindowProgram {
     // A new main window with the project, its windows and the recent files:
-    // the six stored ones (`listChanged` false), or, as after a file was
-    // opened, a new one on top of the first five.
+    // the six stored ones (`listChanged` false, the usual case), or a new one
+    // on top of the first five that is not stored yet.
     void OpenWithProject(bool listChanged) {
         win = new frmMain;
         win->frmMainMDIForm_Load();
@@ -78,7 +78,7 @@ void BM_ExitAnsweredNo(benchmark::State& state) {
     Plat.MessageBoxHook = answer;
     program->win = new frmMain;  // for the run's end
 }
-// 1: the recent-file list changed in the session (a file was opened); 0: as stored.
+// 1: a recent-file list that differs from the stored one; 0: as stored.
 BENCHMARK(BM_ExitAnsweredNo)->Arg(1)->Arg(0)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

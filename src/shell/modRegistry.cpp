@@ -131,13 +131,14 @@ bool StoreKeyValues(int32_t root, const std::string& keyPath, const std::vector<
     return Guard("StoreKeyValue", [&] {
         RegKey key = OpenRegKey(root, keyPath, true);
         if (!key) RaiseError(ErrPathFileAccess);
-        bool changed = false;
         for (const KeyValue& v : values) {
             std::string stored;
             if (ReadValueFromKey(key.get(), v.Name, stored) == REG_OK && stored == v.Value) continue;
-            changed = PutValue(*key, v.Name, type, v.Value) || changed;
+            PutValue(*key, v.Name, type, v.Value);
         }
-        if (changed && WriteKey(*key) != REG_OK) RaiseError(ErrPathFileAccess);
+        // Writes only when a value is waiting: one set above, or one that an
+        // earlier failed write left, which is tried again.
+        if (WriteKey(*key) != REG_OK) RaiseError(ErrPathFileAccess);
     });
 }
 
@@ -148,36 +149,49 @@ void ShowRecentFileItems() {
         Shl.MainWindow->ShowRecentFileItems(Shl.RecentFileCaption, Shl.RecentFileVisible, Shl.RecentFileSepVisible);
 }
 
+namespace {
+
+// Puts `path` on top of the recent-file list and shows the list.
+void PutFileOnTop(const std::string& path) {
+    auto& cap = Shl.RecentFileCaption;
+    std::array<std::string, 7> entry;
+    entry[0] = path;
+    for (size_t i = 0; i < 6; ++i) entry[i + 1] = cap[i];
+    cap[0] = path;
+    size_t n = 1;
+    for (size_t i = 1; i <= 5; ++i) {
+        if (entry[i] != path) {
+            cap[n] = entry[i];
+            ++n;
+        }
+    }
+    // entry 6, the old last item, is never copied; items are never hidden
+    for (size_t i = 0; i < 6; ++i) {
+        if (!cap[i].empty()) {
+            Shl.RecentFileVisible[i] = true;
+            Shl.RecentFileSepVisible = true;
+        }
+    }
+    ShowRecentFileItems();
+}
+
+}  // namespace
+
 void AddFileToFileList(const std::string& path) {
     Guard("AddFileToFileList", [&] {
-        auto& cap = Shl.RecentFileCaption;
-        std::array<std::string, 7> entry;
-        entry[0] = path;
-        for (size_t i = 0; i < 6; ++i) entry[i + 1] = cap[i];
-        cap[0] = path;
-        size_t n = 1;
-        for (size_t i = 1; i <= 5; ++i) {
-            if (entry[i] != path) {
-                cap[n] = entry[i];
-                ++n;
-            }
-        }
-        // entry 6, the old last item, is never copied; items are never hidden
-        for (size_t i = 0; i < 6; ++i) {
-            if (!cap[i].empty()) {
-                Shl.RecentFileVisible[i] = true;
-                Shl.RecentFileSepVisible = true;
-            }
-        }
-        ShowRecentFileItems();
+        PutFileOnTop(path);
+        // Stored at once, while the user waits on a file anyway, so that Exit
+        // finds the list stored and writes nothing.
+        SetRecentFileList();
     });
 }
 
 void GetRecentFileList() {
     Guard("GetRecentFileList", [] {
+        // The list read back is the stored one: nothing to write.
         for (int i = 5; i >= 0; --i) {
             const std::string& v = Shl.RecentFileValues[static_cast<size_t>(i)];
-            if (!v.empty()) AddFileToFileList(v);
+            if (!v.empty()) PutFileOnTop(v);
         }
     });
 }
