@@ -78,20 +78,35 @@ int32_t ReadValueFromKey(QSettings* key, const std::string& valueName, std::stri
     }
 }
 
-int32_t WriteValueToKey(QSettings* key, const std::string& valueName, int32_t type, const std::string& value) {
-    if (!key) return REG_NOT_FOUND;
+namespace {
+
+// Sets the value in the open key without writing the store; false for a type it does not take.
+bool PutValue(QSettings& key, const std::string& valueName, int32_t type, const std::string& value) {
     const QString name = QString::fromStdString(valueName);
     if (type == REG_SZ_TYPE) {
-        key->setValue(name, QString::fromStdString(value));
+        key.setValue(name, QString::fromStdString(value));
     } else if (type == REG_DWORD_TYPE) {
         bool ok = false;
         const int v = QString::fromStdString(value).toInt(&ok);
-        key->setValue(name, ok ? v : 0);
+        key.setValue(name, ok ? v : 0);
     } else {
-        return REG_OK;
+        return false;
     }
-    key->sync();
-    return key->status() == QSettings::NoError ? REG_OK : static_cast<int32_t>(5);  // 5: access denied
+    return true;
+}
+
+// Writes the store; 5 (access denied) when that failed.
+int32_t WriteKey(QSettings& key) {
+    key.sync();
+    return key.status() == QSettings::NoError ? REG_OK : static_cast<int32_t>(5);
+}
+
+}  // namespace
+
+int32_t WriteValueToKey(QSettings* key, const std::string& valueName, int32_t type, const std::string& value) {
+    if (!key) return REG_NOT_FOUND;
+    if (!PutValue(*key, valueName, type, value)) return REG_OK;
+    return WriteKey(*key);
 }
 
 std::string QueryValue(int32_t root, const std::string& keyPath, const std::string& valueName) {
@@ -112,6 +127,21 @@ bool StoreKeyValue(int32_t root, const std::string& keyPath, const std::string& 
     });
 }
 
+bool StoreKeyValues(int32_t root, const std::string& keyPath, const std::vector<KeyValue>& values, int32_t type) {
+    return Guard("StoreKeyValue", [&] {
+        RegKey key = OpenRegKey(root, keyPath, true);
+        if (!key) RaiseError(ErrPathFileAccess);
+        for (const KeyValue& v : values) {
+            std::string stored;
+            if (ReadValueFromKey(key.get(), v.Name, stored) == REG_OK && stored == v.Value) continue;
+            PutValue(*key, v.Name, type, v.Value);
+        }
+        // Writes only when a value is waiting: one set above, or one that an
+        // earlier failed write left, which is tried again.
+        if (WriteKey(*key) != REG_OK) RaiseError(ErrPathFileAccess);
+    });
+}
+
 // --- recent-file list ---
 
 void ShowRecentFileItems() {
@@ -119,49 +149,62 @@ void ShowRecentFileItems() {
         Shl.MainWindow->ShowRecentFileItems(Shl.RecentFileCaption, Shl.RecentFileVisible, Shl.RecentFileSepVisible);
 }
 
+namespace {
+
+// Puts `path` on top of the recent-file list and shows the list.
+void PutFileOnTop(const std::string& path) {
+    auto& cap = Shl.RecentFileCaption;
+    std::array<std::string, 7> entry;
+    entry[0] = path;
+    for (size_t i = 0; i < 6; ++i) entry[i + 1] = cap[i];
+    cap[0] = path;
+    size_t n = 1;
+    for (size_t i = 1; i <= 5; ++i) {
+        if (entry[i] != path) {
+            cap[n] = entry[i];
+            ++n;
+        }
+    }
+    // entry 6, the old last item, is never copied; items are never hidden
+    for (size_t i = 0; i < 6; ++i) {
+        if (!cap[i].empty()) {
+            Shl.RecentFileVisible[i] = true;
+            Shl.RecentFileSepVisible = true;
+        }
+    }
+    ShowRecentFileItems();
+}
+
+}  // namespace
+
 void AddFileToFileList(const std::string& path) {
     Guard("AddFileToFileList", [&] {
-        auto& cap = Shl.RecentFileCaption;
-        std::array<std::string, 7> entry;
-        entry[0] = path;
-        for (size_t i = 0; i < 6; ++i) entry[i + 1] = cap[i];
-        cap[0] = path;
-        size_t n = 1;
-        for (size_t i = 1; i <= 5; ++i) {
-            if (entry[i] != path) {
-                cap[n] = entry[i];
-                ++n;
-            }
-        }
-        // entry 6, the old last item, is never copied; items are never hidden
-        for (size_t i = 0; i < 6; ++i) {
-            if (!cap[i].empty()) {
-                Shl.RecentFileVisible[i] = true;
-                Shl.RecentFileSepVisible = true;
-            }
-        }
-        ShowRecentFileItems();
+        PutFileOnTop(path);
+        // Stored at once, while the user waits on a file anyway, so that Exit
+        // finds the list stored and writes nothing.
+        SetRecentFileList();
     });
 }
 
 void GetRecentFileList() {
     Guard("GetRecentFileList", [] {
+        // The list read back is the stored one: nothing to write.
         for (int i = 5; i >= 0; --i) {
             const std::string& v = Shl.RecentFileValues[static_cast<size_t>(i)];
-            if (!v.empty()) AddFileToFileList(v);
+            if (!v.empty()) PutFileOnTop(v);
         }
     });
 }
 
 void SetRecentFileList() {
     Guard("SetRecentFileList", [] {
-        for (size_t i = 0; i < 6; ++i) {
-            if (!Shl.RecentFileVisible[i]) continue;
-            // After a reported failure the other items would fail alike: one report is enough.
-            if (!StoreKeyValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File" + std::to_string(i + 1),
-                               Shl.RecentFileCaption[i], REG_SZ_TYPE))
-                return;
-        }
+        // One write for the whole list, none when it is stored already: each
+        // write of the settings file flushes a lock file and the file itself
+        // to disk, which on a slow disk made Exit take more than a second.
+        std::vector<KeyValue> items;
+        for (size_t i = 0; i < 6; ++i)
+            if (Shl.RecentFileVisible[i]) items.push_back({"File" + std::to_string(i + 1), Shl.RecentFileCaption[i]});
+        StoreKeyValues(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, items, REG_SZ_TYPE);
     });
 }
 

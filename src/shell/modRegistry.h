@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QSettings;
 
@@ -38,6 +39,13 @@ int32_t WriteValueToKey(QSettings* key, const std::string& valueName, int32_t ty
 // under "StoreKeyValue" and gives false.
 bool StoreKeyValue(int32_t root, const std::string& keyPath, const std::string& valueName, const std::string& value,
                    int32_t type);
+struct KeyValue {
+    std::string Name;
+    std::string Value;
+};
+// The same for several values of one type in one write, leaving out values
+// stored already (nothing is written when every one is).
+bool StoreKeyValues(int32_t root, const std::string& keyPath, const std::vector<KeyValue>& values, int32_t type);
 
 // --- the recent-file list (Shl.RecentFileCaption, shown in the File menu) ---
 void AddFileToFileList(const std::string& path);

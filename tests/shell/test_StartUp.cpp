@@ -96,29 +96,34 @@ TEST_F(RecentFiles, ANewPathGoesOnTopAndTheOldLastEntryIsNeverCopied) {
 }
 
 // Settings that cannot be written (here a folder stands where the settings
-// file belongs): File > Exit reports the failed write under its own name once
-// and the program still ends.
+// file belongs): a file added to the list and File > Exit each report the
+// failed write under its own name once, and the program still ends.
 TEST_F(RecentFiles, AFailedSettingsWriteIsReported) {
     const QString file = QSettings(QSettings::NativeFormat, QSettings::UserScope, "Quendrix", "Quendrix").fileName();
-    QFile::remove(file);
-    ASSERT_TRUE(QDir().mkpath(file));
     {
         ShellHost host;
         SetEngineHost(&host);
         test::ScriptedDialogs dialogs;
         frmMain win;
         win.show();
-        Fill({"/p/a.qdp", "/p/b.qdp"});
+        Fill({"/p/a.qdp", "/p/b.qdp"});  // stored as they are added
+        ASSERT_TRUE(dialogs.Boxes.empty());
+        QFile::remove(file);
+        ASSERT_TRUE(QDir().mkpath(file));
+        AddFileToFileList("/p/c.qdp");
+        ASSERT_EQ(dialogs.Boxes.size(), 1u);
         win.mnuFileExit_Click();
         SetEngineHost(nullptr);
         EXPECT_TRUE(QDir(file).removeRecursively());
-        ASSERT_EQ(dialogs.Boxes.size(), 1u);
-        EXPECT_NE(dialogs.Boxes[0].Text.find("Procedure: StoreKeyValue"), std::string::npos) << dialogs.Boxes[0].Text;
+        ASSERT_EQ(dialogs.Boxes.size(), 2u);
+        for (const MessageBoxRequest& b : dialogs.Boxes)
+            EXPECT_NE(b.Text.find("Procedure: StoreKeyValue"), std::string::npos) << b.Text;
         EXPECT_FALSE(win.isVisible());
     }
     // Written again once the settings can be written.
     SetRecentFileList();
-    EXPECT_EQ(QueryValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File1"), "/p/a.qdp");
+    EXPECT_EQ(QueryValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File1"), "/p/c.qdp");
+    EXPECT_EQ(QueryValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File2"), "/p/a.qdp");
 }
 
 TEST_F(RecentFiles, SettingsInAndOutLeaveHigherValuesAlone) {
@@ -146,6 +151,38 @@ TEST_F(RecentFiles, SettingsInAndOutLeaveHigherValuesAlone) {
     EXPECT_EQ(QueryValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File3"), "/old/e.qdp");
     EXPECT_EQ(QueryValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File4"), "");
     EXPECT_EQ(QueryValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File5"), "/old/e.qdp");  // never deleted
+}
+
+// The list is stored as a file is added to it, and written again only when it
+// differs from the stored one, so Exit normally writes nothing (a write of the
+// settings file flushes it to disk, which can take long).
+TEST_F(RecentFiles, TheListIsWrittenOnlyWhenItChanged) {
+    const std::string file =
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Quendrix", "Quendrix").fileName().toStdString();
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    Fill({"/p/a.qdp", "/p/b.qdp"});
+    const ino_t written = inode();
+    ASSERT_NE(written, ino_t{0});
+    SetRecentFileList();
+    EXPECT_EQ(inode(), written);  // as stored: not written again
+
+    AddFileToFileList("/p/c.qdp");
+    const ino_t added = inode();
+    EXPECT_NE(added, written);
+    SetRecentFileList();
+    EXPECT_EQ(inode(), added);
+    Shl.RecentFileCaption[1] = "/p/d.qdp";  // a list that differs from the stored one is written
+    SetRecentFileList();
+    EXPECT_NE(inode(), added);
+    EXPECT_EQ(QueryValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File2"), "/p/d.qdp");
+    Shl.RecentFileCaption[1] = "/p/a.qdp";
+    SetRecentFileList();
+    const Paths want = {"/p/c.qdp", "/p/a.qdp", "/p/b.qdp"};
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(QueryValue(HKEY_LOCAL_MACHINE_ROOT, kRegKeyRecentFiles, "File" + std::to_string(i + 1)), want[i]);
 }
 
 TEST_F(RecentFiles, MenuItemsShowTheList) {
