@@ -4,7 +4,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPointer>
+#include <QSurfaceFormat>
 #include <QVBoxLayout>
 #include <QtDataVisualization/Q3DCamera>
 #include <QtDataVisualization/Q3DScene>
@@ -26,6 +30,17 @@ bool& OpenGLDisabled() {
     static bool disabled = false;
     return disabled;
 }
+
+// The 3D graph of the chart closed last, kept for the next chart: its OpenGL
+// start-up (context, shaders and, on a software renderer, their translation
+// into machine code at the first frame) is most of the time a chart takes to
+// open, and a graph that has drawn once draws its next first frame at once.
+QPointer<Q3DSurface>& KeptGraph() {
+    static QPointer<Q3DSurface> graph;
+    return graph;
+}
+
+void DeleteKeptGraph() { delete KeptGraph().data(); }
 
 // An axis range Qt accepts (minimum below maximum).
 void SetRange(QValue3DAxis* axis, double lo, double hi) {
@@ -54,47 +69,61 @@ QLinearGradient BandedGradient() {
     return g;
 }
 
-}  // namespace
-
-bool QxSurfaceChart::OpenGLAvailable() {
-    if (OpenGLDisabled()) return false;
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return false;
-    QOpenGLContext context;
-    return context.create();
+// What the graph asks of OpenGL.  A software renderer draws every sample of
+// a multisampled frame: there the edges stay rough and each frame several
+// times faster.
+QSurfaceFormat GraphFormat(bool softwareRenderer) {
+    QSurfaceFormat f;
+    f.setDepthBufferSize(24);
+    f.setStencilBufferSize(8);
+    f.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    f.setVersion(2, 1);
+    f.setSamples(softwareRenderer ? 0 : 8);
+    return f;
 }
 
+}  // namespace
+
+QxSurfaceChart::OpenGLProbe QxSurfaceChart::ProbeOpenGL() {
+    OpenGLProbe probe;
+    if (OpenGLDisabled()) return probe;
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return probe;
+    QOpenGLContext context;
+    if (!context.create()) return probe;
+    probe.Available = true;
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (context.makeCurrent(&surface)) {
+        const auto* renderer = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+        const QByteArray name = QByteArray(renderer ? renderer : "").toLower();
+        probe.Software = name.contains("llvmpipe") || name.contains("softpipe") || name.contains("swrast") ||
+                         name.contains("software");
+        context.doneCurrent();
+    }
+    return probe;
+}
+
+bool QxSurfaceChart::OpenGLAvailable() { return ProbeOpenGL().Available; }
+
 void QxSurfaceChart::SetOpenGLDisabledForTests(bool disabled) { OpenGLDisabled() = disabled; }
+
+void QxSurfaceChart::DropKeptGraph() { DeleteKeptGraph(); }
 
 QxSurfaceChart::QxSurfaceChart(QWidget* parent, bool allow3D) : QWidget(parent) {
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     setFocusPolicy(Qt::StrongFocus);
-    if (allow3D && OpenGLAvailable()) {
-        graph_ = new Q3DSurface;
-        graph_->setFlags(graph_->flags() ^ Qt::FramelessWindowHint);
-        graph_->activeTheme()->setType(Q3DTheme::ThemeQt);
-        // Axis labels large enough to read at the dialog's size.
-        QFont labels = graph_->activeTheme()->font();
-        labels.setPointSize(48);
-        graph_->activeTheme()->setFont(labels);
-        graph_->activeTheme()->setLabelBorderEnabled(false);
-        series_ = new QSurface3DSeries;
-        series_->setFlatShadingEnabled(false);
-        graph_->addSeries(series_);
-        graph_->axisY()->setRange(0.0f, 1.0f);
-        // Both response axes equally long, whatever their ranges (left to
-        // itself the graph scales them by their ranges: 0..100 against
-        // 90..100 shows a thin wall).
-        graph_->setHorizontalAspectRatio(1.0f);
-        graph_->axisY()->setTitle(QStringLiteral("Membership"));
-        for (QValue3DAxis* a : {graph_->axisX(), graph_->axisY(), graph_->axisZ()}) a->setTitleVisible(true);
+    graph_ = allow3D ? TakeGraph() : nullptr;
+    if (graph_) {
+        series_ = graph_->seriesList().value(0);
+        SetUpGraph();
         drawing_ = QWidget::createWindowContainer(graph_, this);
         drawing_->setFocusPolicy(Qt::StrongFocus);
         graph_->installEventFilter(this);
         drawing_->installEventFilter(this);
-        Q3DCamera* cam = graph_->scene()->activeCamera();
-        cam->setZoomLevel(65.0f);  // the whole box and its axis titles in view
+        const Q3DCamera* cam = graph_->scene()->activeCamera();
         auto follow = [this] {
             if (settingView_ || !graph_) return;
             const Q3DCamera* c = graph_->scene()->activeCamera();
@@ -116,7 +145,93 @@ QxSurfaceChart::QxSurfaceChart(QWidget* parent, bool allow3D) : QWidget(parent) 
     SetView(OpeningRotation, OpeningTilt);
 }
 
-QxSurfaceChart::~QxSurfaceChart() = default;
+// The graph of the chart closed last when there is one, else a new one (none
+// without OpenGL), with what never changes set once.
+Q3DSurface* QxSurfaceChart::TakeGraph() {
+    if (OpenGLDisabled()) return nullptr;
+    if (Q3DSurface* kept = KeptGraph().data()) {
+        KeptGraph() = nullptr;
+        return kept;
+    }
+    const OpenGLProbe probe = ProbeOpenGL();
+    if (!probe.Available) return nullptr;
+    const QSurfaceFormat format = GraphFormat(probe.Software);
+    auto* graph = new Q3DSurface(&format);
+    graph->setFlags(graph->flags() ^ Qt::FramelessWindowHint);
+    // Shadows of the surface on the floor cost a second pass and show nothing to read.
+    graph->setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
+    graph->activeTheme()->setType(Q3DTheme::ThemeQt);
+    graph->activeTheme()->setLabelBorderEnabled(false);
+    graph->addSeries(new QSurface3DSeries);
+    return graph;
+}
+
+// Every setting a chart relies on, so that a kept graph opens as a new one.
+void QxSurfaceChart::SetUpGraph() {
+    graph_->clearSelection();
+    series_->dataProxy()->resetArray(nullptr);
+    series_->setFlatShadingEnabled(false);
+    // Both response axes equally long, whatever their ranges (left to
+    // itself the graph scales them by their ranges: 0..100 against
+    // 90..100 shows a thin wall).
+    graph_->setHorizontalAspectRatio(1.0f);
+    graph_->axisY()->setRange(0.0f, 1.0f);
+    // Labels at 0, 0.5 and 1, lines at every tenth: six labels in the
+    // height of the box would overlap at a readable size.
+    graph_->axisY()->setSegmentCount(2);
+    graph_->axisY()->setSubSegmentCount(5);
+    graph_->axisY()->setLabelFormat(QStringLiteral("%.1f"));
+    graph_->axisY()->setTitle(QStringLiteral("Membership"));
+    graph_->axisX()->setTitle(QString());
+    graph_->axisZ()->setTitle(QString());
+    for (QValue3DAxis* a : {graph_->axisX(), graph_->axisY(), graph_->axisZ()}) {
+        a->setTitleVisible(true);
+        // Labels and titles turn to face the viewer, so that they keep
+        // their full height at any turn and tilt.
+        a->setLabelAutoRotation(90.0f);
+        a->setTitleFixed(false);
+    }
+    for (QValue3DAxis* a : {graph_->axisX(), graph_->axisZ()}) a->setLabelFormat(QStringLiteral("%g"));
+    // The whole box with its labels and titles in view at the opening view
+    // and from straight above, the camera turning about the floor's centre.
+    Q3DCamera* cam = graph_->scene()->activeCamera();
+    cam->setZoomLevel(OpeningZoom);
+    cam->setTarget(QVector3D(0.0f, -0.7f, 0.0f));
+}
+
+// The graph draws a label's text (0.05 + point size / 500) scene units high
+// and scales the scene with the zoom and the smaller of the drawing's height
+// and 5/8 of its width; the point size is chosen so that the text comes out
+// as tall as the chart's own font, whatever the size of the drawing and the
+// zoom the user turned the wheel to.  Steps of 5 points spare the graph new
+// label pictures on every step of a resize.
+void QxSurfaceChart::FitLabelsToFont() {
+    if (!graph_) return;
+    const QSize area = graph_->size();
+    const double zoom = graph_->scene()->activeCamera()->zoomLevel() / OpeningZoom;
+    const double scale = std::max(1.0, std::min<double>(area.height(), area.width() / 1.6) * zoom);
+    const double wanted = QFontInfo(font()).pixelSize() * LabelScale / scale;
+    const int points = std::clamp(static_cast<int>(std::ceil((wanted - 0.05) * 500.0 / 5.0)) * 5, 10, 400);
+    QFont labels = font();
+    labels.setPointSize(points);
+    if (graph_->activeTheme()->font() != labels) graph_->activeTheme()->setFont(labels);
+}
+
+QxSurfaceChart::~QxSurfaceChart() { KeepGraph(); }
+
+// Hands the graph on to the next chart instead of letting it go with this one.
+void QxSurfaceChart::KeepGraph() {
+    if (!graph_ || KeptGraph()) return;
+    graph_->removeEventFilter(this);
+    graph_->scene()->activeCamera()->disconnect(this);
+    graph_->hide();
+    graph_->setParent(nullptr);
+    KeptGraph() = graph_;
+    // Deleted while the application can still take its window down.
+    qRemovePostRoutine(DeleteKeptGraph);
+    qAddPostRoutine(DeleteKeptGraph);
+    graph_ = nullptr;
+}
 
 void QxSurfaceChart::SetData(const QxSurfaceGrid& grid) {
     grid_ = grid;
@@ -186,6 +301,7 @@ QImage QxSurfaceChart::RenderToImage(QSize size) const {
         QxContourMap copy;
         copy.SetGrid(grid_);
         copy.SetBanded(map_->Banded());
+        copy.setFont(map_->font());
         copy.resize(size);
         copy.render(&pm);
         return pm.toImage();
@@ -202,7 +318,15 @@ bool QxSurfaceChart::CopyToClipboard(int32_t format) {
     return true;
 }
 
+bool QxSurfaceChart::event(QEvent* e) {
+    if (e->type() == QEvent::FontChange && graph_) graph_->requestUpdate();
+    return QWidget::event(e);
+}
+
 bool QxSurfaceChart::eventFilter(QObject* watched, QEvent* e) {
+    // The labels fitted just before each frame: a label size that changes
+    // and changes back before a frame costs the graph no new label pictures.
+    if (watched == graph_ && (e->type() == QEvent::Expose || e->type() == QEvent::UpdateRequest)) FitLabelsToFont();
     if (e->type() == QEvent::KeyPress && (watched == graph_ || watched == drawing_)) {
         auto* k = static_cast<QKeyEvent*>(e);
         // The embedded 3D window would keep Tab to itself: it moves the focus on.

@@ -28,7 +28,17 @@ public:
     // surface needs one; the offscreen and minimal platforms have no window
     // surface for it).  Tests can make it fail.
     static bool OpenGLAvailable();
+    // The same, and whether the processor draws the frames (no graphics hardware).
+    struct OpenGLProbe {
+        bool Available = false;
+        bool Software = false;
+    };
+    static OpenGLProbe ProbeOpenGL();
     static void SetOpenGLDisabledForTests(bool disabled);
+    // A closed chart hands its 3D graph to the next chart, which then opens
+    // without the graph's start-up.  Dropping it makes the next chart start
+    // a graph of its own (for tests and benchmarks).
+    static void DropKeptGraph();
 
     bool Is3D() const { return graph_ != nullptr; }
     void SetData(const QxSurfaceGrid& grid);
@@ -63,9 +73,18 @@ signals:
     void ViewChanged();
 
 protected:
+    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // How many pixels one scene unit of label height takes per pixel of the
+    // drawing's scale (a property of the graph's projection, measured).
+    static constexpr double LabelScale = 11.0;
+    static constexpr float OpeningZoom = 55.0f;
+    static Q3DSurface* TakeGraph();
+    void SetUpGraph();
+    void KeepGraph();
+    void FitLabelsToFont();
     void ApplyLook();
     QxSurfaceGrid grid_;
     Look look_ = LookSurface;

@@ -1,17 +1,26 @@
 // The membership-surface dialog: its lists and first surface, Update as the
 // only way a choice reaches the chart, the looks and the view, the flat map
 // when OpenGL cannot be had, one report per Update for points that cannot be
-// computed, and the road a user takes from the Chart menu.
+// computed, the road a user takes from the Chart menu, labels as tall as the
+// dialog's text, and the 3D graph a closed dialog hands on to the next.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QtDataVisualization/Q3DCamera>
+#include <QtDataVisualization/Q3DScene>
 #include <QtDataVisualization/Q3DSurface>
+#include <QtDataVisualization/Q3DTheme>
+#include <QtDataVisualization/QSurface3DSeries>
+#include <QtDataVisualization/QSurfaceDataProxy>
+#include <QtDataVisualization/QValue3DAxis>
+#include <algorithm>
 
 #include "ChartDialogSupport.h"
 #include "ChartsEntry.h"
@@ -38,6 +47,85 @@ void Shot(QWidget& w, const char* name) {
     const QRect r = w.frameGeometry();
     const QPixmap pm = w.screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());
     pm.save(QDir(QString::fromLocal8Bit(dir)).filePath(QLatin1String(name)));
+}
+
+// The pixels of the 3D chart's label letters (titles left out), row by row:
+// the chart drawn twice, the second time with the labels' text in their
+// background colour; the pixels that differ are the letters.
+std::vector<char> LabelInk(QxSurfaceChart& chart, QSize size) {
+    Q3DSurface* g = chart.Surface3D();
+    Q3DTheme* theme = g->activeTheme();
+    const QColor text = theme->labelTextColor();
+    for (QValue3DAxis* a : {g->axisX(), g->axisY(), g->axisZ()}) a->setTitleVisible(false);
+    const QImage with = g->renderToImage(0, size);
+    theme->setLabelTextColor(theme->labelBackgroundColor());
+    const QImage without = g->renderToImage(0, size);
+    theme->setLabelTextColor(text);
+    for (QValue3DAxis* a : {g->axisX(), g->axisY(), g->axisZ()}) a->setTitleVisible(true);
+    std::vector<char> ink(static_cast<size_t>(size.width() * size.height()), 0);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const QColor a = with.pixelColor(x, y), b = without.pixelColor(x, y);
+            ink[static_cast<size_t>(y * size.width() + x)] =
+                std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())}) > 64;
+        }
+    return ink;
+}
+
+// Heights of the patches of touching pixels (one patch a letter), in pixels.
+std::vector<int> PatchHeights(std::vector<char> ink, QSize size) {
+    const int w = size.width(), h = size.height();
+    auto at = [&](int x, int y) -> char& { return ink[static_cast<size_t>(y * w + x)]; };
+    std::vector<int> heights;
+    std::vector<QPoint> todo;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (!at(x0, y0)) continue;
+            int top = y0, bottom = y0;
+            at(x0, y0) = 0;
+            todo.assign(1, QPoint(x0, y0));
+            while (!todo.empty()) {
+                const QPoint p = todo.back();
+                todo.pop_back();
+                top = std::min(top, p.y());
+                bottom = std::max(bottom, p.y());
+                for (int y = std::max(0, p.y() - 1); y <= std::min(h - 1, p.y() + 1); ++y)
+                    for (int x = std::max(0, p.x() - 1); x <= std::min(w - 1, p.x() + 1); ++x)
+                        if (at(x, y)) {
+                            at(x, y) = 0;
+                            todo.emplace_back(x, y);
+                        }
+            }
+            heights.push_back(bottom - top + 1);
+        }
+    return heights;
+}
+
+// Letters of the 3D chart's labels against the dialog's own digits: half of
+// them at least as tall, nine in ten at most one pixel shorter (the far ones).
+void ExpectLabelsAsTallAsTheDialogsText(frmMembSurfChart& d) {
+    const QSize size = d.chaMembSurf->DrawingWidget()->size();
+    std::vector<int> heights = PatchHeights(LabelInk(*d.chaMembSurf, size), size);
+    std::sort(heights.begin(), heights.end());
+    ASSERT_FALSE(heights.empty());
+    const int tall = heights[heights.size() * 3 / 4];
+    std::erase_if(heights, [&](int h) { return h * 2 < tall; });  // full stops and broken bits of letters
+    ASSERT_GE(heights.size(), 20u);
+    const int digit = QFontMetrics(d.font()).tightBoundingRect(QStringLiteral("0")).height();
+    EXPECT_GE(heights[heights.size() / 2], digit);
+    EXPECT_GE(heights[heights.size() / 10], digit - 1);
+}
+
+// A key typed as the keyboard sends it: to the window that has the focus.
+void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QGuiApplication::focusWindow(), key, modifiers);
+}
+
+// The dialog is active and its chart has the keyboard: the 3D window, or the flat map.
+bool ChartHasFocus(frmMembSurfChart& d) {
+    if (!d.isActiveWindow()) return false;
+    return d.chaMembSurf->Is3D() ? QGuiApplication::focusWindow() == d.chaMembSurf->Surface3D()
+                                 : d.chaMembSurf->DrawingWidget()->hasFocus();
 }
 
 class MembSurfDialog : public ChildWindowFixture {
@@ -201,38 +289,153 @@ TEST_F(MembSurfDialog, NewUserTurnsTheSurfaceOfOtherResponsesAndCopiesIt) {
     bool seen = false;
     OnNextModal<frmMembSurfChart>([&](frmMembSurfChart& d) {
         seen = true;
-        QTest::keyClick(&d, Qt::Key_X, Qt::AltModifier);  // "&x-response:"
-        ASSERT_EQ(QApplication::focusWidget(), d.cboMembSurfRVar[0]);
-        QTest::keyClick(d.cboMembSurfRVar[0], Qt::Key_Down);
-        QTest::keyClick(d.cboMembSurfRVar[0], Qt::Key_Down);
-        EXPECT_EQ(d.cboMembSurfRVar[0]->currentIndex(), 2);
-        QTest::keyClick(&d, Qt::Key_U, Qt::AltModifier);  // "&Update"
-        EXPECT_TRUE(QTest::qWaitFor([&] { return d.mlngXRVarIndex == 2; }));
-        if (d.chaMembSurf->Is3D()) {
-            // Tab leaves the embedded 3D window for the tilt bar.
-            d.chaMembSurf->setFocus();
-            QTest::keyClick(d.chaMembSurf->Surface3D(), Qt::Key_Tab);
-            EXPECT_EQ(QApplication::focusWidget(), d.vsbTilt);
-            QTest::keyClick(d.hsbRot, Qt::Key_Left);
-            QTest::keyClick(d.vsbTilt, Qt::Key_Down);
-            EXPECT_EQ(d.chaMembSurf->Rotation(), 40.0);
-            EXPECT_EQ(d.chaMembSurf->Tilt(), 50.0);
-        }
-        QTest::mouseClick(d.cmdMembSurfApp[1], Qt::LeftButton);
-        QTest::mouseClick(d.cmdMembSurfApp[0], Qt::LeftButton);
-        QGuiApplication::clipboard()->clear();
-        QTest::keyClick(d.chaMembSurf->DrawingWidget(), Qt::Key_C, Qt::ControlModifier);
-        Shot(d, "membsurf_user.png");
-        const QImage copied = QGuiApplication::clipboard()->image();
-        EXPECT_FALSE(copied.isNull());
-        const QByteArray dir = qgetenv("QX_SHOTS");
-        if (!dir.isEmpty()) copied.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("membsurf_copy.png")));
-        QTest::mouseClick(d.cmdMembSurfClose, Qt::LeftButton);
+        [&] {
+            // The dialog opens with the chart, its first control, in the focus
+            // (inside the 3D window once that is active).
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ChartHasFocus(d); }));
+            Type(Qt::Key_X, Qt::AltModifier);  // "&x-response:"
+            ASSERT_EQ(QApplication::focusWidget(), d.cboMembSurfRVar[0]);
+            Type(Qt::Key_Down);
+            Type(Qt::Key_Down);
+            EXPECT_EQ(d.cboMembSurfRVar[0]->currentIndex(), 2);
+            Type(Qt::Key_U, Qt::AltModifier);  // "&Update"
+            EXPECT_TRUE(QTest::qWaitFor([&] { return d.mlngXRVarIndex == 2; }));
+            if (d.chaMembSurf->Is3D()) {
+                // Tab leaves the embedded 3D window for the tilt bar.
+                d.chaMembSurf->setFocus();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return ChartHasFocus(d); }));
+                Type(Qt::Key_Tab);
+                EXPECT_EQ(QApplication::focusWidget(), d.vsbTilt);
+                QTest::keyClick(d.hsbRot, Qt::Key_Left);
+                QTest::keyClick(d.vsbTilt, Qt::Key_Down);
+                EXPECT_EQ(d.chaMembSurf->Rotation(), 40.0);
+                EXPECT_EQ(d.chaMembSurf->Tilt(), 50.0);
+            }
+            QTest::mouseClick(d.cmdMembSurfApp[1], Qt::LeftButton);
+            QTest::mouseClick(d.cmdMembSurfApp[0], Qt::LeftButton);
+            QGuiApplication::clipboard()->clear();
+            QTest::keyClick(d.chaMembSurf->DrawingWidget(), Qt::Key_C, Qt::ControlModifier);
+            Shot(d, "membsurf_user.png");
+            const QImage copied = QGuiApplication::clipboard()->image();
+            EXPECT_FALSE(copied.isNull());
+            const QByteArray dir = qgetenv("QX_SHOTS");
+            if (!dir.isEmpty()) copied.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("membsurf_copy.png")));
+            QTest::mouseClick(d.cmdMembSurfClose, Qt::LeftButton);
+        }();
+        if (!d.IsUnloaded()) d.Unload();  // a failed step does not leave the dialog open
     });
     QAction* a = Action("mnuChartMembSurf");
     ASSERT_TRUE(a->isEnabled());
     a->trigger();
     EXPECT_TRUE(seen);
+    EXPECT_TRUE(host.Errors.empty());
+}
+
+
+TEST_F(MembSurfDialog, AxisLabelsAreAsTallAsTheDialogsTextAtAnySize) {
+    struct Case {
+        const char* name;
+        QSize size;     // empty: the opening size
+        int pointSize;  // 0: the dialog's own font
+    };
+    const Case cases[] = {{"opening", QSize(), 0},
+                          {"large", QSize(1400, 1100), 0},
+                          {"tall and narrow", QSize(700, 1100), 0},
+                          {"larger font", QSize(), 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmMembSurfChart d(win);
+        if (!d.chaMembSurf->Is3D()) GTEST_SKIP() << "no OpenGL here: the flat map draws with the dialog's font";
+        if (c.pointSize > 0) {
+            QFont f = d.font();
+            f.setPointSize(c.pointSize);
+            d.setFont(f);
+        }
+        if (!c.size.isEmpty()) d.resize(c.size);
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        QTest::qWait(100);  // the frames after the last resize
+        ExpectLabelsAsTallAsTheDialogsText(d);
+    }
+    EXPECT_TRUE(host.Errors.empty());
+}
+
+TEST_F(MembSurfDialog, FlatMapWritesWithTheDialogsFont) {
+    QxSurfaceChart::SetOpenGLDisabledForTests(true);
+    for (int pointSize : {0, 14}) {
+        frmMembSurfChart d(win);
+        if (pointSize > 0) {
+            QFont f = d.font();
+            f.setPointSize(pointSize);
+            d.setFont(f);
+        }
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        const QxContourMap* map = d.chaMembSurf->ContourMap();
+        ASSERT_NE(map, nullptr);
+        EXPECT_GE(QFontInfo(map->font()).pixelSize(), QFontInfo(d.font()).pixelSize()) << pointSize;
+    }
+}
+
+TEST_F(MembSurfDialog, TheNextDialogTakesOverTheClosedOnesGraphAndOpensAsNew) {
+    QxSurfaceChart::DropKeptGraph();
+    QPointer<Q3DSurface> first, second;
+    float openingZoom = 0;
+    {
+        frmMembSurfChart d(win);
+        if (!d.chaMembSurf->Is3D()) GTEST_SKIP() << "no OpenGL here";
+        first = d.chaMembSurf->Surface3D();
+        openingZoom = first->scene()->activeCamera()->zoomLevel();
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        // Everything a user can change on the chart.
+        QTest::mouseClick(d.cmdMembSurfApp[1], Qt::LeftButton);
+        d.cboMembSurfRVar[0]->setCurrentIndex(2);
+        QTest::mouseClick(d.cmdMembSurfUpdate, Qt::LeftButton);
+        d.chaMembSurf->SetView(100, 10);
+        first->scene()->activeCamera()->setZoomLevel(150);
+        QTest::mouseClick(d.cmdMembSurfClose, Qt::LeftButton);
+    }
+    ASSERT_TRUE(first);  // kept, and out of sight
+    EXPECT_FALSE(first->isVisible());
+    {
+        frmMembSurfChart d(win);
+        ASSERT_EQ(d.chaMembSurf->Surface3D(), first.data());
+        EXPECT_EQ(d.chaMembSurf->CurrentLook(), QxSurfaceChart::LookSurface);
+        const QSurface3DSeries* series = first->seriesList().value(0);
+        ASSERT_NE(series, nullptr);
+        EXPECT_EQ(first->seriesList().size(), 1);
+        EXPECT_EQ(series->drawMode(), QSurface3DSeries::DrawSurfaceAndWireframe);
+        const Q3DCamera* cam = first->scene()->activeCamera();
+        EXPECT_EQ(cam->xRotation(), QxSurfaceChart::OpeningRotation);
+        EXPECT_EQ(cam->yRotation(), QxSurfaceChart::OpeningTilt);
+        EXPECT_EQ(cam->zoomLevel(), openingZoom);
+        EXPECT_EQ(first->axisX()->title(), QStringLiteral("Yield"));
+        EXPECT_EQ(first->axisZ()->title(), QStringLiteral("Purity"));
+        // The surface of the first two responses, point for point (first index x).
+        const QSurfaceDataProxy* data = series->dataProxy();
+        ASSERT_EQ(data->rowCount(), 21);
+        ASSERT_EQ(data->columnCount(), 21);
+        const std::vector<double> z = Expected(0, 1);
+        for (int j = 0; j < 21; ++j)
+            for (int i = 0; i < 21; ++i)
+                ASSERT_FLOAT_EQ(data->itemAt(j, i)->y(), static_cast<float>(z[static_cast<size_t>(i * 21 + j)]));
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+        EXPECT_EQ(d.hsbRot->value(), 45);
+        // Two dialogs at once: the second starts a graph of its own, and of
+        // the two only one is kept once both are closed.
+        {
+            frmMembSurfChart other(win);
+            second = other.chaMembSurf->Surface3D();
+            EXPECT_NE(second.data(), first.data());
+        }
+        EXPECT_TRUE(second);
+    }
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(second);
+    QxSurfaceChart::DropKeptGraph();
+    EXPECT_FALSE(second);
     EXPECT_TRUE(host.Errors.empty());
 }
 

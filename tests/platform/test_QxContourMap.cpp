@@ -1,5 +1,5 @@
 // The flat surface map: contour segments by marching squares over a table of
-// shapes, and the map and surface chart as pictures.
+// shapes, the map and surface chart as pictures, and the map's font.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -108,6 +108,30 @@ TEST(SurfaceChart, FlatMapWhenOpenGLIsRefusedAndItsPictureOnTheClipboard) {
     EXPECT_FALSE(chart.CopyToClipboard(2));
     // The picture holds the colour bands, not only the background.
     EXPECT_NE(img.pixelColor(200, 150), img.pixelColor(2, 2));
+}
+
+// The map writes its limits and names in the chart's font, also on a picture
+// of another size (drawn on a copy of the map).
+TEST(SurfaceChart, FlatMapWritesInTheChartsFontOnScreenAndOnPictures) {
+    QxSurfaceChart::SetOpenGLDisabledForTests(true);
+    QxSurfaceChart chart;
+    QxSurfaceChart::SetOpenGLDisabledForTests(false);
+    QxSurfaceGrid g;
+    g.N = 2;
+    g.Z = {0, 0.5, 0.5, 1};
+    g.XTitle = QStringLiteral("Yield");
+    g.YTitle = QStringLiteral("Purity");
+    chart.SetData(g);
+    chart.resize(400, 300);
+    QImage pictures[2];
+    for (int k : {0, 1}) {
+        QFont f = chart.font();
+        f.setPointSize(k == 0 ? 8 : 20);
+        chart.setFont(f);
+        EXPECT_EQ(QFontInfo(chart.ContourMap()->font()).pixelSize(), QFontInfo(f).pixelSize());
+        pictures[k] = chart.RenderToImage(QSize(500, 350));
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
 }
 
 }  // namespace
