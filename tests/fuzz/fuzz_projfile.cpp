@@ -50,15 +50,15 @@ public:
 // the responses of the evaluated ones.
 void ReadAsADatabaseWindow() {
     Guard("database window", [] {
-        const int32_t slots = Eng.ProjStatus.NoOfCVarSlots;
-        for (int32_t s = 0; s < slots; ++s) {
+        const int32_t slotCount = Eng.ProjStatus.NoOfCVarSlots;
+        for (int32_t s = 0; s < slotCount; ++s) {
             if (Eng.ProjStatus.CVarInUse[s] == 1) (void)Eng.CVarInfoList[s].Name;
             (void)Eng.CVarInfoList[s].Unit;
         }
         for (int32_t j = 0; j < Eng.NoOfRVar; ++j) (void)Eng.RVarInfoList[j].Name;
         for (int32_t t = 0; t <= Eng.CurrTrialInfo.LastTrackNo; ++t) {
             const TrialRec& trial = Eng.MainDbaseList[t];
-            for (int32_t s = 0; s < slots; ++s)
+            for (int32_t s = 0; s < slotCount; ++s)
                 if (trial.CVarStatus[s] == 1) (void)trial.CVarVal[s];
             if (trial.Evaluated == 1)
                 for (int32_t j = 0; j < Eng.NoOfRVar; ++j) (void)trial.RVarVal[j];
