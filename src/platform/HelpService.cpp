@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "EngineState.h"
 #include "PlatformServices.h"
 #include "QxText.h"
 
@@ -51,16 +50,18 @@ std::string UsingHelpText(const std::string& helpFilePath) {
 }
 
 void ShowHelpContext(int32_t contextId) {
-    if (!OpenHelpFile(Eng.HelpFilePath)) HelpMessage(HelpUnavailableText(Eng.HelpFilePath, contextId));
+    const std::string path = PlatformHelpFilePath();
+    if (!OpenHelpFile(path)) HelpMessage(HelpUnavailableText(path, contextId));
 }
 
 void ShowHelpFile() {
-    if (!OpenHelpFile(Eng.HelpFilePath)) HelpMessage(HelpFileUnavailableText(Eng.HelpFilePath));
+    const std::string path = PlatformHelpFilePath();
+    if (!OpenHelpFile(path)) HelpMessage(HelpFileUnavailableText(path));
 }
 
 void ShowHelpOnHelp() {
-    HelpMessage(HelpFileExists(Eng.HelpFilePath) ? UsingHelpText(Eng.HelpFilePath)
-                                                 : HelpFileUnavailableText(Eng.HelpFilePath));
+    const std::string path = PlatformHelpFilePath();
+    HelpMessage(HelpFileExists(path) ? UsingHelpText(path) : HelpFileUnavailableText(path));
 }
 
 }  // namespace quendrix

@@ -10,7 +10,7 @@ namespace quendrix {
 // The text of the message shown when topic `contextId` of `helpFilePath` cannot be shown.
 std::string HelpUnavailableText(const std::string& helpFilePath, int32_t contextId);
 
-// Shows topic `contextId` of the program's help file (Eng.HelpFilePath).
+// Shows topic `contextId` of the program's help file (PlatformHelpFilePath).
 void ShowHelpContext(int32_t contextId);
 
 // Help > Quendrix Help: the program's help file, opened whole.

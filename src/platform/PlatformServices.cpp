@@ -72,4 +72,8 @@ void PlatformBeep() {
     QApplication::beep();
 }
 
+char PlatformDecimalChar() { return Plat.DecimalCharHook ? Plat.DecimalCharHook() : '.'; }
+
+std::string PlatformHelpFilePath() { return Plat.HelpFilePathHook ? Plat.HelpFilePathHook() : std::string(); }
+
 }  // namespace quendrix

@@ -1,6 +1,8 @@
 // Platform services that tests must be able to answer without a real dialog:
 // message boxes, file dialogs, the beep and the printer check.  Each service
 // has a hook; when a hook is set it answers instead of the real dialog.
+// What the platform asks of the program itself (the decimal separator, the
+// help file) comes through hooks that the shell installs at start-up.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -68,6 +70,10 @@ struct PlatformServices {
     std::function<std::unique_ptr<TextSurface>(bool formFont)> TextSurfaceHook;
     std::function<std::unique_ptr<PrintJob>()> PrintJobHook;
     QWidget* DialogParent = nullptr;  // owner of message boxes and file dialogs
+    // The system's decimal separator as the program uses it; unset: ".".
+    std::function<char()> DecimalCharHook;
+    // The path of the program's help file; unset: none.
+    std::function<std::string()> HelpFilePathHook;
 };
 
 extern PlatformServices Plat;
@@ -78,5 +84,9 @@ int32_t ShowMessageBox(const MessageBoxRequest& request);
 std::string ShowFileDialog(const FileDialogRequest& request);
 // The platform's default beep.
 void PlatformBeep();
+// The system's decimal separator ("." when the program gave none).
+char PlatformDecimalChar();
+// The program's help file (empty text when the program gave none).
+std::string PlatformHelpFilePath();
 
 }  // namespace quendrix

@@ -7,7 +7,7 @@
 #include <QStringView>
 #include <QValidator>
 
-#include "EngineHost.h"
+#include "PlatformServices.h"
 #include "QxText.h"
 
 namespace quendrix {
@@ -15,7 +15,7 @@ namespace quendrix {
 namespace {
 
 // The refusal: a beep, as the key filters give.
-void Refuse() { Host().Beep(); }
+void Refuse() { PlatformBeep(); }
 
 // Keeps only storable characters; false when something was taken out.
 class StorableTextValidator : public QValidator {

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "EngineHost.h"
+#include "PlatformServices.h"
 #include "QxError.h"
 #include "QxKeyCodes.h"
 #include "QxText.h"
@@ -64,7 +64,7 @@ Qt::Alignment AlignmentOfCode(int32_t a, const QString& text) {
     case QxAlignRightBottom: return Qt::AlignRight | Qt::AlignBottom;
     default: {
         double v = 0.0;
-        const bool number = TextToNum(text.toStdString(), Host().SystemDecimalChar(), v);
+        const bool number = TextToNum(text.toStdString(), PlatformDecimalChar(), v);
         return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     }
     }

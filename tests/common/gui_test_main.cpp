@@ -6,6 +6,7 @@
 
 #include "GuiTestSupport.h"
 #include "QxApplication.h"
+#include "ShellPlatform.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);  // takes its own flags out of argv
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     quendrix::QxApplication app(argc, argv);  // as the program, with its backstop
     QApplication::setApplicationName("QuendrixTests");
     QApplication::setOrganizationName("QuendrixTests");
+    quendrix::InstallPlatformServices();
     ::testing::AddGlobalTestEnvironment(new quendrix::test::GuiEnvironment);
     return RUN_ALL_TESTS();
 }

@@ -1,18 +1,26 @@
 // An engine host for the grid tests: the system's decimal separator is
-// chosen by the test; beeps, message boxes and error reports are counted.
+// chosen by the test; beeps (the engine's and the platform's), message boxes
+// and error reports are counted.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "EngineHost.h"
+#include "PlatformServices.h"
 #include "QxText.h"
 
 namespace quendrix::test {
 
 class GridTestHost : public EngineHost {
 public:
-    GridTestHost() : previous_(SetEngineHost(this)) {}
-    ~GridTestHost() override { SetEngineHost(previous_); }
+    GridTestHost() : previous_(SetEngineHost(this)), previousBeep_(Plat.BeepHook) {
+        Plat.BeepHook = [this] { ++Beeps; };
+    }
+    ~GridTestHost() override {
+        Plat.BeepHook = previousBeep_;
+        SetEngineHost(previous_);
+    }
     GridTestHost(const GridTestHost&) = delete;
     GridTestHost& operator=(const GridTestHost&) = delete;
 
@@ -44,6 +52,7 @@ public:
 
 private:
     EngineHost* previous_;
+    std::function<void()> previousBeep_;
 };
 
 }  // namespace quendrix::test

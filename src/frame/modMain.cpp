@@ -14,6 +14,7 @@
 #include "EngineState.h"
 #include "PlatformServices.h"
 #include "QxError.h"
+#include "ShellPlatform.h"
 #include "ShellState.h"
 #include "Twips.h"
 #include "frmMain.h"
@@ -82,6 +83,7 @@ void Main(MainServices& services, const QStringList& arguments) {
     std::unique_ptr<frmSplash> splash;
     Guard("Main", [&] {
         SetEngineHost(&services.Host);
+        InstallPlatformServices();
         SetProjectFileWindows(&services.FileWindows);
 
         // 1-2. The splash, painted at once; the moment it appeared.

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "EngineHost.h"
+#include "PlatformServices.h"
 #include "QxCharFilter.h"
 #include "QxError.h"
 #include "QxFlexGrid.h"
@@ -140,7 +140,7 @@ void FlexGridEdit(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t& intKey
             const QString ch = KeyAsciiText(k);
             const int16_t sep = SeparatorCode();
             auto refuseEmpty = [&] {
-                Host().Beep();
+                PlatformBeep();
                 intKeyAscii = 0;
                 ctrTxtBox.setText(QString());
             };
@@ -175,7 +175,7 @@ void FlexGridEdit(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t& intKey
                 else if (k == 'N' || k == 'n')
                     ctrTxtBox.setText(QStringLiteral("N"));
                 else
-                    Host().Beep();
+                    PlatformBeep();
                 break;
             default: break;
             }
@@ -228,7 +228,7 @@ int16_t KeyPressValidation(int16_t intKeyAscii, QLineEdit& box, int32_t mode) {
         const QString sepText = QString::fromStdString(DecimalSeparator());
         const int16_t sep = KeyAsciiFromText(sepText);
         const bool hasSep = !sepText.isEmpty() && box.text().contains(sepText);
-        auto beep = [] { Host().Beep(); };
+        auto beep = [] { PlatformBeep(); };
         const bool enterEsc = k == QxKeyReturn || k == QxKeyEscape;
         switch (mode) {
         case KeyValidText:
@@ -286,7 +286,7 @@ bool IsClipboardKey(int16_t intKeyAscii) {
 int16_t WholeNumberKeyFilter(int16_t intKeyAscii) {
     const int16_t k = intKeyAscii;
     if (k == QxKeyBack || k == QxKeyCtrlA || IsClipboardKey(k) || IsDigit(k)) return k;
-    Host().Beep();
+    PlatformBeep();
     return 0;
 }
 
