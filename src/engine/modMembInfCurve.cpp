@@ -4,8 +4,6 @@
 
 namespace quendrix {
 
-namespace {
-
 double PreviewMembership(double x, const RVarRec& v) {
     const double L = v.LowLimit, H = v.HighLimit, T = v.TargetValue, M = v.MFunction;
     switch (v.Objective) {
@@ -27,8 +25,6 @@ double PreviewMembership(double x, const RVarRec& v) {
         return 0.0;
     }
 }
-
-}  // namespace
 
 MembInfValues MembInfCurve(const RVarRec& v) {
     MembInfValues c;
