@@ -15,11 +15,6 @@ struct MembInfValues {
     std::array<double, MembInfPoints> Y{};  // membership times influence
 };
 
-// The membership of response value x as the preview draws it: the plain
-// arithmetic of the engine's membership, so a fault gives NaN or infinity
-// instead of an error, and x exactly on the target value gives 1.
-double PreviewMembership(double x, const RVarRec& v);
-
 // x starts at the low limit and each next x adds (high - low) / 200 to the
 // previous one, so the last x carries the error of the 200 additions.
 // A point exactly on the target value has membership 1 (also where the

@@ -10,7 +10,6 @@
 #include "SimplexTestSupport.h"
 #include "QxError.h"
 #include "modCalcResp.h"
-#include "modMembInfCurve.h"
 
 using namespace quendrix;
 using namespace quendrix::test;
