@@ -6,9 +6,9 @@
 #include <limits>
 #include <sstream>
 
+#include "QxError.h"
 #include "RecordingHost.h"
 #include "SimplexTestSupport.h"
-#include "QxError.h"
 #include "modCalcResp.h"
 
 using namespace quendrix;
@@ -270,10 +270,10 @@ TEST(MembershipFormula, CheckedAndPreviewKeepTheirResultsToTheLastBit) {
         std::ostringstream where;
         where << "objective " << c.objective << " L=" << c.L << " T=" << c.T << " H=" << c.H << " s=" << c.s
               << " y=" << c.y;
-        EXPECT_TRUE(Same(checked, c.checked)) << where.str() << ": checked " << Shown(checked) << ", was "
-                                              << Shown(c.checked);
-        EXPECT_TRUE(Same(preview, c.preview)) << where.str() << ": preview " << Shown(preview) << ", was "
-                                              << Shown(c.preview);
+        EXPECT_TRUE(Same(checked, c.checked))
+            << where.str() << ": checked " << Shown(checked) << ", was " << Shown(c.checked);
+        EXPECT_TRUE(Same(preview, c.preview))
+            << where.str() << ": preview " << Shown(preview) << ", was " << Shown(c.preview);
     }
 }
 
