@@ -10,34 +10,54 @@ CalcRespState CalcResp;
 
 namespace {
 
-// base ^ s as a checked real power: an invalid power or an overflow raises.
-double CheckedPow(double base, double s) {
-    const double r = std::pow(base, s);
-    if (std::isnan(r)) RaiseError(ErrInvalidCall);
-    return CheckReal(r);
-}
+// The arithmetic of the membership formula.  The engine's is checked: an
+// invalid power, a division by zero or an overflow raises, so no such result
+// is ever stored.  The preview draws while the limits are being typed, so it
+// never raises: a fault gives NaN or infinity (drawn as 0), and a value on
+// the target gives 1 also where the ratio would be 0 / 0.
+struct CheckedArithmetic {
+    static constexpr bool OneOnTarget = false;
+    static double Div(double a, double b) { return CheckedDiv(a, b); }
+    static double Pow(double base, double s) {
+        const double r = std::pow(base, s);
+        if (std::isnan(r)) RaiseError(ErrInvalidCall);
+        return CheckReal(r);
+    }
+};
 
-}  // namespace
+struct PlainArithmetic {
+    static constexpr bool OneOnTarget = true;
+    static double Div(double a, double b) { return a / b; }
+    static double Pow(double base, double s) { return std::pow(base, s); }
+};
 
-double RVarMembership(double y, const RVarRec& v) {
+template <class A>  // CheckedArithmetic or PlainArithmetic
+double Membership(double y, const RVarRec& v) {
     const double L = v.LowLimit, H = v.HighLimit, T = v.TargetValue, s = v.MFunction;
     switch (v.Objective) {
     case ObjMinimization:
         if (y <= L) return 1.0;
         if (y >= H) return 0.0;
-        return CheckedPow(CheckedDiv(H - y, H - L), s);
+        return A::Pow(A::Div(H - y, H - L), s);
     case ObjMaximization:
         if (y <= L) return 0.0;
         if (y >= H) return 1.0;
-        return CheckedPow(CheckedDiv(y - L, H - L), s);
+        return A::Pow(A::Div(y - L, H - L), s);
     case ObjTargetValue:
         if (y < L || y > H) return 0.0;
-        if (y < T) return CheckedPow(CheckedDiv(y - L, T - L), s);
-        return CheckedPow(CheckedDiv(y - H, T - H), s);
+        if (A::OneOnTarget && y == T) return 1.0;
+        if (y < T) return A::Pow(A::Div(y - L, T - L), s);
+        return A::Pow(A::Div(y - H, T - H), s);
     default:
         return 0.0;  // no such objective can be defined: counts as unacceptable
     }
 }
+
+}  // namespace
+
+double RVarMembership(double y, const RVarRec& v) { return Membership<CheckedArithmetic>(y, v); }
+
+double PreviewMembership(double y, const RVarRec& v) { return Membership<PlainArithmetic>(y, v); }
 
 namespace {
 

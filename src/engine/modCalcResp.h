@@ -19,8 +19,12 @@ struct CalcRespState {
 extern CalcRespState CalcResp;
 
 // The membership of response value y under the definition of its variable
-// (minimization, maximization or target value, with its exponent).
+// (minimization, maximization or target value, with its exponent).  An
+// arithmetic fault (0 / 0, an overflow, an invalid power) raises an error.
 double RVarMembership(double y, const RVarRec& v);
+// The same membership as the preview draws it: a fault gives NaN or infinity
+// instead of an error, and y exactly on the target value gives 1.
+double PreviewMembership(double y, const RVarRec& v);
 // The aggregated membership of one membership per response (entry j belongs
 // to response j, whose Influence weighs it): when every membership is above
 // 0 the influence-weighted geometric mean (every weight 1 when the

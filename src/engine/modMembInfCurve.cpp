@@ -2,33 +2,9 @@
 
 #include <cmath>
 
+#include "modCalcResp.h"
+
 namespace quendrix {
-
-namespace {
-
-double PreviewMembership(double x, const RVarRec& v) {
-    const double L = v.LowLimit, H = v.HighLimit, T = v.TargetValue, M = v.MFunction;
-    switch (v.Objective) {
-    case ObjMinimization:
-        if (x <= L) return 1.0;
-        if (x >= H) return 0.0;
-        return std::pow((H - x) / (H - L), M);
-    case ObjMaximization:
-        if (x <= L) return 0.0;
-        if (x >= H) return 1.0;
-        return std::pow((x - L) / (H - L), M);
-    case ObjTargetValue: {
-        if (x < L || x > H) return 0.0;
-        if (x == T) return 1.0;
-        const double d = x >= T ? H : L;
-        return std::pow((x - d) / (T - d), M);
-    }
-    default:
-        return 0.0;
-    }
-}
-
-}  // namespace
 
 MembInfValues MembInfCurve(const RVarRec& v) {
     MembInfValues c;

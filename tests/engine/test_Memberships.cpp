@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <sstream>
 
+#include "QxError.h"
 #include "RecordingHost.h"
 #include "SimplexTestSupport.h"
 #include "modCalcResp.h"
@@ -111,6 +116,165 @@ TEST_F(Memberships, ImpossibleTrialsAndTheStoreUpdate) {
     EXPECT_EQ(Eng.MainDbaseList[2].UsedMemb, -1.0);
     EXPECT_EQ(Eng.MainDbaseList[3].CurrMemb, 0.3);
     EXPECT_TRUE(host.Errors.empty());
+}
+
+// What one membership computation gave: a value, or the number of the error it raised.
+struct Outcome {
+    int32_t error;  // 0: the value was returned
+    double value;
+};
+Outcome Is(double value) { return {0, value}; }
+Outcome Raises(int32_t error) { return {error, 0.0}; }
+
+template <class F>
+Outcome OutcomeOf(F membership) {
+    try {
+        return Is(membership());
+    } catch (const QxError& e) {
+        return Raises(e.Number);
+    }
+}
+
+// Equal to the last bit, the sign of a zero included; NaN matches any NaN
+// (the preview draws every NaN as 0, the engine never returns one).
+bool Same(const Outcome& a, const Outcome& b) {
+    if (a.error != b.error) return false;
+    if (std::isnan(a.value) || std::isnan(b.value)) return std::isnan(a.value) && std::isnan(b.value);
+    return std::bit_cast<uint64_t>(a.value) == std::bit_cast<uint64_t>(b.value);
+}
+
+std::string Shown(const Outcome& o) {
+    std::ostringstream s;
+    if (o.error != 0)
+        s << "error " << o.error;
+    else
+        s << std::hexfloat << o.value;
+    return s.str();
+}
+
+// The engine's checked membership and the preview's plain one, against the
+// results they gave when each had a formula of its own.  They differ only
+// where the checked arithmetic raises: there the preview gets NaN or
+// infinity (drawn as 0), or exactly 1 on the target value.
+TEST(MembershipFormula, CheckedAndPreviewKeepTheirResultsToTheLastBit) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        int32_t objective;
+        double L, T, H, s, y;
+        Outcome checked, preview;
+    };
+    const Case cases[] = {
+        // L = 0, T = 4, H = 10: outside, on and between the limits and the target
+        {ObjMinimization, 0, 4, 10, 2.5, -inf, Is(1), Is(1)},
+        {ObjMinimization, 0, 4, 10, 2.5, -1, Is(1), Is(1)},
+        {ObjMinimization, 0, 4, 10, 2.5, 0, Is(1), Is(1)},
+        {ObjMinimization, 0, 4, 10, 2.5, 2, Is(0x1.2515fdab8464ep-1), Is(0x1.2515fdab8464ep-1)},
+        {ObjMinimization, 0, 4, 10, 2.5, 4, Is(0x1.1d8c1ce9414d7p-2), Is(0x1.1d8c1ce9414d7p-2)},
+        {ObjMinimization, 0, 4, 10, 2.5, 7, Is(0x1.93d32bceafc29p-5), Is(0x1.93d32bceafc29p-5)},
+        {ObjMinimization, 0, 4, 10, 2.5, 10, Is(0), Is(0)},
+        {ObjMinimization, 0, 4, 10, 2.5, 11, Is(0), Is(0)},
+        {ObjMinimization, 0, 4, 10, 2.5, inf, Is(0), Is(0)},
+        {ObjMinimization, 0, 4, 10, 2.5, nan, Raises(ErrOverflow), Is(nan)},
+        {ObjMaximization, 0, 4, 10, 0.3, -inf, Is(0), Is(0)},
+        {ObjMaximization, 0, 4, 10, 0.3, -1, Is(0), Is(0)},
+        {ObjMaximization, 0, 4, 10, 0.3, 0, Is(0), Is(0)},
+        {ObjMaximization, 0, 4, 10, 0.3, 2, Is(0x1.3bebdcc9d061bp-1), Is(0x1.3bebdcc9d061bp-1)},
+        {ObjMaximization, 0, 4, 10, 0.3, 4, Is(0x1.84f1ddc197989p-1), Is(0x1.84f1ddc197989p-1)},
+        {ObjMaximization, 0, 4, 10, 0.3, 7, Is(0x1.cc0b43ba5c3d9p-1), Is(0x1.cc0b43ba5c3d9p-1)},
+        {ObjMaximization, 0, 4, 10, 0.3, 10, Is(1), Is(1)},
+        {ObjMaximization, 0, 4, 10, 0.3, 11, Is(1), Is(1)},
+        {ObjMaximization, 0, 4, 10, 0.3, inf, Is(1), Is(1)},
+        {ObjMaximization, 0, 4, 10, 0.3, nan, Raises(ErrOverflow), Is(nan)},
+        {ObjTargetValue, 0, 4, 10, 2.5, -inf, Is(0), Is(0)},
+        {ObjTargetValue, 0, 4, 10, 2.5, -1, Is(0), Is(0)},
+        {ObjTargetValue, 0, 4, 10, 2.5, 0, Is(0), Is(0)},
+        {ObjTargetValue, 0, 4, 10, 2.5, 2, Is(0x1.6a09e667f3bcdp-3), Is(0x1.6a09e667f3bcdp-3)},
+        {ObjTargetValue, 0, 4, 10, 2.5, 4, Is(1), Is(1)},
+        {ObjTargetValue, 0, 4, 10, 2.5, 7, Is(0x1.6a09e667f3bcdp-3), Is(0x1.6a09e667f3bcdp-3)},
+        {ObjTargetValue, 0, 4, 10, 2.5, 10, Is(0), Is(0)},
+        {ObjTargetValue, 0, 4, 10, 2.5, 11, Is(0), Is(0)},
+        {ObjTargetValue, 0, 4, 10, 2.5, inf, Is(0), Is(0)},
+        {ObjTargetValue, 0, 4, 10, 2.5, nan, Raises(ErrOverflow), Is(nan)},
+        // the high limit of a target: a zero base of negative sign
+        {ObjTargetValue, 0, 4, 10, 1, 10, Is(-0.0), Is(-0.0)},
+        {ObjTargetValue, 0, 4, 10, 1, 7, Is(0.5), Is(0.5)},
+        // shape 0 and a negative shape (only from a file): 0 ^ 0 and 0 ^ -1 at the limits
+        {ObjTargetValue, 0, 4, 10, 0, 0, Is(1), Is(1)},
+        {ObjTargetValue, 0, 4, 10, 0, 10, Is(1), Is(1)},
+        {ObjTargetValue, 0, 4, 10, 0, 2, Is(1), Is(1)},
+        {ObjTargetValue, 0, 4, 10, -1, 0, Raises(ErrOverflow), Is(inf)},
+        {ObjTargetValue, 0, 4, 10, -1, 10, Raises(ErrOverflow), Is(-inf)},
+        {ObjTargetValue, 0, 4, 10, -1, 7, Is(2), Is(2)},
+        // a shape that is not a number: an invalid power except on the ends and the target
+        {ObjMaximization, 0, 4, 10, nan, 2, Raises(ErrInvalidCall), Is(nan)},
+        {ObjMaximization, 0, 4, 10, nan, 10, Is(1), Is(1)},
+        {ObjTargetValue, 0, 4, 10, nan, 4, Is(1), Is(1)},
+        // a power that overflows
+        {ObjMaximization, 0, 0.5, 1, -2, 1e-320, Raises(ErrOverflow), Is(inf)},
+        // degenerate limits: L = T = H
+        {ObjMinimization, 5, 5, 5, 1, 4, Is(1), Is(1)},
+        {ObjMinimization, 5, 5, 5, 1, 5, Is(1), Is(1)},
+        {ObjMinimization, 5, 5, 5, 1, 6, Is(0), Is(0)},
+        {ObjMaximization, 5, 5, 5, 1, 4, Is(0), Is(0)},
+        {ObjMaximization, 5, 5, 5, 1, 5, Is(0), Is(0)},
+        {ObjMaximization, 5, 5, 5, 1, 6, Is(1), Is(1)},
+        {ObjTargetValue, 5, 5, 5, 1, 4, Is(0), Is(0)},
+        {ObjTargetValue, 5, 5, 5, 1, 5, Raises(ErrOverflow), Is(1)},
+        {ObjTargetValue, 5, 5, 5, 1, 6, Is(0), Is(0)},
+        // T = L
+        {ObjTargetValue, 0, 0, 10, 1, -1, Is(0), Is(0)},
+        {ObjTargetValue, 0, 0, 10, 1, 0, Is(1), Is(1)},
+        {ObjTargetValue, 0, 0, 10, 1, 5, Is(0.5), Is(0.5)},
+        {ObjTargetValue, 0, 0, 10, 1, 10, Is(-0.0), Is(-0.0)},
+        // T = H
+        {ObjTargetValue, 0, 10, 10, 1, 5, Is(0.5), Is(0.5)},
+        {ObjTargetValue, 0, 10, 10, 1, 10, Raises(ErrOverflow), Is(1)},
+        {ObjTargetValue, 0, 10, 10, 1, 11, Is(0), Is(0)},
+        // L > H
+        {ObjMinimization, 10, 4, 0, 1, 5, Is(1), Is(1)},
+        {ObjMinimization, 10, 4, 0, 1, 12, Is(0), Is(0)},
+        {ObjMinimization, 10, 4, 0, 1, -1, Is(1), Is(1)},
+        {ObjMaximization, 10, 4, 0, 1, 5, Is(0), Is(0)},
+        {ObjMaximization, 10, 4, 0, 1, 12, Is(1), Is(1)},
+        {ObjTargetValue, 10, 4, 0, 1, 5, Is(0), Is(0)},
+        {ObjTargetValue, 10, 4, 0, 1, 4, Is(0), Is(0)},
+        // H - L overflows
+        {ObjMinimization, -1e+308, 0, 1e+308, 1, 0, Is(0), Is(0)},
+        {ObjMaximization, -1e+308, 0, 1e+308, 1, 9e+307, Raises(ErrOverflow), Is(nan)},
+        {ObjTargetValue, -1e+308, 0, 1e+308, 1, -5e+307, Is(0.5), Is(0.5)},
+        {ObjTargetValue, -1e+308, 0, 1e+308, 1, 0, Is(1), Is(1)},
+        // T - H overflows: inf / inf on the target
+        {ObjTargetValue, -1e+308, -1e+308, 1e+308, 1, -1e+308, Raises(ErrOverflow), Is(1)},
+        // a limit that is not a number
+        {ObjMinimization, nan, 4, 10, 1, 5, Raises(ErrOverflow), Is(nan)},
+        {ObjMaximization, nan, 4, 10, 1, 5, Raises(ErrOverflow), Is(nan)},
+        {ObjTargetValue, nan, 4, 10, 1, 5, Is(0x1.aaaaaaaaaaaabp-1), Is(0x1.aaaaaaaaaaaabp-1)},
+        {ObjTargetValue, nan, 4, 10, 1, 2, Raises(ErrOverflow), Is(nan)},
+        // an infinite limit
+        {ObjMaximization, 0, 4, inf, 1, 5, Is(0), Is(0)},
+        {ObjMaximization, 0, 4, inf, 1, inf, Is(1), Is(1)},
+        {ObjMinimization, 0, 4, inf, 1, inf, Is(0), Is(0)},
+        // no such objective
+        {2, 0, 4, 10, 1, 5, Is(0), Is(0)},
+    };
+    for (const Case& c : cases) {
+        RVarRec v;
+        v.Objective = c.objective;
+        v.LowLimit = c.L;
+        v.TargetValue = c.T;
+        v.HighLimit = c.H;
+        v.MFunction = c.s;
+        const Outcome checked = OutcomeOf([&] { return RVarMembership(c.y, v); });
+        const Outcome preview = OutcomeOf([&] { return PreviewMembership(c.y, v); });
+        std::ostringstream where;
+        where << "objective " << c.objective << " L=" << c.L << " T=" << c.T << " H=" << c.H << " s=" << c.s
+              << " y=" << c.y;
+        EXPECT_TRUE(Same(checked, c.checked))
+            << where.str() << ": checked " << Shown(checked) << ", was " << Shown(c.checked);
+        EXPECT_TRUE(Same(preview, c.preview))
+            << where.str() << ": preview " << Shown(preview) << ", was " << Shown(c.preview);
+    }
 }
 
 }  // namespace
