@@ -20,6 +20,7 @@
 #include "modDeterminant.h"
 #include "modFlexGridMisc.h"
 #include "modMessage.h"
+#include "modOptimizeSteps.h"
 #include "modRounding.h"
 #include "modTests.h"
 #include "modVertDisp.h"
@@ -454,7 +455,7 @@ void frmDiaVertDisp::cmdVerDispOK_Click() {
         }
         PutVertDispRVarVal();
         CalculateAggrMembership(Eng.EvTrial);
-        TrialInfoToDbases(TiTrialEvaluated);
+        StoreEvaluatedTrial();
         FinishEnterResponse(*this, MCTrialEvaluated);
     });
 }

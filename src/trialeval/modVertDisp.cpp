@@ -119,9 +119,6 @@ void ReadOnlyGridKeyPress(int16_t& keyAscii) {
 }
 
 void FinishEnterResponse(QxModalDialog& dialog, int32_t mcStatus) {
-    Eng.CurrTrialInfo.Evaluated = 1;
-    CheckRespReasonable();
-    CheckObjReached();
     UpdateChartWinData();
     Host().UpdateCurrTrialWinData();
     Host().SetMCStatus(mcStatus, 0);

@@ -44,37 +44,16 @@ protected:
         FirstMove();  // trial 4, row 3, proposed
         host.Clear();
     }
-    // Calculate New Trial as the main window runs it; `yes` answers message 6.
+    // Calculate New Trial; `yes` answers message 6 (a reevaluation to run).
     void CalculateNewTrial(bool yes = true) {
-        ProjStatusRec& ps = Eng.ProjStatus;
-        if (ps.CVarChangeActive == 0 && ps.ReEvPending == 0) CheckTimesRetained();
-        if (ps.ReEvPending == -1) {
-            if (Eng.CurrTrialInfo.Evaluated == 1) {
-                PutReEvTrialToCurrSim();
-                ps.ReEvPending = 0;
-                ps.ReEvIndex = -1;
-            } else if (yes) {
-                ReEvaluate();
-                return;
-            } else {
-                ps.ReEvPending = 0;
-            }
-        }
-        if (ps.UserDefRestart == 1) {
-            CalcUserDefRestartReflection();
-            TrapTrialMixConstraintViolation();
-            ps.UserDefRestart = 0;
-        } else {
-            CalcReflection(0);
-            TrapTrialMixConstraintViolation();
-        }
-        TrialInfoToDbases(TiNewTrial);
+        host.Answers.push_back(yes ? MessageAnswerYes : 7);
+        CalculateNextTrial();
+        host.Answers.clear();
     }
     void EnterReEvResponse(double memb) {
         Eng.ReEvTrial.CurrMemb = Eng.ReEvTrial.UsedMemb = memb;
         Eng.ReEvTrial.Evaluated = 1;
-        TrialInfoToDbases(TiReEvTrialEvaluated);
-        Eng.CurrTrialInfo.Evaluated = 1;
+        StoreEvaluatedReEvTrial();
     }
     // The Change Simplex to Use dialog in a plain change: the current vertices
     // preselected, the last one replaced by `lastRow`, then its OK.

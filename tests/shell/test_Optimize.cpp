@@ -74,6 +74,7 @@ protected:
         Eng.ProjStatus.FirstReflectionDone = 1;
         host.MCCodes.clear();
         host.Log.clear();
+        host.CurrTrialRefreshes = 0;
     }
 
     CommandRecordingHost host;

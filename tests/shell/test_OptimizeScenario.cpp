@@ -63,8 +63,7 @@ TEST(OptimizeScenario, TwoVariablesTwelveSteps) {
         Eng.EvTrial.RVarVal[0] = Response(Eng.EvTrial);
         Eng.EvTrial.Evaluated = 1;
         CalculateAggrMembership(Eng.EvTrial);
-        TrialInfoToDbases(TiTrialEvaluated);
-        Eng.CurrTrialInfo.Evaluated = 1;
+        StoreEvaluatedTrial();
         types.push_back(TrialTypeText(Eng.EvTrial.TrialType));
         dialogs.Answers.push_back(AnswerNo);  // a reevaluation, if the rule fires, is declined
         win.mnuOptimizeCalculateNewTrial_Click();
