@@ -80,7 +80,8 @@ void BM_StepWindowWork(benchmark::State& state) {
         Eng.EvTrial.Evaluated = 1;
         TrialInfoToDbases(TiTrialEvaluated);
         ci.Evaluated = 1;
-        for (int32_t j = 0; j < Eng.NoOfRVar; ++j) Host().SetDbaseWinCellColor(ci.LastTrackNo, j, 0xFFFFC0);
+        for (int32_t j = 0; j < Eng.NoOfRVar; ++j)
+            Host().ProjectChanged({.Kind = ProjectChangeKind::ResponseUnflagged, .Row = ci.LastTrackNo, .Index = j});
         UpdateCurrTrialWinData();
     }
     state.counters["rows_at_end"] = Eng.CurrTrialInfo.LastTrackNo + 1;
@@ -129,6 +130,12 @@ void OpenOptimizationWindows(int32_t trials) {
     QApplication::processEvents();
 }
 
+void CloseOptimizationWindows(benchmark::State& state) {
+    state.counters["windows"] = program->win->MdiArea()->subWindowList().size();
+    Plat.MessageBoxHook = nullptr;
+    program->CloseWindows();
+}
+
 // Optimize > Calculate New Trial after each response, the windows above open.
 void BM_CalculateNewTrialWithWindows(benchmark::State& state) {
     OpenOptimizationWindows(static_cast<int32_t>(state.range(0)));
@@ -142,9 +149,7 @@ void BM_CalculateNewTrialWithWindows(benchmark::State& state) {
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["windows"] = program->win->MdiArea()->subWindowList().size();
-    Plat.MessageBoxHook = nullptr;
-    program->CloseWindows();
+    CloseOptimizationWindows(state);
 }
 BENCHMARK(BM_CalculateNewTrialWithWindows)->Arg(100)->Arg(10000)->Iterations(200)->Unit(benchmark::kMillisecond);
 
@@ -168,12 +173,13 @@ void BM_EnterResponseWithWindows(benchmark::State& state) {
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["windows"] = program->win->MdiArea()->subWindowList().size();
-    Plat.MessageBoxHook = nullptr;
-    program->CloseWindows();
+    CloseOptimizationWindows(state);
 }
 BENCHMARK(BM_EnterResponseWithWindows)->Arg(100)->Arg(10000)->Iterations(200)->Unit(benchmark::kMillisecond);
 
+// The 10,000-trial file opened with its windows: three database windows, one
+// current-trial window and `charts` chart windows (0 or 2: a membership line
+// chart and an XY chart, their chart files beside the project file).
 void BM_OpenProjectFileWithWindows(benchmark::State& state) {
     program->CloseWindows();
     QTemporaryDir dir;
@@ -182,6 +188,10 @@ void BM_OpenProjectFileWithWindows(benchmark::State& state) {
     SplitQNPFileNamePath();
     Eng.ProjStatus.FirstSimInitialized = 1;
     for (int i = 0; i < 3; ++i) CreateDbaseWin();
+    if (state.range(0) == 2) {
+        CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
+        CreateChart(ChartXY, {0, Eng.NoOfCVar});
+    }
     CreateCurrTrialWin();
     if (!SaveProjectFile()) state.SkipWithError("save failed");
     for (auto _ : state) {
@@ -193,31 +203,8 @@ void BM_OpenProjectFileWithWindows(benchmark::State& state) {
     state.counters["windows"] = program->win->MdiArea()->subWindowList().size();
     program->CloseWindows();
 }
-BENCHMARK(BM_OpenProjectFileWithWindows)->Unit(benchmark::kMillisecond);
-
-// The same file with two chart windows more (their chart files beside it).
-void BM_OpenProjectFileWithChartWindows(benchmark::State& state) {
-    program->CloseWindows();
-    QTemporaryDir dir;
-    bench::MakeLargeProject(10000);
-    Eng.ProjFileInfo.FilePath = dir.filePath("large.qdp").toStdString();
-    SplitQNPFileNamePath();
-    Eng.ProjStatus.FirstSimInitialized = 1;
-    for (int i = 0; i < 3; ++i) CreateDbaseWin();
-    CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
-    CreateChart(ChartXY, {0, Eng.NoOfCVar});
-    CreateCurrTrialWin();
-    if (!SaveProjectFile()) state.SkipWithError("save failed");
-    for (auto _ : state) {
-        if (!OpenProjectFile()) state.SkipWithError("open failed");
-        state.PauseTiming();
-        QApplication::processEvents();  // the closed windows go
-        state.ResumeTiming();
-    }
-    state.counters["windows"] = program->win->MdiArea()->subWindowList().size();
-    program->CloseWindows();
-}
-BENCHMARK(BM_OpenProjectFileWithChartWindows)->Unit(benchmark::kMillisecond);
+// Argument: the chart windows.
+BENCHMARK(BM_OpenProjectFileWithWindows)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The large project with a sound simplex (each of the first 15 vertices moved
 // along its own variable) and its newest trial evaluated, so that Edit

@@ -12,14 +12,15 @@
 namespace quendrix {
 
 namespace {
-// Light yellow: the back colour of a response cell nobody flagged.
-constexpr uint32_t UnflaggedRespColor = 0xFFFFC0;
-
-// The end of OK for a stored trial: the evaluated mark, the plausibility and objective tests.
-void TestEvaluatedTrial() {
+// The end of OK for a stored trial: the evaluated mark, the plausibility and
+// objective tests, the notice, menu state `mcStatus` and status text 8.
+void TestEvaluatedTrial(int32_t mcStatus) {
     Eng.CurrTrialInfo.Evaluated = 1;
     CheckRespReasonable();
     CheckObjReached();
+    Host().ProjectChanged({.Kind = ProjectChangeKind::TrialEvaluated, .Row = Eng.CurrTrialInfo.LastTrackNo});
+    Host().SetMCStatus(mcStatus, 0);
+    Host().SetMainStatusBarMessage(8, "");
 }
 }  // namespace
 
@@ -54,7 +55,8 @@ bool ProposeFirstSimplex() {
 void UncolourFlaggedResponses() {
     if (Eng.CurrTrialInfo.RespFlagged != 1) return;
     for (int32_t r = 0; r <= Eng.NoOfRVar - 1; ++r)
-        Host().SetDbaseWinCellColor(Eng.CurrTrialInfo.LastTrackNo, r, UnflaggedRespColor);
+        Host().ProjectChanged(
+            {.Kind = ProjectChangeKind::ResponseUnflagged, .Row = Eng.CurrTrialInfo.LastTrackNo, .Index = r});
     Eng.CurrTrialInfo.RespFlagged = 0;
 }
 
@@ -67,11 +69,10 @@ bool SettlePendingReEvaluation() {
         return true;
     }
     if (Host().QuendrixMessage(6, "") == MessageAnswerYes) {
+        // Proposed like any trial: the working sheet shows it as the trial to run next.
         ReEvaluate();
         Host().SetMCStatus(MCNewTrialCalculated, 0);
         Host().SetMainStatusBarMessage(9, "");
-        // The working sheet shows the trial to run next: now the reevaluation.
-        Host().UpdateCurrTrialWinData();
         return false;
     }
     Eng.ProjStatus.ReEvPending = 0;
@@ -104,7 +105,6 @@ void ProposeNextTrial() {
     Host().SetMCStatus(code, 0);
     Host().SetMainStatusBarMessage(9, "");
     TrialInfoToDbases(TiNewTrial);
-    Host().UpdateCurrTrialWinData();
 }
 
 void CalculateNextTrial() {
@@ -116,12 +116,22 @@ void CalculateNextTrial() {
 
 void StoreEvaluatedTrial() {
     TrialInfoToDbases(TiTrialEvaluated);
-    TestEvaluatedTrial();
+    TestEvaluatedTrial(MCTrialEvaluated);
 }
 
 void StoreEvaluatedReEvTrial() {
     TrialInfoToDbases(TiReEvTrialEvaluated);
-    TestEvaluatedTrial();
+    TestEvaluatedTrial(MCTrialReEvaluated);
+}
+
+void StoreEvaluatedFirstSimplex() {
+    TrialInfoToDbases(TiFirstSimEvaluated);
+    Eng.ProjStatus.FirstSimEvaluated = 1;
+    CheckCurrSimFailTrial();
+    CheckObjReached();
+    Host().ProjectChanged({.Kind = ProjectChangeKind::FirstSimplexEvaluated});
+    Host().SetMCStatus(MCFirstSimplexEvaluated, 0);
+    Host().SetMainStatusBarMessage(8, "");
 }
 
 }  // namespace quendrix

@@ -32,16 +32,16 @@ struct FirstSimBackup {
 // it was, and false is returned.
 bool ProposeFirstSimplex();
 
-// Calculate New Trial, step 2: the newest row's response cells, coloured by
-// the plausibility test, turn light yellow again in every database window.
+// Calculate New Trial, step 2: the newest row's responses flagged by the
+// plausibility test lose their mark (the windows colour them back).
 void UncolourFlaggedResponses();
 // Step 3: a pending reevaluation is settled: an evaluated one goes into the
 // simplex; otherwise message 6 asks whether to run it.  False when the
 // command ends here (the reevaluation trial is now the proposed trial).
 bool SettlePendingReEvaluation();
 // Step 4: the next trial proposed (the first move, the restart put off after
-// an added control variable, a user-defined restart or an ordinary step),
-// stored and shown, with its menu state and status text 9.
+// an added control variable, a user-defined restart or an ordinary step) and
+// stored, with its menu state and status text 9.
 void ProposeNextTrial();
 // Calculate New Trial: the reevaluation rule, then steps 2 to 4; an add
 // sequence ends here.
@@ -50,10 +50,17 @@ void CalculateNextTrial();
 // Enter Response's OK once the dialog has put the responses into EvTrial
 // and its membership is calculated: the trial's database row written, the
 // trial marked evaluated, its responses tested for plausibility (flagged
-// cells, message 9) and the objective tested (message 15).
+// cells, message 9) and the objective tested (message 15); then the
+// windows are told, with menu state MCTrialEvaluated and status text 8.
 void StoreEvaluatedTrial();
 // The same for the reevaluation trial (ReEvTrial), its mean responses and
-// membership calculated.
+// membership calculated; menu state MCTrialReEvaluated.
 void StoreEvaluatedReEvTrial();
+// The first simplex dialog's OK once the vertices' responses and memberships
+// are in the current simplex: their rows written, the first simplex marked
+// evaluated, the failed-trial and objective tests (messages 14 and 15); then
+// the windows are told, with menu state MCFirstSimplexEvaluated and status
+// text 8.
+void StoreEvaluatedFirstSimplex();
 
 }  // namespace quendrix

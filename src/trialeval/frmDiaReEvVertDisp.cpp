@@ -164,7 +164,7 @@ void frmDiaReEvVertDisp::cmdReEvVertDispOK_Click() {
         CalcReEvMeanResponse();
         CalculateAggrMembership(Eng.ReEvTrial);
         StoreEvaluatedReEvTrial();
-        FinishEnterResponse(*this, MCTrialReEvaluated);
+        FinishEnterResponse(*this);
     });
 }
 

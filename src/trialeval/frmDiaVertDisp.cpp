@@ -456,7 +456,7 @@ void frmDiaVertDisp::cmdVerDispOK_Click() {
         PutVertDispRVarVal();
         CalculateAggrMembership(Eng.EvTrial);
         StoreEvaluatedTrial();
-        FinishEnterResponse(*this, MCTrialEvaluated);
+        FinishEnterResponse(*this);
     });
 }
 

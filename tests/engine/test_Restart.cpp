@@ -72,11 +72,10 @@ TEST_F(MixtureTrap, InfeasibleExpansionAcceptsTheReflectionWithoutCounting) {
 
 TEST_F(MixtureTrap, StopsAfterOneHundredHiddenSteps) {
     Simplex({150, 0}, {160, 0}, {150, 5});  // every candidate breaks the constraint
-    host.DbaseSlots = 1;
     FirstMove();
     // Steps alternate: the reflection is hidden, then the contraction is hidden
     // and accepted.  100 steps accept 50 hidden vertices and end with R proposed.
-    EXPECT_EQ(host.LogOf("SwitchDbaseWinTrialsInUse").size(), 50u);
+    EXPECT_EQ(host.LogOf("Notice VertexReplaced").size(), 50u);
     EXPECT_EQ(Eng.CurrTrialInfo.EvTrialType, TrialTypeR);
     EXPECT_EQ(CheckTrialMixConstraint(Eng.EvTrial), 1);
     EXPECT_EQ(Eng.EvTrial.TrackNo, 3);
@@ -127,7 +126,8 @@ TEST_F(Restarts, UnevaluatedProposalKeepsItsLabelAndRow) {
     EXPECT_EQ(Values(Eng.EvTrial), (std::vector<double>{9, 12}));
     EXPECT_EQ(Eng.MainDbaseList.Count(), 4);
     EXPECT_EQ(Eng.MainDbaseList[3], Eng.EvTrial);
-    EXPECT_EQ(host.LogOf("UpdateCurrTrialWinData").size(), 1u);
+    // One proposal, which the database and current-trial windows show.
+    EXPECT_EQ(host.LogOf("Notice TrialProposed"), std::vector<std::string>{"Notice TrialProposed 3"});
     EXPECT_EQ(host.LogOf("SetMCStatus"), std::vector<std::string>{"SetMCStatus 6 0"});
     ExpectStoreRowsInOrder();
 }
