@@ -54,9 +54,10 @@ void BM_DbaseWinFullLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_DbaseWinFullLoad)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// One step: a new trial stored (its writers), the vertex swapped, T Ret of the
-// k + 1 vertices, the responses stored (their writers), the flagged cells
-// coloured back, and the current-trial report written again.
+// One step: a new trial stored (its writers, and the current-trial report
+// written again on the same notice), the vertex swapped, T Ret of the k + 1
+// vertices, the responses stored (their writers) and the flagged cells
+// coloured back.
 void BM_StepWindowWork(benchmark::State& state) {
     program->CloseWindows();
     bench::MakeLargeProject(static_cast<int32_t>(state.range(0)));
@@ -82,7 +83,6 @@ void BM_StepWindowWork(benchmark::State& state) {
         ci.Evaluated = 1;
         for (int32_t j = 0; j < Eng.NoOfRVar; ++j)
             Host().ProjectChanged({.Kind = ProjectChangeKind::ResponseUnflagged, .Row = ci.LastTrackNo, .Index = j});
-        UpdateCurrTrialWinData();
     }
     state.counters["rows_at_end"] = Eng.CurrTrialInfo.LastTrackNo + 1;
     program->CloseWindows();

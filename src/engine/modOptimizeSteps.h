@@ -49,9 +49,10 @@ void CalculateNextTrial();
 
 // Enter Response's OK once the dialog has put the responses into EvTrial
 // and its membership is calculated: the trial's database row written, the
-// trial marked evaluated, its responses tested for plausibility (flagged
-// cells, message 9) and the objective tested (message 15); then the
-// windows are told, with menu state MCTrialEvaluated and status text 8.
+// trial marked evaluated, its responses tested for plausibility (each
+// flagged one announced, then message 9) and the objective tested (message
+// 15); then the windows are told, with menu state MCTrialEvaluated and
+// status text 8.
 void StoreEvaluatedTrial();
 // The same for the reevaluation trial (ReEvTrial), its mean responses and
 // membership calculated; menu state MCTrialReEvaluated.
