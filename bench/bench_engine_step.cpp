@@ -2,7 +2,7 @@
 // (aggregated membership, store) followed by Optimize > Calculate New Trial
 // (reevaluation rule, decision, accepted move, re-sort, candidates,
 // proposal, store), with k = 15, one response and a trial store that already
-// holds many trials; the window writers do nothing.  The cost per step must
+// holds many trials; the change notices reach no window.  The cost per step must
 // not depend on the size of the store.
 #include <benchmark/benchmark.h>
 
@@ -15,15 +15,8 @@ using namespace quendrix::bench;
 
 namespace {
 
-// One database window whose writers do nothing.
-class OneWindowHost : public EngineHost {
-public:
-    int32_t DbaseWinSlotCount() override { return 1; }
-    bool DbaseWinExists(int32_t) override { return true; }
-};
-
 void BM_EngineStep(benchmark::State& state) {
-    OneWindowHost host;
+    EngineHost host;  // the notices go nowhere
     EngineHost* previous = SetEngineHost(&host);
     frmMain win;
     PrepareLongOptimization(&win, 15, 1, static_cast<int32_t>(state.range(0)));

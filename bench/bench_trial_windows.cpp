@@ -1,8 +1,10 @@
 // The windows' share of the work with many trials (15 control variables, 15
 // responses): the full load of one database window, one Calculate New Trial +
 // Enter Response step's window work with three database windows and one
-// current-trial window open, opening the project file with those windows,
-// and the Edit Database dialog and the comment dialog on that database.
+// current-trial window open, the two commands themselves with three database
+// windows, two charts and one current-trial window open, opening the project
+// file with its windows, and the Edit Database dialog and the comment dialog
+// on that database.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,7 +13,9 @@
 #include <QTemporaryDir>
 
 #include "BenchProjects.h"
+#include "ChartsEntry.h"
 #include "MainWindowBench.h"
+#include "OptimizeBenchSupport.h"
 #include "DbaseWinEntry.h"
 #include "EngineHost.h"
 #include "EngineState.h"
@@ -19,14 +23,18 @@
 #include "QxFlexGrid.h"
 #include "ShellState.h"
 #include "TrialEvalEntry.h"
+#include "QxText.h"
 #include "frmComment.h"
+#include "frmDiaVertDisp.h"
 #include "frmEditDatabase.h"
 #include "frmMain.h"
 #include "mdiDbase.h"
 #include "modDbase.h"
 #include "modDbaseWin.h"
 #include "modMain.h"
+#include "modOptimize.h"
 #include "modProjectFile.h"
+#include "modVertDisp.h"
 
 namespace {
 
@@ -46,9 +54,10 @@ void BM_DbaseWinFullLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_DbaseWinFullLoad)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// One step: a new trial stored (its writers), the vertex swapped, T Ret of the
-// k + 1 vertices, the responses stored (their writers), the flagged cells
-// coloured back, and the current-trial report written again.
+// One step: a new trial stored (its writers, and the current-trial report
+// written again on the same notice), the vertex swapped, T Ret of the k + 1
+// vertices, the responses stored (their writers) and the flagged cells
+// coloured back.
 void BM_StepWindowWork(benchmark::State& state) {
     program->CloseWindows();
     bench::MakeLargeProject(static_cast<int32_t>(state.range(0)));
@@ -72,8 +81,8 @@ void BM_StepWindowWork(benchmark::State& state) {
         Eng.EvTrial.Evaluated = 1;
         TrialInfoToDbases(TiTrialEvaluated);
         ci.Evaluated = 1;
-        for (int32_t j = 0; j < Eng.NoOfRVar; ++j) Host().SetDbaseWinCellColor(ci.LastTrackNo, j, 0xFFFFC0);
-        UpdateCurrTrialWinData();
+        for (int32_t j = 0; j < Eng.NoOfRVar; ++j)
+            Host().ProjectChanged({.Kind = ProjectChangeKind::ResponseUnflagged, .Row = ci.LastTrackNo, .Index = j});
     }
     state.counters["rows_at_end"] = Eng.CurrTrialInfo.LastTrackNo + 1;
     program->CloseWindows();
@@ -105,6 +114,72 @@ void BM_NewTrialWriters(benchmark::State& state) {
 }
 BENCHMARK(BM_NewTrialWriters)->Unit(benchmark::kMicrosecond);
 
+// A long optimization of `trials` trials through the Optimize commands, the
+// first move made, with the windows a user keeps open: three database
+// windows, a membership line chart and an XY chart, one current-trial window.
+void OpenOptimizationWindows(int32_t trials) {
+    program->CloseWindows();
+    bench::PrepareLongOptimization(program->win, bench::kCVar, bench::kRVar, trials);
+    CreateDbaseWin();
+    CreateDbaseWin();
+    CreateChart(ChartXY, {0, Eng.NoOfCVar});
+    // Every window shows the whole store.
+    RedoAllDbaseWinInfo();
+    LoadChartWinData();
+    UpdateAllCurrTrialWinData();
+    QApplication::processEvents();
+}
+
+void CloseOptimizationWindows(benchmark::State& state) {
+    state.counters["windows"] = program->win->MdiArea()->subWindowList().size();
+    Plat.MessageBoxHook = nullptr;
+    program->CloseWindows();
+}
+
+// Optimize > Calculate New Trial after each response, the windows above open.
+void BM_CalculateNewTrialWithWindows(benchmark::State& state) {
+    OpenOptimizationWindows(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::EnterResponse();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        CalculateNewTrial();
+        state.PauseTiming();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    CloseOptimizationWindows(state);
+}
+BENCHMARK(BM_CalculateNewTrialWithWindows)->Arg(100)->Arg(10000)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// OK of Optimize > Enter Response with the proposed trial's responses typed,
+// the windows above open; the next trial is calculated between the steps.
+void BM_EnterResponseWithWindows(benchmark::State& state) {
+    OpenOptimizationWindows(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* d = new frmDiaVertDisp(program->win);
+        for (int32_t j = 0; j < Eng.NoOfRVar; ++j)
+            d->msgVertDispRVar->SetTextMatrix(
+                VertDispDataRow, j + 1, QString::fromStdString(NumToText(bench::Response(Eng.EvTrial, Eng.NoOfCVar, j))));
+        state.ResumeTiming();
+        d->cmdVerDispOK_Click();
+        state.PauseTiming();
+        if (!d->IsUnloaded()) state.SkipWithError("OK refused");
+        delete d;
+        QApplication::processEvents();
+        CalculateNewTrial();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    CloseOptimizationWindows(state);
+}
+BENCHMARK(BM_EnterResponseWithWindows)->Arg(100)->Arg(10000)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// The 10,000-trial file opened with its windows: three database windows, one
+// current-trial window and `charts` chart windows (0 or 2: a membership line
+// chart and an XY chart, their chart files beside the project file).
 void BM_OpenProjectFileWithWindows(benchmark::State& state) {
     program->CloseWindows();
     QTemporaryDir dir;
@@ -113,6 +188,10 @@ void BM_OpenProjectFileWithWindows(benchmark::State& state) {
     SplitQNPFileNamePath();
     Eng.ProjStatus.FirstSimInitialized = 1;
     for (int i = 0; i < 3; ++i) CreateDbaseWin();
+    if (state.range(0) == 2) {
+        CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
+        CreateChart(ChartXY, {0, Eng.NoOfCVar});
+    }
     CreateCurrTrialWin();
     if (!SaveProjectFile()) state.SkipWithError("save failed");
     for (auto _ : state) {
@@ -124,7 +203,8 @@ void BM_OpenProjectFileWithWindows(benchmark::State& state) {
     state.counters["windows"] = program->win->MdiArea()->subWindowList().size();
     program->CloseWindows();
 }
-BENCHMARK(BM_OpenProjectFileWithWindows)->Unit(benchmark::kMillisecond);
+// Argument: the chart windows.
+BENCHMARK(BM_OpenProjectFileWithWindows)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The large project with a sound simplex (each of the first 15 vertices moved
 // along its own variable) and its newest trial evaluated, so that Edit

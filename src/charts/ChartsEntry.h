@@ -1,6 +1,5 @@
 // What other subsystems call of the chart windows: creating and reloading
-// them, their incremental update after a response, closing those whose
-// control variable was removed, and their chart files.
+// them, their incremental update after a response, and their chart files.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -17,6 +16,12 @@ struct ChartWinStateRec {
     // -1 while the saved chart windows are re-created after a file was
     // opened, until the next CreateChart; 0 otherwise.
     int16_t ChartWinFileLoad = 0;
+    // The step the newest trial asked of every chart window when the change
+    // notice NewestPointNotice came: UpdateChartData's mode (-1 nothing) and
+    // the charted flag that follows.
+    uint64_t NewestPointNotice = 0;
+    int32_t NewestPointMode = -1;
+    int32_t NewestPointCharted = 0;
 };
 extern ChartWinStateRec Chw;
 
@@ -30,12 +35,6 @@ void LoadChartWinData();
 void UpdateChartWinData();
 // Every chart window reloads its data (after definitions or past trials changed).
 void UpdateAllChartWinData();
-// Closes the chart windows that show a control variable no longer in use.
-void RemoveUnrefChartWin();
-// After control variables were added or removed: every chart definition's
-// column numbers are renumbered from the old slots in use (`oldCVarInUse`,
-// `oldNoOfCVar`) to the present ones, so they name the same variables.
-void RemapChartSelCols(const DynList<int32_t>& oldCVarInUse, int32_t oldNoOfCVar);
 // Window > Chart: the newest chart window comes forward, or a new membership chart opens.
 void ShowChartWindow();
 

@@ -70,12 +70,38 @@ mdiChart::mdiChart(QWidget* parent) : QMdiSubWindow(parent) {
     connect(cha2DChart, &QxChart2D::DblClick, this, [this] { cha2DChart_DblClick(); });
     connect(cha2DChart, &QxChart2D::MouseUp, this,
             [this](int32_t button, int32_t, int32_t, int32_t) { ChartForm_MouseUp(button); });
+    connect(&Shl.Notifier, &QxProjectNotifier::changed, this, &mdiChart::ProjectChanged);
 }
 
 bool mdiChart::UpdateLoadChartData() {
     bool ok = false;
     Guard("UpdateLoadChartData", [&] { ok = LoadChartData(*this); });
     return ok;
+}
+
+void mdiChart::ProjectChanged(const ProjectChange& change) {
+    if (unloaded_) return;  // closed or discarded, waiting to be deleted
+    switch (change.Kind) {
+    case ProjectChangeKind::TrialEvaluated:
+        UpdateNewestChartPoint(*this, change.Serial);
+        break;
+    case ProjectChangeKind::FirstSimplexEvaluated:
+        LoadChartData(*this);
+        break;
+    case ProjectChangeKind::DefinitionChanged:
+        if ((change.Parts & (DefPartBasicInfo | DefPartControlVariables | DefPartResponses)) == 0) break;
+        [[fallthrough]];
+    case ProjectChangeKind::TrialsEdited:
+        UpdateLoadChartData();
+        break;
+    case ProjectChangeKind::ControlVariablesRemoved:
+        Guard("RemoveUnrefChartWin", [&] {
+            if (ShowsRemovedCVar(*this)) close();
+        });
+        break;
+    default:
+        break;  // a chart shows evaluated trials: it follows when Enter Response is done
+    }
 }
 
 bool mdiChart::ChartForm_Load() {

@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <cstdint>
 
+#include "ProjectChange.h"
 #include "QxMdiChild.h"
 
 namespace quendrix {
@@ -21,6 +22,9 @@ public:
 
     // The full load of this window's data; false when it failed (reported).
     bool UpdateLoadChartData();
+    // A change notice: the chart brought up to date, or closed when its
+    // control variable was removed.
+    void ProjectChanged(const ProjectChange& change);
 
     // Events.  The load returns false when it failed (reported).
     bool ChartForm_Load();

@@ -364,26 +364,50 @@ bool UpdateChartData(mdiChart& win, int32_t mode) {
     });
 }
 
+namespace {
+// What the newest trial asks of every chart window (UpdateChartData's mode;
+// -1 nothing) and the charted flag that follows.
+struct NewestPointStep {
+    int32_t Mode = -1;
+    int32_t Charted = 0;
+};
+
+NewestPointStep NewestPointStepNow() {
+    const TrialRec& r = Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo];
+    if (r.Charted == 0) {
+        if (r.Evaluated == 1 && r.Impossible == 0) return {0, 1};
+    } else if (r.Charted == 1 && r.Evaluated == 1) {
+        if (r.Impossible == 0) return {1, 1};
+        if (r.Impossible == 1) return {2, 0};
+    }
+    return {};
+}
+}  // namespace
+
 void UpdateChartWinData() {
     Guard("UpdateChartWinData", [] {
         const int32_t count = Eng.MdiWinInfo.NoOfChartWin;
         if (count <= 0) return;
-        const TrialRec& r = Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo];
-        auto all = [&](int32_t mode) { ForEachChartWin(count, [&](mdiChart& w) { UpdateChartData(w, mode); }); };
-        if (r.Charted == 0) {
-            if (r.Evaluated == 1 && r.Impossible == 0) {
-                all(0);
-                SetChartedFlags(1);
-            }
-        } else if (r.Charted == 1 && r.Evaluated == 1) {
-            if (r.Impossible == 0) {
-                all(1);
-                SetChartedFlags(1);
-            } else if (r.Impossible == 1) {
-                all(2);
-                SetChartedFlags(0);
-            }
+        const NewestPointStep step = NewestPointStepNow();
+        if (step.Mode < 0) return;
+        ForEachChartWin(count, [&](mdiChart& w) { UpdateChartData(w, step.Mode); });
+        SetChartedFlags(step.Charted);
+    });
+}
+
+void UpdateNewestChartPoint(mdiChart& win, uint64_t notice) {
+    Guard("UpdateChartWinData", [&] {
+        // Every window takes the step that the charted flag asked for when
+        // the notice came, though the first window's step sets the flag.
+        if (Chw.NewestPointNotice != notice) {
+            const NewestPointStep step = NewestPointStepNow();
+            Chw.NewestPointNotice = notice;
+            Chw.NewestPointMode = step.Mode;
+            Chw.NewestPointCharted = step.Charted;
         }
+        if (Chw.NewestPointMode < 0) return;
+        UpdateChartData(win, Chw.NewestPointMode);
+        SetChartedFlags(Chw.NewestPointCharted);
     });
 }
 
@@ -397,62 +421,13 @@ void UpdateAllChartWinData() {
           [] { ForEachChartWin(Shl.ChartWinList.Count(), [](mdiChart& w) { w.UpdateLoadChartData(); }); });
 }
 
-void RemoveUnrefChartWin() {
-    Guard("RemoveUnrefChartWin", [] {
-        const DynList<int32_t>& inUse = Eng.ProjStatus.CVarInUse;
-        auto removed = [&](int32_t kind, int32_t slot) {
-            return kind == ChartColCVar && slot >= 0 && slot < inUse.Count() && inUse[slot] == -1;
-        };
-        for (int32_t w = Shl.ChartWinList.UBound(); w >= 0; --w) {
-            mdiChart* win = ChartWinAt(w);
-            if (!win) continue;
-            const ChartRec& def = Eng.ChartInfoList[w];
-            bool close = removed(def.YKind, def.YIndex);
-            if (def.ChartType == ChartXY) close = close || removed(def.XKind, def.XIndex);
-            if (close) win->close();
-        }
-        if (AllMdiWinClosed()) SetMCStatus(MCAllMdiWinClosed, 0);
-    });
-}
-
-void RemapChartSelCols(const DynList<int32_t>& oldCVarInUse, int32_t oldNoOfCVar) {
-    Guard("RemapChartSelCols", [&] {
-        // Old list number -> slot, slot -> new list number.
-        std::vector<int32_t> oldSlots;
-        for (int32_t s = 0; s < oldCVarInUse.Count(); ++s)
-            if (oldCVarInUse[s] == 1) oldSlots.push_back(s);
-        auto newNumberOf = [](int32_t slot) {
-            const ProjStatusRec& p = Eng.ProjStatus;
-            int32_t k = 0;
-            for (int32_t s = 0; s < p.CVarInUse.Count(); ++s) {
-                if (p.CVarInUse[s] != 1) continue;
-                if (s == slot) return k;
-                ++k;
-            }
-            return -2;  // no longer in use
-        };
-        const int32_t membership = Eng.NoOfCVar + Eng.NoOfRVar;
-        for (ChartRec& def : Eng.ChartInfoList) {
-            std::vector<int32_t> cols;
-            try {
-                cols = SelColsNumbers(def.SelCols);
-            } catch (const QxError&) {
-                continue;  // not a list of numbers: left for the load to refuse
-            }
-            for (int32_t& c : cols) {
-                if (c >= 0 && c < oldNoOfCVar) {
-                    const int32_t slot = static_cast<size_t>(c) < oldSlots.size() ? oldSlots[c] : -1;
-                    const int32_t n = newNumberOf(slot);
-                    if (n >= 0) c = n;  // a removed variable's chart is closed by RemoveUnrefChartWin
-                } else if (c >= oldNoOfCVar && c < oldNoOfCVar + Eng.NoOfRVar) {
-                    c = c - oldNoOfCVar + Eng.NoOfCVar;
-                } else if (c >= 0) {
-                    c = membership;
-                }
-            }
-            def.SelCols = TaggedValue::Int32List(cols);
-        }
-    });
+bool ShowsRemovedCVar(const mdiChart& win) {
+    const DynList<int32_t>& inUse = Eng.ProjStatus.CVarInUse;
+    auto removed = [&](int32_t kind, int32_t slot) {
+        return kind == ChartColCVar && slot >= 0 && slot < inUse.Count() && inUse[slot] == -1;
+    };
+    const ChartRec& def = Eng.ChartInfoList[win.mlngChartWinIndex];
+    return removed(def.YKind, def.YIndex) || (def.ChartType == ChartXY && removed(def.XKind, def.XIndex));
 }
 
 // ------------------------------------------------------------ chart files

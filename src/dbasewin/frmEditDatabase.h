@@ -1,8 +1,8 @@
 // "Edit Database": the whole trial database in an editable grid laid out like
 // the database window's.  Edits live in the grid until OK, which checks them,
 // writes them back, recomputes the current memberships, carries them into the
-// current simplex, restarts it when "&Restart" is checked and refreshes every
-// window.  Cancel (and the close box) discards them; Esc does nothing.
+// current simplex, restarts it when "&Restart" is checked and announces the
+// edit, so every window loads the trials again.  Cancel (and the close box) discards them; Esc does nothing.
 #pragma once
 #include <cstdint>
 

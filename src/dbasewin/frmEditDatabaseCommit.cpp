@@ -1,16 +1,14 @@
 // OK of the Edit Database dialog: the edited grid checked, written back into
-// the trial store and the current simplex, and every window refreshed.
+// the trial store and the current simplex, and the edit announced.
 #include <cmath>
 #include <limits>
 
-#include "ChartsEntry.h"
-#include "DbaseWinEntry.h"
+#include "EngineHost.h"
 #include "EngineState.h"
 #include "QxError.h"
 #include "QxFlexGrid.h"
 #include "QxText.h"
 #include "QxTextBox.h"
-#include "TrialEvalEntry.h"
 #include "frmEditDatabase.h"
 #include "modCalcResp.h"
 #include "modDeterminant.h"
@@ -72,9 +70,7 @@ void frmEditDatabase::cmdEditDbaseOK_Click() {
         EditDbaseToProposedTrials();
         EditCurrSimToCurrSimList();
         if (EditDbaseRestartWanted == -1) RestartCurrentSimplex();
-        UpdateAllDbaseWinInfo();
-        UpdateAllChartWinData();
-        UpdateAllCurrTrialWinData();
+        Host().ProjectChanged({.Kind = ProjectChangeKind::TrialsEdited});
         SetMainStatusBarMessage(100);
         Unload();
     });

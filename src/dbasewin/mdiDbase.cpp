@@ -14,6 +14,7 @@
 #include "QxFlexGrid.h"
 #include "QxKeyCodes.h"
 #include "QxText.h"
+#include "ShellState.h"
 #include "Twips.h"
 #include "modFlexGridMisc.h"
 #include "modMdiWinMisc.h"
@@ -28,6 +29,8 @@ constexpr int32_t kFixedRows = 2;
 const QColor kLightYellow(255, 255, 192);
 const QColor kGrey(192, 192, 192);
 const QColor kDarkGrey(128, 128, 128);
+// A response cell that the plausibility test flagged.
+const QColor kFlaggedCyan(128, 255, 255);
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 // Texts of numbers are plain ASCII.
@@ -87,6 +90,7 @@ mdiDbase::mdiDbase(QWidget* parent) : QMdiSubWindow(parent) {
     connect(msgDbase, &QxFlexGrid::MouseUp, this,
             [this](int16_t Button, int16_t, double, double) { msgDbase_MouseUp(Button); });
     connect(msgDbase, &QxFlexGrid::DblClick, this, [this] { msgDbase_DblClick(); });
+    connect(&Shl.Notifier, &QxProjectNotifier::changed, this, &mdiDbase::ProjectChanged);
 }
 
 // --- events ---------------------------------------------------------------
@@ -191,12 +195,33 @@ void ShareWidths(const QxFlexGrid& g, const std::vector<double>& before) {
 }
 }  // namespace
 
-DbaseLoadShare::DbaseLoadShare() { ++shareDepth; }
-DbaseLoadShare::~DbaseLoadShare() {
-    if (--shareDepth == 0) {
-        shareSource = nullptr;
-        sharedWidths = SharedWidths();
+namespace {
+uint64_t shareNotice = 0;  // the change notice the share serves; 0 for a share of its own
+
+void EndShare() {
+    shareSource = nullptr;
+    sharedWidths = SharedWidths();
+}
+}  // namespace
+
+DbaseLoadShare::DbaseLoadShare() {
+    if (shareDepth == 0) {
+        EndShare();
+        shareNotice = 0;
     }
+    ++shareDepth;
+}
+DbaseLoadShare::DbaseLoadShare(uint64_t notice) {
+    // The first window's load of a new notice starts the share afresh; the
+    // other windows' handlers of the same notice take part in it.
+    if (shareDepth == 0 && notice != shareNotice) {
+        EndShare();
+        shareNotice = notice;
+    }
+    ++shareDepth;
+}
+DbaseLoadShare::~DbaseLoadShare() {
+    if (--shareDepth == 0 && shareNotice == 0) EndShare();
 }
 
 void mdiDbase::DoDbaseWinInfo() {
@@ -477,15 +502,80 @@ void mdiDbase::ChangeDbaseWinTrialsInUse(int32_t trackNo, int32_t state) {
     });
 }
 
-// These two run inside the loop over the windows, which reports a failure
-// and ends the loop.
 void mdiDbase::DbaseWinTimesRet(int32_t trackNo) {
-    msgDbase->SetTextMatrix(RowOf(trackNo), Dbw.DbaseColTRet, Q(IntToText(Eng.MainDbaseList[trackNo].TimesRet)));
+    Guard("UpdateDbaseWinTimesRet", [&] {
+        msgDbase->SetTextMatrix(RowOf(trackNo), Dbw.DbaseColTRet, Q(IntToText(Eng.MainDbaseList[trackNo].TimesRet)));
+    });
 }
 
-void mdiDbase::DbaseWinCellColor(int32_t trackNo, int32_t rvarIndex, uint32_t rgb) {
-    msgDbase->SetCurrentCell(RowOf(trackNo), Dbw.DbaseColFirstRVar + rvarIndex);
-    msgDbase->SetCellBackColor(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+void mdiDbase::DbaseWinCellColor(int32_t trackNo, int32_t rvarIndex, const QColor& colour) {
+    Guard("SetDbaseWinCellColor", [&] {
+        msgDbase->SetCurrentCell(RowOf(trackNo), Dbw.DbaseColFirstRVar + rvarIndex);
+        msgDbase->SetCellBackColor(colour);
+    });
+}
+
+// --- the change notice ---------------------------------------------------------
+
+void mdiDbase::ProjectChanged(const ProjectChange& change) {
+    if (unloaded_) return;  // closed, waiting to be deleted
+    switch (change.Kind) {
+    case ProjectChangeKind::TrialProposed:
+        UpdateWinDbaseLen();
+        CurrTrialTrialNoToDbaseWin();
+        CurrTrialCVarToDbaseWin();
+        CurrTrialTRetToDbaseWin();
+        CurrTrialTypeToDbaseWin();
+        break;
+    case ProjectChangeKind::TrialSettingsChanged:
+        CurrTrialCVarToDbaseWin();
+        break;
+    case ProjectChangeKind::TrialResponsesStored:
+        CurrTrialRVarToDbaseWin();
+        CurrTrialMembToDbaseWin();
+        break;
+    case ProjectChangeKind::FirstSimplexResponsesStored:
+        FirstSimRVarToDbaseWin();
+        FirstSimMembToDbaseWin();
+        break;
+    case ProjectChangeKind::VertexReplaced:
+        SwitchDbaseWinTrialsInUse(change.Row, change.OtherRow);
+        break;
+    case ProjectChangeKind::SimplexChanged:
+        for (int32_t row : change.LeftRows) ChangeDbaseWinTrialsInUse(row, 0);
+        for (int32_t row : change.EnteredRows) ChangeDbaseWinTrialsInUse(row, 1);
+        break;
+    case ProjectChangeKind::TimesRetChanged:
+        DbaseWinTimesRet(change.Row);
+        break;
+    case ProjectChangeKind::ResponseFlagged:
+        DbaseWinCellColor(change.Row, change.Index, kFlaggedCyan);
+        break;
+    case ProjectChangeKind::ResponseUnflagged:
+        DbaseWinCellColor(change.Row, change.Index, kLightYellow);
+        break;
+    case ProjectChangeKind::DefinitionChanged:
+        if ((change.Parts & (DefPartControlVariables | DefPartResponses)) == 0) break;
+        [[fallthrough]];
+    case ProjectChangeKind::FirstSimplexSettingsChanged:
+    case ProjectChangeKind::TrialsEdited: {
+        const DbaseLoadShare share(change.Serial);
+        UpdateDbaseWinInfo();
+        break;
+    }
+    case ProjectChangeKind::ControlVariableAdded: {
+        // New columns: the window is built again.
+        const DbaseLoadShare share(change.Serial);
+        DoDbaseWinInfo();
+        break;
+    }
+    case ProjectChangeKind::ControlVariablesRemoved:
+        SetDbaseWinCellForeColor();
+        break;
+    case ProjectChangeKind::TrialEvaluated:
+    case ProjectChangeKind::FirstSimplexEvaluated:
+        break;  // the stored rows were written when they were stored
+    }
 }
 
 }  // namespace quendrix

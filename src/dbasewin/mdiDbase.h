@@ -1,21 +1,23 @@
 // The database window: every trial of the trial database in one read-only
-// grid, one row per trial, kept current cell by cell by the engine's writers.
+// grid, one row per trial, kept current cell by cell by its writers as the
+// change notices come.
 #pragma once
+#include <QColor>
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <cstdint>
 #include <string>
 
-#include "ChildWindowViews.h"
+#include "ProjectChange.h"
 #include "QxMdiChild.h"
 
 namespace quendrix {
 
 class QxFlexGrid;
 
-class mdiDbase : public QMdiSubWindow, public QxMdiChild, public QxDbaseWinView {
+class mdiDbase : public QMdiSubWindow, public QxMdiChild {
     Q_OBJECT
-    Q_INTERFACES(quendrix::QxMdiChild quendrix::QxDbaseWinView)
+    Q_INTERFACES(quendrix::QxMdiChild)
 public:
     explicit mdiDbase(QWidget* parent = nullptr);
 
@@ -41,20 +43,25 @@ public:
     void LoadDbaseWinDbaseInfo();
     void SetDbaseWinCellForeColor();
 
-    // The engine's cell writers on this window.
-    void FirstSimRVarToDbaseWin() override;
-    void FirstSimMembToDbaseWin() override;
-    void UpdateWinDbaseLen() override;
-    void CurrTrialTrialNoToDbaseWin() override;
-    void CurrTrialCVarToDbaseWin() override;
-    void CurrTrialRVarToDbaseWin() override;
-    void CurrTrialMembToDbaseWin() override;
-    void CurrTrialTRetToDbaseWin() override;
-    void CurrTrialTypeToDbaseWin() override;
-    void SwitchDbaseWinTrialsInUse(int32_t outTrackNo, int32_t inTrackNo) override;
-    void ChangeDbaseWinTrialsInUse(int32_t trackNo, int32_t state) override;
-    void DbaseWinTimesRet(int32_t trackNo) override;
-    void DbaseWinCellColor(int32_t trackNo, int32_t rvarIndex, uint32_t rgb) override;
+    // A change notice: the cells it concerns written again.
+    void ProjectChanged(const ProjectChange& change);
+
+    // The cell writers.
+    void FirstSimRVarToDbaseWin();
+    void FirstSimMembToDbaseWin();
+    void UpdateWinDbaseLen();
+    void CurrTrialTrialNoToDbaseWin();
+    void CurrTrialCVarToDbaseWin();
+    void CurrTrialRVarToDbaseWin();
+    void CurrTrialMembToDbaseWin();
+    void CurrTrialTRetToDbaseWin();
+    void CurrTrialTypeToDbaseWin();
+    void SwitchDbaseWinTrialsInUse(int32_t outTrackNo, int32_t inTrackNo);
+    void ChangeDbaseWinTrialsInUse(int32_t trackNo, int32_t state);
+    // The "T Ret" cell of one trial.
+    void DbaseWinTimesRet(int32_t trackNo);
+    // The back colour of one response cell, which becomes the current cell.
+    void DbaseWinCellColor(int32_t trackNo, int32_t rvarIndex, const QColor& colour);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -91,10 +98,13 @@ DbaseGridCols DbaseWinCols();
 void WriteDbaseTrialRow(QxFlexGrid& grid, const DbaseGridCols& cols, int32_t t, const QxFlexGrid* src = nullptr);
 // While one lives, database windows loaded one after another (nothing
 // changes the trials in between) take the cell texts of the first window
-// loaded instead of writing every number again.
+// loaded instead of writing every number again.  The shares of one change
+// notice (`notice`, its number) count as one: each window loads in its own
+// handler of the notice.
 class DbaseLoadShare {
 public:
     DbaseLoadShare();
+    explicit DbaseLoadShare(uint64_t notice);
     ~DbaseLoadShare();
     DbaseLoadShare(const DbaseLoadShare&) = delete;
     DbaseLoadShare& operator=(const DbaseLoadShare&) = delete;

@@ -118,10 +118,7 @@ void RedoAllDbaseWinInfo() {
 }
 
 void UpdateDbaseWinCellForeColor() {
-    ForEachDbaseWin("UpdateDbaseWinCellForeColor", [](mdiDbase& w) {
-        for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s)
-            DimmMsgCol(*w.msgDbase, w.msgDbase->FixedCols() + s, Eng.ProjStatus.CVarInUse[s] == 1 ? 1 : 0);
-    });
+    ForEachDbaseWin("UpdateDbaseWinCellForeColor", [](mdiDbase& w) { w.SetDbaseWinCellForeColor(); });
 }
 
 void ShowDbaseWindow() {

@@ -40,22 +40,7 @@ std::string EngineHost::TodayShortDate() {
     return buf;
 }
 void EngineHost::ResetWindowLists() {}
-int32_t EngineHost::DbaseWinSlotCount() { return 0; }
-bool EngineHost::DbaseWinExists(int32_t) { return false; }
-void EngineHost::FirstSimRVarToDbaseWin(int32_t) {}
-void EngineHost::FirstSimMembToDbaseWin(int32_t) {}
-void EngineHost::UpdateWinDbaseLen(int32_t) {}
-void EngineHost::CurrTrialTrialNoToDbaseWin(int32_t) {}
-void EngineHost::CurrTrialCVarToDbaseWin(int32_t) {}
-void EngineHost::CurrTrialRVarToDbaseWin(int32_t) {}
-void EngineHost::CurrTrialMembToDbaseWin(int32_t) {}
-void EngineHost::CurrTrialTRetToDbaseWin(int32_t) {}
-void EngineHost::CurrTrialTypeToDbaseWin(int32_t) {}
-void EngineHost::SwitchDbaseWinTrialsInUse(int32_t, int32_t, int32_t) {}
-void EngineHost::ChangeDbaseWinTrialsInUse(int32_t, int32_t, int32_t) {}
-void EngineHost::UpdateDbaseWinTimesRet(int32_t) {}
-void EngineHost::SetDbaseWinCellColor(int32_t, int32_t, uint32_t) {}
-void EngineHost::UpdateCurrTrialWinData() {}
+void EngineHost::ProjectChanged(const ProjectChange&) {}
 
 EngineHost& Host() {
     static EngineHost fallback;  // the do-nothing host used before one is installed

@@ -1,12 +1,14 @@
 // The one interface through which the engine reaches the windows: messages,
-// status texts, menu states, the database-window writers, window refreshes,
-// the error reporter and the system's number and date formats.  The shell
+// status texts, menu states, the notice of what changed in the project, the
+// error reporter and the system's number and date formats.  The shell
 // installs the real implementation at start-up; engine tests install a
 // recorder.  Every call has a harmless default so that the engine runs
 // without any window.
 #pragma once
 #include <cstdint>
 #include <string>
+
+#include "ProjectChange.h"
 
 namespace quendrix {
 
@@ -43,26 +45,9 @@ public:
     // Re-dimensions the three child-window lists to one empty slot (no window is closed).
     virtual void ResetWindowLists();
 
-    // --- database windows: slots 0 .. DbaseWinSlotCount() - 1 of DbaseWinList ---
-    virtual int32_t DbaseWinSlotCount();
-    virtual bool DbaseWinExists(int32_t slot);
-    virtual void FirstSimRVarToDbaseWin(int32_t slot);
-    virtual void FirstSimMembToDbaseWin(int32_t slot);
-    virtual void UpdateWinDbaseLen(int32_t slot);
-    virtual void CurrTrialTrialNoToDbaseWin(int32_t slot);
-    virtual void CurrTrialCVarToDbaseWin(int32_t slot);
-    virtual void CurrTrialRVarToDbaseWin(int32_t slot);
-    virtual void CurrTrialMembToDbaseWin(int32_t slot);
-    virtual void CurrTrialTRetToDbaseWin(int32_t slot);
-    virtual void CurrTrialTypeToDbaseWin(int32_t slot);
-    virtual void SwitchDbaseWinTrialsInUse(int32_t slot, int32_t outRow, int32_t inRow);
-    virtual void ChangeDbaseWinTrialsInUse(int32_t slot, int32_t row, int32_t state);
-    virtual void UpdateDbaseWinTimesRet(int32_t row);
-    // colour as 0x00BBGGRR-free RGB triple packed 0xRRGGBB
-    virtual void SetDbaseWinCellColor(int32_t trialRow, int32_t rvarIndex, uint32_t rgb);
-
-    // --- other windows ---
-    virtual void UpdateCurrTrialWinData();
+    // --- the change notice ---
+    // What changed in the project, for the windows to bring themselves up to date.
+    virtual void ProjectChanged(const ProjectChange& change);
 };
 
 // The installed host (never null: a do-nothing host until one is installed).

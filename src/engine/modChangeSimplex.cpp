@@ -65,14 +65,11 @@ void UpdateTrialsInUseInfo() {
             if (oldRows[i] != -1) Eng.MainDbaseList[oldRows[i]].InSimplex = 0;
         for (int32_t row : newRows) Eng.MainDbaseList[row].InSimplex = 1;
 
-        EngineHost& h = Host();
-        const int32_t slots = h.DbaseWinSlotCount();
-        for (int32_t slot = 0; slot < slots; ++slot) {
-            if (!h.DbaseWinExists(slot)) continue;
-            for (int32_t i = 0; i <= oldRows.UBound(); ++i)
-                if (oldRows[i] != -1) h.ChangeDbaseWinTrialsInUse(slot, oldRows[i], 0);
-            for (int32_t row : newRows) h.ChangeDbaseWinTrialsInUse(slot, row, 1);
-        }
+        ProjectChange change{.Kind = ProjectChangeKind::SimplexChanged};
+        for (int32_t i = 0; i <= oldRows.UBound(); ++i)
+            if (oldRows[i] != -1) change.LeftRows.push_back(oldRows[i]);
+        change.EnteredRows = newRows;
+        Host().ProjectChanged(change);
     });
 }
 

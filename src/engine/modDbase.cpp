@@ -1,7 +1,5 @@
 #include "modDbase.h"
 
-#include <span>
-
 #include "EngineHost.h"
 #include "QxError.h"
 
@@ -9,30 +7,9 @@ namespace quendrix {
 
 namespace {
 
-using WinWriter = void (EngineHost::*)(int32_t);
-
-// The writers of the trial proposed last (a new trial or a reevaluation trial).
-constexpr WinWriter NewTrialWriters[] = {
-    &EngineHost::UpdateWinDbaseLen,        &EngineHost::CurrTrialTrialNoToDbaseWin,
-    &EngineHost::CurrTrialCVarToDbaseWin,  &EngineHost::CurrTrialTRetToDbaseWin,
-    &EngineHost::CurrTrialTypeToDbaseWin,
-};
-constexpr WinWriter FirstSimEvaluatedWriters[] = {&EngineHost::FirstSimRVarToDbaseWin,
-                                                  &EngineHost::FirstSimMembToDbaseWin};
-constexpr WinWriter CVarChangedWriters[] = {&EngineHost::CurrTrialCVarToDbaseWin};
-constexpr WinWriter EvaluatedWriters[] = {&EngineHost::CurrTrialRVarToDbaseWin,
-                                          &EngineHost::CurrTrialMembToDbaseWin};
-
-using WriterList = std::span<const WinWriter>;
-
-// Each open database window, in slot order, gets the writers in their order.
-void CallWriters(WriterList writers) {
-    EngineHost& h = Host();
-    const int32_t slots = h.DbaseWinSlotCount();
-    for (int32_t slot = 0; slot < slots; ++slot) {
-        if (!h.DbaseWinExists(slot)) continue;
-        for (WinWriter w : writers) (h.*w)(slot);
-    }
+// The notice of what a TrialInfoToDbases mode changed in the store.
+void AnnounceStoredRow(ProjectChangeKind kind) {
+    Host().ProjectChanged({.Kind = kind, .Row = Eng.CurrTrialInfo.LastTrackNo});
 }
 
 // A row's lists sized afresh: n slots of 0 and NoOfRVar responses of 0.0.
@@ -46,42 +23,40 @@ void FreshRowLists(TrialRec& row, int32_t noOfSlots) {
 
 void TrialInfoToDbases(int32_t mode) {
     Guard("TrialInfoToDbases", [&] {
-        WriterList writers;
         switch (mode) {
         case TiFirstSim:
             Eng.MainDbaseList.ReDim(Eng.SimplexDim);
             FirstSimToDbase();
-            break;  // no writers: the caller opens new windows, which load the store
+            break;  // no notice: the caller opens new windows, which load the store
         case TiFirstSimEvaluated:
             CurrSimToDbase();
-            writers = WriterList(FirstSimEvaluatedWriters);
+            Host().ProjectChanged({.Kind = ProjectChangeKind::FirstSimplexResponsesStored});
             break;
         case TiNewTrial:
             UpdateDbaseListLen();
             CurrTrialToDbase();
-            writers = WriterList(NewTrialWriters);
+            AnnounceStoredRow(ProjectChangeKind::TrialProposed);
             break;
         case TiTrialCVarChanged:
             CurrTrialToDbase();
-            writers = WriterList(CVarChangedWriters);
+            AnnounceStoredRow(ProjectChangeKind::TrialSettingsChanged);
             break;
         case TiTrialEvaluated:
             CurrTrialToDbase();
-            writers = WriterList(EvaluatedWriters);
+            AnnounceStoredRow(ProjectChangeKind::TrialResponsesStored);
             break;
         case TiReEvTrial:
             UpdateDbaseListLen();
             CurrReEvTrialToDbase();
-            writers = WriterList(NewTrialWriters);
+            AnnounceStoredRow(ProjectChangeKind::TrialProposed);
             break;
         case TiReEvTrialEvaluated:
             CurrReEvTrialToDbase();
-            writers = WriterList(EvaluatedWriters);
+            AnnounceStoredRow(ProjectChangeKind::TrialResponsesStored);
             break;
         default:
             break;  // not a mode: only the count below
         }
-        CallWriters(writers);
         Host().SetTrialsStatusBarMessage(0);
     });
 }
@@ -147,10 +122,7 @@ void UpdateDbaseTimesRet(int32_t row, int32_t timesRet) {
 void UpdateTrialsInsimplex(int32_t outRow, int32_t inRow) {
     Guard("UpdateTrialsInsimplex", [&] {
         CurrTrialUseToDbase(outRow, inRow);
-        EngineHost& h = Host();
-        const int32_t slots = h.DbaseWinSlotCount();
-        for (int32_t slot = 0; slot < slots; ++slot)
-            if (h.DbaseWinExists(slot)) h.SwitchDbaseWinTrialsInUse(slot, outRow, inRow);
+        Host().ProjectChanged({.Kind = ProjectChangeKind::VertexReplaced, .Row = outRow, .OtherRow = inRow});
     });
 }
 
@@ -158,7 +130,7 @@ void TimesRetDbasesUpdate(int32_t row, int32_t timesRet) {
     Guard("TimesRetDbasesUpdate", [&] {
         if (row == -1) return;  // a vertex without a row
         UpdateDbaseTimesRet(row, timesRet);
-        Host().UpdateDbaseWinTimesRet(row);
+        Host().ProjectChanged({.Kind = ProjectChangeKind::TimesRetChanged, .Row = row});
     });
 }
 

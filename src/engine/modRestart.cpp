@@ -88,7 +88,6 @@ void RestartCurrentSimplex() {
         CalcRestartReflection();
         TrapTrialMixConstraintViolation();
         TrialInfoToDbases(TiNewTrial);
-        Host().UpdateCurrTrialWinData();
         Host().SetMCStatus(MCNewTrialCalculated, 0);
     });
 }

@@ -192,7 +192,8 @@ void CheckRespReasonable() {
             if (!(value <= upper && value >= lower)) {
                 Eng.RVarUnreasonable[i] = 1;
                 Eng.CurrTrialInfo.RespFlagged = 1;
-                if (row != -1) Host().SetDbaseWinCellColor(row, i, FlaggedRespColor);  // a hidden trial has no row
+                if (row != -1)  // a hidden trial has no row
+                    Host().ProjectChanged({.Kind = ProjectChangeKind::ResponseFlagged, .Row = row, .Index = i});
                 Host().QuendrixMessage(9, "");
                 Eng.RespUnreasonableMsgShown = -1;
             }

@@ -29,8 +29,6 @@ inline constexpr const char* NoValueText = "--";
 inline constexpr double MixSumTolerance = 1e-13;
 inline constexpr double PlausibleBandWidth = 3.0;
 inline constexpr double ObjectiveMemb = 1.0;
-// Back colour of a response cell flagged as implausible: light cyan RGB (128, 255, 255).
-inline constexpr uint32_t FlaggedRespColor = 0x80FFFF;
 
 // --- mixture tests: 1 = violates the constraint, 0 = conforms ---
 int32_t CheckTrialMixConstraint(const TrialRec& trial);

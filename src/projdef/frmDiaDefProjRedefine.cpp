@@ -1,15 +1,12 @@
 // OK of the project definition dialog once the optimization has started: the
 // committed definitions are compared with the working copies, and either
-// only what changed is committed (with the memberships, the simplex and the
-// windows brought up to date) or the optimization goes back to a defined
-// project that has to be initialized again.
+// only what changed is committed (with the memberships and the simplex
+// brought up to date, and the change announced) or the optimization goes
+// back to a defined project that has to be initialized again.
 #include <algorithm>
 
-#include "ChartsEntry.h"
-#include "DbaseWinEntry.h"
 #include "EngineHost.h"
 #include "QxError.h"
-#include "TrialEvalEntry.h"
 #include "frmDiaDefProj.h"
 #include "modCalcResp.h"
 #include "modMessage.h"
@@ -20,13 +17,12 @@ namespace quendrix {
 
 namespace {
 
-// What the partial copies leave to do afterwards; each runs at most once, in a fixed order.
+// What the partial copies leave to do afterwards, each at most once: the
+// memberships, the restart, and the parts of the notice (DefinitionPart).
 struct RedefineFollowUps {
     bool Memberships = false;
-    bool DbaseWindows = false;
-    bool CurrTrialWindows = false;
-    bool Charts = false;
     bool Restart = false;
+    int32_t Parts = 0;
 };
 
 constexpr int16_t kSet = -1;
@@ -118,23 +114,24 @@ void frmDiaDefProj::RedefineRunningProject() {
     if (BasicInfoChanged != 0) {
         DefProjBasicInfoToMainList();
         SetNewProjCap();
-        todo.CurrTrialWindows = todo.Charts = true;
+        todo.Parts |= DefPartBasicInfo;
     }
     if (CVarChanged != 0) {
         DefProjCVarToMainList();
-        todo.DbaseWindows = todo.CurrTrialWindows = todo.Charts = true;
+        todo.Parts |= DefPartControlVariables;
     }
     if (CVarStepRefMixChanged != 0) todo.Restart = true;
     if (RVarMembChanged != 0) {
         DefProjRVarToMainList(1);
-        todo.Memberships = todo.DbaseWindows = todo.CurrTrialWindows = todo.Charts = true;
+        todo.Memberships = true;
+        todo.Parts |= DefPartResponses;
     } else if (RVarNameChanged != 0) {
         DefProjRVarToMainList(0);
-        todo.DbaseWindows = todo.CurrTrialWindows = todo.Charts = true;
+        todo.Parts |= DefPartResponses;
     }
     if (AlgoChanged != 0) {
         DefProjAlgoToMainList();
-        todo.CurrTrialWindows = true;
+        todo.Parts |= DefPartAlgorithm;
     }
     if (FirstSimTypeChanged != 0) todo.Restart = true;
 
@@ -148,9 +145,7 @@ void frmDiaDefProj::RedefineRunningProject() {
         // After the first move the proposed trial follows the new memberships.
         if (Eng.ProjStatus.FirstReflectionDone == 1) RestartCurrentSimplex();
     }
-    if (todo.DbaseWindows) UpdateAllDbaseWinInfo();
-    if (todo.CurrTrialWindows) UpdateAllCurrTrialWinData();
-    if (todo.Charts) UpdateAllChartWinData();
+    if (todo.Parts != 0) Host().ProjectChanged({.Kind = ProjectChangeKind::DefinitionChanged, .Parts = todo.Parts});
     SetMainStatusBarMessage(100);
     Unload();
 }

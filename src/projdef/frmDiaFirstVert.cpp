@@ -6,7 +6,6 @@
 #include <QResizeEvent>
 #include <QTabWidget>
 
-#include "ChartsEntry.h"
 #include "EngineHost.h"
 #include "EngineState.h"
 #include "HelpService.h"
@@ -21,9 +20,9 @@
 #include "modFirstSimGrid.h"
 #include "modFlexGridMisc.h"
 #include "modMessage.h"
+#include "modOptimizeSteps.h"
 #include "modRounding.h"
 #include "modTests.h"
-#include "DbaseWinEntry.h"
 
 namespace quendrix {
 
@@ -432,7 +431,7 @@ void frmDiaFirstVert::PutFirstVertCVarVal() {
                 Eng.MainDbaseList[i].CVarVal[j] = x;
                 Eng.CurrSimList[i].CVarVal[j] = x;
             }
-        UpdateAllDbaseWinInfo();
+        Host().ProjectChanged({.Kind = ProjectChangeKind::FirstSimplexSettingsChanged});
         mblnUserDefSimplex = 0;
     });
 }
@@ -475,14 +474,7 @@ void frmDiaFirstVert::cmdFirstVertOK_Click() {
         if (CheckFirstVertRVal() != 1) return;
         PutFirstVertVal();
         CalcFirstSimAggrMembership();
-        TrialInfoToDbases(TiFirstSimEvaluated);
-        Eng.ProjStatus.FirstSimEvaluated = 1;
-        CheckCurrSimFailTrial();
-        CheckObjReached();
-        LoadChartWinData();
-        Host().UpdateCurrTrialWinData();
-        Host().SetMCStatus(MCFirstSimplexEvaluated, 0);
-        SetMainStatusBarMessage(8, "");
+        StoreEvaluatedFirstSimplex();
         Unload();
         if (Eng.FailTrialMsgShown == -1 || Eng.ObjReachedMsgShown == -1) {
             if (QWidget* main = parentWidget()) {

@@ -27,22 +27,7 @@ public:
     char SystemDecimalChar() override;
     std::string TodayShortDate() override;
     void ResetWindowLists() override;
-    int32_t DbaseWinSlotCount() override;
-    bool DbaseWinExists(int32_t slot) override;
-    void FirstSimRVarToDbaseWin(int32_t slot) override;
-    void FirstSimMembToDbaseWin(int32_t slot) override;
-    void UpdateWinDbaseLen(int32_t slot) override;
-    void CurrTrialTrialNoToDbaseWin(int32_t slot) override;
-    void CurrTrialCVarToDbaseWin(int32_t slot) override;
-    void CurrTrialRVarToDbaseWin(int32_t slot) override;
-    void CurrTrialMembToDbaseWin(int32_t slot) override;
-    void CurrTrialTRetToDbaseWin(int32_t slot) override;
-    void CurrTrialTypeToDbaseWin(int32_t slot) override;
-    void SwitchDbaseWinTrialsInUse(int32_t slot, int32_t outRow, int32_t inRow) override;
-    void ChangeDbaseWinTrialsInUse(int32_t slot, int32_t row, int32_t state) override;
-    void UpdateDbaseWinTimesRet(int32_t row) override;
-    void SetDbaseWinCellColor(int32_t trialRow, int32_t rvarIndex, uint32_t rgb) override;
-    void UpdateCurrTrialWinData() override;
+    void ProjectChanged(const ProjectChange& change) override;
 
 private:
     QLocale locale_;

@@ -11,6 +11,7 @@
 #include "DynList.h"
 #include "MainWindowHost.h"
 #include "PlatformServices.h"
+#include "QxProjectNotifier.h"
 
 namespace quendrix {
 
@@ -56,6 +57,8 @@ struct ShellState {
     // How the saved windows come back after a project file is opened
     // (installed by the main window; unset: nothing is re-created).
     ChildWindowCreators WindowCreators;
+    // The change notice, which every child window subscribes to.
+    QxProjectNotifier Notifier;
 };
 
 extern ShellState Shl;

@@ -70,4 +70,45 @@ std::vector<int32_t> SelColsNumbers(const TaggedValue& selCols) {
     }
 }
 
+void RemapChartSelCols(const DynList<int32_t>& oldCVarInUse, int32_t oldNoOfCVar) {
+    Guard("RemapChartSelCols", [&] {
+        // Old list number -> slot, slot -> new list number.
+        std::vector<int32_t> oldSlots;
+        for (int32_t s = 0; s < oldCVarInUse.Count(); ++s)
+            if (oldCVarInUse[s] == 1) oldSlots.push_back(s);
+        auto newNumberOf = [](int32_t slot) {
+            const ProjStatusRec& p = Eng.ProjStatus;
+            int32_t k = 0;
+            for (int32_t s = 0; s < p.CVarInUse.Count(); ++s) {
+                if (p.CVarInUse[s] != 1) continue;
+                if (s == slot) return k;
+                ++k;
+            }
+            return -2;  // no longer in use
+        };
+        const int32_t membership = Eng.NoOfCVar + Eng.NoOfRVar;
+        for (ChartRec& def : Eng.ChartInfoList) {
+            std::vector<int32_t> cols;
+            try {
+                cols = SelColsNumbers(def.SelCols);
+            } catch (const QxError&) {
+                continue;  // not a list of numbers: left for the load to refuse
+            }
+            for (int32_t& c : cols) {
+                if (c >= 0 && c < oldNoOfCVar) {
+                    const int32_t slot = static_cast<size_t>(c) < oldSlots.size() ? oldSlots[c] : -1;
+                    const int32_t n = newNumberOf(slot);
+                    if (n >= 0) c = n;  // a removed variable's chart window closes itself
+                } else if (c >= oldNoOfCVar && c < oldNoOfCVar + Eng.NoOfRVar) {
+                    c = c - oldNoOfCVar + Eng.NoOfCVar;
+                } else if (c >= 0) {
+                    c = membership;
+                }
+            }
+            def.SelCols = TaggedValue::Int32List(cols);
+        }
+    });
+}
+
+
 }  // namespace quendrix

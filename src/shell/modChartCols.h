@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "DynList.h"
 #include "TaggedValue.h"
 
 class QComboBox;
@@ -39,6 +40,11 @@ int32_t SelColToSelType(int32_t mode, int32_t col);
 int32_t SelColTypeToTypeIndex(int32_t col, int32_t kind);
 // The slot of the n-th control-variable slot in use (from 0); 0 when there is none.
 int32_t GetCVarIndexForListIndex(int32_t n);
+
+// After control variables were added or removed: every chart definition's
+// column numbers are renumbered from the old slots in use (`oldCVarInUse`,
+// `oldNoOfCVar`) to the present ones, so they name the same variables.
+void RemapChartSelCols(const DynList<int32_t>& oldCVarInUse, int32_t oldNoOfCVar);
 
 // The column numbers held by a chart definition's SelCols: a list of 32-bit
 // numbers, or a list of 16-bit values.  Anything else raises a type mismatch.

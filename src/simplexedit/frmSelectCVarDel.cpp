@@ -3,8 +3,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-#include "ChartsEntry.h"
-#include "DbaseWinEntry.h"
 #include "EngineHost.h"
 #include "EngineState.h"
 #include "HelpService.h"
@@ -12,10 +10,11 @@
 #include "QxFlexGrid.h"
 #include "QxText.h"
 #include "SimplexEditEntry.h"
-#include "TrialEvalEntry.h"
 #include "Twips.h"
 #include "frmChangeCurrSimplex.h"
+#include "modChartCols.h"
 #include "modFlexGridMisc.h"
+#include "modMdiWinMisc.h"
 #include "modMenuControl.h"
 #include "modMessage.h"
 
@@ -170,11 +169,11 @@ void frmSelectCVarDel::CommitRemoval() {
     // every chart keeps its variable (a response chart stays on its response).
     RemapChartSelCols(Eng.CVarChangeInfo.CVarInUseBackup, oldNoOfCVar);
     NewTrialRestart();
-    UpdateDbaseWinCellForeColor();
-    UpdateAllCurrTrialWinData();
     Host().SetMCStatus(MCCVarRemoved, 0);
     SetNoOfCVarStatusBarMessage(0);
-    RemoveUnrefChartWin();
+    // The charts of a removed variable close themselves.
+    Host().ProjectChanged({.Kind = ProjectChangeKind::ControlVariablesRemoved});
+    if (AllMdiWinClosed()) SetMCStatus(MCAllMdiWinClosed, 0);
 }
 
 void frmSelectCVarDel::cmdCVarDelCancel_Click() {

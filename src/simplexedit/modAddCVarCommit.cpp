@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "ChartsEntry.h"
-#include "DbaseWinEntry.h"
 #include "EngineHost.h"
 #include "EngineState.h"
 #include "QxError.h"
 #include "QxText.h"
-#include "TrialEvalEntry.h"
 #include "modChangeSimplex.h"
+#include "modChartCols.h"
 #include "modMessage.h"
 #include "modRestart.h"
 
@@ -176,9 +174,7 @@ bool CommitAddCVar(const AddCVarCommitInput& in) {
             ps.CVarChangeActive = 0;
         }
         UpdateTrialsInUseInfo();
-        RedoAllDbaseWinInfo();
-        UpdateDbaseWinCellForeColor();
-        UpdateAllCurrTrialWinData();
+        Host().ProjectChanged({.Kind = ProjectChangeKind::ControlVariableAdded});
         SetNoOfCVarStatusBarMessage(0);
     });
     return committed;

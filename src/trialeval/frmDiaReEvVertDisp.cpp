@@ -20,6 +20,7 @@
 #include "modDbase.h"
 #include "modFlexGridMisc.h"
 #include "modMessage.h"
+#include "modOptimizeSteps.h"
 #include "modReEvaluate.h"
 #include "modTests.h"
 #include "modVertDisp.h"
@@ -162,8 +163,8 @@ void frmDiaReEvVertDisp::cmdReEvVertDispOK_Click() {
         PutReEvVertDispRVarVal();
         CalcReEvMeanResponse();
         CalculateAggrMembership(Eng.ReEvTrial);
-        TrialInfoToDbases(TiReEvTrialEvaluated);
-        FinishEnterResponse(*this, MCTrialReEvaluated);
+        StoreEvaluatedReEvTrial();
+        FinishEnterResponse(*this);
     });
 }
 

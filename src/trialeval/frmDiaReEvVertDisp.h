@@ -2,7 +2,7 @@
 // with its settings, read only, one cell per response, and the number of
 // earlier evaluations of the same point that each new response is averaged
 // with.  OK stores the averaged responses, computes the aggregated
-// membership, stores the trial and runs the tests and refreshes of an
+// membership, and the engine stores the trial and runs the tests of an
 // evaluated trial.  Resizing is left to the dialog's layouts.
 #pragma once
 #include <cstdint>

@@ -20,6 +20,7 @@
 #include "modDeterminant.h"
 #include "modFlexGridMisc.h"
 #include "modMessage.h"
+#include "modOptimizeSteps.h"
 #include "modRounding.h"
 #include "modTests.h"
 #include "modVertDisp.h"
@@ -454,8 +455,8 @@ void frmDiaVertDisp::cmdVerDispOK_Click() {
         }
         PutVertDispRVarVal();
         CalculateAggrMembership(Eng.EvTrial);
-        TrialInfoToDbases(TiTrialEvaluated);
-        FinishEnterResponse(*this, MCTrialEvaluated);
+        StoreEvaluatedTrial();
+        FinishEnterResponse(*this);
     });
 }
 

@@ -1,10 +1,11 @@
 // "Enter Response": the proposed trial (EvTrial) with its settings, read only,
 // and one cell per response.  The user types the measured responses or
-// presses Impossible; OK stores them, computes the aggregated membership,
-// stores the trial, runs the plausibility and objective tests and refreshes
-// the windows.  User Def starts an edit of the settings (a trial of the
-// user's own), Done ends it after rounding and checking them; the Restart
-// box chooses how the next Calculate New Trial goes on.
+// presses Impossible; OK puts them in and computes the aggregated
+// membership, and the engine stores the trial, runs the plausibility and
+// objective tests and tells the windows.  User Def starts an edit of the
+// settings (a trial of the user's own), Done ends it after rounding and
+// checking them; the Restart box chooses how the next Calculate New Trial
+// goes on.
 #pragma once
 #include <cstdint>
 #include <vector>

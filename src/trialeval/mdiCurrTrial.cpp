@@ -10,6 +10,7 @@
 #include "QxKeyCodes.h"
 #include "QxRichTextBox.h"
 #include "QxText.h"
+#include "ShellState.h"
 #include "TrialEvalEntry.h"
 #include "Twips.h"
 #include "modMdiWinMisc.h"
@@ -43,6 +44,7 @@ mdiCurrTrial::mdiCurrTrial(QWidget* parent) : QMdiSubWindow(parent) {
     rtxCurrTrial->installEventFilter(this);
     rtxCurrTrial->viewport()->installEventFilter(this);
     setWidget(rtxCurrTrial);  // fills the client area, also after each resize
+    connect(&Shl.Notifier, &QxProjectNotifier::changed, this, &mdiCurrTrial::ProjectChanged);
 }
 
 void mdiCurrTrial::CurrTrialForm_Load() {
@@ -76,6 +78,25 @@ void mdiCurrTrial::CurrTrialForm_MouseUp(int16_t Button, const char* handler) {
 
 void mdiCurrTrial::UpdateCurrTrialData() {
     Guard("UpdateCurrTrialData", [&] { LoadCurrTrialData(*this); });
+}
+
+void mdiCurrTrial::ProjectChanged(const ProjectChange& change) {
+    if (unloaded_) return;  // closed, waiting to be deleted
+    switch (change.Kind) {
+    case ProjectChangeKind::TrialProposed:
+    case ProjectChangeKind::TrialEvaluated:
+    case ProjectChangeKind::FirstSimplexEvaluated:
+    case ProjectChangeKind::TrialsEdited:
+    case ProjectChangeKind::ControlVariableAdded:
+    case ProjectChangeKind::ControlVariablesRemoved:
+        UpdateCurrTrialData();
+        break;
+    case ProjectChangeKind::DefinitionChanged:
+        if (change.Parts != 0) UpdateCurrTrialData();
+        break;
+    default:
+        break;  // the report shows the trials to run, not the store's cells
+    }
 }
 
 void mdiCurrTrial::closeEvent(QCloseEvent* e) {

@@ -4,7 +4,7 @@
 #include <QMdiSubWindow>
 #include <cstdint>
 
-#include "ChildWindowViews.h"
+#include "ProjectChange.h"
 #include "QxMdiChild.h"
 
 namespace quendrix {
@@ -19,9 +19,9 @@ struct CurrTrialWinStateRec {
 };
 extern CurrTrialWinStateRec Ctw;
 
-class mdiCurrTrial : public QMdiSubWindow, public QxMdiChild, public QxCurrTrialView {
+class mdiCurrTrial : public QMdiSubWindow, public QxMdiChild {
     Q_OBJECT
-    Q_INTERFACES(quendrix::QxMdiChild quendrix::QxCurrTrialView)
+    Q_INTERFACES(quendrix::QxMdiChild)
 public:
     explicit mdiCurrTrial(QWidget* parent = nullptr);
 
@@ -34,7 +34,9 @@ public:
     void CurrTrialForm_KeyDown(int16_t KeyCode, int16_t Shift);
     void CurrTrialForm_MouseUp(int16_t Button, const char* handler);
     // The report written again.
-    void UpdateCurrTrialData() override;
+    void UpdateCurrTrialData();
+    // A change notice: the report written again when it shows what changed.
+    void ProjectChanged(const ProjectChange& change);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "EngineHost.h"
 #include "EngineState.h"
 #include "QxError.h"
 #include "ShellState.h"
@@ -97,7 +96,13 @@ void RemoveCurrTrialWin(int32_t& index) {
     });
 }
 
-void UpdateCurrTrialWinData() { Host().UpdateCurrTrialWinData(); }
+void UpdateCurrTrialWinData() {
+    Guard("UpdateCurrTrialWinData", [] {
+        const int32_t n = std::min(Eng.MdiWinInfo.NoOfCurrTrialWin, Shl.CurrTrialWinList.Count());
+        for (int32_t i = 0; i < n; ++i)
+            if (mdiCurrTrial* w = CurrTrialWinAt(i)) w->UpdateCurrTrialData();
+    });
+}
 
 void UpdateAllCurrTrialWinData() {
     Guard("UpdateAllCurrTrialWinData", [] {

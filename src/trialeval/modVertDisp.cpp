@@ -2,7 +2,6 @@
 
 #include <QPalette>
 
-#include "ChartsEntry.h"
 #include "EngineHost.h"
 #include "QxError.h"
 #include "QxFlexGrid.h"
@@ -118,14 +117,7 @@ void ReadOnlyGridKeyPress(int16_t& keyAscii) {
     keyAscii = KeyPressCCP(keyAscii);
 }
 
-void FinishEnterResponse(QxModalDialog& dialog, int32_t mcStatus) {
-    Eng.CurrTrialInfo.Evaluated = 1;
-    CheckRespReasonable();
-    CheckObjReached();
-    UpdateChartWinData();
-    Host().UpdateCurrTrialWinData();
-    Host().SetMCStatus(mcStatus, 0);
-    SetMainStatusBarMessage(8, "");
+void FinishEnterResponse(QxModalDialog& dialog) {
     dialog.Unload();
     if (Eng.RespUnreasonableMsgShown == -1 || Eng.ObjReachedMsgShown == -1) {
         if (QWidget* main = dialog.parentWidget()) {

@@ -49,10 +49,8 @@ double VertDispCellValue(const QxFlexGrid& grid, int32_t col);
 // A key typed on a grid that is only shown: Ctrl+C copies; Ctrl+X and Ctrl+V
 // beep and are dropped; any other key is left as it is.
 void ReadOnlyGridKeyPress(int16_t& keyAscii);
-// The end of OK for a stored trial: the evaluated mark, the plausibility and
-// objective tests, the charts and current-trial windows, menu state
-// `mcStatus`, status text 8; the dialog is unloaded and the main window comes
-// to the front when a test showed its message.
-void FinishEnterResponse(QxModalDialog& dialog, int32_t mcStatus);
+// The end of OK once the trial is stored: the dialog is unloaded and the
+// main window comes to the front when a test showed its message.
+void FinishEnterResponse(QxModalDialog& dialog);
 
 }  // namespace quendrix

@@ -63,7 +63,8 @@ protected:
         r.Evaluated = 1;
         r.Impossible = impossible ? 1 : 0;
         r.CurrMemb = impossible ? -1.0 : memb;
-        UpdateChartWinData();
+        // Every chart window takes the step the newest trial asks for.
+        Host().ProjectChanged({.Kind = ProjectChangeKind::TrialEvaluated, .Row = 5});
     }
     int32_t Charted() { return Eng.MainDbaseList[5].Charted; }
     // Saves the charts and opens them again as a project file's open does.
@@ -343,7 +344,7 @@ TEST_F(ChartWindows, RemovedVariableClosesItsCharts) {
     CreateChart(ChartXY, {1, 2});
     CreateChart(ChartLine, {2});
     Eng.ProjStatus.CVarInUse[2] = -1;
-    RemoveUnrefChartWin();
+    Host().ProjectChanged({.Kind = ProjectChangeKind::ControlVariablesRemoved});
     QApplication::processEvents();
     EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 2);
     EXPECT_EQ(Chart(1).HeaderText(), "Yield vs. Trial Number");

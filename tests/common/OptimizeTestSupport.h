@@ -1,5 +1,5 @@
 // Shared pieces of the tests of the Optimize commands and the first-simplex
-// dialogs: a shell host that records what the commands ask of the windows,
+// dialogs: a shell host that records the menu states and change notices,
 // the worked example's project, and a way to play the user's part inside a
 // modal dialog.
 #pragma once
@@ -14,41 +14,29 @@
 
 #include "EngineState.h"
 #include "GuiTestSupport.h"
+#include "NoticeText.h"
 #include "ShellHost.h"
 #include "SimplexTestSupport.h"
 #include "modMessage.h"
 
 namespace quendrix::test {
 
-// The shell's host, recording menu states, database-window calls and
-// current-trial refreshes in one log; `DbaseSlots` database windows count as open.
+// The shell's host, recording menu states and the change notices in one log
+// (a notice as "Notice " and its NoticeText); the notices still reach the
+// windows.
 class CommandRecordingHost : public ShellHost {
 public:
     std::vector<int32_t> MCCodes;
     std::vector<std::string> Log;
-    int32_t DbaseSlots = -1;  // below 0: the real window list
-    int32_t CurrTrialRefreshes = 0;
 
     void SetMCStatus(int32_t code, int32_t value) override {
         MCCodes.push_back(code);
         Log.push_back("SetMCStatus " + std::to_string(code));
         ShellHost::SetMCStatus(code, value);
     }
-    int32_t DbaseWinSlotCount() override { return DbaseSlots < 0 ? ShellHost::DbaseWinSlotCount() : DbaseSlots; }
-    bool DbaseWinExists(int32_t slot) override { return DbaseSlots < 0 ? ShellHost::DbaseWinExists(slot) : true; }
-    void UpdateWinDbaseLen(int32_t slot) override {
-        Log.push_back("UpdateWinDbaseLen " + std::to_string(slot));
-        ShellHost::UpdateWinDbaseLen(slot);
-    }
-    void SetDbaseWinCellColor(int32_t row, int32_t r, uint32_t rgb) override {
-        Log.push_back("SetDbaseWinCellColor " + std::to_string(row) + " " + std::to_string(r) + " " +
-                      std::to_string(rgb));
-        ShellHost::SetDbaseWinCellColor(row, r, rgb);
-    }
-    void UpdateCurrTrialWinData() override {
-        ++CurrTrialRefreshes;
-        Log.push_back("UpdateCurrTrialWinData");
-        ShellHost::UpdateCurrTrialWinData();
+    void ProjectChanged(const ProjectChange& change) override {
+        Log.push_back("Notice " + NoticeText(change));
+        ShellHost::ProjectChanged(change);
     }
     // Log lines that start with `prefix`.
     std::vector<std::string> LogOf(const std::string& prefix) const {

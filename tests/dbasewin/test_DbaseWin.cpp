@@ -1,5 +1,5 @@
-// The database window's full load and the engine's cell writers, on real
-// windows in the main window's child area.
+// The database window's full load and its cell writers, driven by the
+// engine's change notices, on real windows in the main window's child area.
 #include <gtest/gtest.h>
 
 // (before Qt, whose "slots" keyword these engine helpers use as a name)
@@ -183,8 +183,7 @@ TEST_F(DbaseWinTest, EngineWritersKeepTwoWindowsCurrent) {
     }
     EXPECT_EQ(Eng.CurrTrialInfo.RespFlagged, 1);
     // The flag reset of the next Calculate New Trial: light yellow again, current cell on the last one.
-    for (int32_t j = 0; j < Eng.NoOfRVar; ++j)
-        Host().SetDbaseWinCellColor(Eng.CurrTrialInfo.LastTrackNo, j, 0xFFFFC0);
+    UncolourFlaggedResponses();
     for (int32_t s = 0; s < 2; ++s) {
         EXPECT_EQ(DbaseWin(s).msgDbase->CellBackColorAt(r, 3), kYellow);
         EXPECT_EQ(DbaseWin(s).msgDbase->Col(), Dbw.DbaseColFirstRVar + 1);
@@ -234,7 +233,7 @@ TEST_F(DbaseWinTest, WriterAndFullLoadAgreeOnARemovedSlot) {
     FirstMove();
     Eng.ProjStatus.CVarInUse[1] = -1;
     Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo].CVarStatus[1] = -1;
-    Host().CurrTrialCVarToDbaseWin(0);
+    DbaseWin(0).CurrTrialCVarToDbaseWin();
     const int32_t r = Eng.CurrTrialInfo.LastTrackNo + 2;
     mdiDbase& w = DbaseWin(0);
     EXPECT_EQ(Cell(w, r, 2), "--");
@@ -251,7 +250,7 @@ TEST_F(DbaseWinTest, NoWindowNothingReported) {
     EnterMembership(0.7);
     UpdateTrialsInsimplex(0, Eng.CurrTrialInfo.LastTrackNo);
     TimesRetDbasesUpdate(1, 2);
-    Host().SetDbaseWinCellColor(0, 0, 0x80FFFF);
+    Host().ProjectChanged({.Kind = ProjectChangeKind::ResponseFlagged, .Row = 0, .Index = 0});
     UpdateAllDbaseWinInfo();
     RedoAllDbaseWinInfo();
     UpdateDbaseWinCellForeColor();

@@ -23,6 +23,7 @@ std::vector<std::string> RecordingHost::LogOf(const std::string& prefix) const {
 
 void RecordingHost::Clear() {
     Log.clear();
+    Notices.clear();
     Messages.clear();
     Errors.clear();
 }
@@ -63,32 +64,15 @@ bool RecordingHost::SystemParseNumber(const std::string& text, double& out) {
 char RecordingHost::SystemDecimalChar() { return DecimalChar; }
 std::string RecordingHost::TodayShortDate() { return Date; }
 void RecordingHost::ResetWindowLists() { Rec("ResetWindowLists"); }
-int32_t RecordingHost::DbaseWinSlotCount() { return DbaseSlots; }
-bool RecordingHost::DbaseWinExists(int32_t slot) {
-    if (slot < 0 || slot >= DbaseSlots) return false;
-    return DbaseOpen.empty() || (static_cast<size_t>(slot) < DbaseOpen.size() && DbaseOpen[slot]);
+void RecordingHost::ProjectChanged(const ProjectChange& change) {
+    Rec("Notice " + NoticeText(change));
+    Notices.push_back(change);
 }
-void RecordingHost::FirstSimRVarToDbaseWin(int32_t slot) { Rec("FirstSimRVarToDbaseWin " + S(slot)); }
-void RecordingHost::FirstSimMembToDbaseWin(int32_t slot) { Rec("FirstSimMembToDbaseWin " + S(slot)); }
-void RecordingHost::UpdateWinDbaseLen(int32_t slot) { Rec("UpdateWinDbaseLen " + S(slot)); }
-void RecordingHost::CurrTrialTrialNoToDbaseWin(int32_t slot) { Rec("CurrTrialTrialNoToDbaseWin " + S(slot)); }
-void RecordingHost::CurrTrialCVarToDbaseWin(int32_t slot) { Rec("CurrTrialCVarToDbaseWin " + S(slot)); }
-void RecordingHost::CurrTrialRVarToDbaseWin(int32_t slot) { Rec("CurrTrialRVarToDbaseWin " + S(slot)); }
-void RecordingHost::CurrTrialMembToDbaseWin(int32_t slot) { Rec("CurrTrialMembToDbaseWin " + S(slot)); }
-void RecordingHost::CurrTrialTRetToDbaseWin(int32_t slot) { Rec("CurrTrialTRetToDbaseWin " + S(slot)); }
-void RecordingHost::CurrTrialTypeToDbaseWin(int32_t slot) { Rec("CurrTrialTypeToDbaseWin " + S(slot)); }
-void RecordingHost::SwitchDbaseWinTrialsInUse(int32_t slot, int32_t outRow, int32_t inRow) {
-    Rec("SwitchDbaseWinTrialsInUse " + S(slot) + " " + S(outRow) + " " + S(inRow));
+
+std::vector<std::string> RecordingHost::NoticeTexts() const {
+    std::vector<std::string> r;
+    for (const auto& n : Notices) r.push_back(NoticeText(n));
+    return r;
 }
-void RecordingHost::ChangeDbaseWinTrialsInUse(int32_t slot, int32_t row, int32_t state) {
-    Rec("ChangeDbaseWinTrialsInUse " + S(slot) + " " + S(row) + " " + S(state));
-}
-void RecordingHost::UpdateDbaseWinTimesRet(int32_t row) { Rec("UpdateDbaseWinTimesRet " + S(row)); }
-void RecordingHost::SetDbaseWinCellColor(int32_t trialRow, int32_t rvarIndex, uint32_t rgb) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%06X", rgb);
-    Rec("SetDbaseWinCellColor " + S(trialRow) + " " + S(rvarIndex) + " " + buf);
-}
-void RecordingHost::UpdateCurrTrialWinData() { Rec("UpdateCurrTrialWinData"); }
 
 }  // namespace quendrix::test

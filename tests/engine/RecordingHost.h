@@ -1,12 +1,14 @@
 // An engine host for tests: logs every call toward the windows as one line
-// of text, answers message boxes from a script and lets a test choose the
-// system's number format and today's date.
+// of text (a change notice as "Notice " and NoticeText), keeps the notices,
+// answers message boxes from a script and lets a test choose the system's
+// number format and today's date.
 #pragma once
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "EngineHost.h"
+#include "NoticeText.h"
 
 namespace quendrix::test {
 
@@ -21,10 +23,11 @@ public:
     std::vector<std::string> Errors;     // "procedure|number|description" of each report
     char DecimalChar = '.';              // the system's separator; anything else is "unusable"
     std::string Date = "2026-12-14";
-    int32_t DbaseSlots = 0;              // slots of DbaseWinList
-    std::vector<bool> DbaseOpen;         // which slots hold a window (default: all)
+    std::vector<ProjectChange> Notices;  // every change notice, in order
     std::string StatusText;
 
+    // The notices' texts (NoticeText) in order.
+    std::vector<std::string> NoticeTexts() const;
     // Only the lines of the log that start with `prefix`.
     std::vector<std::string> LogOf(const std::string& prefix) const;
     void Clear();
@@ -44,22 +47,7 @@ public:
     char SystemDecimalChar() override;
     std::string TodayShortDate() override;
     void ResetWindowLists() override;
-    int32_t DbaseWinSlotCount() override;
-    bool DbaseWinExists(int32_t slot) override;
-    void FirstSimRVarToDbaseWin(int32_t slot) override;
-    void FirstSimMembToDbaseWin(int32_t slot) override;
-    void UpdateWinDbaseLen(int32_t slot) override;
-    void CurrTrialTrialNoToDbaseWin(int32_t slot) override;
-    void CurrTrialCVarToDbaseWin(int32_t slot) override;
-    void CurrTrialRVarToDbaseWin(int32_t slot) override;
-    void CurrTrialMembToDbaseWin(int32_t slot) override;
-    void CurrTrialTRetToDbaseWin(int32_t slot) override;
-    void CurrTrialTypeToDbaseWin(int32_t slot) override;
-    void SwitchDbaseWinTrialsInUse(int32_t slot, int32_t outRow, int32_t inRow) override;
-    void ChangeDbaseWinTrialsInUse(int32_t slot, int32_t row, int32_t state) override;
-    void UpdateDbaseWinTimesRet(int32_t row) override;
-    void SetDbaseWinCellColor(int32_t trialRow, int32_t rvarIndex, uint32_t rgb) override;
-    void UpdateCurrTrialWinData() override;
+    void ProjectChanged(const ProjectChange& change) override;
 
 private:
     void Rec(const std::string& line) { Log.push_back(line); }

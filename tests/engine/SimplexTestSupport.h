@@ -1,5 +1,6 @@
 // Small helpers for the engine tests of the simplex: a defined project as the
-// project dialog's OK leaves it, and hand-made vertices.
+// project dialog's OK leaves it, hand-made vertices, and the user's part of
+// a step (the commands themselves are the engine's).
 #pragma once
 #include <initializer_list>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "QxText.h"
 #include "modCalcSimVert.h"
 #include "modDbase.h"
+#include "modOptimizeSteps.h"
 #include "modRestart.h"
 
 namespace quendrix::test {
@@ -94,26 +96,19 @@ inline void WorkedExampleProject(int32_t responses = 1) {
     SetFirstSimplex({MakeVertex({10, 10}, 0.8, 0), MakeVertex({12, 10}, 0.6, 1), MakeVertex({11, 12}, 0.4, 2)});
 }
 
-// The engine's part of the first move from the evaluated first simplex: the
-// reflection proposed and stored (the command itself is tested with the shell).
-inline void FirstMove() {
-    CalcFirstReflection();
-    TrialInfoToDbases(TiNewTrial);
-}
+// The first move from the evaluated first simplex, as Calculate New Trial makes it.
+inline void FirstMove() { CalculateNextTrial(); }
 
-// The user's result for the proposed trial: its membership, stored.
+// The user's result for the proposed trial: its membership, stored as Enter
+// Response's OK stores it.
 inline void EnterMembership(double memb) {
     Eng.EvTrial.CurrMemb = Eng.EvTrial.UsedMemb = memb;
     Eng.EvTrial.Evaluated = 1;
-    TrialInfoToDbases(TiTrialEvaluated);
-    Eng.CurrTrialInfo.Evaluated = 1;
+    StoreEvaluatedTrial();
 }
 
-// The engine's part of a later step: the decision, the proposal stored.
-inline void NextStep() {
-    CalcReflection(0);
-    TrialInfoToDbases(TiNewTrial);
-}
+// A later step, as Calculate New Trial makes it.
+inline void NextStep() { CalculateNextTrial(); }
 
 inline std::vector<double> Values(const TrialRec& t) { return {t.CVarVal.begin(), t.CVarVal.end()}; }
 

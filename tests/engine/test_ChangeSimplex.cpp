@@ -44,37 +44,16 @@ protected:
         FirstMove();  // trial 4, row 3, proposed
         host.Clear();
     }
-    // Calculate New Trial as the main window runs it; `yes` answers message 6.
+    // Calculate New Trial; `yes` answers message 6 (a reevaluation to run).
     void CalculateNewTrial(bool yes = true) {
-        ProjStatusRec& ps = Eng.ProjStatus;
-        if (ps.CVarChangeActive == 0 && ps.ReEvPending == 0) CheckTimesRetained();
-        if (ps.ReEvPending == -1) {
-            if (Eng.CurrTrialInfo.Evaluated == 1) {
-                PutReEvTrialToCurrSim();
-                ps.ReEvPending = 0;
-                ps.ReEvIndex = -1;
-            } else if (yes) {
-                ReEvaluate();
-                return;
-            } else {
-                ps.ReEvPending = 0;
-            }
-        }
-        if (ps.UserDefRestart == 1) {
-            CalcUserDefRestartReflection();
-            TrapTrialMixConstraintViolation();
-            ps.UserDefRestart = 0;
-        } else {
-            CalcReflection(0);
-            TrapTrialMixConstraintViolation();
-        }
-        TrialInfoToDbases(TiNewTrial);
+        host.Answers.push_back(yes ? MessageAnswerYes : 7);
+        CalculateNextTrial();
+        host.Answers.clear();
     }
     void EnterReEvResponse(double memb) {
         Eng.ReEvTrial.CurrMemb = Eng.ReEvTrial.UsedMemb = memb;
         Eng.ReEvTrial.Evaluated = 1;
-        TrialInfoToDbases(TiReEvTrialEvaluated);
-        Eng.CurrTrialInfo.Evaluated = 1;
+        StoreEvaluatedReEvTrial();
     }
     // The Change Simplex to Use dialog in a plain change: the current vertices
     // preselected, the last one replaced by `lastRow`, then its OK.
@@ -142,31 +121,36 @@ TEST_F(ChangeSimplex, HiddenVertexIsKeptAndNoRowMinusOneIsRead) {
     EXPECT_TRUE(host.Errors.empty());
 }
 
-TEST_F(ChangeSimplex, MarksMoveInTheStoreThenInEveryWindow) {
+TEST_F(ChangeSimplex, MarksMoveInTheStoreThenAreAnnounced) {
     EnterMembership(0.7);
-    host.DbaseSlots = 3;
-    host.DbaseOpen = {true, false, true};
     Eng.ChangeSimInfo.OldSimTrackNoList = DynList<int32_t>{0, 1, 2};
     Eng.ChangeSimInfo.SelSimTrackNoList = DynList<int32_t>{3, 1, 0};
     PutChangedSimplexToCurrSimList(3);
     host.Clear();
     UpdateTrialsInUseInfo();
-    std::vector<std::string> want;
-    for (int slot : {0, 2}) {
-        for (int row : {0, 1, 2}) want.push_back("ChangeDbaseWinTrialsInUse " + std::to_string(slot) + " " + std::to_string(row) + " 0");
-        for (int row : {3, 1, 0}) want.push_back("ChangeDbaseWinTrialsInUse " + std::to_string(slot) + " " + std::to_string(row) + " 1");
-    }
-    EXPECT_EQ(host.Log, want);
+    // One notice: the old rows lose the mark, then the chosen rows get it.
+    EXPECT_EQ(host.Log, std::vector<std::string>{"Notice SimplexChanged 0 1 2 / 3 1 0"});
     // Rows 0 and 1 are in both lists and stay marked.
     EXPECT_EQ(Eng.MainDbaseList[0].InSimplex, 1);
     EXPECT_EQ(Eng.MainDbaseList[1].InSimplex, 1);
     EXPECT_EQ(Eng.MainDbaseList[2].InSimplex, 0);
     EXPECT_EQ(Eng.MainDbaseList[3].InSimplex, 1);
+}
 
-    host.DbaseSlots = 0;  // no window: only the store changes
+// Calculate New Trial after a flagged response, the reevaluation accepted:
+// the flag cleared first, then the question, then the reevaluation trial
+// proposed in the next row (which the current-trial windows show).
+TEST_F(ChangeSimplex, AcceptedReevaluationIsAnnouncedAfterTheFlagIsCleared) {
+    EnterMembership(0.7);
+    Eng.CurrTrialInfo.RespFlagged = 1;
+    Eng.CurrSimList[0].TimesRet = 3;
     host.Clear();
-    UpdateTrialsInUseInfo();
-    EXPECT_TRUE(host.Log.empty());
+    CalculateNewTrial(true);
+    const std::vector<std::string> want = {"Notice ResponseUnflagged 3 0", "QuendrixMessage 6",
+                                           "Notice TrialProposed 4",       "SetTrialsStatusBarMessage 0",
+                                           "SetMCStatus 6 0",              "SetMainStatusBarMessage 9"};
+    EXPECT_EQ(host.Log, want);
+    EXPECT_EQ(Eng.CurrTrialInfo.RespFlagged, 0);
 }
 
 TEST_F(ChangeSimplex, EvaluatedReevaluationIsPutBackBeforeAHandChange) {

@@ -161,7 +161,6 @@ TEST_F(ReEvaluation, MeanOverTheChosenNumberOfEarlierEvaluations) {
 
 TEST_F(ReEvaluation, PutBackTakesTheSlotWithoutResorting) {
     Store({"1", "2", "3", "4"}, 3);
-    host.DbaseSlots = 1;
     ReEvaluate();
     Eng.ReEvTrial.CurrMemb = Eng.ReEvTrial.UsedMemb = 0.01;  // now the lowest of the simplex
     Eng.ReEvTrial.Evaluated = 1;
@@ -174,7 +173,7 @@ TEST_F(ReEvaluation, PutBackTakesTheSlotWithoutResorting) {
     EXPECT_EQ(Eng.CurrSimList[2].CurrMemb, 0.4);
     EXPECT_EQ(Eng.MainDbaseList[3].InSimplex, 0);
     EXPECT_EQ(Eng.MainDbaseList[4].InSimplex, 1);
-    EXPECT_EQ(host.Log, std::vector<std::string>{"SwitchDbaseWinTrialsInUse 0 3 4"});
+    EXPECT_EQ(host.Log, std::vector<std::string>{"Notice VertexReplaced 3 4"});
 }
 
 TEST_F(ReEvaluation, HiddenVertexHasNoRowToTouch) {

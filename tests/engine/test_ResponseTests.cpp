@@ -6,6 +6,7 @@
 
 #include "EngineState.h"
 #include "RecordingHost.h"
+#include "modOptimizeSteps.h"
 #include "modTests.h"
 
 using namespace quendrix;
@@ -69,10 +70,26 @@ TEST_F(ResponseTest, PlausibleBandBoundaries) {
 TEST_F(ResponseTest, TwoFlaggedResponsesColourThenTellEach) {
     Eng.EvTrial.RVarVal = DynList<double>{30.0, -1.0};
     CheckRespReasonable();
-    const std::vector<std::string> want = {"SetDbaseWinCellColor 3 0 80FFFF", "QuendrixMessage 9",
-                                           "SetDbaseWinCellColor 3 1 80FFFF", "QuendrixMessage 9"};
+    const std::vector<std::string> want = {"Notice ResponseFlagged 3 0", "QuendrixMessage 9",
+                                           "Notice ResponseFlagged 3 1", "QuendrixMessage 9"};
     EXPECT_EQ(host.Log, want);
     EXPECT_EQ(Eng.RVarUnreasonable, (DynList<int32_t>{1, 1}));
+}
+
+// Enter Response's storing as the user sees it: the row's cells, each flagged
+// cell with its message 9, then the charts and current-trial windows, the
+// menu state and the status text.
+TEST_F(ResponseTest, StoredTrialIsAnnouncedInTheOrderTheUserSeesIt) {
+    Eng.CurrTrialInfo.LastTrackNo = 3;
+    Eng.EvTrial.RVarVal = DynList<double>{30.0, -1.0};
+    StoreEvaluatedTrial();
+    const std::vector<std::string> want = {
+        "Notice TrialResponsesStored 3", "SetTrialsStatusBarMessage 0", "Notice ResponseFlagged 3 0",
+        "QuendrixMessage 9",             "Notice ResponseFlagged 3 1",  "QuendrixMessage 9",
+        "Notice TrialEvaluated 3",       "SetMCStatus 5 0",             "SetMainStatusBarMessage 8"};
+    EXPECT_EQ(host.Log, want);
+    EXPECT_EQ(Eng.CurrTrialInfo.Evaluated, 1);
+    EXPECT_EQ(Eng.MainDbaseList[3], Eng.EvTrial);
 }
 
 TEST_F(ResponseTest, PendingReevaluationTestsTheReevaluationTrial) {
@@ -82,7 +99,7 @@ TEST_F(ResponseTest, PendingReevaluationTestsTheReevaluationTrial) {
     Eng.EvTrial.RVarVal = DynList<double>{11.0, 7.0};
     Eng.EvTrial.TrackNo = 2;
     CheckRespReasonable();
-    EXPECT_EQ(host.LogOf("SetDbaseWinCellColor"), std::vector<std::string>{"SetDbaseWinCellColor 3 0 80FFFF"});
+    EXPECT_EQ(host.LogOf("Notice ResponseFlagged"), std::vector<std::string>{"Notice ResponseFlagged 3 0"});
 }
 
 TEST_F(ResponseTest, TrialWithoutARowIsFlaggedWithoutColouring) {

@@ -30,16 +30,11 @@ protected:
         SetFirstSimplex({v(a, 0.8, 0), v(b, 0.6, 1), v(c, 0.4, 2)});
         host.Clear();
     }
-    void FirstMoveWithTrap() {
-        CalcFirstReflection();
-        TrapTrialMixConstraintViolation();
-        TrialInfoToDbases(TiNewTrial);
-    }
 };
 
 TEST_F(MixtureTrap, InfeasibleReflectionGivesTheContractionUnderTheSameLabel) {
     Simplex({10, 10}, {60, 10}, {10, 60});  // R = (60, -40), Cw = (22.5, 35)
-    FirstMoveWithTrap();
+    FirstMove();
     EXPECT_EQ(Eng.CurrTrialInfo.EvTrialType, TrialTypeCw);
     EXPECT_EQ(Values(Eng.EvTrial), (std::vector<double>{22.5, 35, 42.5}));
     EXPECT_EQ(Eng.EvTrial.TrialNo.Trimmed(), "4");
@@ -56,7 +51,7 @@ TEST_F(MixtureTrap, InfeasibleReflectionGivesTheContractionUnderTheSameLabel) {
 
 TEST_F(MixtureTrap, InfeasibleExpansionAcceptsTheReflectionWithoutCounting) {
     Simplex({10, 10}, {20, 10}, {10, 20});  // R = (20, 0) feasible, E = (25, -10) not
-    FirstMoveWithTrap();
+    FirstMove();
     ASSERT_EQ(Eng.CurrTrialInfo.EvTrialType, TrialTypeR);
     EnterMembership(0.9);  // better than the best: the expansion is proposed
     CalcReflection(0);
@@ -77,11 +72,10 @@ TEST_F(MixtureTrap, InfeasibleExpansionAcceptsTheReflectionWithoutCounting) {
 
 TEST_F(MixtureTrap, StopsAfterOneHundredHiddenSteps) {
     Simplex({150, 0}, {160, 0}, {150, 5});  // every candidate breaks the constraint
-    host.DbaseSlots = 1;
-    FirstMoveWithTrap();
+    FirstMove();
     // Steps alternate: the reflection is hidden, then the contraction is hidden
     // and accepted.  100 steps accept 50 hidden vertices and end with R proposed.
-    EXPECT_EQ(host.LogOf("SwitchDbaseWinTrialsInUse").size(), 50u);
+    EXPECT_EQ(host.LogOf("Notice VertexReplaced").size(), 50u);
     EXPECT_EQ(Eng.CurrTrialInfo.EvTrialType, TrialTypeR);
     EXPECT_EQ(CheckTrialMixConstraint(Eng.EvTrial), 1);
     EXPECT_EQ(Eng.EvTrial.TrackNo, 3);
@@ -111,9 +105,7 @@ protected:
     RecordingHost host;
     void SetUp() override {
         WorkedExampleProject();
-        CalcFirstReflection();
-        TrapTrialMixConstraintViolation();
-        TrialInfoToDbases(TiNewTrial);
+        FirstMove();
         host.Clear();
     }
 };
@@ -134,7 +126,8 @@ TEST_F(Restarts, UnevaluatedProposalKeepsItsLabelAndRow) {
     EXPECT_EQ(Values(Eng.EvTrial), (std::vector<double>{9, 12}));
     EXPECT_EQ(Eng.MainDbaseList.Count(), 4);
     EXPECT_EQ(Eng.MainDbaseList[3], Eng.EvTrial);
-    EXPECT_EQ(host.LogOf("UpdateCurrTrialWinData").size(), 1u);
+    // One proposal, which the database and current-trial windows show.
+    EXPECT_EQ(host.LogOf("Notice TrialProposed"), std::vector<std::string>{"Notice TrialProposed 3"});
     EXPECT_EQ(host.LogOf("SetMCStatus"), std::vector<std::string>{"SetMCStatus 6 0"});
     ExpectStoreRowsInOrder();
 }
@@ -158,8 +151,7 @@ TEST_F(Restarts, EvaluatedProposalStaysAndTheNextLabelIsTaken) {
 
 TEST_F(Restarts, UserDefinedRestartWhileAnExpansionIsPendingProposesTheReflection) {
     EnterMembership(0.9);
-    CalcReflection(0);
-    TrialInfoToDbases(TiNewTrial);
+    NextStep();
     ASSERT_EQ(Eng.CurrTrialInfo.EvTrialType, TrialTypeE);  // E proposed as trial 5, row 4
     // The user types settings of their own, measures them and asks for a restart.
     Eng.EvTrial.CVarVal = DynList<double>{13, 13};
@@ -168,10 +160,7 @@ TEST_F(Restarts, UserDefinedRestartWhileAnExpansionIsPendingProposesTheReflectio
     Eng.ProjStatus.UserDefRestart = 1;
     const int32_t leaving = Eng.CurrSimList[2].TrackNo;
 
-    CalcUserDefRestartReflection();
-    TrapTrialMixConstraintViolation();
-    Eng.ProjStatus.UserDefRestart = 0;
-    TrialInfoToDbases(TiNewTrial);
+    NextStep();
 
     EXPECT_EQ(Eng.CurrTrialInfo.EvTrialType, TrialTypeR);
     EXPECT_EQ(Eng.EvTrial.TrialType, TrialTypeR);

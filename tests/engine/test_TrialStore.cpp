@@ -32,45 +32,35 @@ protected:
     }
 };
 
-TEST_F(TrialStore, ModeTableCallsTheWritersWindowByWindow) {
-    const std::vector<std::string> newTrial = {"UpdateWinDbaseLen", "CurrTrialTrialNoToDbaseWin",
-                                               "CurrTrialCVarToDbaseWin", "CurrTrialTRetToDbaseWin",
-                                               "CurrTrialTypeToDbaseWin"};
-    const std::vector<std::string> evaluated = {"CurrTrialRVarToDbaseWin", "CurrTrialMembToDbaseWin"};
+// Each mode announces the rows it stored once, whatever windows are open;
+// the windows write their own cells from the notice.
+TEST_F(TrialStore, ModeTableAnnouncesWhatWasStored) {
     struct Case {
         int32_t mode;
-        std::vector<std::string> writers;
+        std::vector<std::string> notices;
     };
     const Case cases[] = {
         {TiFirstSim, {}},
-        {TiFirstSimEvaluated, {"FirstSimRVarToDbaseWin", "FirstSimMembToDbaseWin"}},
-        {TiNewTrial, newTrial},
-        {TiTrialCVarChanged, {"CurrTrialCVarToDbaseWin"}},
-        {TiTrialEvaluated, evaluated},
-        {TiReEvTrial, newTrial},
-        {TiReEvTrialEvaluated, evaluated},
+        {TiFirstSimEvaluated, {"FirstSimplexResponsesStored"}},
+        {TiNewTrial, {"TrialProposed 3"}},
+        {TiTrialCVarChanged, {"TrialSettingsChanged 3"}},
+        {TiTrialEvaluated, {"TrialResponsesStored 3"}},
+        {TiReEvTrial, {"TrialProposed 3"}},
+        {TiReEvTrialEvaluated, {"TrialResponsesStored 3"}},
         {1, {}},
         {6, {}},
     };
-    // 0, 1 and 2 windows, and 3 slots of which the middle one holds no window.
-    const std::vector<std::vector<bool>> windowSets = {{}, {true}, {true, true}, {true, false, true}};
-    for (const auto& open : windowSets) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE("mode " + std::to_string(c.mode) + ", slots " + std::to_string(open.size()));
-            Stored();
-            Eng.ReEvTrial = Eng.EvTrial;
-            host.DbaseSlots = static_cast<int32_t>(open.size());
-            host.DbaseOpen = open;
-            host.Clear();
-            TrialInfoToDbases(c.mode);
-            std::vector<std::string> expected;
-            for (int32_t slot = 0; slot < static_cast<int32_t>(open.size()); ++slot)
-                if (open[static_cast<size_t>(slot)])
-                    for (const auto& w : c.writers) expected.push_back(w + " " + std::to_string(slot));
-            expected.push_back("SetTrialsStatusBarMessage 0");
-            EXPECT_EQ(Writers(), expected);
-            EXPECT_TRUE(host.Errors.empty());
-        }
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        Stored();
+        Eng.ReEvTrial = Eng.EvTrial;
+        host.Clear();
+        TrialInfoToDbases(c.mode);
+        std::vector<std::string> expected;
+        for (const auto& n : c.notices) expected.push_back("Notice " + n);
+        expected.push_back("SetTrialsStatusBarMessage 0");
+        EXPECT_EQ(Writers(), expected);
+        EXPECT_TRUE(host.Errors.empty());
     }
 }
 
@@ -104,20 +94,17 @@ TEST_F(TrialStore, StoreStepsOfTheModes) {
     EXPECT_TRUE(host.Errors.empty());
 }
 
-TEST_F(TrialStore, AFailedStoreStepIsReportedAndTheWindowsStillRun) {
+TEST_F(TrialStore, AFailedStoreStepIsReportedAndTheWindowsStillHearOfIt) {
     Stored();
-    host.DbaseSlots = 1;
     host.Clear();
     Eng.CurrTrialInfo.LastTrackNo = 9;  // no such row
     TrialInfoToDbases(TiTrialEvaluated);
     EXPECT_EQ(host.Errors, (std::vector<std::string>{"CurrTrialToDbase|9|Subscript out of range"}));
-    EXPECT_EQ(Writers(), (std::vector<std::string>{"CurrTrialRVarToDbaseWin 0", "CurrTrialMembToDbaseWin 0",
-                                                   "SetTrialsStatusBarMessage 0"}));
+    EXPECT_EQ(Writers(), (std::vector<std::string>{"Notice TrialResponsesStored 9", "SetTrialsStatusBarMessage 0"}));
 }
 
 TEST_F(TrialStore, MarksAndTimesRetPassOverRowMinusOne) {
     Stored();
-    host.DbaseSlots = 2;
     host.Clear();
     UpdateTrialsInsimplex(-1, 1);
     UpdateTrialsInsimplex(2, -1);
@@ -126,10 +113,8 @@ TEST_F(TrialStore, MarksAndTimesRetPassOverRowMinusOne) {
     EXPECT_EQ(Eng.MainDbaseList[1].InSimplex, 1);
     EXPECT_EQ(Eng.MainDbaseList[2].InSimplex, 0);
     EXPECT_EQ(Eng.MainDbaseList[0].TimesRet, 4);
-    EXPECT_EQ(host.Log, (std::vector<std::string>{
-                            "SwitchDbaseWinTrialsInUse 0 -1 1", "SwitchDbaseWinTrialsInUse 1 -1 1",
-                            "SwitchDbaseWinTrialsInUse 0 2 -1", "SwitchDbaseWinTrialsInUse 1 2 -1",
-                            "UpdateDbaseWinTimesRet 0"}));
+    EXPECT_EQ(host.Log, (std::vector<std::string>{"Notice VertexReplaced -1 1", "Notice VertexReplaced 2 -1",
+                                                  "Notice TimesRetChanged 0"}));
     EXPECT_TRUE(host.Errors.empty());
 }
 

@@ -112,7 +112,9 @@ TEST_F(FirstVertDialog, OkEvaluatesTheFirstSimplex) {
     EXPECT_EQ(Eng.ProjStatus.FirstSimEvaluated, 1);
     EXPECT_EQ(host.MCCodes, (std::vector<int32_t>{MCFirstSimplexEvaluated}));
     EXPECT_EQ(Status(), "Please, calculate the next trial.");
-    EXPECT_EQ(host.CurrTrialRefreshes, 1);
+    // The rows' responses and memberships, then the charts and current-trial windows.
+    EXPECT_EQ(host.LogOf("Notice"), (std::vector<std::string>{"Notice FirstSimplexResponsesStored",
+                                                              "Notice FirstSimplexEvaluated"}));
 }
 
 // Response rows at OK: numbers, all "--", mixed, no number, empty.

@@ -12,6 +12,7 @@
 #include "SimplexTestSupport.h"
 #include "modCalcResp.h"
 #include "modCalcStartSim.h"
+#include "modOptimizeSteps.h"
 #include "modReEvaluate.h"
 #include "modTests.h"
 #include "modTutor.h"
@@ -92,39 +93,26 @@ protected:
         }
     }
 
+    // Calculate New Trial; a reevaluation is accepted ("Reevaluate now?" answered Yes).
     void CalculateNewTrial() {
-        ProjStatusRec& ps = Eng.ProjStatus;
-        if (ps.ReEvPending == 0) CheckTimesRetained();
-        if (ps.ReEvPending == -1) {
-            if (Eng.CurrTrialInfo.Evaluated != 1) {
-                ReEvaluate();  // "Reevaluate now?" answered Yes
-                ++ReEvaluations;
-                return;
-            }
-            PutReEvTrialToCurrSim();
-            ps.ReEvPending = 0;
-            ps.ReEvIndex = -1;
-        }
-        if (ps.FirstReflectionDone == 0)
-            CalcFirstReflection();
-        else
-            CalcReflection(0);
-        TrapTrialMixConstraintViolation();
-        TrialInfoToDbases(TiNewTrial);
+        HostRec.Answers.push_back(MessageAnswerYes);
+        CalculateNextTrial();
+        HostRec.Answers.clear();
+        if (Eng.ProjStatus.ReEvPending == -1 && Eng.CurrTrialInfo.Evaluated != 1) ++ReEvaluations;
     }
 
+    // Enter Response's OK with the process's responses.
     void EnterResponse() {
         if (Eng.ProjStatus.ReEvPending == -1) {
             Measure(Eng.ReEvTrial);
             Eng.ReEvInfo.ReEvTrialsBack = std::min(Eng.ReEvInfo.NoOfReEvFound, 1);
             CalcReEvMeanResponse();
             CalculateAggrMembership(Eng.ReEvTrial);
-            TrialInfoToDbases(TiReEvTrialEvaluated);
+            StoreEvaluatedReEvTrial();
         } else {
             Measure(Eng.EvTrial);
-            TrialInfoToDbases(TiTrialEvaluated);
+            StoreEvaluatedTrial();
         }
-        Eng.CurrTrialInfo.Evaluated = 1;
     }
 
     double (*Process)(const std::vector<double>&, int32_t) = nullptr;

@@ -22,6 +22,12 @@
 #include "modCalcResp.h"
 #include "modOptimize.h"
 #include "modProjectLife.h"
+#include "DbaseWinEntry.h"
+#include "TrialEvalEntry.h"
+#include "QxRichTextBox.h"
+#include "mdiCurrTrial.h"
+#include "mdiDbase.h"
+#include <stdexcept>
 
 using namespace quendrix;
 using namespace quendrix::test;
@@ -74,6 +80,18 @@ protected:
         Eng.ProjStatus.FirstReflectionDone = 1;
         host.MCCodes.clear();
         host.Log.clear();
+    }
+    // The window of `list`'s slot 0 as a W.
+    template <class W>
+    static W& Window(const DynList<QPointer<QWidget>>& list) {
+        auto* w = qobject_cast<W*>(list[0].data());
+        if (!w) throw std::runtime_error("no such window");
+        return *w;
+    }
+    // The current-trial window's report shows the row of trial `label`.
+    static bool ReportShowsTrial(const std::string& label) {
+        const QString text = Window<mdiCurrTrial>(Shl.CurrTrialWinList).rtxCurrTrial->toPlainText();
+        return text.contains(QString::fromStdString("\t\t" + label + "\t"));
     }
 
     CommandRecordingHost host;
@@ -292,16 +310,22 @@ INSTANTIATE_TEST_SUITE_P(Lifecycle, CalculateNewTrialPaths, ::testing::Range(0, 
     return std::string(StepCases()[static_cast<size_t>(info.param)].Name);
 });
 
-// A proposed trial is stored and shown: TrialInfoToDbases(3) writes the new
-// row into the database windows, and the current-trial windows are refreshed.
+// A proposed trial is stored and announced once: the database windows write
+// the new row, and the current-trial windows show it.
 TEST_F(Optimize, TheNewTrialGoesToTheDatabaseAndCurrentTrialWindows) {
     AfterFirstMove();
     EnterMembership(0.7);
-    host.DbaseSlots = 1;
+    CreateDbaseWin();
+    CreateCurrTrialWin();
+    host.Log.clear();
     win.mnuOptimizeCalculateNewTrial_Click();
-    EXPECT_EQ(host.LogOf("UpdateWinDbaseLen").size(), 1u);
-    EXPECT_EQ(host.CurrTrialRefreshes, 1);
-    EXPECT_EQ(Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo].TrialNo.Trimmed(), "5");
+    const int32_t row = Eng.CurrTrialInfo.LastTrackNo;
+    EXPECT_EQ(host.LogOf("Notice TrialProposed"), std::vector<std::string>{"Notice TrialProposed " + std::to_string(row)});
+    EXPECT_EQ(Eng.MainDbaseList[row].TrialNo.Trimmed(), "5");
+    const QxFlexGrid& grid = *Window<mdiDbase>(Shl.DbaseWinList).msgDbase;
+    EXPECT_EQ(grid.Rows(), row + 3);
+    EXPECT_EQ(grid.TextMatrix(row + 2, 0), QStringLiteral("5"));
+    EXPECT_TRUE(ReportShowsTrial("5"));
 }
 
 // An accepted reevaluation is the trial to run next, so the current-trial
@@ -310,12 +334,14 @@ TEST_F(Optimize, AnAcceptedReevaluationIsShownInTheCurrentTrialWindows) {
     AfterFirstMove();
     EnterMembership(0.7);
     Eng.CurrSimList[0].TimesRet = 10;
+    CreateCurrTrialWin();
     dialogs.Answers = {AnswerYes};
-    host.CurrTrialRefreshes = 0;
+    host.Log.clear();
     win.mnuOptimizeCalculateNewTrial_Click();
     EXPECT_EQ(Codes(), (std::vector<int32_t>{6}));
-    EXPECT_EQ(host.CurrTrialRefreshes, 1);
+    EXPECT_EQ(host.LogOf("Notice TrialProposed").size(), 1u);
     EXPECT_EQ(Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo].TrialNo.Trimmed(), Eng.ReEvTrial.TrialNo.Trimmed());
+    EXPECT_TRUE(ReportShowsTrial(Eng.ReEvTrial.TrialNo.Trimmed()));
 }
 
 // Response cells the plausibility test coloured turn light yellow again, in
@@ -326,15 +352,19 @@ TEST_F(Optimize, FlaggedResponsesAreRecolouredBeforeTheStep) {
     Eng.ProjStatus.FirstReflectionDone = 1;
     EnterMembership(0.7);
     Eng.CurrTrialInfo.RespFlagged = 1;
-    host.DbaseSlots = 1;
-    host.Log.clear();
+    CreateDbaseWin();
+    QxFlexGrid& grid = *Window<mdiDbase>(Shl.DbaseWinList).msgDbase;
     const int32_t newest = Eng.CurrTrialInfo.LastTrackNo;
+    const QColor cyan(128, 255, 255), yellow(255, 255, 192);
+    for (int32_t j = 0; j < 2; ++j) grid.SetCellBackColorAt(newest + 2, Dbw.DbaseColFirstRVar + j, cyan);
+    host.Log.clear();
     win.mnuOptimizeCalculateNewTrial_Click();
-    const std::string yellow = std::to_string(0xFFFFC0u);
     ASSERT_GE(host.Log.size(), 3u);
-    EXPECT_EQ(host.Log[0], "SetDbaseWinCellColor " + std::to_string(newest) + " 0 " + yellow);
-    EXPECT_EQ(host.Log[1], "SetDbaseWinCellColor " + std::to_string(newest) + " 1 " + yellow);
-    EXPECT_EQ(host.LogOf("SetDbaseWinCellColor").size(), 2u);
+    EXPECT_EQ(host.Log[0], "Notice ResponseUnflagged " + std::to_string(newest) + " 0");
+    EXPECT_EQ(host.Log[1], "Notice ResponseUnflagged " + std::to_string(newest) + " 1");
+    EXPECT_EQ(host.LogOf("Notice ResponseUnflagged").size(), 2u);
+    for (int32_t j = 0; j < 2; ++j)
+        EXPECT_EQ(grid.CellBackColorAt(newest + 2, Dbw.DbaseColFirstRVar + j), yellow) << j;
     EXPECT_EQ(Eng.CurrTrialInfo.RespFlagged, 0);
 }
 

@@ -33,7 +33,6 @@ TEST(OptimizeScenario, TwoVariablesTwelveSteps) {
     SetEngineHost(&host);
     ScriptedDialogs dialogs;
     frmMain win;
-    host.DbaseSlots = 1;
     DefineProject(2, 1, 0, 2);
     Eng.MCStatus = MCStatusRec();
     SetMCStatus(MCProjectDefined, 0);
@@ -63,8 +62,7 @@ TEST(OptimizeScenario, TwoVariablesTwelveSteps) {
         Eng.EvTrial.RVarVal[0] = Response(Eng.EvTrial);
         Eng.EvTrial.Evaluated = 1;
         CalculateAggrMembership(Eng.EvTrial);
-        TrialInfoToDbases(TiTrialEvaluated);
-        Eng.CurrTrialInfo.Evaluated = 1;
+        StoreEvaluatedTrial();
         types.push_back(TrialTypeText(Eng.EvTrial.TrialType));
         dialogs.Answers.push_back(AnswerNo);  // a reevaluation, if the rule fires, is declined
         win.mnuOptimizeCalculateNewTrial_Click();
@@ -101,7 +99,8 @@ TEST(OptimizeScenario, TwoVariablesTwelveSteps) {
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"14", "12", "8"}));
     EXPECT_EQ(timesRet, (std::vector<int32_t>{1, 2, 3}));
-    EXPECT_EQ(host.LogOf("UpdateWinDbaseLen").size(), 13u);
+    // The first move and twelve steps each proposed one trial to the windows.
+    EXPECT_EQ(host.LogOf("Notice TrialProposed").size(), 13u);
     SetVariableStartValues();
     SetEngineHost(nullptr);
 }

@@ -1,6 +1,6 @@
 // The Enter Response dialogs on a main window, with a shell host that records
-// the database-window writers, the engine's messages, the refreshes and the
-// menu states in one log, and scripted message boxes.
+// the change notices, the engine's messages and the menu states in one log,
+// and scripted message boxes.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -19,9 +19,6 @@ namespace quendrix::test {
 
 class ResponseRecordingHost : public CommandRecordingHost {
 public:
-    void CurrTrialCVarToDbaseWin(int32_t) override { Log.push_back("CVarToDbaseWin"); }
-    void CurrTrialRVarToDbaseWin(int32_t) override { Log.push_back("RVarToDbaseWin"); }
-    void CurrTrialMembToDbaseWin(int32_t) override { Log.push_back("MembToDbaseWin"); }
     int32_t QuendrixMessage(int32_t code, const std::string& extra) override {
         Log.push_back("Message " + std::to_string(code));
         return CommandRecordingHost::QuendrixMessage(code, extra);
@@ -35,7 +32,6 @@ protected:
     void SetUp() override {
         QApplication::setQuitOnLastWindowClosed(false);
         SetEngineHost(&host);
-        host.DbaseSlots = 1;  // one database window counts as open
         SetVariableStartValues();
         SetProjectDefaultValues();
         Eng.MCStatus = MCStatusRec();
@@ -76,7 +72,6 @@ protected:
         FirstMove();
         host.Log.clear();
         host.MCCodes.clear();
-        host.CurrTrialRefreshes = 0;
     }
     std::string Status() const { return GetMainStatusBarMessage(); }
     std::vector<int32_t> Codes() const { return ShownMessageCodes(dialogs); }

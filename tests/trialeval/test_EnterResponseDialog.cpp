@@ -144,7 +144,8 @@ TEST_F(EnterResponseDialog, OkStoresTheResponsesTestsAndRefreshes) {
     EXPECT_FALSE(d.IsUnloaded());  // Enter wrote the cell, pressed nothing
     d.cmdVerDispOK->click();
     ASSERT_TRUE(d.IsUnloaded());
-    EXPECT_EQ(host.Log, (std::vector<std::string>{"RVarToDbaseWin", "MembToDbaseWin", "UpdateCurrTrialWinData",
+    // The responses' and memberships' cells, then the charts and current-trial windows.
+    EXPECT_EQ(host.Log, (std::vector<std::string>{"Notice TrialResponsesStored 3", "Notice TrialEvaluated 3",
                                                   "SetMCStatus 5"}));
     EXPECT_EQ(Eng.EvTrial.RVarVal[0], 0.7);
     EXPECT_DOUBLE_EQ(Eng.EvTrial.CurrMemb, 0.7);
@@ -165,8 +166,8 @@ TEST_F(EnterResponseDialog, OkRunsTheTestsBeforeTheRefreshes) {
     TypeR(0, "1");
     d.cmdVerDispOK->click();
     ASSERT_TRUE(d.IsUnloaded());
-    EXPECT_EQ(host.Log, (std::vector<std::string>{"RVarToDbaseWin", "MembToDbaseWin", "Message 15",
-                                                  "UpdateCurrTrialWinData", "SetMCStatus 5"}));
+    EXPECT_EQ(host.Log, (std::vector<std::string>{"Notice TrialResponsesStored 3", "Message 15",
+                                                  "Notice TrialEvaluated 3", "SetMCStatus 5"}));
     EXPECT_EQ(Eng.ObjReachedMsgShown, -1);
 }
 

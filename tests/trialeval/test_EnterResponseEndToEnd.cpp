@@ -22,7 +22,12 @@
 #include "frmDiaVertDisp.h"
 #include "frmFirstSim.h"
 #include "frmMain.h"
+#include "QxChart2D.h"
+#include "QxRichTextBox.h"
+#include "mdiChart.h"
+#include "mdiCurrTrial.h"
 #include "mdiDbase.h"
+#include "modMessage.h"
 #include "modMenuControl.h"
 
 using namespace quendrix;
@@ -123,6 +128,37 @@ TEST_F(EnterResponseEndToEnd, WorkedExampleTrialsFourAndFive) {
     EXPECT_EQ(g.TextMatrix(g.FixedRows() + 3, 3), "0.7");
     EXPECT_EQ(g.TextMatrix(g.FixedRows() + 4, 1), "9");
     EXPECT_EQ(g.TextMatrix(g.FixedRows() + 4, 2), "8");
+}
+
+// An implausible response: while message 9 is up, the database window shows
+// the response in its cyan cell, and the chart and the current-trial window
+// still show what they showed before; they follow once it is answered.
+TEST_F(EnterResponseEndToEnd, MessageNineFindsTheCellCyanAndTheOtherWindowsAsBefore) {
+    FirstSimplexAnswered();
+    win.mnuOptimizeCalculateNewTrial->trigger();
+    const int row = Eng.CurrTrialInfo.LastTrackNo + DbaseGrid().FixedRows();
+    const QxChart2D& chart = *qobject_cast<mdiChart*>(Shl.ChartWinList[0].data())->cha2DChart;
+    const QxRichTextBox& report = *qobject_cast<mdiCurrTrial*>(Shl.CurrTrialWinList[0].data())->rtxCurrTrial;
+    const int points = chart.NumPoints();
+    const QString answeredLine = QStringLiteral("\t\t4\t-1");
+    ASSERT_FALSE(report.toPlainText().contains(answeredLine));
+
+    const std::string message9 = MessageRequest(9, "").Text;
+    int shown = 0;
+    Plat.MessageBoxHook = [&](const MessageBoxRequest& r) {
+        if (r.Text != message9) return int32_t{AnswerOK};
+        ++shown;
+        EXPECT_EQ(DbaseGrid().TextMatrix(row, 3), "-1");
+        EXPECT_EQ(DbaseGrid().CellBackColorAt(row, 3), QColor(128, 255, 255));
+        EXPECT_EQ(DbaseGrid().Row(), row);
+        EXPECT_EQ(chart.NumPoints(), points);
+        EXPECT_FALSE(report.toPlainText().contains(answeredLine));
+        return int32_t{AnswerOK};
+    };
+    ASSERT_EQ(Answer("-1"), DialogEnd::Closed);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(chart.NumPoints(), points + 1);
+    EXPECT_TRUE(report.toPlainText().contains(answeredLine));
 }
 
 // Steps until (10, 10) has been retained long enough to be measured again;

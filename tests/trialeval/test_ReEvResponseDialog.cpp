@@ -103,7 +103,7 @@ TEST_F(ReEvResponseDialog, OkAveragesOverTheTrialsBack) {
         EXPECT_EQ(Eng.MainDbaseList[4], Eng.ReEvTrial);
         EXPECT_EQ(Eng.CurrTrialInfo.Evaluated, 1);
         EXPECT_EQ(Eng.ProjStatus.ReEvPending, -1);
-        EXPECT_EQ(host.Log, (std::vector<std::string>{"RVarToDbaseWin", "MembToDbaseWin", "UpdateCurrTrialWinData",
+        EXPECT_EQ(host.Log, (std::vector<std::string>{"Notice TrialResponsesStored 4", "Notice TrialEvaluated 4",
                                                       "SetMCStatus 7"}));
         EXPECT_EQ(Status(), "Please, calculate the next trial.");
     }

@@ -67,8 +67,8 @@ TEST_F(UserDefTrial, DoneWithoutAKeyKeepsTheTrialMarked) {
     EXPECT_TRUE(d.cmdVerDispOK->isEnabled());
     Answer();
     ASSERT_TRUE(d.IsUnloaded());
-    EXPECT_EQ(host.Log.front(), "CVarToDbaseWin");
-    EXPECT_EQ(host.LogOf("CVarToDbaseWin").size(), 1u);
+    EXPECT_EQ(host.Log.front(), "Notice TrialSettingsChanged 3");
+    EXPECT_EQ(host.LogOf("Notice TrialSettingsChanged").size(), 1u);
     EXPECT_EQ(d.mblnUserDefTrial, 0);
     EXPECT_EQ(Values(Eng.EvTrial), (std::vector<double>{11, 8}));
     EXPECT_TRUE(Codes().empty());
@@ -84,7 +84,7 @@ TEST_F(UserDefTrial, ValueRetypedToItselfStoresTheResponsesOnly) {
     EXPECT_EQ(d.mblnUserDefKeyTyped, 0);
     Answer();
     ASSERT_TRUE(d.IsUnloaded());
-    EXPECT_TRUE(host.LogOf("CVarToDbaseWin").empty());
+    EXPECT_TRUE(host.LogOf("Notice TrialSettingsChanged").empty());
     EXPECT_EQ(Eng.EvTrial.RVarVal[0], 0.5);
 }
 
@@ -105,7 +105,7 @@ TEST_F(UserDefTrial, DoneRoundsHalvesUpAndOkStoresTheSettings) {
     ASSERT_TRUE(d.IsUnloaded());
     EXPECT_EQ(Values(Eng.EvTrial), (std::vector<double>{11.13, -0.12}));
     EXPECT_EQ(Values(Eng.MainDbaseList[3]), (std::vector<double>{11.13, -0.12}));
-    EXPECT_EQ(host.Log.front(), "CVarToDbaseWin");
+    EXPECT_EQ(host.Log.front(), "Notice TrialSettingsChanged 3");
 }
 
 // A simplex of dimension 1: the adjusted setting on vertex 0 degenerates it
