@@ -204,6 +204,7 @@ void frmChangeCurrSimplex::cmdChangeCurrSimplexChange_Click() {
         CreateDetRef();
         SelectTrial->RemoveAllSelMarkers();
         SelectTrial->UpdateInSimMarkers();
+        SelectTrial->msgSelectTrial_EnterCell();
         SelectTrial->setWindowTitle(QStringLiteral("Select 1 trial from list"));
         SelectTrial->exec();
     });
@@ -225,6 +226,7 @@ void frmChangeCurrSimplex::cmdChangeCurrSimplexChangeAll_Click() {
                                                         : Eng.CVarChangeInfo.NewNoOfCVar + 1;
         SelectTrial->RemoveAllSelMarkers();
         SelectTrial->UpdateInSimMarkers();
+        SelectTrial->msgSelectTrial_EnterCell();
         SelectTrial->setWindowTitle(QStringLiteral("Select ") + QString::number(count) +
                                     QStringLiteral(" trials from list"));
         SelectTrial->exec();
