@@ -267,8 +267,12 @@ void frmAddCVar::LoadMsgAddCVarNewInfo() {
             if (Eng.ProjStatus.CVarInUse[s] == 1) inUse.push_back(s);
         for (int32_t t = 0; t <= Eng.CurrTrialInfo.LastTrackNo; ++t) {
             const TrialRec& trial = Eng.MainDbaseList[t];
+            // A trial without a value shows "--", as in the Add Removed layout,
+            // so that the check of the starred rows sees it.
             for (size_t i = 0; i < inUse.size(); ++i)
-                g.SetTextMatrix(t + 2, mlngColFirstCVar + static_cast<int32_t>(i), Num(trial.CVarVal[inUse[i]]));
+                g.SetTextMatrix(t + 2, mlngColFirstCVar + static_cast<int32_t>(i),
+                                trial.CVarStatus[inUse[i]] == 1 ? Num(trial.CVarVal[inUse[i]])
+                                                                : QString::fromLatin1(NoValueText));
         }
     });
 }
@@ -477,24 +481,33 @@ int32_t frmAddCVar::CheckNewCVarNUDOK() {
     return ok;
 }
 
-namespace {
-// The first starred row whose cell in `col` holds no number gives message 303.
-int32_t CheckStarredCells(const QxFlexGrid& g, int32_t col) {
+int32_t frmAddCVar::CheckStarredCells(int32_t col) {
+    QxFlexGrid& g = *msgAddCVar;
+    std::vector<int32_t> inUse;
+    for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s)
+        if (Eng.ProjStatus.CVarInUse[s] == 1) inUse.push_back(ColOfSlot(s));
     for (int32_t row = 2; row < g.Rows(); ++row) {
         if (!g.TextMatrix(row, 0).contains(QLatin1Char('*'))) continue;
-        double value = 0.0;
-        if (!CellNumber(g.TextMatrix(row, col), value)) {
+        // The added variable's cell, then the locked cells of the variables
+        // in use ("--" where the trial has no value); an open mixture cell is
+        // the mixture check's.
+        std::vector<int32_t> cols{col};
+        for (int32_t c : inUse)
+            if (!CellEditable(row, c)) cols.push_back(c);
+        for (int32_t c : cols) {
+            double value = 0.0;
+            if (CellNumber(g.TextMatrix(row, c), value)) continue;
             QuendrixMessage(303);
+            g.SetCurrentCell(row, c);
             return 0;
         }
     }
     return -1;
 }
-}  // namespace
 
-int32_t frmAddCVar::CheckNewCVarValOK() { return CheckStarredCells(*msgAddCVar, msgAddCVar->Cols() - 1); }
+int32_t frmAddCVar::CheckNewCVarValOK() { return CheckStarredCells(msgAddCVar->Cols() - 1); }
 
-int32_t frmAddCVar::CheckRemCVarValOK() { return CheckStarredCells(*msgAddCVar, mlngRemCVarCol); }
+int32_t frmAddCVar::CheckRemCVarValOK() { return CheckStarredCells(mlngRemCVarCol); }
 
 int32_t frmAddCVar::CheckAddCVarValOK() {
     if (mlngAddMode == 0) {

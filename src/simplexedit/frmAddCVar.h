@@ -114,6 +114,11 @@ private:
     void BuildControls();
     // Grid column of slot `slot` in the present layout (-1: not shown).
     int32_t ColOfSlot(int32_t slot) const;
+    // Message 303 for the first starred row whose cell in `col` holds no
+    // number, or whose locked cell of a variable in use holds none (the
+    // trial lacks that value): the determinant and the new simplex need
+    // every value of the starred rows.  -1 passes, 0 fails.
+    int32_t CheckStarredCells(int32_t col);
     // The slot whose column is added (the new slot or the removed one put back).
     int32_t AddedSlot() const;
     int32_t AddedCol() const;

@@ -6,13 +6,16 @@
 
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "QxTextBox.h"
+#include "SaveReopenCheck.h"
 #include "SimplexEditFixture.h"
 #include "frmAddCVar.h"
 #include "frmDiaFirstVert.h"
 #include "frmDiaVertDisp.h"
 #include "frmSelectCVarDel.h"
+#include "modChangeSimplex.h"
 
 using namespace quendrix;
 using namespace quendrix::test;
@@ -27,6 +30,55 @@ std::vector<int32_t> VertexRows() {
 
 class EditSequences : public SimplexEditFixture {
 protected:
+    // Optimize > Enter Response: response `y` typed, or Impossible pressed.
+    void Respond(double y, bool impossible = false) {
+        ASSERT_TRUE(win.mnuOptimizeEnterResponse->isEnabled());
+        const DialogEnd end = WithDialog<frmDiaVertDisp>(
+            [&](frmDiaVertDisp& d) {
+                if (impossible)
+                    QTest::mouseClick(d.cmdVertDispImposs, Qt::LeftButton);
+                else
+                    d.msgVertDispRVar->SetTextMatrix(2, 1, QString::fromStdString(NumToText(y)));
+                QTest::mouseClick(d.cmdVerDispOK, Qt::LeftButton);
+            },
+            [&] { win.mnuOptimizeEnterResponse->trigger(); });
+        ASSERT_EQ(end, DialogEnd::Closed);
+    }
+    void Next() {
+        ASSERT_TRUE(win.mnuOptimizeCalculateNewTrial->isEnabled());
+        win.mnuOptimizeCalculateNewTrial->trigger();
+    }
+    // Edit > Add Control Variable: `change` plays the change step (which is
+    // then confirmed), `add` the Add Control Variable dialog (left open, it
+    // is cancelled).  True when the dialog closed by its OK.
+    bool AddSequence(const std::function<void(frmChangeCurrSimplex&)>& change,
+                     const std::function<void(frmAddCVar&)>& add) {
+        bool added = false;
+        QTimer::singleShot(0, [&] {
+            auto* c = ShownDialog<frmChangeCurrSimplex>();
+            if (!c) return;
+            change(*c);
+            QTimer::singleShot(0, [&] {
+                auto* d = ShownDialog<frmAddCVar>();
+                if (!d) return;
+                add(*d);
+                added = d->IsUnloaded();
+                if (!added) QTest::mouseClick(d->cmdAddCVarCancel, Qt::LeftButton);
+            });
+            QTest::mouseClick(c->cmdChangeCurrSimplexOK, Qt::LeftButton);
+        });
+        win.mnuEditAddControlVariable->trigger();
+        return added;
+    }
+    // Types `text` into the cells of column `col` of the starred rows that hold no number.
+    static void FillStarred(frmAddCVar& d, int32_t col, const QString& text) {
+        QxFlexGrid& g = *d.msgAddCVar;
+        for (int32_t r = 2; r < g.Rows(); ++r) {
+            double x = 0.0;
+            if (g.TextMatrix(r, 0).startsWith("* ") && !TextToNum(g.TextMatrix(r, col).toStdString(), x))
+                TypeCell(&g, d.txtAddCVar, r, col, text);
+        }
+    }
     // Edit > Change Current Simplex by its shortcut.
     void CtrlU() {
         ASSERT_TRUE(win.mnuEditChangeCurrentSimplex->isEnabled());
@@ -85,6 +137,125 @@ TEST_F(EditSequences, SelectTrialOpensAfreshAfterAnEarlierPick) {
         EXPECT_TRUE(runs[i].picked);
     }
     EXPECT_EQ(VertexRows(), vertices);  // Cancel changed nothing
+}
+
+// Three variables, one removed, trials made without it; a new variable
+// added with values for the starred trials only; two impossible trials.  The
+// removed variable put back (or another new one added): the default simplex
+// choice holds a trial without a value of the new variable, which the check
+// of the starred rows refuses (message 303, that cell made current) before
+// any arithmetic.  With that trial changed for a complete one, OK adds it.
+TEST_F(EditSequences, RemovedVariablePutBackAfterANewOne) {
+    DefineProject(3, 1, 0, 1);
+    Eng.RVarInfoList[0].HighLimit = 1.0;
+    Eng.AlgoInfo.FirstSimplexType = FirstSimModified;
+    Eng.MCStatus = MCStatusRec();
+    SetMCStatus(MCProjectDefined, 0);
+    win.mnuOptimizeInitializeOptimization->trigger();
+    WithDialog<frmDiaFirstVert>(
+        [&](frmDiaFirstVert& d) {
+            const double y[] = {0.8, 0.6, 0.4, 0.3};
+            for (int32_t i = 0; i < 4; ++i) d.msgFirstVertRVar->SetTextMatrix(i + 2, 1, QString::number(y[i]));
+            QTest::mouseClick(d.cmdFirstVertOK, Qt::LeftButton);
+        },
+        [&] { win.mnuOptimizeEnterResponse->trigger(); });
+    Next();
+    Respond(0.7);
+    // Remove X3; the change step as it comes.
+    QTimer::singleShot(0, [&] {
+        auto* r = ShownDialog<frmSelectCVarDel>();
+        if (!r) return;
+        QTimer::singleShot(0, [&] {
+            if (auto* c = ShownDialog<frmChangeCurrSimplex>()) c->cmdChangeCurrSimplexOK->click();
+        });
+        r->msgCVarDel->SetCurrentCell(2, 3);
+        QTest::mouseClick(r->cmdCVarDelSel, Qt::LeftButton);
+        QTest::mouseClick(r->cmdCVarDelOK, Qt::LeftButton);
+        if (!r->IsUnloaded()) r->Unload();
+    });
+    win.mnuEditRemoveControlVariable->trigger();
+    ASSERT_EQ(Eng.NoOfCVar, 2);
+    for (double y : {0.75, 0.72, 0.5}) {
+        Respond(y);
+        Next();
+    }
+    // A new variable X4, typed for the starred trials only.
+    dialogs.Answers = {AnswerYes};
+    ASSERT_TRUE(AddSequence([](frmChangeCurrSimplex&) {},
+                            [](frmAddCVar& d) {
+                                QTest::keyClicks(d.txtAddCVarName, "X4");
+                                QTest::keyClicks(d.txtAddCVarDecimal, "1");
+                                FillStarred(d, d.msgAddCVar->Cols() - 1, "20");
+                                QTest::mouseClick(d.cmdAddCVarOK, Qt::LeftButton);
+                            }));
+    ASSERT_EQ(Eng.NoOfCVar, 3);
+    Respond(0, true);
+    Next();
+    Respond(0, true);
+    const int32_t lacking = GetLastTrialTrackNo();
+    ASSERT_EQ(Eng.MainDbaseList[lacking].CVarStatus[3], -1);
+    const int32_t complete = Eng.CurrTrialInfo.LastTrackNo;
+    ASSERT_EQ(Eng.MainDbaseList[complete].CVarStatus[3], 1);
+
+    // The default choice, for a new variable X5 and for X3 put back: message
+    // 303 on the trial's X4 cell, nothing added.
+    struct Attempt {
+        const char* name;
+        bool removed;
+        int32_t x4Col;
+    };
+    for (const Attempt& k : {Attempt{"a new variable", false, 3}, Attempt{"the removed variable", true, 4}}) {
+        SCOPED_TRACE(k.name);
+        dialogs.Boxes.clear();
+        dialogs.Answers.clear();
+        std::pair<int32_t, int32_t> cell;
+        const EngineState before = Eng;
+        EXPECT_FALSE(AddSequence([](frmChangeCurrSimplex&) {},
+                                 [&](frmAddCVar& d) {
+                                     if (k.removed) {
+                                         QTest::mouseClick(d.optAddRemoved, Qt::LeftButton);
+                                         d.msgAddCVar->SetCurrentCell(2, 3);
+                                         QTest::mouseClick(d.cmdAddCVarInsert, Qt::LeftButton);
+                                         FillStarred(d, 3, "10");
+                                     } else {
+                                         QTest::keyClicks(d.txtAddCVarName, "X5");
+                                         QTest::keyClicks(d.txtAddCVarDecimal, "1");
+                                         FillStarred(d, d.msgAddCVar->Cols() - 1, "10");
+                                     }
+                                     QTest::mouseClick(d.cmdAddCVarOK, Qt::LeftButton);
+                                     cell = {d.msgAddCVar->Row(), d.msgAddCVar->Col()};
+                                 }));
+        EXPECT_EQ(Codes(), std::vector<int32_t>{303});
+        EXPECT_EQ(cell, std::make_pair(lacking + 2, k.x4Col));
+        EXPECT_EQ(Eng.NoOfCVar, 3);
+        EXPECT_EQ(Eng.CurrSimList, before.CurrSimList);
+        EXPECT_EQ(Eng.MainDbaseList, before.MainDbaseList);
+    }
+
+    // The same with that trial changed for a complete one: added.
+    dialogs.Boxes.clear();
+    dialogs.Answers = {AnswerYes};
+    EXPECT_TRUE(AddSequence(
+        [&](frmChangeCurrSimplex& c) {
+            c.msgChangeCurrSimplex->SetCurrentCell(c.msgChangeCurrSimplex->Rows() - 1, 1);
+            InSelectTrial(c, c.cmdChangeCurrSimplexChange, [&](frmSelectTrial& st) {
+                Pick(st, complete);
+                QTest::mouseClick(st.cmdSelectTrialOK, Qt::LeftButton);
+            });
+        },
+        [&](frmAddCVar& d) {
+            QTest::mouseClick(d.optAddRemoved, Qt::LeftButton);
+            d.msgAddCVar->SetCurrentCell(2, 3);
+            QTest::mouseClick(d.cmdAddCVarInsert, Qt::LeftButton);
+            FillStarred(d, 3, "10");
+            QTest::mouseClick(d.cmdAddCVarOK, Qt::LeftButton);
+        }));
+    for (int32_t code : Codes()) EXPECT_TRUE(code == 100 || code == 101) << code;  // the boxes of 500 and 501
+    EXPECT_EQ(Eng.NoOfCVar, 4);
+    for (const TrialRec& v : Eng.CurrSimList)
+        EXPECT_EQ(std::vector<int32_t>(v.CVarStatus.begin(), v.CVarStatus.end()), (std::vector<int32_t>{1, 1, 1, 1}))
+            << v.TrialNo.Trimmed();
+    ExpectSameAfterSaveAndReopen(win, dialogs);
 }
 
 }  // namespace
