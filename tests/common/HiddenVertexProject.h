@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QPushButton>
 #include <QTest>
+#include <array>
 
 #include "OptimizeTestSupport.h"
 #include "QxFlexGrid.h"
@@ -49,8 +50,8 @@ inline int32_t HiddenVertexCount() {
     return n;
 }
 
-// Defines the project, and initializes, measures and steps it from the menus.
-inline void RunToHiddenVertices(frmMain& win) {
+// Defines the project, initializes it and measures its first simplex from the menus.
+inline void RunToEvaluatedFirstSimplex(frmMain& win, std::array<double, 3> y = {50, 10, 60}) {
     HiddenVertexDefinition();
     Eng.MCStatus = MCStatusRec();
     SetMCStatus(MCProjectDefined, 0);
@@ -58,12 +59,18 @@ inline void RunToHiddenVertices(frmMain& win) {
     ASSERT_EQ(Eng.ProjStatus.FirstSimInitialized, 1);
     const DialogEnd first = WithDialog<frmDiaFirstVert>(
         [&](frmDiaFirstVert& d) {
-            const double y[] = {50, 10, 60};
             for (int32_t i = 0; i < 3; ++i) d.msgFirstVertRVar->SetTextMatrix(i + 2, 1, QString::number(y[i]));
             QTest::mouseClick(d.cmdFirstVertOK, Qt::LeftButton);
         },
         [&] { win.mnuOptimizeEnterResponse->trigger(); });
     ASSERT_EQ(first, DialogEnd::Closed);
+    ASSERT_EQ(Eng.ProjStatus.FirstSimEvaluated, 1);
+}
+
+// ... and takes the first step, past two infeasible trials.
+inline void RunToHiddenVertices(frmMain& win) {
+    RunToEvaluatedFirstSimplex(win);
+    if (::testing::Test::HasFatalFailure()) return;
     win.mnuOptimizeCalculateNewTrial->trigger();
     ASSERT_EQ(Eng.EvTrial.TrackNo, 3);
     ASSERT_EQ(Eng.EvTrial.TrialNo.Trimmed(), "4");

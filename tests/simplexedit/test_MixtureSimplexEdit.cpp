@@ -1,0 +1,145 @@
+// Simplex editing in a mixture project, through the main window's commands
+// and the real dialogs: a simplex that holds hidden vertices (infeasible
+// trials stepped over, without a database row) in Change Current Simplex
+// and Add Control Variable.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+
+#include "HiddenVertexProject.h"
+#include "QxTextBox.h"
+#include "SaveReopenCheck.h"
+#include "SimplexEditFixture.h"
+#include "frmAddCVar.h"
+#include "frmDiaVertDisp.h"
+
+using namespace quendrix;
+using namespace quendrix::test;
+
+namespace {
+
+class MixtureSimplexEdit : public SimplexEditFixture {
+protected:
+    // Edit > Add Control Variable with the change step confirmed as it comes
+    // and `add` played in the Add Control Variable dialog (cancelled when left
+    // open).  True when the dialog closed by its OK.
+    bool AddWithDefaultChoice(const std::function<void(frmAddCVar&)>& add) {
+        bool added = false;
+        QTimer::singleShot(0, [&] {
+            auto* c = ShownDialog<frmChangeCurrSimplex>();
+            if (!c) return;
+            QTimer::singleShot(0, [&] {
+                auto* d = ShownDialog<frmAddCVar>();
+                if (!d) return;
+                add(*d);
+                added = d->IsUnloaded();
+                if (!added) QTest::mouseClick(d->cmdAddCVarCancel, Qt::LeftButton);
+            });
+            QTest::mouseClick(c->cmdChangeCurrSimplexOK, Qt::LeftButton);
+        });
+        win.mnuEditAddControlVariable->trigger();
+        return added;
+    }
+    static void NewVariable(frmAddCVar& d, const char* name, const char* mixture) {
+        QTest::keyClicks(d.txtAddCVarName, name);
+        QTest::keyClicks(d.txtAddCVarDecimal, "1");
+        d.txtAddCVarMix->setFocus();
+        d.txtAddCVarMix->selectAll();
+        QTest::keyClicks(d.txtAddCVarMix, mixture);
+    }
+    static std::vector<QString> Labels(const QxFlexGrid& g) {
+        std::vector<QString> out;
+        for (int32_t r = 2; r < g.Rows(); ++r) out.push_back(g.TextMatrix(r, 0));
+        return out;
+    }
+    static std::vector<TrialRec> HiddenVertices() {
+        std::vector<TrialRec> out;
+        for (const TrialRec& v : Eng.CurrSimList)
+            if (v.TrackNo == -1) out.push_back(v);
+        return out;
+    }
+};
+
+// Change Current Simplex lists each hidden vertex under a label of its own,
+// not under the label of trial 4 (the proposed trial, numbered after them).
+TEST_F(MixtureSimplexEdit, ChangeCurrentSimplexShowsHiddenVertices) {
+    RunToHiddenVertices(win);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<TrialRec> hidden = HiddenVertices();
+    std::vector<QString> labels;
+    WithDialog<frmChangeCurrSimplex>(
+        [&](frmChangeCurrSimplex& c) {
+            labels = Labels(*c.msgChangeCurrSimplex);
+            QTest::mouseClick(c.cmdChangeCurrSimplexOK, Qt::LeftButton);
+        },
+        [&] { win.mnuEditChangeCurrentSimplex->trigger(); });
+    EXPECT_EQ(labels, (std::vector<QString>{"3", "(hidden)", "(hidden)"}));
+    EXPECT_EQ(HiddenVertices(), hidden);  // OK restarted from the same simplex
+    ExpectSameAfterSaveAndReopen(win, dialogs);
+}
+
+// Add Control Variable keeps the hidden vertices in the new simplex as
+// starred rows of their own, which need a value of the new variable like
+// every other vertex (message 303 without one); the values typed are stored
+// in the vertices and the restart computes from them.
+TEST_F(MixtureSimplexEdit, AddControlVariableGivesHiddenVerticesTheirValue) {
+    RunToHiddenVertices(win);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<TrialRec> hidden = HiddenVertices();
+    struct Case {
+        const char* name;
+        std::vector<const char*> hiddenValues;
+        std::vector<int32_t> codes;
+        bool added;
+    };
+    const Case cases[] = {
+        {"a hidden vertex without a value", {"25", ""}, {303}, false},
+        {"both hidden vertices with one", {"25", "27"}, {}, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        dialogs.Boxes.clear();
+        dialogs.Answers = {AnswerYes};
+        std::vector<QString> labels;
+        const bool added = AddWithDefaultChoice([&](frmAddCVar& d) {
+            NewVariable(d, "Temp", "n");
+            QxFlexGrid& g = *d.msgAddCVar;
+            labels = Labels(g);
+            // Rows of trials 1 to 4, then the two hidden vertices.
+            TypeCell(&g, d.txtAddCVar, 4, 4, "20");
+            TypeCell(&g, d.txtAddCVar, 5, 4, "30");
+            for (int32_t i = 0; i < 2; ++i)
+                if (*k.hiddenValues[i]) TypeCell(&g, d.txtAddCVar, 6 + i, 4, k.hiddenValues[i]);
+            QTest::mouseClick(d.cmdAddCVarOK, Qt::LeftButton);
+        });
+        EXPECT_EQ(labels, (std::vector<QString>{"1", "2", "* 3", "* 4", "* (hidden)", "* (hidden)"}));
+        for (int32_t code : k.codes) EXPECT_NE(std::find(Codes().begin(), Codes().end(), code), Codes().end());
+        EXPECT_EQ(added, k.added);
+    }
+    ASSERT_EQ(Eng.NoOfCVar, 4);
+    std::vector<TrialRec> now = HiddenVertices();
+    ASSERT_EQ(now.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(now[i].CVarVal[3], i == 0 ? 25.0 : 27.0);
+        EXPECT_EQ(now[i].CVarStatus[3], 1);
+        EXPECT_EQ(now[i].CVarVal[0], hidden[i].CVarVal[0]);
+    }
+    ExpectSameAfterSaveAndReopen(win, dialogs);
+    // Trial 4 is a vertex: the restart waits for its response and Calculate New Trial.
+    ASSERT_EQ(Eng.ProjStatus.CVarChangeActive, -1);
+    WithDialog<frmDiaVertDisp>(
+        [](frmDiaVertDisp& d) {
+            d.msgVertDispRVar->SetTextMatrix(2, 1, "40");
+            QTest::mouseClick(d.cmdVerDispOK, Qt::LeftButton);
+        },
+        [&] { win.mnuOptimizeEnterResponse->trigger(); });
+    win.mnuOptimizeCalculateNewTrial->trigger();
+    EXPECT_EQ(Eng.ProjStatus.CVarChangeActive, 0);
+    now = HiddenVertices();
+    for (const TrialRec& v : now) EXPECT_EQ(v.CVarStatus[3], 1);
+    EXPECT_EQ(Eng.EvTrial.CVarStatus[3], 1);
+    ExpectSameAfterSaveAndReopen(win, dialogs);
+}
+
+}  // namespace
