@@ -1,7 +1,8 @@
 // Simplex editing in a mixture project, through the main window's commands
-// and the real dialogs: a simplex that holds hidden vertices (infeasible
-// trials stepped over, without a database row) in Change Current Simplex
-// and Add Control Variable.
+// and the real dialogs: a mixture component added in the middle of a run,
+// after which the project definition can still be confirmed; and a simplex
+// that holds hidden vertices (infeasible trials stepped over, without a
+// database row) in Change Current Simplex and Add Control Variable.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -12,6 +13,7 @@
 #include "SaveReopenCheck.h"
 #include "SimplexEditFixture.h"
 #include "frmAddCVar.h"
+#include "frmDiaDefProj.h"
 #include "frmDiaVertDisp.h"
 
 using namespace quendrix;
@@ -60,6 +62,52 @@ protected:
         return out;
     }
 };
+
+// A mixture component added in a running optimization: every Optimize >
+// Settings item confirms with OK and no change, before and after a save and
+// reopen, although the new variable's step size and reference value are the
+// -1 the program set and the cells that show them are locked.
+TEST_F(MixtureSimplexEdit, AddedMixtureComponentLeavesTheDefinitionConfirmable) {
+    RunToEvaluatedFirstSimplex(win, {10, 50, 60});  // a feasible first step
+    ASSERT_FALSE(HasFatalFailure());
+    win.mnuOptimizeCalculateNewTrial->trigger();
+    ASSERT_EQ(HiddenVertexCount(), 0);
+    dialogs.Answers = {AnswerYes, AnswerYes};  // go on if the simplex is called degenerate
+    ASSERT_TRUE(AddWithDefaultChoice([](frmAddCVar& d) {
+        NewVariable(d, "Eth", "y");
+        // Columns Gly, PG, Wat, Eth; each starred row: Eth 10, Wat the rest.
+        QxFlexGrid& g = *d.msgAddCVar;
+        for (int32_t r = 2; r < g.Rows(); ++r) {
+            if (!g.TextMatrix(r, 0).startsWith("* ")) continue;
+            double gly = 0, pg = 0;
+            ASSERT_TRUE(TextToNum(g.TextMatrix(r, 1).toStdString(), gly));
+            ASSERT_TRUE(TextToNum(g.TextMatrix(r, 2).toStdString(), pg));
+            TypeCell(&g, d.txtAddCVar, r, 4, "10");
+            TypeCell(&g, d.txtAddCVar, r, 3, QString::fromStdString(NumToText(90 - gly - pg)));
+        }
+        QTest::mouseClick(d.cmdAddCVarOK, Qt::LeftButton);
+    })) << ::testing::PrintToString(Codes());
+    ASSERT_EQ(Eng.NoOfCVar, 4);
+    ASSERT_EQ(Eng.CVarInfoList[3].Mixture, 1);
+    ASSERT_EQ(Eng.CVarInfoList[3].StepSize, -1.0);
+    const std::vector<CVarRec> definition(Eng.CVarInfoList.begin(), Eng.CVarInfoList.end());
+
+    QAction* items[] = {win.mnuOptimizeSettingsProject, win.mnuOptimizeSettingsControlVariables,
+                        win.mnuOptimizeSettingsResponseVariables, win.mnuOptimizeSettingsOptimizationAlgorithm};
+    for (int reopened = 0; reopened < 2; ++reopened) {
+        for (QAction* item : items) {
+            SCOPED_TRACE(item->text().toStdString() + (reopened ? ", reopened" : ""));
+            dialogs.Boxes.clear();
+            const DialogEnd end =
+                WithDialog<frmDiaDefProj>([](frmDiaDefProj& d) { QTest::mouseClick(d.cmdDefProjOK, Qt::LeftButton); },
+                                          [&] { item->trigger(); });
+            EXPECT_EQ(end, DialogEnd::Closed);
+            EXPECT_EQ(Codes(), std::vector<int32_t>{});
+            EXPECT_EQ(std::vector<CVarRec>(Eng.CVarInfoList.begin(), Eng.CVarInfoList.end()), definition);
+        }
+        if (reopened == 0) ExpectSameAfterSaveAndReopen(win, dialogs);
+    }
+}
 
 // Change Current Simplex lists each hidden vertex under a label of its own,
 // not under the label of trial 4 (the proposed trial, numbered after them).
