@@ -190,4 +190,37 @@ TEST_F(MixtureSimplexEdit, AddControlVariableGivesHiddenVerticesTheirValue) {
     ExpectSameAfterSaveAndReopen(win, dialogs);
 }
 
+// A mixture component added while the simplex holds hidden vertices: their
+// rows keep their mixture cells locked and are not held to the mixture
+// constraint (they lie outside it, which is why they were stepped over);
+// the rows of the trials are, and the hidden vertices take their typed value.
+TEST_F(MixtureSimplexEdit, MixtureComponentWithHiddenVertices) {
+    RunToHiddenVertices(win);
+    ASSERT_FALSE(HasFatalFailure());
+    dialogs.Answers = {AnswerYes, AnswerYes};
+    bool hiddenCellsLocked = false;
+    ASSERT_TRUE(AddWithDefaultChoice([&](frmAddCVar& d) {
+        NewVariable(d, "Eth", "y");
+        QxFlexGrid& g = *d.msgAddCVar;
+        hiddenCellsLocked = !d.CellEditable(6, 1) && !d.CellEditable(7, 3) && d.CellEditable(6, 4);
+        for (int32_t r : {4, 5}) {  // trials 3 and 4: Eth 10, Wat the rest
+            double gly = 0, pg = 0;
+            ASSERT_TRUE(TextToNum(g.TextMatrix(r, 1).toStdString(), gly));
+            ASSERT_TRUE(TextToNum(g.TextMatrix(r, 2).toStdString(), pg));
+            TypeCell(&g, d.txtAddCVar, r, 4, "10");
+            TypeCell(&g, d.txtAddCVar, r, 3, QString::fromStdString(NumToText(90 - gly - pg)));
+        }
+        TypeCell(&g, d.txtAddCVar, 6, 4, "5");
+        TypeCell(&g, d.txtAddCVar, 7, 4, "6");
+        QTest::mouseClick(d.cmdAddCVarOK, Qt::LeftButton);
+    })) << ::testing::PrintToString(Codes());
+    EXPECT_TRUE(hiddenCellsLocked);
+    for (int32_t code : Codes()) EXPECT_TRUE(code == 100 || code == 101) << code;  // the boxes of 500 and 501
+    const std::vector<TrialRec> hidden = HiddenVertices();
+    ASSERT_EQ(hidden.size(), 2u);
+    EXPECT_EQ(hidden[0].CVarVal[3], 5.0);
+    EXPECT_EQ(hidden[1].CVarVal[3], 6.0);
+    ExpectSameAfterSaveAndReopen(win, dialogs);
+}
+
 }  // namespace
