@@ -63,8 +63,10 @@ TEST_F(EditDatabaseHiddenVertices, OKCommits) {
             EXPECT_EQ(Eng.CurrTrialInfo.LastTrackNo, lastRow);  // the unmeasured proposal's row is reused
         } else {
             EXPECT_EQ(HiddenVertices(), hidden);
-            for (const TrialRec& v : Eng.CurrSimList)
-                if (v.TrackNo == 2) EXPECT_EQ(v.RVarVal[0], yield);
+            for (const TrialRec& v : Eng.CurrSimList) {
+                if (v.TrackNo != 2) continue;
+                EXPECT_EQ(v.RVarVal[0], yield);
+            }
         }
         ExpectSameAfterSaveAndReopen(*win, dialogs);
         host.Errors.clear();
