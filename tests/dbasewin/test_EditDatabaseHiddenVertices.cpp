@@ -3,7 +3,7 @@
 // vertices keep their values, and the project saves and opens again as it was.
 #include <gtest/gtest.h>
 
-#include "HiddenVertexProject.h"
+#include "MenuRunSupport.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -18,12 +18,6 @@ namespace {
 
 class ChangeCurrSimplex : public SimplexEditFixture {};
 
-std::vector<int32_t> VertexRows() {
-    std::vector<int32_t> rows;
-    for (const TrialRec& v : Eng.CurrSimList) rows.push_back(v.TrackNo);
-    return rows;
-}
-
 TEST_F(ChangeCurrSimplex, PlainLoadListsTheCurrentVertices) {
     RunningExample();
     const std::vector<int32_t> vertices = VertexRows();

@@ -8,13 +8,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "MenuRunSupport.h"
 #include "QxTextBox.h"
 #include "SaveReopenCheck.h"
 #include "SimplexEditFixture.h"
 #include "frmAddCVar.h"
-#include "frmDiaFirstVert.h"
-#include "frmDiaVertDisp.h"
-#include "frmSelectCVarDel.h"
 #include "modChangeSimplex.h"
 
 using namespace quendrix;
@@ -22,54 +20,8 @@ using namespace quendrix::test;
 
 namespace {
 
-std::vector<int32_t> VertexRows() {
-    std::vector<int32_t> rows;
-    for (const TrialRec& v : Eng.CurrSimList) rows.push_back(v.TrackNo);
-    return rows;
-}
-
 class EditSequences : public SimplexEditFixture {
 protected:
-    // Optimize > Enter Response: response `y` typed, or Impossible pressed.
-    void Respond(double y, bool impossible = false) {
-        ASSERT_TRUE(win.mnuOptimizeEnterResponse->isEnabled());
-        const DialogEnd end = WithDialog<frmDiaVertDisp>(
-            [&](frmDiaVertDisp& d) {
-                if (impossible)
-                    QTest::mouseClick(d.cmdVertDispImposs, Qt::LeftButton);
-                else
-                    d.msgVertDispRVar->SetTextMatrix(2, 1, QString::fromStdString(NumToText(y)));
-                QTest::mouseClick(d.cmdVerDispOK, Qt::LeftButton);
-            },
-            [&] { win.mnuOptimizeEnterResponse->trigger(); });
-        ASSERT_EQ(end, DialogEnd::Closed);
-    }
-    void Next() {
-        ASSERT_TRUE(win.mnuOptimizeCalculateNewTrial->isEnabled());
-        win.mnuOptimizeCalculateNewTrial->trigger();
-    }
-    // Edit > Add Control Variable: `change` plays the change step (which is
-    // then confirmed), `add` the Add Control Variable dialog (left open, it
-    // is cancelled).  True when the dialog closed by its OK.
-    bool AddSequence(const std::function<void(frmChangeCurrSimplex&)>& change,
-                     const std::function<void(frmAddCVar&)>& add) {
-        bool added = false;
-        QTimer::singleShot(0, [&] {
-            auto* c = ShownDialog<frmChangeCurrSimplex>();
-            if (!c) return;
-            change(*c);
-            QTimer::singleShot(0, [&] {
-                auto* d = ShownDialog<frmAddCVar>();
-                if (!d) return;
-                add(*d);
-                added = d->IsUnloaded();
-                if (!added) QTest::mouseClick(d->cmdAddCVarCancel, Qt::LeftButton);
-            });
-            QTest::mouseClick(c->cmdChangeCurrSimplexOK, Qt::LeftButton);
-        });
-        win.mnuEditAddControlVariable->trigger();
-        return added;
-    }
     // Types `text` into the cells of column `col` of the starred rows that hold no number.
     static void FillStarred(frmAddCVar& d, int32_t col, const QString& text) {
         QxFlexGrid& g = *d.msgAddCVar;
@@ -149,35 +101,14 @@ TEST_F(EditSequences, RemovedVariablePutBackAfterANewOne) {
     DefineProject(3, 1, 0, 1);
     Eng.RVarInfoList[0].HighLimit = 1.0;
     Eng.AlgoInfo.FirstSimplexType = FirstSimModified;
-    Eng.MCStatus = MCStatusRec();
-    SetMCStatus(MCProjectDefined, 0);
-    win.mnuOptimizeInitializeOptimization->trigger();
-    WithDialog<frmDiaFirstVert>(
-        [&](frmDiaFirstVert& d) {
-            const double y[] = {0.8, 0.6, 0.4, 0.3};
-            for (int32_t i = 0; i < 4; ++i) d.msgFirstVertRVar->SetTextMatrix(i + 2, 1, QString::number(y[i]));
-            QTest::mouseClick(d.cmdFirstVertOK, Qt::LeftButton);
-        },
-        [&] { win.mnuOptimizeEnterResponse->trigger(); });
-    Next();
-    Respond(0.7);
-    // Remove X3; the change step as it comes.
-    QTimer::singleShot(0, [&] {
-        auto* r = ShownDialog<frmSelectCVarDel>();
-        if (!r) return;
-        QTimer::singleShot(0, [&] {
-            if (auto* c = ShownDialog<frmChangeCurrSimplex>()) c->cmdChangeCurrSimplexOK->click();
-        });
-        r->msgCVarDel->SetCurrentCell(2, 3);
-        QTest::mouseClick(r->cmdCVarDelSel, Qt::LeftButton);
-        QTest::mouseClick(r->cmdCVarDelOK, Qt::LeftButton);
-        if (!r->IsUnloaded()) r->Unload();
-    });
-    win.mnuEditRemoveControlVariable->trigger();
+    InitializeAndMeasure(win, {0.8, 0.6, 0.4, 0.3});
+    NextFromMenu(win);
+    RespondFromMenu(win, 0.7);
+    ASSERT_TRUE(RemoveSequence(3));  // X3
     ASSERT_EQ(Eng.NoOfCVar, 2);
     for (double y : {0.75, 0.72, 0.5}) {
-        Respond(y);
-        Next();
+        RespondFromMenu(win, y);
+        NextFromMenu(win);
     }
     // A new variable X4, typed for the starred trials only.
     dialogs.Answers = {AnswerYes};
@@ -189,9 +120,9 @@ TEST_F(EditSequences, RemovedVariablePutBackAfterANewOne) {
                                 QTest::mouseClick(d.cmdAddCVarOK, Qt::LeftButton);
                             }));
     ASSERT_EQ(Eng.NoOfCVar, 3);
-    Respond(0, true);
-    Next();
-    Respond(0, true);
+    RespondFromMenu(win, 0, true);
+    NextFromMenu(win);
+    RespondFromMenu(win, 0, true);
     const int32_t lacking = GetLastTrialTrackNo();
     ASSERT_EQ(Eng.MainDbaseList[lacking].CVarStatus[3], -1);
     const int32_t complete = Eng.CurrTrialInfo.LastTrackNo;

@@ -8,13 +8,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "HiddenVertexProject.h"
+#include "MenuRunSupport.h"
 #include "QxTextBox.h"
 #include "SaveReopenCheck.h"
 #include "SimplexEditFixture.h"
 #include "frmAddCVar.h"
 #include "frmDiaDefProj.h"
-#include "frmDiaVertDisp.h"
 
 using namespace quendrix;
 using namespace quendrix::test;
@@ -23,26 +22,6 @@ namespace {
 
 class MixtureSimplexEdit : public SimplexEditFixture {
 protected:
-    // Edit > Add Control Variable with the change step confirmed as it comes
-    // and `add` played in the Add Control Variable dialog (cancelled when left
-    // open).  True when the dialog closed by its OK.
-    bool AddWithDefaultChoice(const std::function<void(frmAddCVar&)>& add) {
-        bool added = false;
-        QTimer::singleShot(0, [&] {
-            auto* c = ShownDialog<frmChangeCurrSimplex>();
-            if (!c) return;
-            QTimer::singleShot(0, [&] {
-                auto* d = ShownDialog<frmAddCVar>();
-                if (!d) return;
-                add(*d);
-                added = d->IsUnloaded();
-                if (!added) QTest::mouseClick(d->cmdAddCVarCancel, Qt::LeftButton);
-            });
-            QTest::mouseClick(c->cmdChangeCurrSimplexOK, Qt::LeftButton);
-        });
-        win.mnuEditAddControlVariable->trigger();
-        return added;
-    }
     static void NewVariable(frmAddCVar& d, const char* name, const char* mixture) {
         QTest::keyClicks(d.txtAddCVarName, name);
         QTest::keyClicks(d.txtAddCVarDecimal, "1");
@@ -70,23 +49,25 @@ protected:
 TEST_F(MixtureSimplexEdit, AddedMixtureComponentLeavesTheDefinitionConfirmable) {
     RunToEvaluatedFirstSimplex(win, {10, 50, 60});  // a feasible first step
     ASSERT_FALSE(HasFatalFailure());
-    win.mnuOptimizeCalculateNewTrial->trigger();
+    NextFromMenu(win);
     ASSERT_EQ(HiddenVertexCount(), 0);
     dialogs.Answers = {AnswerYes, AnswerYes};  // go on if the simplex is called degenerate
-    ASSERT_TRUE(AddWithDefaultChoice([](frmAddCVar& d) {
-        NewVariable(d, "Eth", "y");
-        // Columns Gly, PG, Wat, Eth; each starred row: Eth 10, Wat the rest.
-        QxFlexGrid& g = *d.msgAddCVar;
-        for (int32_t r = 2; r < g.Rows(); ++r) {
-            if (!g.TextMatrix(r, 0).startsWith("* ")) continue;
-            double gly = 0, pg = 0;
-            ASSERT_TRUE(TextToNum(g.TextMatrix(r, 1).toStdString(), gly));
-            ASSERT_TRUE(TextToNum(g.TextMatrix(r, 2).toStdString(), pg));
-            TypeCell(&g, d.txtAddCVar, r, 4, "10");
-            TypeCell(&g, d.txtAddCVar, r, 3, QString::fromStdString(NumToText(90 - gly - pg)));
-        }
-        QTest::mouseClick(d.cmdAddCVarOK, Qt::LeftButton);
-    })) << ::testing::PrintToString(Codes());
+    ASSERT_TRUE(AddSequence([](frmChangeCurrSimplex&) {},
+                            [](frmAddCVar& d) {
+                                NewVariable(d, "Eth", "y");
+                                // Columns Gly, PG, Wat, Eth; each starred row: Eth 10, Wat the rest.
+                                QxFlexGrid& g = *d.msgAddCVar;
+                                for (int32_t r = 2; r < g.Rows(); ++r) {
+                                    if (!g.TextMatrix(r, 0).startsWith("* ")) continue;
+                                    double gly = 0, pg = 0;
+                                    ASSERT_TRUE(TextToNum(g.TextMatrix(r, 1).toStdString(), gly));
+                                    ASSERT_TRUE(TextToNum(g.TextMatrix(r, 2).toStdString(), pg));
+                                    TypeCell(&g, d.txtAddCVar, r, 4, "10");
+                                    TypeCell(&g, d.txtAddCVar, r, 3, QString::fromStdString(NumToText(90 - gly - pg)));
+                                }
+                                QTest::mouseClick(d.cmdAddCVarOK, Qt::LeftButton);
+                            }))
+        << ::testing::PrintToString(Codes());
     ASSERT_EQ(Eng.NoOfCVar, 4);
     ASSERT_EQ(Eng.CVarInfoList[3].Mixture, 1);
     ASSERT_EQ(Eng.CVarInfoList[3].StepSize, -1.0);
@@ -150,17 +131,19 @@ TEST_F(MixtureSimplexEdit, AddControlVariableGivesHiddenVerticesTheirValue) {
         dialogs.Boxes.clear();
         dialogs.Answers = {AnswerYes};
         std::vector<QString> labels;
-        const bool added = AddWithDefaultChoice([&](frmAddCVar& d) {
-            NewVariable(d, "Temp", "n");
-            QxFlexGrid& g = *d.msgAddCVar;
-            labels = Labels(g);
-            // Rows of trials 1 to 4, then the two hidden vertices.
-            TypeCell(&g, d.txtAddCVar, 4, 4, "20");
-            TypeCell(&g, d.txtAddCVar, 5, 4, "30");
-            for (int32_t i = 0; i < 2; ++i)
-                if (*k.hiddenValues[i]) TypeCell(&g, d.txtAddCVar, 6 + i, 4, k.hiddenValues[i]);
-            QTest::mouseClick(d.cmdAddCVarOK, Qt::LeftButton);
-        });
+        const bool added = AddSequence([](frmChangeCurrSimplex&) {},
+                                       [&](frmAddCVar& d) {
+                                           NewVariable(d, "Temp", "n");
+                                           QxFlexGrid& g = *d.msgAddCVar;
+                                           labels = Labels(g);
+                                           // Rows of trials 1 to 4, then the two hidden vertices.
+                                           TypeCell(&g, d.txtAddCVar, 4, 4, "20");
+                                           TypeCell(&g, d.txtAddCVar, 5, 4, "30");
+                                           for (int32_t i = 0; i < 2; ++i)
+                                               if (*k.hiddenValues[i])
+                                                   TypeCell(&g, d.txtAddCVar, 6 + i, 4, k.hiddenValues[i]);
+                                           QTest::mouseClick(d.cmdAddCVarOK, Qt::LeftButton);
+                                       });
         EXPECT_EQ(labels, (std::vector<QString>{"1", "2", "* 3", "* 4", "* (hidden)", "* (hidden)"}));
         for (int32_t code : k.codes) EXPECT_NE(std::find(Codes().begin(), Codes().end(), code), Codes().end());
         EXPECT_EQ(added, k.added);
@@ -176,13 +159,8 @@ TEST_F(MixtureSimplexEdit, AddControlVariableGivesHiddenVerticesTheirValue) {
     ExpectSameAfterSaveAndReopen(win, dialogs);
     // Trial 4 is a vertex: the restart waits for its response and Calculate New Trial.
     ASSERT_EQ(Eng.ProjStatus.CVarChangeActive, -1);
-    WithDialog<frmDiaVertDisp>(
-        [](frmDiaVertDisp& d) {
-            d.msgVertDispRVar->SetTextMatrix(2, 1, "40");
-            QTest::mouseClick(d.cmdVerDispOK, Qt::LeftButton);
-        },
-        [&] { win.mnuOptimizeEnterResponse->trigger(); });
-    win.mnuOptimizeCalculateNewTrial->trigger();
+    RespondFromMenu(win, 40);
+    NextFromMenu(win);
     EXPECT_EQ(Eng.ProjStatus.CVarChangeActive, 0);
     now = HiddenVertices();
     for (const TrialRec& v : now) EXPECT_EQ(v.CVarStatus[3], 1);
@@ -199,21 +177,24 @@ TEST_F(MixtureSimplexEdit, MixtureComponentWithHiddenVertices) {
     ASSERT_FALSE(HasFatalFailure());
     dialogs.Answers = {AnswerYes, AnswerYes};
     bool hiddenCellsLocked = false;
-    ASSERT_TRUE(AddWithDefaultChoice([&](frmAddCVar& d) {
-        NewVariable(d, "Eth", "y");
-        QxFlexGrid& g = *d.msgAddCVar;
-        hiddenCellsLocked = !d.CellEditable(6, 1) && !d.CellEditable(7, 3) && d.CellEditable(6, 4);
-        for (int32_t r : {4, 5}) {  // trials 3 and 4: Eth 10, Wat the rest
-            double gly = 0, pg = 0;
-            ASSERT_TRUE(TextToNum(g.TextMatrix(r, 1).toStdString(), gly));
-            ASSERT_TRUE(TextToNum(g.TextMatrix(r, 2).toStdString(), pg));
-            TypeCell(&g, d.txtAddCVar, r, 4, "10");
-            TypeCell(&g, d.txtAddCVar, r, 3, QString::fromStdString(NumToText(90 - gly - pg)));
-        }
-        TypeCell(&g, d.txtAddCVar, 6, 4, "5");
-        TypeCell(&g, d.txtAddCVar, 7, 4, "6");
-        QTest::mouseClick(d.cmdAddCVarOK, Qt::LeftButton);
-    })) << ::testing::PrintToString(Codes());
+    ASSERT_TRUE(AddSequence([](frmChangeCurrSimplex&) {},
+                            [&](frmAddCVar& d) {
+                                NewVariable(d, "Eth", "y");
+                                QxFlexGrid& g = *d.msgAddCVar;
+                                hiddenCellsLocked =
+                                    !d.CellEditable(6, 1) && !d.CellEditable(7, 3) && d.CellEditable(6, 4);
+                                for (int32_t r : {4, 5}) {  // trials 3 and 4: Eth 10, Wat the rest
+                                    double gly = 0, pg = 0;
+                                    ASSERT_TRUE(TextToNum(g.TextMatrix(r, 1).toStdString(), gly));
+                                    ASSERT_TRUE(TextToNum(g.TextMatrix(r, 2).toStdString(), pg));
+                                    TypeCell(&g, d.txtAddCVar, r, 4, "10");
+                                    TypeCell(&g, d.txtAddCVar, r, 3, QString::fromStdString(NumToText(90 - gly - pg)));
+                                }
+                                TypeCell(&g, d.txtAddCVar, 6, 4, "5");
+                                TypeCell(&g, d.txtAddCVar, 7, 4, "6");
+                                QTest::mouseClick(d.cmdAddCVarOK, Qt::LeftButton);
+                            }))
+        << ::testing::PrintToString(Codes());
     EXPECT_TRUE(hiddenCellsLocked);
     for (int32_t code : Codes()) EXPECT_TRUE(code == 100 || code == 101) << code;  // the boxes of 500 and 501
     const std::vector<TrialRec> hidden = HiddenVertices();
