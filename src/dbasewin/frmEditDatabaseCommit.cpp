@@ -33,6 +33,10 @@ bool IsMarkedVertexRow(const QxFlexGrid& g, int32_t r, int32_t markCol) {
 // the fill variable of a mixture.
 bool MovingSlot(int32_t s) { return Eng.ProjStatus.CVarInUse[s] == 1 && Eng.CVarInfoList[s].MixFill == 0; }
 
+// A hidden vertex (an infeasible mixture trial stepped over) has no row: the
+// grid cannot edit it, and it keeps the values the simplex holds.
+bool HiddenVertex(int32_t i) { return Eng.CurrSimList[i].TrackNo == -1; }
+
 // Rows of the current simplex's vertices, by the row each vertex carries.
 int32_t VertexTrackNo(int32_t i) {
     const int32_t t = Eng.CurrSimList[i].TrackNo;
@@ -85,7 +89,7 @@ int32_t frmEditDatabase::CheckEditDbaseTexts() {
         std::vector<int32_t> rows;
         for (int32_t t = 0; t < EditDbaseRowsWritten(); ++t) rows.push_back(t + fr);
         for (int32_t i = 0; i <= Eng.SimplexDim; ++i)
-            if (VertexTrackNo(i) >= EditDbaseRowsWritten()) rows.push_back(VertexTrackNo(i) + fr);
+            if (!HiddenVertex(i) && VertexTrackNo(i) >= EditDbaseRowsWritten()) rows.push_back(VertexTrackNo(i) + fr);
         const int32_t lastCol = EditDbaseColFirstRVar + Eng.NoOfRVar - 1;
         for (int32_t r : rows)
             for (int32_t c = EditDbaseColFirstCVar; c <= lastCol; ++c)
@@ -137,11 +141,13 @@ int32_t frmEditDatabase::CheckEditDbaseCurrSimList() {
         const int32_t fr = msgEditDbase->FixedRows();
         VertexMatrix M(k + 1, k);
         for (int32_t i = 0; i <= k; ++i) {
-            const int32_t g = VertexTrackNo(i) + fr;
+            const bool hidden = HiddenVertex(i);
+            const int32_t g = hidden ? -1 : VertexTrackNo(i) + fr;
             int32_t col = 0;
             for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s) {
                 if (!MovingSlot(s)) continue;
-                M(i, col) = CellNumber(CellText(*msgEditDbase, g, EditDbaseColFirstCVar + s));
+                M(i, col) = hidden ? Eng.CurrSimList[i].CVarVal[s]
+                                   : CellNumber(CellText(*msgEditDbase, g, EditDbaseColFirstCVar + s));
                 ++col;
             }
         }
@@ -231,6 +237,7 @@ void frmEditDatabase::EditDbaseToProposedTrials() {
 void frmEditDatabase::EditCurrSimToCurrSimList() {
     Guard("EditCurrSimToCurrSimList", [&] {
         for (int32_t i = 0; i <= Eng.SimplexDim; ++i) {
+            if (HiddenVertex(i)) continue;
             const TrialRec& row = Eng.MainDbaseList[VertexTrackNo(i)];
             TrialRec& v = Eng.CurrSimList[i];
             v.Impossible = row.Impossible;

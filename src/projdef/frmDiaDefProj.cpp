@@ -593,6 +593,11 @@ int32_t frmDiaDefProj::CheckLowTargHigh() {
 }
 
 int32_t frmDiaDefProj::CheckMixtureDefinition() {
+    // Once the first simplex has responses the Step Size, Reference Value and
+    // Mixture cells are locked and OK takes nothing from them: what they show
+    // was checked when it was entered, or was set by the program (a variable
+    // added during the run has -1 for both), and the user could mend nothing.
+    if (Eng.ProjStatus.FirstSimEvaluated == 1) return 0;
     const int32_t result = quendrix::CheckMixtureDefinition(Eng.DefProjAlgoInfo.FirstSimplexType, DefContRows());
     if (result != 0) SelectDefProjTab(2);
     return result;

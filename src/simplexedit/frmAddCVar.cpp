@@ -25,6 +25,7 @@
 #include "modFlexGridMisc.h"
 #include "modMenuControl.h"
 #include "modMessage.h"
+#include "modSimplexEditGrid.h"
 #include "modTests.h"
 
 namespace quendrix {
@@ -155,10 +156,15 @@ void frmAddCVar::AddCVarForm_Load() {
         Hourglass hourglass;
         HelpContextID = kHelpContext;
         SetMsgAddCVarColIndex();
-        mstrNewCVarVal.assign(static_cast<size_t>(Eng.CurrTrialInfo.LastTrackNo + 1), QString());
+        hiddenEntries_.clear();
+        const DynList<int32_t>& sel = Eng.ChangeSimInfo.SelSimTrackNoList;
+        for (int32_t i = 0; i < sel.Count(); ++i)
+            if (sel[i] == -1) hiddenEntries_.push_back(i);
+        const int32_t dataRows = Eng.CurrTrialInfo.LastTrackNo + 1 + static_cast<int32_t>(hiddenEntries_.size());
+        mstrNewCVarVal.assign(static_cast<size_t>(dataRows), QString());
         // Columns first: each new row is then made once at its full width.
         msgAddCVar->SetCols(Eng.NoOfCVar + 2);
-        msgAddCVar->SetRows(Eng.CurrTrialInfo.LastTrackNo + 3);
+        msgAddCVar->SetRows(dataRows + 2);
         optAddNew->setChecked(true);
         optAddNew_Click();
         optAddRemoved->setEnabled(Eng.ProjStatus.NoOfCVarSlots != Eng.NoOfCVar);
@@ -231,15 +237,35 @@ void frmAddCVar::LoadMsgAddCVar() {
     });
 }
 
-namespace {
-// Column 0: "Trial No" and each trial's label, starred when it is chosen.
-void LoadTrialLabels(frmAddCVar& d, QxFlexGrid& g) {
+int32_t frmAddCVar::FirstHiddenRow() const { return Eng.CurrTrialInfo.LastTrackNo + 3; }
+
+int32_t frmAddCVar::SelEntryRow(int32_t i) const {
+    const int32_t t = Eng.ChangeSimInfo.SelSimTrackNoList[i];
+    if (t != -1) return t + 2;
+    const auto k = std::find(hiddenEntries_.begin(), hiddenEntries_.end(), i) - hiddenEntries_.begin();
+    return FirstHiddenRow() + static_cast<int32_t>(k);
+}
+
+const TrialRec& frmAddCVar::RowTrial(int32_t row) const {
+    if (row < FirstHiddenRow()) return Eng.MainDbaseList[row - 2];
+    return Eng.CurrSimList[hiddenEntries_.at(static_cast<size_t>(row - FirstHiddenRow()))];
+}
+
+void frmAddCVar::LoadTrialLabels() {
+    QxFlexGrid& g = *msgAddCVar;
     g.SetTextMatrix(0, 0, QStringLiteral("Trial No"));
     g.SetColAlignment(0, QxAlignLeftCenter);
-    for (int32_t t = 0; t <= Eng.CurrTrialInfo.LastTrackNo; ++t) {
-        const QString label = QString::fromStdString(Eng.MainDbaseList[t].TrialNo.Trimmed());
-        g.SetTextMatrix(t + 2, 0, d.IsInSelectedSimplex(t) == -1 ? kStar + label : label);
+    for (int32_t row = 2; row < g.Rows(); ++row) {
+        const QString label = VertexLabel(RowTrial(row));
+        const bool chosen = row >= FirstHiddenRow() || IsInSelectedSimplex(row - 2) == -1;
+        g.SetTextMatrix(row, 0, chosen ? kStar + label : label);
     }
+}
+
+namespace {
+// A value of a trial as the grid shows it: "--" where the trial has none.
+QString ValueText(const TrialRec& t, int32_t slot) {
+    return t.CVarStatus[slot] == 1 ? Num(t.CVarVal[slot]) : QString::fromLatin1(NoValueText);
 }
 }  // namespace
 
@@ -261,15 +287,15 @@ void frmAddCVar::LoadMsgAddCVarNewHeaders() {
 void frmAddCVar::LoadMsgAddCVarNewInfo() {
     Guard("LoadMsgAddCVarNewInfo", [&] {
         QxFlexGrid& g = *msgAddCVar;
-        LoadTrialLabels(*this, g);
+        LoadTrialLabels();
         std::vector<int32_t> inUse;
         for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s)
             if (Eng.ProjStatus.CVarInUse[s] == 1) inUse.push_back(s);
-        for (int32_t t = 0; t <= Eng.CurrTrialInfo.LastTrackNo; ++t) {
-            const TrialRec& trial = Eng.MainDbaseList[t];
+        // A trial without a value shows "--", as in the Add Removed layout,
+        // so that the check of the starred rows sees it.
+        for (int32_t row = 2; row < g.Rows(); ++row)
             for (size_t i = 0; i < inUse.size(); ++i)
-                g.SetTextMatrix(t + 2, mlngColFirstCVar + static_cast<int32_t>(i), Num(trial.CVarVal[inUse[i]]));
-        }
+                g.SetTextMatrix(row, mlngColFirstCVar + static_cast<int32_t>(i), ValueText(RowTrial(row), inUse[i]));
     });
 }
 
@@ -286,19 +312,16 @@ void frmAddCVar::LoadMsgAddCVarRemovedHeaders() {
 void frmAddCVar::LoadMsgAddCVarRemovedInfo() {
     Guard("LoadMsgAddCVarRemovedInfo", [&] {
         QxFlexGrid& g = *msgAddCVar;
-        LoadTrialLabels(*this, g);
+        LoadTrialLabels();
         const int32_t slotCount = Eng.ProjStatus.NoOfCVarSlots;
         for (int32_t s = 0; s < slotCount; ++s) {
             if (Eng.ProjStatus.CVarInUse[s] == 1) continue;
             DimmMsgCol(g, mlngColFirstCVar + s, 0);
             mlngRemCVarCol = mlngColFirstCVar + s;
         }
-        for (int32_t t = 0; t <= Eng.CurrTrialInfo.LastTrackNo; ++t) {
-            const TrialRec& trial = Eng.MainDbaseList[t];
+        for (int32_t row = 2; row < g.Rows(); ++row)
             for (int32_t s = 0; s < slotCount; ++s)
-                g.SetTextMatrix(t + 2, mlngColFirstCVar + s,
-                                trial.CVarStatus[s] == 1 ? Num(trial.CVarVal[s]) : QString::fromLatin1(NoValueText));
-        }
+                g.SetTextMatrix(row, mlngColFirstCVar + s, ValueText(RowTrial(row), s));
     });
 }
 
@@ -345,7 +368,8 @@ void frmAddCVar::SetAddMixMode() {
         mintAddMixMode = -1;
         QxFlexGrid& g = *msgAddCVar;
         g.SetRedraw(false);
-        for (int32_t row = 2; row < g.Rows(); ++row) SetAddCVarRowBackColor(row, 0);
+        // A hidden vertex keeps its place: only its added value is typed.
+        for (int32_t row = 2; row < std::min(g.Rows(), FirstHiddenRow()); ++row) SetAddCVarRowBackColor(row, 0);
         g.SetRedraw(true);
     });
 }
@@ -477,24 +501,33 @@ int32_t frmAddCVar::CheckNewCVarNUDOK() {
     return ok;
 }
 
-namespace {
-// The first starred row whose cell in `col` holds no number gives message 303.
-int32_t CheckStarredCells(const QxFlexGrid& g, int32_t col) {
+int32_t frmAddCVar::CheckStarredCells(int32_t col) {
+    QxFlexGrid& g = *msgAddCVar;
+    std::vector<int32_t> inUse;
+    for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s)
+        if (Eng.ProjStatus.CVarInUse[s] == 1) inUse.push_back(ColOfSlot(s));
     for (int32_t row = 2; row < g.Rows(); ++row) {
         if (!g.TextMatrix(row, 0).contains(QLatin1Char('*'))) continue;
-        double value = 0.0;
-        if (!CellNumber(g.TextMatrix(row, col), value)) {
+        // The added variable's cell, then the locked cells of the variables
+        // in use ("--" where the trial has no value); an open mixture cell is
+        // the mixture check's.
+        std::vector<int32_t> cols{col};
+        for (int32_t c : inUse)
+            if (!CellEditable(row, c)) cols.push_back(c);
+        for (int32_t c : cols) {
+            double value = 0.0;
+            if (CellNumber(g.TextMatrix(row, c), value)) continue;
             QuendrixMessage(303);
+            g.SetCurrentCell(row, c);
             return 0;
         }
     }
     return -1;
 }
-}  // namespace
 
-int32_t frmAddCVar::CheckNewCVarValOK() { return CheckStarredCells(*msgAddCVar, msgAddCVar->Cols() - 1); }
+int32_t frmAddCVar::CheckNewCVarValOK() { return CheckStarredCells(msgAddCVar->Cols() - 1); }
 
-int32_t frmAddCVar::CheckRemCVarValOK() { return CheckStarredCells(*msgAddCVar, mlngRemCVarCol); }
+int32_t frmAddCVar::CheckRemCVarValOK() { return CheckStarredCells(mlngRemCVarCol); }
 
 int32_t frmAddCVar::CheckAddCVarValOK() {
     if (mlngAddMode == 0) {
@@ -513,7 +546,9 @@ int32_t frmAddCVar::CheckAddCVarMixConstraint() {
         if (Eng.ProjStatus.CVarInUse[s] == 1 && Eng.CVarInfoList[s].Mixture == 1) mixCols.push_back(ColOfSlot(s));
     auto inRange = [](double x) { return x >= 0.0 && x <= 100.0; };
     bool violated = false;
-    for (int32_t row = 2; row < g.Rows() && !violated; ++row) {
+    // A hidden vertex lies outside the mixture region by nature (that is why
+    // it was stepped over): its row is not tested.
+    for (int32_t row = 2; row < std::min(g.Rows(), FirstHiddenRow()) && !violated; ++row) {
         const QString newText = g.TextMatrix(row, newCol);
         if (newText.isEmpty()) continue;
         double sum = 0.0;
@@ -548,14 +583,8 @@ int32_t frmAddCVar::CheckExtendedSimDet() {
         for (int32_t i = 0; i < sel.Count(); ++i) {
             for (size_t j = 0; j < cols.size(); ++j) {
                 const int32_t s = cols[j];
-                if (sel[i] < 0) {
-                    // A hidden vertex has no grid row: its values as the simplex holds them.
-                    const TrialRec& v = Eng.CurrSimList[std::min(i, Eng.CurrSimList.UBound())];
-                    M(i, static_cast<int32_t>(j)) = s == added || s >= v.CVarVal.Count() ? 0.0 : v.CVarVal[s];
-                } else {
-                    const int32_t col = s == added ? AddedCol() : ColOfSlot(s);
-                    M(i, static_cast<int32_t>(j)) = g.TextMatrix(sel[i] + 2, col).toStdString();
-                }
+                const int32_t col = s == added ? AddedCol() : ColOfSlot(s);
+                M(i, static_cast<int32_t>(j)) = g.TextMatrix(SelEntryRow(i), col).toStdString();
             }
         }
         const int32_t degeneration = CheckSimDegeneration(M, 0);
@@ -595,14 +624,16 @@ AddCVarCommitInput frmAddCVar::CommitInput() const {
     in.Decimal = txtAddCVarDecimal->text();
     in.Mixture = txtAddCVarMix->text();
     const int32_t col = AddedCol();
-    for (int32_t row = 2; row < g.Rows(); ++row) in.Values.push_back(g.TextMatrix(row, col));
+    const int32_t hiddenRow = std::min(g.Rows(), FirstHiddenRow());
+    for (int32_t row = 2; row < hiddenRow; ++row) in.Values.push_back(g.TextMatrix(row, col));
+    for (int32_t row = hiddenRow; row < g.Rows(); ++row) in.HiddenValues.push_back(g.TextMatrix(row, col));
     in.MixMode = mlngAddMode == 0 && mintAddMixMode == -1;
     if (in.MixMode) {
         for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s) {
             if (Eng.ProjStatus.CVarInUse[s] != 1 || Eng.CVarInfoList[s].Mixture != 1) continue;
             in.MixSlots.push_back(s);
             std::vector<QString> texts;
-            for (int32_t row = 2; row < g.Rows(); ++row) texts.push_back(g.TextMatrix(row, ColOfSlot(s)));
+            for (int32_t row = 2; row < hiddenRow; ++row) texts.push_back(g.TextMatrix(row, ColOfSlot(s)));
             in.MixValues.push_back(std::move(texts));
         }
     }

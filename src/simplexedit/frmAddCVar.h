@@ -20,6 +20,7 @@ namespace quendrix {
 class QxFlexGrid;
 class QxTextBox;
 struct AddCVarCommitInput;
+struct TrialRec;
 
 class frmAddCVar : public QxModalDialog {
     Q_OBJECT
@@ -94,6 +95,13 @@ public:
     int32_t CheckExtendedSimDet();
     // -1 when database row `row` is among the chosen trials of the new simplex.
     int32_t IsInSelectedSimplex(int32_t row) const;
+    // After the database's rows, one starred row for each hidden vertex kept
+    // in the new simplex (an entry -1 of ChangeSimInfo.SelSimTrackNoList), in
+    // list order: it has no database row, yet needs a value of the added
+    // variable like every other vertex.
+    int32_t FirstHiddenRow() const;
+    // The grid row of entry i of ChangeSimInfo.SelSimTrackNoList.
+    int32_t SelEntryRow(int32_t i) const;
 
     // The cell's back colour is the window colour: the user may edit it.
     bool CellEditable(int32_t row, int32_t col) const;
@@ -112,8 +120,17 @@ protected:
 
 private:
     void BuildControls();
+    // Column 0: "Trial No" and every data row's label, starred when chosen.
+    void LoadTrialLabels();
+    // The trial a data row shows: a database trial, or a hidden vertex.
+    const TrialRec& RowTrial(int32_t row) const;
     // Grid column of slot `slot` in the present layout (-1: not shown).
     int32_t ColOfSlot(int32_t slot) const;
+    // Message 303 for the first starred row whose cell in `col` holds no
+    // number, or whose locked cell of a variable in use holds none (the
+    // trial lacks that value): the determinant and the new simplex need
+    // every value of the starred rows.  -1 passes, 0 fails.
+    int32_t CheckStarredCells(int32_t col);
     // The slot whose column is added (the new slot or the removed one put back).
     int32_t AddedSlot() const;
     int32_t AddedCol() const;
@@ -121,6 +138,7 @@ private:
     bool StateChangedSinceLoad() const;
     void RememberLoadedState();
 
+    std::vector<int32_t> hiddenEntries_;  // the entries -1 of SelSimTrackNoList
     bool modeless_ = false;
     bool updating_ = false;
     int32_t loadedLastTrackNo_ = -1;

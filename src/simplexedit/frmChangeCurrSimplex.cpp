@@ -159,7 +159,7 @@ void frmChangeCurrSimplex::UpdateMsgChangeCurrSimplexInfo(int32_t p, int32_t t) 
         const TrialRec& trial = ChangeSimRowTrial(p, t);
         const int32_t row = p + 2;
         FlexGridAlign(g, row, 0, QxAlignLeftCenter);
-        g.SetTextMatrix(row, 0, PlainTrialLabel(trial));
+        g.SetTextMatrix(row, 0, VertexLabel(trial));
         int32_t col = mlngColFirstCVar;
         for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots && col < mlngColFirstRVar; ++s) {
             if (Eng.ProjStatus.CVarInUse[s] != 1) continue;
@@ -204,6 +204,7 @@ void frmChangeCurrSimplex::cmdChangeCurrSimplexChange_Click() {
         CreateDetRef();
         SelectTrial->RemoveAllSelMarkers();
         SelectTrial->UpdateInSimMarkers();
+        SelectTrial->msgSelectTrial_EnterCell();
         SelectTrial->setWindowTitle(QStringLiteral("Select 1 trial from list"));
         SelectTrial->exec();
     });
@@ -225,6 +226,7 @@ void frmChangeCurrSimplex::cmdChangeCurrSimplexChangeAll_Click() {
                                                         : Eng.CVarChangeInfo.NewNoOfCVar + 1;
         SelectTrial->RemoveAllSelMarkers();
         SelectTrial->UpdateInSimMarkers();
+        SelectTrial->msgSelectTrial_EnterCell();
         SelectTrial->setWindowTitle(QStringLiteral("Select ") + QString::number(count) +
                                     QStringLiteral(" trials from list"));
         SelectTrial->exec();

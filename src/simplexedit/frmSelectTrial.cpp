@@ -86,6 +86,8 @@ void frmSelectTrial::SelectTrialForm_Load() {
         if (g.Rows() > kFirstDataRow) g.SetCurrentCell(kFirstDataRow, 1);
         AutoAdjustFlexGrid(g, -1);
         g.SetRedraw(true);
+        // The picks of an earlier showing are no longer there.
+        cmdSelectTrialSelect->setEnabled(true);
         cmdSelectTrialDeselect->setEnabled(false);
     });
 }

@@ -54,6 +54,8 @@ public:
     void cmdSelectTrialCancel_Click();
     void cmdSelectTrialHelp_Click();
     void msgSelectTrial_DblClick();
+    // Also run by Change and Change All once the picks are cleared: the
+    // buttons follow the current row, not the picks of an earlier showing.
     void msgSelectTrial_EnterCell();
     // True while the limit of picks allows one more.
     bool PickAllowed() const;

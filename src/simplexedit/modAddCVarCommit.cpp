@@ -35,7 +35,9 @@ bool InputFits(const AddCVarCommitInput& in) {
             if (in.MixValues[i].size() != rows || in.MixSlots[i] < 0 || in.MixSlots[i] >= Eng.ProjStatus.NoOfCVarSlots)
                 return false;
     }
-    return static_cast<int32_t>(Eng.ChangeSimInfo.SelSimTrackNoList.Count()) == Eng.SimplexDim + 2;
+    const DynList<int32_t>& sel = Eng.ChangeSimInfo.SelSimTrackNoList;
+    if (in.HiddenValues.size() != static_cast<size_t>(std::count(sel.begin(), sel.end(), -1))) return false;
+    return static_cast<int32_t>(sel.Count()) == Eng.SimplexDim + 2;
 }
 
 void ExtendTrial(TrialRec& t, int32_t upper) {
@@ -100,14 +102,15 @@ void PutAddCVarToDbase(const AddCVarCommitInput& in) {
     });
 }
 
-void ExtendCurrentSimplexWithEvTrial() {
-    Guard("ExtendCurrentSimplexWithEvTrial", [] {
+void ExtendCurrentSimplexWithEvTrial(const AddCVarCommitInput& in) {
+    Guard("ExtendCurrentSimplexWithEvTrial", [&] {
         const DynList<TrialRec> old = Eng.CurrSimList;
         const DynList<int32_t>& sel = Eng.ChangeSimInfo.SelSimTrackNoList;
         const int32_t upper = Eng.CurrSimList.UBound() + 1;
         const int32_t slotCount = Eng.CVarInfoList.Count();
         const int32_t slot = Eng.CVarChangeInfo.AddCVarIndex;
         Eng.CurrSimList.ReDimPreserve(upper);
+        size_t hidden = 0;
         for (int32_t i = 0; i <= upper; ++i) {
             const int32_t row = sel[i];
             if (row >= 0) {
@@ -115,11 +118,13 @@ void ExtendCurrentSimplexWithEvTrial() {
                 continue;
             }
             // A hidden vertex has no database row: it stays as it stood, with
-            // no value for the added variable.
+            // the value typed for it in its own row.
             TrialRec v = old[std::min(i, old.UBound())];
             ExtendTrial(v, slotCount - 1);
-            v.CVarVal[slot] = 0.0;
-            v.CVarStatus[slot] = -1;
+            double value = 0.0;
+            const bool has = CellNumber(in.HiddenValues.at(hidden++), value);
+            v.CVarVal[slot] = has ? value : 0.0;
+            v.CVarStatus[slot] = has ? 1 : -1;
             Eng.CurrSimList[i] = v;
         }
     });
@@ -154,14 +159,14 @@ bool CommitAddCVar(const AddCVarCommitInput& in) {
             ps.CVarInUse[ci.AddCVarIndex] = 1;
             PutNewCVarInfoToList(in);
             PutAddCVarToDbase(in);
-            ExtendCurrentSimplexWithEvTrial();
+            ExtendCurrentSimplexWithEvTrial(in);
             ps.NoOfCVarSlots += 1;
         } else {
             ci.NewNoOfCVar = Eng.NoOfCVar + 1;
             ci.AddCVarIndex = in.RemovedSlot;
             ps.CVarInUse[ci.AddCVarIndex] = 1;
             PutAddCVarToDbase(in);
-            ExtendCurrentSimplexWithEvTrial();
+            ExtendCurrentSimplexWithEvTrial(in);
         }
         Eng.NoOfCVar += 1;
         Eng.SimplexDim += 1;

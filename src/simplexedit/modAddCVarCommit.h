@@ -18,6 +18,9 @@ struct AddCVarCommitInput {
     QString Name, Unit, Decimal, Mixture;
     // The added variable's cell text for every database row (row t = index t).
     std::vector<QString> Values;
+    // ... and for every hidden vertex kept in the new simplex (the entries -1
+    // of ChangeSimInfo.SelSimTrackNoList, in list order).
+    std::vector<QString> HiddenValues;
     // Mixture mode: the mixture variables in use whose cells were open for
     // editing (slots) and their cell texts per database row.  Each row that
     // has a value for the added variable (the rows the mixture check passed)
@@ -35,7 +38,7 @@ bool CommitAddCVar(const AddCVarCommitInput& in);
 void ExtendRestoreCVarInfoLists(int32_t mode);
 void PutNewCVarInfoToList(const AddCVarCommitInput& in);
 void PutAddCVarToDbase(const AddCVarCommitInput& in);
-void ExtendCurrentSimplexWithEvTrial();
+void ExtendCurrentSimplexWithEvTrial(const AddCVarCommitInput& in);
 // -1 when a vertex of the current simplex is the proposed trial's row, else 0.
 int32_t EvTrialInNewSimplex();
 

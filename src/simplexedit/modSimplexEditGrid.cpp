@@ -7,6 +7,10 @@
 
 namespace quendrix {
 
+QString VertexLabel(const TrialRec& t) {
+    return t.TrackNo == -1 ? HiddenVertexLabel : QString::fromStdString(t.TrialNo.Trimmed());
+}
+
 void LoadTrialGridHeaders(QxFlexGrid& g, int32_t firstCVar, int32_t firstRVar, int32_t usedMemb, int32_t currMemb) {
     g.SetTextMatrix(0, 0, QStringLiteral("Trial No"));
     g.SetTextMatrix(0, usedMemb, QStringLiteral("Used Membership"));

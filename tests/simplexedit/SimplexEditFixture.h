@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -14,8 +15,10 @@
 #include "OptimizeTestSupport.h"
 #include "QxFlexGrid.h"
 #include "SimplexEditEntry.h"
+#include "frmAddCVar.h"
 #include "frmChangeCurrSimplex.h"
 #include "frmMain.h"
+#include "frmSelectCVarDel.h"
 #include "frmSelectTrial.h"
 #include "modMenuControl.h"
 
@@ -76,6 +79,53 @@ protected:
         return shown;
     }
     static QString Label(frmSelectTrial& st, int32_t t) { return st.msgSelectTrial->TextMatrix(t + 2, 0); }
+    // Edit > Add Control Variable: `change` plays the change step (which is
+    // then confirmed), `add` the Add Control Variable dialog (left open, it
+    // is cancelled).  True when that dialog closed by its OK.
+    bool AddSequence(const std::function<void(frmChangeCurrSimplex&)>& change,
+                     const std::function<void(frmAddCVar&)>& add) {
+        bool added = false;
+        QTimer::singleShot(0, [&] {
+            auto* c = ShownDialog<frmChangeCurrSimplex>();
+            if (!c) return;
+            change(*c);
+            QTimer::singleShot(0, [&] {
+                auto* d = ShownDialog<frmAddCVar>();
+                if (!d) return;
+                add(*d);
+                added = d->IsUnloaded();
+                if (!added) QTest::mouseClick(d->cmdAddCVarCancel, Qt::LeftButton);
+            });
+            QTest::mouseClick(c->cmdChangeCurrSimplexOK, Qt::LeftButton);
+        });
+        win.mnuEditAddControlVariable->trigger();
+        return added;
+    }
+    // Edit > Remove Control Variable(s): the variable of column `col` marked,
+    // OK, and the change step confirmed as it comes.  True when committed.
+    bool RemoveSequence(int32_t col) {
+        bool removed = false;
+        QTimer::singleShot(0, [&] {
+            auto* r = ShownDialog<frmSelectCVarDel>();
+            if (!r) return;
+            QTimer::singleShot(0, [&] {
+                if (auto* c = ShownDialog<frmChangeCurrSimplex>()) c->cmdChangeCurrSimplexOK->click();
+            });
+            r->msgCVarDel->SetCurrentCell(2, col);
+            QTest::mouseClick(r->cmdCVarDelSel, Qt::LeftButton);
+            QTest::mouseClick(r->cmdCVarDelOK, Qt::LeftButton);
+            removed = r->IsUnloaded();
+            if (!removed) r->Unload();
+        });
+        win.mnuEditRemoveControlVariable->trigger();
+        return removed;
+    }
+    // The database rows of the current vertices, in vertex order.
+    static std::vector<int32_t> VertexRows() {
+        std::vector<int32_t> rows;
+        for (const TrialRec& v : Eng.CurrSimList) rows.push_back(v.TrackNo);
+        return rows;
+    }
     std::vector<int32_t> SelSim() const {
         return {Eng.ChangeSimInfo.SelSimTrackNoList.begin(), Eng.ChangeSimInfo.SelSimTrackNoList.end()};
     }

@@ -175,8 +175,8 @@ TEST_F(AddCVarCommit, InputOfAnotherLengthChangesNothing) {
     EXPECT_EQ(Eng.CurrSimList, before.CurrSimList);
 }
 
-// A hidden vertex stays with no value for the added variable; a pending
-// user-defined restart is settled first; charts keep their variables.
+// A hidden vertex takes the value typed for it; a pending user-defined
+// restart is settled first; charts keep their variables.
 TEST_F(AddCVarCommit, HiddenVertexPendingRestartAndCharts) {
     RunningExample();
     Eng.CurrSimList[1].TrackNo = -1;
@@ -187,13 +187,16 @@ TEST_F(AddCVarCommit, HiddenVertexPendingRestartAndCharts) {
     Eng.ChartInfoList = {response, x2};
     Eng.ProjStatus.UserDefRestart = 1;
     const TrialRec hidden = Eng.CurrSimList[1];
-    ASSERT_TRUE(CommitAddCVar(NewVariable("4")));
+    AddCVarCommitInput in = NewVariable("4");
+    EXPECT_FALSE(CommitAddCVar(in));  // no value for the hidden vertex given
+    in.HiddenValues = {"6"};
+    ASSERT_TRUE(CommitAddCVar(in));
     EXPECT_EQ(Eng.ProjStatus.UserDefRestart, 0);
     const TrialRec& v = Eng.CurrSimList[1];
     EXPECT_EQ(v.TrackNo, -1);
     EXPECT_EQ(v.CVarVal[0], hidden.CVarVal[0]);
-    EXPECT_EQ(v.CVarVal[2], 0.0);
-    EXPECT_EQ(v.CVarStatus[2], -1);
+    EXPECT_EQ(v.CVarVal[2], 6.0);
+    EXPECT_EQ(v.CVarStatus[2], 1);
     EXPECT_EQ(SelColsNumbers(Eng.ChartInfoList[0].SelCols), std::vector<int32_t>{3});
     EXPECT_EQ(SelColsNumbers(Eng.ChartInfoList[1].SelCols), (std::vector<int32_t>{1, 4}));
 }

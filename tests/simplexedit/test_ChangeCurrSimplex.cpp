@@ -18,12 +18,6 @@ namespace {
 
 class ChangeCurrSimplex : public SimplexEditFixture {};
 
-std::vector<int32_t> VertexRows() {
-    std::vector<int32_t> rows;
-    for (const TrialRec& v : Eng.CurrSimList) rows.push_back(v.TrackNo);
-    return rows;
-}
-
 TEST_F(ChangeCurrSimplex, PlainLoadListsTheCurrentVertices) {
     RunningExample();
     const std::vector<int32_t> vertices = VertexRows();
@@ -246,14 +240,15 @@ TEST_F(ChangeCurrSimplex, DegeneratedPickShowsMessageFourAndKeepsIt) {
     EXPECT_FALSE(dlg.IsUnloaded());
 }
 
-// A vertex without a database row is shown as the simplex holds it and kept.
+// A vertex without a database row is shown as the simplex holds it, under a
+// label of its own (not that of the trial numbered after it), and kept.
 TEST_F(ChangeCurrSimplex, HiddenVertexIsShownAndKept) {
     RunningExample();
     Eng.CurrSimList[1].TrackNo = -1;
     Eng.CurrSimList[1].TrialNo = "H";
     const TrialRec hidden = Eng.CurrSimList[1];
     frmChangeCurrSimplex dlg(&win);
-    EXPECT_EQ(dlg.msgChangeCurrSimplex->TextMatrix(3, 0), "H");
+    EXPECT_EQ(dlg.msgChangeCurrSimplex->TextMatrix(3, 0), "(hidden)");
     EXPECT_EQ(Eng.ChangeSimInfo.SelSimTrackNoList[1], -1);
     dlg.cmdChangeCurrSimplexOK_Click();
     bool kept = false;
