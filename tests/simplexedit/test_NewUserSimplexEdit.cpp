@@ -37,22 +37,6 @@ protected:
         SetProjectFileWindows(prevWindows);
         SimplexEditFixture::TearDown();
     }
-    // Optimize > Enter Response with response `y` typed into the dialog.
-    void Respond(double y) {
-        ASSERT_TRUE(win.mnuOptimizeEnterResponse->isEnabled());
-        const DialogEnd end = WithDialog<frmDiaVertDisp>(
-            [&](frmDiaVertDisp& d) {
-                d.msgVertDispRVar->SetTextMatrix(2, 1, QString::fromStdString(NumToText(y)));
-                QTest::mouseClick(d.cmdVerDispOK, Qt::LeftButton);
-            },
-            [&] { win.mnuOptimizeEnterResponse->trigger(); });
-        ASSERT_EQ(end, DialogEnd::Closed);
-        ASSERT_EQ(Eng.EvTrial.Evaluated, 1);
-    }
-    void Next() {
-        ASSERT_TRUE(win.mnuOptimizeCalculateNewTrial->isEnabled());
-        win.mnuOptimizeCalculateNewTrial->trigger();
-    }
     static std::vector<int32_t> VertexRows() {
         std::vector<int32_t> rows;
         for (const TrialRec& v : Eng.CurrSimList) rows.push_back(v.TrackNo);
@@ -68,19 +52,7 @@ protected:
 
 TEST_F(NewUserSimplexEdit, ChangeAllAddRemoveSaveReopenGoOn) {
     // A defined project, initialized from the menu, its first simplex measured.
-    WorkedExampleDefinition(FirstSimClassical, 1);
-    Eng.MCStatus = MCStatusRec();
-    SetMCStatus(MCProjectDefined, 0);
-    win.mnuOptimizeInitializeOptimization->trigger();
-    ASSERT_EQ(Eng.ProjStatus.FirstSimInitialized, 1);
-    const DialogEnd first = WithDialog<frmDiaFirstVert>(
-        [&](frmDiaFirstVert& d) {
-            const double y[] = {0.8, 0.6, 0.4};
-            for (int32_t i = 0; i < 3; ++i) d.msgFirstVertRVar->SetTextMatrix(i + 2, 1, QString::number(y[i]));
-            QTest::mouseClick(d.cmdFirstVertOK, Qt::LeftButton);
-        },
-        [&] { win.mnuOptimizeEnterResponse->trigger(); });
-    ASSERT_EQ(first, DialogEnd::Closed);
+    InitializeAndMeasureFirstSimplex();
     Next();
     Respond(0.7);
     Next();
@@ -90,18 +62,7 @@ TEST_F(NewUserSimplexEdit, ChangeAllAddRemoveSaveReopenGoOn) {
     ASSERT_EQ(proposed, 5);
 
     // Change All: the user picks rows 0, 3 and 4 as the new simplex.
-    bool changed = false;
-    WithDialog<frmChangeCurrSimplex>(
-        [&](frmChangeCurrSimplex& c) {
-            InSelectTrial(c, c.cmdChangeCurrSimplexChangeAll, [&](frmSelectTrial& st) {
-                for (int32_t t : {0, 3, 4}) Pick(st, t);
-                st.cmdSelectTrialOK_Click();
-            });
-            changed = SelSim() == std::vector<int32_t>{0, 3, 4};
-            c.cmdChangeCurrSimplexOK->click();
-        },
-        [&] { win.mnuEditChangeCurrentSimplex->trigger(); });
-    ASSERT_TRUE(changed) << ::testing::PrintToString(SelSim());
+    ASSERT_TRUE(ChangeAll({0, 3, 4})) << ::testing::PrintToString(SelSim());
     EXPECT_EQ(VertexRows(), (std::vector<int32_t>{0, 3, 4}));
     EXPECT_EQ(Eng.EvTrial.TrackNo, proposed);  // the restart reused the proposal's row
     EXPECT_EQ(Eng.EvTrial.Evaluated, 0);
@@ -109,28 +70,7 @@ TEST_F(NewUserSimplexEdit, ChangeAllAddRemoveSaveReopenGoOn) {
     // Add Control Variable: the default choice (the vertices and the proposed
     // trial), a new variable "Temp" typed in, its values for the starred rows.
     dialogs.Answers = {6, 6};  // go on if the simplex is called degenerate
-    bool added = false;
-    QTimer::singleShot(0, [&] {
-        auto* c = ShownDialog<frmChangeCurrSimplex>();
-        if (!c) return;
-        QTimer::singleShot(0, [&] {
-            auto* d = ShownDialog<frmAddCVar>();
-            if (!d) return;
-            d->txtAddCVarName->setFocus();
-            QTest::keyClicks(d->txtAddCVarName, "Temp");
-            QTest::keyClicks(d->txtAddCVarUnit, "C");
-            QTest::keyClicks(d->txtAddCVarDecimal, "1");
-            QxFlexGrid& g = *d->msgAddCVar;
-            int32_t k = 0;
-            for (int32_t r = 2; r < g.Rows(); ++r)
-                if (g.TextMatrix(r, 0).startsWith("* ")) TypeCell(&g, d->txtAddCVar, r, 3, QString::number(20 + 5 * k++));
-            QTest::mouseClick(d->cmdAddCVarOK, Qt::LeftButton);
-            added = d->IsUnloaded();
-            if (!added) d->Unload();
-        });
-        c->cmdChangeCurrSimplexOK->click();
-    });
-    win.mnuEditAddControlVariable->trigger();
+    const bool added = AddNewControlVariable("Temp");
     ASSERT_TRUE(added) << ::testing::PrintToString(Codes());
     EXPECT_EQ(Eng.NoOfCVar, 3);
     EXPECT_EQ(Eng.CVarInfoList[2].Name, "Temp");
