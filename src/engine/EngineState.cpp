@@ -18,6 +18,10 @@ std::string TrialTypeText(int32_t type) {
     }
 }
 
+std::string ResponseText(const TrialRec& trial, int32_t j) {
+    return trial.Impossible != 0 ? std::string(NoValueText) : NumToText(trial.RVarVal[j]);
+}
+
 namespace {
 // Gives a trial record lists of one element each (index 0, value 0).
 void OneElementLists(TrialRec& t) {

@@ -42,6 +42,10 @@ enum ChartColKind : int32_t { ChartColCVar = 0, ChartColRVar = 1, ChartColCurrMe
 // Text shown for a trial type ("R", "C-", "C+", "E", "F"; empty for any other value).
 std::string TrialTypeText(int32_t type);
 
+// The text of a value that is not there ("--"): a cell without a value, the
+// responses of an impossible trial.  The mixture tests skip such a cell.
+inline constexpr const char* NoValueText = "--";
+
 // --- records ---
 struct TrialRec {
     int32_t Evaluated = 0;
@@ -60,6 +64,10 @@ struct TrialRec {
     DynList<double> RVarVal;
     bool operator==(const TrialRec&) const = default;
 };
+
+// Text shown for response j of a trial: "--" for an impossible trial (it was
+// never measured), else the value.
+std::string ResponseText(const TrialRec& trial, int32_t j);
 
 struct CVarRec {
     std::string Name;

@@ -23,9 +23,6 @@ struct CellGrid {
     const std::string& TextMatrix(int32_t row, int32_t col) const;
 };
 
-// The text of a cell that holds no value ("--"); the mixture tests skip it.
-inline constexpr const char* NoValueText = "--";
-
 inline constexpr double MixSumTolerance = 1e-13;
 inline constexpr double PlausibleBandWidth = 3.0;
 inline constexpr double ObjectiveMemb = 1.0;

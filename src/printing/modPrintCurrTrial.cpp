@@ -139,8 +139,9 @@ bool PrintCurrTrialToPrinterFile() {
         L.Title(QStringLiteral("Response Variables"));
         auto rName = [&](int32_t c) { return Q(Eng.RVarInfoList[c].Name); };
         auto rUnit = [&](int32_t c) { return Q(Eng.RVarInfoList[c].Unit); };
-        trialTable(bR, Eng.NoOfRVar, rName, rUnit, [&](const TrialRec& t, int32_t c) { return Num(t.RVarVal[c]); },
-                   responsesIn);
+        trialTable(
+            bR, Eng.NoOfRVar, rName, rUnit, [&](const TrialRec& t, int32_t c) { return Q(ResponseText(t, c)); },
+            responsesIn);
 
         // 8, 9. Settings of the control variables.
         L.EndRow();

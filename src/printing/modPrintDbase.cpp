@@ -78,7 +78,7 @@ void PrintColumn(int32_t c, double x, int32_t first, int32_t last, TextSurface& 
         for (int32_t t = first; t <= last; ++t) {
             const TrialRec& trial = Eng.MainDbaseList[t];
             if (trial.Evaluated != 1) continue;  // no line: later rows move up
-            line(trial.Impossible != 0 ? QStringLiteral("--") : Q(NumToText(trial.RVarVal[j])));
+            line(Q(ResponseText(trial, j)));
         }
     } else if (c <= nSlots + r + 2) {
         const bool used = c == nSlots + r + 1;

@@ -30,13 +30,7 @@ void UnanticipatedErrorMessage(const std::string& procedure, int32_t number, con
         r.Title = Shl.AppTitle;
         r.Icon = MsgIcon::Critical;
         r.Buttons = MsgButtons::OK;
-        const std::string remembered = GetMainStatusBarMessage();
-        SetMainStatusBarMessage(10);
-        PlatformBeep();
-        PlatformBeep();
-        PlatformBeep();
-        ShowMessageBox(r);
-        SetMainStatusBarMessage(101, remembered);
+        ShowBoxWithStatus(r, 10, 3);
     } catch (...) {
         std::fprintf(stderr, "Quendrix: the error report failed; %s: error %d %s\n", procedure.c_str(),
                      static_cast<int>(number), description.c_str());

@@ -6,6 +6,7 @@
 #include "PlatformServices.h"
 #include "QxError.h"
 #include "ShellState.h"
+#include "modMessage.h"
 #include "modTests.h"
 
 namespace quendrix {
@@ -159,6 +160,14 @@ void SetAddCVarStatus() { StateSetter("SetAddCVarStatus", WcAddCVar); }
 void SetCVarAddedStatus() { StateSetter("SetCVarAddedStatus", WcCVarAdded); }
 void SetCVarRemovedStatus() { StateSetter("SetCVarRemovedStatus", WcCVarRemoved); }
 
+namespace {
+// The program events that move the optimization on (not the child windows' events).
+bool IsPhaseCode(int32_t code) {
+    return (code >= MCQNStarted && code <= MCTrialReEvaluated) || code == MCAddCVar || code == MCCVarAdded ||
+           code == MCCVarRemoved;
+}
+}  // namespace
+
 int32_t SingleSlotOfCode(int32_t code) {
     if (code >= 100 && code <= 111) return code - 100;
     if (code == 200 || code == 201) return code - 188;
@@ -201,7 +210,10 @@ void SetMCStatus(int32_t code, int32_t value) {
         }
         }
     });
-    if (ok) UpdateAllMCStatus(0);
+    if (!ok) return;
+    UpdateAllMCStatus(0);
+    // A step of the optimization: the status text follows what the menu now offers.
+    if (IsPhaseCode(code)) UpdateNextStepStatusBarMessage();
 }
 
 // ---------------------------------------------------------------- item side
@@ -256,9 +268,9 @@ QX_ITEM_SETTER(SetEditChangeCurrentSimplexStatus, 17)
 QX_ITEM_SETTER(SetEditAddControlVariableStatus, 18)
 QX_ITEM_SETTER(SetEditRemoveControlVariableStatus, 19)
 QX_ITEM_SETTER(SetViewZoomStatus, 22)
-QX_ITEM_SETTER(SetOptimizeInitializeOptimizationStatus, 23)
-QX_ITEM_SETTER(SetOptimizeCalculateNewTrialStatus, 24)
-QX_ITEM_SETTER(SetOptimizeEnterResponseStatus, 25)
+QX_ITEM_SETTER(SetOptimizeInitializeOptimizationStatus, SlotInitializeOptimization)
+QX_ITEM_SETTER(SetOptimizeCalculateNewTrialStatus, SlotCalculateNewTrial)
+QX_ITEM_SETTER(SetOptimizeEnterResponseStatus, SlotEnterResponse)
 QX_ITEM_SETTER(SetOptimizeSettingsProjectStatus, 26)
 QX_ITEM_SETTER(SetOptimizeSettingsControlVariablesStatus, 27)
 QX_ITEM_SETTER(SetOptimizeSettingsResponseVariablesStatus, 28)

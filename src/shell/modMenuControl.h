@@ -113,6 +113,8 @@ struct MenuSlotBinding {
 };
 inline constexpr int32_t NoOfMenuSlots = 50;
 const MenuSlotBinding& MenuSlot(int32_t slot);
+// The slots of the Optimize commands, which tell what the user can do next.
+inline constexpr int32_t SlotInitializeOptimization = 23, SlotCalculateNewTrial = 24, SlotEnterResponse = 25;
 
 // What the item setters did, for tests and diagnostics.  Cleared by the
 // caller; the running program never clears it, so the lists keep only the

@@ -4,6 +4,7 @@
 #include "QxError.h"
 #include "QxText.h"
 #include "ShellState.h"
+#include "modMenuControl.h"
 
 namespace quendrix {
 
@@ -160,20 +161,29 @@ MessageBoxRequest MessageRequest(int32_t code, const std::string& extra) {
     return r;  // not in the table: empty text, no icon, OK, empty title
 }
 
+int32_t ShowBoxWithStatus(const MessageBoxRequest& box, int32_t statusCode, int32_t beeps) {
+    const std::string remembered = GetMainStatusBarMessage();
+    const std::string rememberedPrevious = Shl.PrevStatusText;
+    if (statusCode >= 0) SetMainStatusBarMessage(statusCode);
+    for (int32_t i = 0; i < beeps; ++i) PlatformBeep();
+    const int32_t answer = ShowMessageBox(box);
+    SetMainStatusBarMessage(101, remembered);
+    Shl.PrevStatusText = rememberedPrevious;
+    return answer;
+}
+
 int32_t QuendrixMessage(int32_t code, const std::string& extra) {
     int32_t answer = 0;
     Guard("QuendrixMessage", [&] {
         const MessageBoxRequest r = MessageRequest(code, extra);
-        const std::string remembered = GetMainStatusBarMessage();
+        int32_t status = -1;  // a question box and a box without icon leave the text
         switch (r.Icon) {
-        case MsgIcon::Critical: SetMainStatusBarMessage(10); break;
-        case MsgIcon::Exclamation: SetMainStatusBarMessage(23); break;
-        case MsgIcon::Information: SetMainStatusBarMessage(11); break;
+        case MsgIcon::Critical: status = 10; break;
+        case MsgIcon::Exclamation: status = 23; break;
+        case MsgIcon::Information: status = 11; break;
         default: break;
         }
-        PlatformBeep();
-        answer = ShowMessageBox(r);
-        SetMainStatusBarMessage(101, remembered);
+        answer = ShowBoxWithStatus(r, status, 1);
     });
     return answer;
 }
@@ -219,6 +229,32 @@ std::string GetMainStatusBarMessage() {
     return r;
 }
 
+namespace {
+constexpr int32_t NextStepCodes[] = {3, 5, 7, 8, 9};
+
+bool IsNextStepText(const std::string& text) {
+    for (int32_t c : NextStepCodes)
+        if (text == StatusBarText(c)) return true;
+    return false;
+}
+}  // namespace
+
+int32_t NextStepStatusCode() {
+    const DynList<int32_t>& wanted = Eng.MCStatus.MenuStateWanted;
+    auto offered = [&](int32_t slot) { return slot <= wanted.UBound() && wanted[slot] == 1; };
+    if (!offered(SlotEnterResponse)) return offered(SlotInitializeOptimization) ? 5 : 3;
+    if (offered(SlotCalculateNewTrial)) return 8;
+    return Eng.ProjStatus.FirstReflectionDone == 0 ? 7 : 9;
+}
+
+void UpdateNextStepStatusBarMessage() {
+    Guard("UpdateNextStepStatusBarMessage", [&] {
+        const std::string shown = GetMainStatusBarMessage();
+        const int32_t code = NextStepStatusCode();
+        if (IsNextStepText(shown) && shown != StatusBarText(code)) SetMainStatusBarMessage(code);
+    });
+}
+
 void SetMainStatusBarMessage(int32_t code, const std::string& text) {
     Guard("SetMainStatusBarMessage", [&] {
         std::string next;
@@ -228,6 +264,9 @@ void SetMainStatusBarMessage(int32_t code, const std::string& text) {
             next = text;
         else
             next = StatusBarText(code);
+        // A next step's text that comes back says what is to be done now: the
+        // action that showed its own text meanwhile may have moved the project on.
+        if ((code == 100 || code == 101) && IsNextStepText(next)) next = StatusBarText(NextStepStatusCode());
         MainWindowHost* w = Shl.MainWindow;
         Shl.PrevStatusText = w ? w->StatusPanelText(1) : std::string();
         if (w) w->SetStatusPanelText(1, next);
@@ -258,24 +297,12 @@ void SetTrialsStatusBarMessage(int32_t mode) {
 
 void SetOpenStatusBarMessage() {
     Guard("SetOpenStatusBarMessage", [&] {
-        const ProjStatusRec& ps = Eng.ProjStatus;
-        if (ps.FirstSimInitialized == 0) {
-            SetMainStatusBarMessage(5);
-            SetNoOfCVarStatusBarMessage(0);
-            SetNoOfRVarStatusBarMessage(0);
-            return;
-        }
-        if (ps.FirstSimEvaluated == 0)
-            SetMainStatusBarMessage(7);
-        else if (ps.FirstReflectionDone == 0)
-            SetMainStatusBarMessage(8);
-        else if (Eng.CurrTrialInfo.Evaluated == 0)
-            SetMainStatusBarMessage(9);
-        else
-            SetMainStatusBarMessage(8);
+        // The loaded project's menu states came with it: they tell the next step.
+        SetMainStatusBarMessage(NextStepStatusCode());
         SetNoOfCVarStatusBarMessage(0);
         SetNoOfRVarStatusBarMessage(0);
-        SetTrialsStatusBarMessage(0);
+        // The trial count only once there are trials.
+        if (Eng.ProjStatus.FirstSimInitialized != 0) SetTrialsStatusBarMessage(0);
     });
 }
 

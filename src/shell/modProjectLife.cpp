@@ -1,9 +1,12 @@
 #include "modProjectLife.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStandardPaths>
 #include <climits>
 #include <vector>
 
@@ -64,12 +67,30 @@ void SetHourglass(bool on) {
     if (Shl.MainWindow) Shl.MainWindow->SetHourglass(on);
 }
 
+bool FolderExists(const QString& folder) { return !folder.isEmpty() && QDir(folder).exists(); }
+
+// Where Open and Save As start: the open project's folder, else the folder of
+// the most recent project that still exists, else the user's documents folder
+// (the home folder when there is none).  Never the program's working folder,
+// which may be any folder the program was started from.
+std::string ProjectFileStartFolder() {
+    const QString own = QString::fromStdString(Eng.ProjFileInfo.FileDir);
+    if (FolderExists(own)) return own.toStdString();
+    for (const std::string& recent : Shl.RecentFileCaption) {
+        if (recent.empty()) continue;
+        const QString folder = QFileInfo(QString::fromStdString(recent)).absolutePath();
+        if (FolderExists(folder)) return folder.toStdString();
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return (FolderExists(documents) ? documents : QDir::homePath()).toStdString();
+}
+
 FileDialogRequest ProjectFileDialog(bool save) {
     FileDialogRequest r;
     r.Save = save;
     r.Title = save ? "Save As" : "Open";
     r.Filter = kProjectFilter;
-    r.InitialDir = Eng.ProjFileInfo.FileDir;
+    r.InitialDir = ProjectFileStartFolder();
     return r;
 }
 

@@ -38,10 +38,11 @@ TutorSimulatorDialog::TutorSimulatorDialog(const TutorDialogTable& table, QWidge
     setWindowTitle(QString::fromLatin1(table.Caption));
     if (table.OwnWindow) {
         // A window of its own with minimize and maximize buttons and a taskbar
-        // entry; the system places it (Qt would otherwise centre a dialog).
+        // entry.  Its place is left to the dialog's own placement (centred on
+        // the screen): claiming a place without giving one would put its inner
+        // corner at the screen's and its title bar above the screen.
         setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                        Qt::WindowCloseButtonHint);
-        setAttribute(Qt::WA_Moved);
         ResizeTwips(this, table.ClientWidth, table.ClientHeight);
     } else {
         setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

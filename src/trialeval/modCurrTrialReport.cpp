@@ -110,8 +110,9 @@ void LoadCurrTrialData(mdiCurrTrial& window) {
         Line(box, true, Columns("", nr, [&](int32_t j) { return rv[j].Unit; }));
         for (int32_t t = firstRow; t <= lastRow; ++t) {
             const TrialRec& trial = Eng.MainDbaseList[t];
-            Line(box, false,
-                 Columns(trial.TrialNo.Trimmed(), responses ? nr : 0, [&](int32_t j) { return Num(trial.RVarVal[j]); }));
+            Line(box, false, Columns(trial.TrialNo.Trimmed(), responses ? nr : 0, [&](int32_t j) {
+                     return ResponseText(trial, j);
+                 }));
         }
         Line(box, false, "");
         Line(box, false, "");

@@ -118,6 +118,37 @@ TEST_F(Layouts, ReportOfASmallProject) {
     EXPECT_EQ(xs[1], 4200);  // Tab(43)
 }
 
+// The response table shows "--" for a trial marked impossible, as the
+// database does: it was never measured, whatever values it holds.
+TEST_F(Layouts, ReportShowsAnImpossibleTrialsResponsesAsDashes) {
+    const struct {
+        int32_t firstReflectionDone;
+        QStringList rows;  // label and values of each response row
+    } cases[] = {
+        {0, {"1", "60", "92.5", "2", "--", "--", "3", "62", "92.5"}},  // the first simplex, trial 2 impossible
+        {1, {"6", "--", "--"}},                                        // the newest trial, impossible
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstReflectionDone);
+        Eng.ProjStatus.FirstReflectionDone = c.firstReflectionDone;
+        Eng.CurrTrialInfo.Evaluated = 1;
+        Eng.MainDbaseList[5].Evaluated = 1;
+        Eng.MainDbaseList[5].Impossible = 1;
+        Eng.MainDbaseList[5].RVarVal.assign({0.0, 0.0});
+        ASSERT_TRUE(PrintCurrTrialToPrinterFile());
+        QStringList table;  // from the trial table's title to the settings
+        bool in = false;
+        for (const PrintRec& r : Prt.PrintFileRecs) {
+            if (r.Footer != 0) continue;
+            const QString t = r.Text.Stored();
+            if (t == "Settings") break;
+            if (t == "Response Variables") in = true;
+            if (in) table << t;
+        }
+        EXPECT_EQ(table, QStringList({"Response Variables", "Trial No", "Yield", "Purity", "%", "%"}) + c.rows);
+    }
+}
+
 TEST_F(Layouts, ReportBlocksOfThreeControlVariables) {
     Eng.ProjStatus.CVarInUse.assign({1, 1, 1});
     Eng.NoOfCVar = 3;

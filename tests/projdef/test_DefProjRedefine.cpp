@@ -41,6 +41,16 @@ public:
 // The phases of a running optimization.
 enum Phase { Initialized = 0, Evaluated = 1, Moved = 2 };
 
+// The status text of a phase: what the user does next.
+std::string NextStep(Phase phase) {
+    switch (phase) {
+    case Initialized: return "Please, enter response for the first simplex trials.";
+    case Evaluated: return "Please, calculate the next trial.";
+    case Moved: break;
+    }
+    return "Please, enter response for the current trial.";  // a proposed trial awaits its responses
+}
+
 // Markers put silently into the store and the simplex: a window that shows
 // them has been written again.
 const QString kDbaseMarker = QStringLiteral("Zq9");
@@ -76,7 +86,7 @@ protected:
             SetMCStatus(MCFirstSimplexEvaluated, 0);
         }
         if (phase == Moved) CalculateNewTrial();
-        SetMainStatusBarMessage(8);
+        ASSERT_EQ(GetMainStatusBarMessage(), NextStep(phase));
         host.MCCodes.clear();
         dialogs.Boxes.clear();
         host.Errors.clear();
@@ -136,7 +146,6 @@ protected:
     std::unique_ptr<frmDiaDefProj> dlg;
 };
 
-const char* const kCalculate = "Please, calculate the next trial.";
 const char* const kInitialize = "Please, initialize the optimization.";
 
 struct RedefineCase {
@@ -208,7 +217,8 @@ TEST_F(Redefine, EdgeCases) {
         EXPECT_TRUE(d.IsUnloaded());
         EXPECT_EQ(Flags(), c.Flags);
         EXPECT_EQ(host.MCCodes, c.MenuCodes);
-        EXPECT_EQ(GetMainStatusBarMessage(), c.Restart ? kInitialize : kCalculate);
+        // The text of what to do next, also after a new trial was proposed.
+        EXPECT_EQ(GetMainStatusBarMessage(), c.Restart ? kInitialize : NextStep(c.When));
         for (const auto& b : dialogs.Boxes) ADD_FAILURE() << b.Text;
         for (const auto& e : host.Errors) ADD_FAILURE() << e;
         c.Committed();
@@ -347,7 +357,7 @@ TEST_F(Redefine, UnchangedOKKeepsValuesOfSeventeenDigits) {
         EXPECT_FALSE(DbaseWinRefreshed());
         EXPECT_FALSE(CurrTrialWinRefreshed());
         EXPECT_TRUE(host.MCCodes.empty());
-        EXPECT_EQ(GetMainStatusBarMessage(), kCalculate);
+        EXPECT_EQ(GetMainStatusBarMessage(), NextStep(phase));
     }
 }
 

@@ -131,6 +131,7 @@ TEST_F(FirstSimDialog, EmptyAgainstNonNumberCells) {
 
 TEST_F(FirstSimDialog, MixtureRowsMustSumToOneHundred) {
     DefineProject(3, 1, 3, 1);
+    SetMCStatus(MCProjectDefined, 0);
     SetMainStatusBarMessage(5);
     SetMainStatusBarMessage(6);
     auto& d = Open();
@@ -138,8 +139,9 @@ TEST_F(FirstSimDialog, MixtureRowsMustSumToOneHundred) {
     d.cmdFirstSimOK->click();
     EXPECT_EQ(Codes(), (std::vector<int32_t>{904}));
     EXPECT_FALSE(d.IsUnloaded());
-    // The status bar steps back to the text before the last one (the message box's own).
-    EXPECT_EQ(Status(), "Exclamation message.");
+    // The status bar steps back to the text before "Initializing.": the box
+    // leaves no text of its own behind ("Exclamation message." would stay).
+    EXPECT_EQ(Status(), "Please, initialize the optimization.");
     EXPECT_EQ(Eng.ProjStatus.FirstSimInitialized, 0);
 }
 

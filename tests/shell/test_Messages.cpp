@@ -11,6 +11,7 @@
 #include "ShellState.h"
 #include "frmMain.h"
 #include "modErrHandler.h"
+#include "modMenuControl.h"
 #include "modMessage.h"
 
 using namespace quendrix;
@@ -22,6 +23,7 @@ protected:
     void SetUp() override {
         SetEngineHost(&host);
         SetVariableStartValues();
+        SetMCStatus(MCQNStarted, 0);  // no project: the menus and the text of a started program
         SetMainStatusBarMessage(3);
     }
     void TearDown() override { SetEngineHost(nullptr); }
@@ -157,12 +159,13 @@ TEST_F(Messages, StatusTextRemembersOneLevel) {
     SetMainStatusBarMessage(2);
     EXPECT_EQ(Panel(1), "Select 4 trials from list.");
 
-    // A dialog opens with status 12 and shows message 800 before stepping back with 100:
-    // the box's own restore made "Information message." the remembered text.
+    // A dialog opens with status 12 and shows message 800 before stepping back
+    // with 100: the box leaves no trace, the step back gives the text from
+    // before the dialog (not "Information message.", which would stay for good).
     SetMainStatusBarMessage(12);
     QuendrixMessage(800);
     SetMainStatusBarMessage(100);
-    EXPECT_EQ(Panel(1), "Information message.");
+    EXPECT_EQ(Panel(1), "Select 4 trials from list.");
 }
 
 TEST_F(Messages, PanelWritersAndOpenStatus) {
@@ -179,23 +182,26 @@ TEST_F(Messages, PanelWritersAndOpenStatus) {
     EXPECT_EQ(Panel(5), "");
     EXPECT_EQ(Panel(3), "");
 
-    SetOpenStatusBarMessage();  // not initialized: panel 5 stays blank
+    SetMCStatus(MCProjectDefined, 0);  // the menu states come with the file
+    SetOpenStatusBarMessage();         // not initialized: panel 5 stays blank
     EXPECT_EQ(Panel(1), "Please, initialize the optimization.");
     EXPECT_EQ(Panel(3), "X =  3");
     EXPECT_EQ(Panel(5), "");
 
     const struct {
-        int32_t evaluated, reflected, trialEvaluated;
+        int32_t evaluated, reflected, trialEvaluated, menuState;
         const char* status;
-    } cases[] = {{0, 0, 0, "Please, enter response for the first simplex trials."},
-                 {1, 0, 0, "Please, calculate the next trial."},
-                 {1, 1, 0, "Please, enter response for the current trial."},
-                 {1, 1, 1, "Please, calculate the next trial."}};
+    } cases[] = {{0, 0, 0, MCProjectInitialized, "Please, enter response for the first simplex trials."},
+                 {1, 0, 0, MCFirstSimplexEvaluated, "Please, calculate the next trial."},
+                 {1, 1, 0, MCNewTrialCalculated, "Please, enter response for the current trial."},
+                 {1, 1, 1, MCTrialEvaluated, "Please, calculate the next trial."}};
     Eng.ProjStatus.FirstSimInitialized = 1;
     for (const auto& c : cases) {
         Eng.ProjStatus.FirstSimEvaluated = c.evaluated;
         Eng.ProjStatus.FirstReflectionDone = c.reflected;
         Eng.CurrTrialInfo.Evaluated = c.trialEvaluated;
+        SetMCStatus(c.menuState, 0);
+        SetMainStatusBarMessage(18);
         SetTrialsStatusBarMessage(1);
         SetOpenStatusBarMessage();
         EXPECT_EQ(Panel(1), c.status);

@@ -148,7 +148,7 @@ TEST_F(Optimize, MixtureFailureKeepsTheRunningOptimization) {
     Eng.CurrTrialInfo.LastTrackNo = 7;  // as after a few trials
     Eng.CurrTrialInfo.LastTrialNo = "8";
     Eng.ProjStatus.LastNumTrialNo = FixedText32("8").Text();
-    SetMainStatusBarMessage(9);
+    SetMainStatusBarMessage(7);
     host.MCCodes.clear();
 
     for (int j = 0; j < 2; ++j) Eng.CVarInfoList[j].RefValue = 99.0;  // the fill would go negative
@@ -159,7 +159,7 @@ TEST_F(Optimize, MixtureFailureKeepsTheRunningOptimization) {
     EXPECT_TRUE(currTrial && currTrial->isVisible());
     EXPECT_EQ(Live(Shl.DbaseWinList), 1);
     EXPECT_TRUE(host.MCCodes.empty());
-    EXPECT_EQ(Status(), "Please, enter response for the current trial.");
+    EXPECT_EQ(Status(), "Please, enter response for the first simplex trials.");
     ASSERT_EQ(Eng.CurrSimList.Count(), simplex.Count());
     for (int32_t i = 0; i < simplex.Count(); ++i) EXPECT_EQ(Eng.CurrSimList[i].CVarVal, simplex[i].CVarVal);
     EXPECT_EQ(Eng.CurrTrialInfo.LastTrackNo, 7);
@@ -240,7 +240,8 @@ std::vector<StepCase> StepCases() {
              EnterMembership(0.7);
              Eng.ProjStatus.CVarChangeActive = -1;
          },
-         {MCNewTrialCalculated, MCCVarAdded}, false, 1, {},
+         // The restart proposes a trial: its responses are what to do next.
+         {MCNewTrialCalculated, MCCVarAdded}, true, 1, {},
          [] { EXPECT_EQ(Eng.ProjStatus.CVarChangeActive, 0); }},
         {"ReevaluationAccepted",
          [] {

@@ -25,6 +25,7 @@
 #include "ShellState.h"
 #include "frmMain.h"
 #include "modMdiWinMisc.h"
+#include "modMenuControl.h"
 #include "modMessage.h"
 #include "modProjectFile.h"
 #include "modProjectLife.h"
@@ -332,6 +333,7 @@ TEST_F(ProjectLife, FailedOpenSetsTheStatusTextAgain) {
     EXPECT_EQ(Status(), "No project is yet defined.");
 
     SavedProject("good.qdp");
+    SetMCStatus(MCProjectDefined, 0);
     SetOpenStatusBarMessage();
     dialogs.Answers = {AnswerNo};  // the save question
     dialogs.FileAnswers = {bad};
@@ -402,6 +404,64 @@ TEST_F(ProjectLife, CloseClearsNamesButKeepsHasFile) {
     EXPECT_TRUE(Eng.ProjFileInfo.FileBaseName.empty());
     EXPECT_EQ(Eng.ProjFileInfo.HasFile, 1);
     EXPECT_EQ(Status(), "No project is yet defined.");
+}
+
+// Open and Save As start in the open project's folder, else in the folder of
+// the most recent project that is still there, else in the documents folder
+// (the home folder without one): never in the program's working folder.
+TEST_F(ProjectLife, FileDialogsStartInAProjectFolderNeverTheWorkingFolder) {
+    QTemporaryDir home, projects, recent, gone, working;
+    struct Restore {  // the home and working folders of the test program, also after a failure
+        QByteArray Home = qgetenv("HOME");
+        QString Working = QDir::currentPath();
+        ~Restore() {
+            QDir::setCurrent(Working);
+            qputenv("HOME", Home);
+        }
+    } restore;
+    qputenv("HOME", home.path().toLocal8Bit());
+    QDir::setCurrent(working.path());
+    const QString goneFolder = gone.path();
+    gone.remove();
+    struct Case {
+        const char* What;
+        QString OwnFolder;                 // the open project's folder ("" none)
+        std::vector<QString> RecentFiles;  // the recent-file list, top first
+        bool Documents;                    // the home folder holds a documents folder
+        QString Want;
+    };
+    const QString documents = home.path() + "/Documents";
+    const Case cases[] = {
+        {"the open project's folder", projects.path() + "/", {recent.path() + "/a.qdp"}, true, projects.path()},
+        {"the last project's folder", "", {recent.path() + "/a.qdp"}, true, recent.path()},
+        {"a vanished folder is passed over", "", {goneFolder + "/b.qdp", recent.path() + "/a.qdp"}, true, recent.path()},
+        {"the documents folder", "", {}, true, documents},
+        {"the home folder", "", {}, false, home.path()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.Documents)
+            QDir().mkpath(documents);
+        else
+            QDir(documents).removeRecursively();
+        ClearRecentFiles();
+        for (auto it = c.RecentFiles.rbegin(); it != c.RecentFiles.rend(); ++it) AddFileToFileList(it->toStdString());
+        for (bool save : {false, true}) {
+            DefineProject("Mill");
+            Eng.ProjStatus.ProjDefined = save ? 1 : 0;  // Open asks nothing first
+            Eng.ProjFileInfo.FileDir = c.OwnFolder.toStdString();
+            dialogs.FileDialogs.clear();
+            if (save)
+                win.mnuFileSaveAs_Click();
+            else
+                win.mnuFileOpen_Click();
+            ASSERT_EQ(dialogs.FileDialogs.size(), 1u);
+            EXPECT_EQ(dialogs.FileDialogs[0].Save, save);
+            EXPECT_EQ(QDir(QString::fromStdString(dialogs.FileDialogs[0].InitialDir)).canonicalPath(),
+                      QDir(c.Want).canonicalPath())
+                << save;
+        }
+    }
 }
 
 // --- names and captions ---

@@ -12,8 +12,10 @@
 #include <functional>
 
 #include "EngineState.h"
+#include "MenuRunSupport.h"
 #include "OptimizeTestSupport.h"
 #include "QxFlexGrid.h"
+#include "QxTextBox.h"
 #include "SimplexEditEntry.h"
 #include "frmAddCVar.h"
 #include "frmChangeCurrSimplex.h"
@@ -125,6 +127,46 @@ protected:
         std::vector<int32_t> rows;
         for (const TrialRec& v : Eng.CurrSimList) rows.push_back(v.TrackNo);
         return rows;
+    }
+    // The user's steps through the menus, on the worked example.
+    void InitializeAndMeasureFirstSimplex() {
+        WorkedExampleDefinition(FirstSimClassical, 1);
+        InitializeAndMeasure(win, {0.8, 0.6, 0.4});
+    }
+    void Respond(double y) { RespondFromMenu(win, y); }
+    void Next() { NextFromMenu(win); }
+    // Edit > Add Control Variable with the default choice of trials: a new
+    // variable `name` (unit "C", one decimal) with the values 20, 25, ... for
+    // the starred rows, then OK.  True when the Add dialog took it.
+    bool AddNewControlVariable(const char* name) {
+        return AddSequence([](frmChangeCurrSimplex&) {},
+                           [name](frmAddCVar& d) {
+                               d.txtAddCVarName->setFocus();
+                               QTest::keyClicks(d.txtAddCVarName, name);
+                               QTest::keyClicks(d.txtAddCVarUnit, "C");
+                               QTest::keyClicks(d.txtAddCVarDecimal, "1");
+                               QxFlexGrid& g = *d.msgAddCVar;
+                               int32_t k = 0;
+                               for (int32_t r = 2; r < g.Rows(); ++r)
+                                   if (g.TextMatrix(r, 0).startsWith("* "))
+                                       TypeCell(&g, d.txtAddCVar, r, 3, QString::number(20 + 5 * k++));
+                               QTest::mouseClick(d.cmdAddCVarOK, Qt::LeftButton);
+                           });
+    }
+    // Edit > Change Current Simplex > Change All: the rows `rows`, then OK; true when they were chosen.
+    bool ChangeAll(const std::vector<int32_t>& rows) {
+        bool chosen = false;
+        WithDialog<frmChangeCurrSimplex>(
+            [&](frmChangeCurrSimplex& c) {
+                InSelectTrial(c, c.cmdChangeCurrSimplexChangeAll, [&](frmSelectTrial& st) {
+                    for (int32_t t : rows) Pick(st, t);
+                    st.cmdSelectTrialOK_Click();
+                });
+                chosen = SelSim() == rows;
+                c.cmdChangeCurrSimplexOK->click();
+            },
+            [&] { win.mnuEditChangeCurrentSimplex->trigger(); });
+        return chosen;
     }
     std::vector<int32_t> SelSim() const {
         return {Eng.ChangeSimInfo.SelSimTrackNoList.begin(), Eng.ChangeSimInfo.SelSimTrackNoList.end()};

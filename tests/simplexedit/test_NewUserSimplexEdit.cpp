@@ -38,8 +38,6 @@ protected:
         SetProjectFileWindows(prevWindows);
         SimplexEditFixture::TearDown();
     }
-    void Respond(double y) { RespondFromMenu(win, y); }
-    void Next() { NextFromMenu(win); }
     static std::vector<int32_t> SortedVertexRows() {
         std::vector<int32_t> rows;
         for (const TrialRec& v : Eng.CurrSimList) rows.push_back(v.TrackNo);
@@ -55,8 +53,7 @@ protected:
 
 TEST_F(NewUserSimplexEdit, ChangeAllAddRemoveSaveReopenGoOn) {
     // A defined project, initialized from the menu, its first simplex measured.
-    WorkedExampleDefinition(FirstSimClassical, 1);
-    InitializeAndMeasure(win, {0.8, 0.6, 0.4});
+    InitializeAndMeasureFirstSimplex();
     ASSERT_FALSE(HasFatalFailure());
     Next();
     Respond(0.7);
@@ -67,18 +64,7 @@ TEST_F(NewUserSimplexEdit, ChangeAllAddRemoveSaveReopenGoOn) {
     ASSERT_EQ(proposed, 5);
 
     // Change All: the user picks rows 0, 3 and 4 as the new simplex.
-    bool changed = false;
-    WithDialog<frmChangeCurrSimplex>(
-        [&](frmChangeCurrSimplex& c) {
-            InSelectTrial(c, c.cmdChangeCurrSimplexChangeAll, [&](frmSelectTrial& st) {
-                for (int32_t t : {0, 3, 4}) Pick(st, t);
-                st.cmdSelectTrialOK_Click();
-            });
-            changed = SelSim() == std::vector<int32_t>{0, 3, 4};
-            c.cmdChangeCurrSimplexOK->click();
-        },
-        [&] { win.mnuEditChangeCurrentSimplex->trigger(); });
-    ASSERT_TRUE(changed) << ::testing::PrintToString(SelSim());
+    ASSERT_TRUE(ChangeAll({0, 3, 4})) << ::testing::PrintToString(SelSim());
     EXPECT_EQ(SortedVertexRows(), (std::vector<int32_t>{0, 3, 4}));
     EXPECT_EQ(Eng.EvTrial.TrackNo, proposed);  // the restart reused the proposal's row
     EXPECT_EQ(Eng.EvTrial.Evaluated, 0);
@@ -86,19 +72,7 @@ TEST_F(NewUserSimplexEdit, ChangeAllAddRemoveSaveReopenGoOn) {
     // Add Control Variable: the default choice (the vertices and the proposed
     // trial), a new variable "Temp" typed in, its values for the starred rows.
     dialogs.Answers = {6, 6};  // go on if the simplex is called degenerate
-    const bool added = AddSequence([](frmChangeCurrSimplex&) {},
-                                   [](frmAddCVar& d) {
-                                       d.txtAddCVarName->setFocus();
-                                       QTest::keyClicks(d.txtAddCVarName, "Temp");
-                                       QTest::keyClicks(d.txtAddCVarUnit, "C");
-                                       QTest::keyClicks(d.txtAddCVarDecimal, "1");
-                                       QxFlexGrid& g = *d.msgAddCVar;
-                                       int32_t k = 0;
-                                       for (int32_t r = 2; r < g.Rows(); ++r)
-                                           if (g.TextMatrix(r, 0).startsWith("* "))
-                                               TypeCell(&g, d.txtAddCVar, r, 3, QString::number(20 + 5 * k++));
-                                       QTest::mouseClick(d.cmdAddCVarOK, Qt::LeftButton);
-                                   });
+    const bool added = AddNewControlVariable("Temp");
     ASSERT_TRUE(added) << ::testing::PrintToString(Codes());
     EXPECT_EQ(Eng.NoOfCVar, 3);
     EXPECT_EQ(Eng.CVarInfoList[2].Name, "Temp");

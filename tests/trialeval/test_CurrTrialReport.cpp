@@ -113,6 +113,10 @@ TEST_F(CurrTrialReport, AfterTheFirstMoveTheNewestTrial) {
     Eng.MainDbaseList[5].RVarVal.assign({61.5, 93});
     UpdateCurrTrialWinData();
     EXPECT_EQ(Lines(), Report({"\t\t6\t25.5\t7.25"}, {"\t\t6\t61.5\t93"}));
+    // Marked impossible: nothing was measured, whatever values it holds.
+    Eng.MainDbaseList[5].Impossible = 1;
+    UpdateCurrTrialWinData();
+    EXPECT_EQ(Lines(), Report({"\t\t6\t25.5\t7.25"}, {"\t\t6\t--\t--"}));
     EXPECT_TRUE(host.Errors.empty());
 }
 
@@ -123,7 +127,7 @@ TEST_F(CurrTrialReport, BeforeTheFirstMoveTheFirstSimplex) {
     EXPECT_EQ(Lines(), Report(controls, {"\t\t1", "\t\t2", "\t\t3"}));
     Eng.ProjStatus.FirstSimEvaluated = 1;
     UpdateAllCurrTrialWinData();
-    EXPECT_EQ(Lines(), Report(controls, {"\t\t1\t60\t92.5", "\t\t2\t0\t0", "\t\t3\t62\t92.5"}));
+    EXPECT_EQ(Lines(), Report(controls, {"\t\t1\t60\t92.5", "\t\t2\t--\t--", "\t\t3\t62\t92.5"}));  // 2 impossible
 }
 
 TEST_F(CurrTrialReport, DecimalCommaAndATargetOnTheFirstResponse) {

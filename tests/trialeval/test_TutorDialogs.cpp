@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -519,6 +520,8 @@ TEST_F(TutorDialogs, WindowKindsAndLayout) {
         auto d = Make(l.letter);
         d->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+        const QRect screen = d->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(d->frameGeometry())) << "on the screen, its title bar included";
         EXPECT_EQ(PixelsToTwipsX(d->width()), l.w);
         EXPECT_EQ(PixelsToTwipsY(d->height()), l.h);
         const double tops[] = {240, 720, 1320, 1800};
@@ -541,6 +544,10 @@ TEST_F(TutorDialogs, WindowKindsAndLayout) {
         EXPECT_EQ(bool(d->windowFlags() & Qt::WindowMaximizeButtonHint), own);
         EXPECT_EQ(d->minimumSize() == d->maximumSize(), !own) << "B and C have a fixed size";
         if (own) {
+            // Centred on the screen: the dialog's own placement, not the screen's corner.
+            const QPoint c = d->frameGeometry().center(), m = screen.center();
+            EXPECT_LE(std::abs(c.x() - m.x()), 50);
+            EXPECT_LE(std::abs(c.y() - m.y()), 50);
             // Resizing moves no control.
             const QRect calc = d->CalcButton->geometry(), frame = d->SettingsFrame->geometry();
             d->resize(d->width() + 200, d->height() + 100);
