@@ -187,9 +187,10 @@ bool MayOpenAnother() {
 void FileOpen() {
     Guard("mnuFileOpen_Click", [&] {
         SetMainStatusBarMessage(22);
-        if (!MayOpenAnother()) return;
+        // Cancel, at the save question or in the dialog: the project stays, and so does its next step.
+        if (!MayOpenAnother()) return SetStatusOfUnchangedProject();
         const std::string name = ShowFileDialog(ProjectFileDialog(false));
-        if (name.empty()) return;  // Cancel
+        if (name.empty()) return SetStatusOfUnchangedProject();
         // A file that cannot be opened leaves the project, its names and the
         // recent-file list as they were.
         if (OpenProjectFileAt(name))
@@ -249,7 +250,7 @@ void FileSaveAs() {
         FileDialogRequest r = ProjectFileDialog(true);
         r.InitialName = CreateValidFilename(Eng.MdiWinInfo.ProjCaption) + kProjectExt;
         std::string name = ShowFileDialog(r);
-        if (name.empty()) return;  // Cancel: status text and proceed flags stay
+        if (name.empty()) return SetMainStatusBarMessage(101, remembered);  // Cancel: the proceed flags stay
         if (name.size() < kProjectExt.size() || name.compare(name.size() - kProjectExt.size(), kProjectExt.size(),
                                                              kProjectExt) != 0)
             name += kProjectExt;

@@ -86,6 +86,7 @@ protected:
         SetVariableStartValues();
         Shl.UntitledCount = 0;
         win.show();
+        SetMCStatus(0, 0);  // the menu of a started program, whatever a test before left
         SetMainStatusBarMessage(3);
     }
     void TearDown() override {
@@ -254,13 +255,20 @@ TEST_F(ProjectLife, SaveAsOffersTheCaptionAndAppendsTheExtensionUnlessItIsExactl
     }
 }
 
-TEST_F(ProjectLife, CancelledDialogsLeaveTheirStatusText) {
+// A cancelled Save As or Open leaves no "Saving current project." or
+// "Opening project." behind: the text says again what to do next.
+TEST_F(ProjectLife, CancelledDialogsGiveBackTheNextStep) {
     DefineProject("Mill");
+    SetMCStatus(MCProjectDefined, 0);
+    SetMainStatusBarMessage(5);
     win.mnuFileSaveAs_Click();
-    EXPECT_EQ(Status(), "Saving current project.");
+    EXPECT_EQ(Status(), "Please, initialize the optimization.");
+    dialogs.Answers = {AnswerNo};  // not saved first; then the dialog's Cancel
+    win.mnuFileOpen_Click();
+    EXPECT_EQ(Status(), "Please, initialize the optimization.");
     SetVariableStartValues();
     win.mnuFileOpen_Click();
-    EXPECT_EQ(Status(), "Opening project.");
+    EXPECT_EQ(Status(), "No project is yet defined.");
 }
 
 TEST_F(ProjectLife, FailedSaveAsSetsNoProceedFlagAndAddsNoRecentFile) {
