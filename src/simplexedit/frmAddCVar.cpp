@@ -25,6 +25,7 @@
 #include "modFlexGridMisc.h"
 #include "modMenuControl.h"
 #include "modMessage.h"
+#include "modRounding.h"
 #include "modTests.h"
 
 namespace quendrix {
@@ -478,12 +479,14 @@ int32_t frmAddCVar::CheckNewCVarNUDOK() {
 }
 
 namespace {
-// The first starred row whose cell in `col` holds no number gives message 303.
+// The first starred row whose cell in `col` holds no number gives message 303;
+// a number beyond the number limit, in any row, the limit's message.
 int32_t CheckStarredCells(const QxFlexGrid& g, int32_t col) {
     for (int32_t row = 2; row < g.Rows(); ++row) {
-        if (!g.TextMatrix(row, 0).contains(QLatin1Char('*'))) continue;
         double value = 0.0;
-        if (!CellNumber(g.TextMatrix(row, col), value)) {
+        const bool number = CellNumber(g.TextMatrix(row, col), value);
+        if (number && RefusedBeyondLimit(value)) return 0;
+        if (!number && g.TextMatrix(row, 0).contains(QLatin1Char('*'))) {
             QuendrixMessage(303);
             return 0;
         }
