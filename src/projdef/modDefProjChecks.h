@@ -39,9 +39,7 @@ int32_t CheckMixtureDefinition(int32_t firstSimplexType, const std::vector<DefCo
 
 // The coefficients of the modified method: with `modified` every box must hold
 // a number (an empty or unreadable box fails too), R 1..2, C- 0.3..0.7,
-// C+ 0.3R..0.7R, E 1.5R..3R, bounds inclusive; message 16 on failure.  With
-// either method a number beyond the number limit fails first, with the
-// limit's message.
+// C+ 0.3R..0.7R, E 1.5R..3R, bounds inclusive; message 16 on failure.
 int32_t CheckQRanges(bool modified, const std::string& rText, const std::string& cnegText,
                      const std::string& cposText, const std::string& eText);
 
