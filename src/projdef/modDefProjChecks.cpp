@@ -131,8 +131,8 @@ int32_t CheckMixtureDefinition(int32_t firstSimplexType, const std::vector<DefCo
     return (a == 1 || b == 1) ? 1 : 0;
 }
 
-int32_t CheckQRanges(bool modified, const std::string& rText, const std::string& cnegText, const std::string& cposText,
-                     const std::string& eText) {
+int32_t CheckQRanges(bool modified, const std::string& rText, const std::string& cnegText,
+                     const std::string& cposText, const std::string& eText) {
     if (!modified) return 0;
     double r = 0.0, cneg = 0.0, cpos = 0.0, e = 0.0;
     // Every box must hold a number: OK commits what the boxes show.
