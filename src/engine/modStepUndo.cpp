@@ -100,43 +100,27 @@ struct KeptRow {
     TrialRec Trial;
 };
 
-// The parts of the engine's state that a step may change.
-struct StepState {
-    DynList<TrialRec> CurrSimList;
-    TrialRec RTrial, CwTrial, CrTrial, ETrial, EvTrial, ReEvTrial;
-    DynList<double> Sumr, Pstd, PminW;
-    CurrTrialInfoRec CurrTrialInfo;
-    ProjStatusRec ProjStatus;
-    ReEvInfoRec ReEvInfo;
-    ChangeSimInfoRec ChangeSimInfo;
-    int16_t FailTrialMsgShown = 0;
-    int16_t RespUnreasonableMsgShown = 0;
-    int16_t ObjReachedMsgShown = 0;
-    DynList<int32_t> RVarUnreasonable;
-
-    // Copies those parts from `from` to `to` (the engine's state or a record of it).
-    template <class A, class B>
-    static void Copy(A& to, const B& from) {
-        to.CurrSimList = from.CurrSimList;
-        to.RTrial = from.RTrial;
-        to.CwTrial = from.CwTrial;
-        to.CrTrial = from.CrTrial;
-        to.ETrial = from.ETrial;
-        to.EvTrial = from.EvTrial;
-        to.ReEvTrial = from.ReEvTrial;
-        to.Sumr = from.Sumr;
-        to.Pstd = from.Pstd;
-        to.PminW = from.PminW;
-        to.CurrTrialInfo = from.CurrTrialInfo;
-        to.ProjStatus = from.ProjStatus;
-        to.ReEvInfo = from.ReEvInfo;
-        to.ChangeSimInfo = from.ChangeSimInfo;
-        to.FailTrialMsgShown = from.FailTrialMsgShown;
-        to.RespUnreasonableMsgShown = from.RespUnreasonableMsgShown;
-        to.ObjReachedMsgShown = from.ObjReachedMsgShown;
-        to.RVarUnreasonable = from.RVarUnreasonable;
-    }
-};
+// The parts of the engine's state that a step may change, from `from` to `to`.
+void CopyStepParts(EngineState& to, const EngineState& from) {
+    to.CurrSimList = from.CurrSimList;
+    to.RTrial = from.RTrial;
+    to.CwTrial = from.CwTrial;
+    to.CrTrial = from.CrTrial;
+    to.ETrial = from.ETrial;
+    to.EvTrial = from.EvTrial;
+    to.ReEvTrial = from.ReEvTrial;
+    to.Sumr = from.Sumr;
+    to.Pstd = from.Pstd;
+    to.PminW = from.PminW;
+    to.CurrTrialInfo = from.CurrTrialInfo;
+    to.ProjStatus = from.ProjStatus;
+    to.ReEvInfo = from.ReEvInfo;
+    to.ChangeSimInfo = from.ChangeSimInfo;
+    to.FailTrialMsgShown = from.FailTrialMsgShown;
+    to.RespUnreasonableMsgShown = from.RespUnreasonableMsgShown;
+    to.ObjReachedMsgShown = from.ObjReachedMsgShown;
+    to.RVarUnreasonable = from.RVarUnreasonable;
+}
 
 bool AllFinite(const DynList<double>& list) {
     for (double x : list)
@@ -183,7 +167,7 @@ struct StepUndoRecord {
     bool Active = false;
     EngineHost* PreviousHost = nullptr;
     HeldBackHost Held;
-    StepState Before;
+    EngineState Before;  // only the parts CopyStepParts copies
     int32_t RowCount = 0;
     // Rows[0 .. RowsUsed - 1] are this step's; the record and its lists are
     // kept from step to step, so that a step copies into storage it has.
@@ -194,7 +178,7 @@ struct StepUndoRecord {
         Active = true;
         PreviousHost = EngServices.HostPtr;
         Held.Begin(Host());
-        StepState::Copy(Before, Eng);
+        CopyStepParts(Before, Eng);
         RowCount = Eng.MainDbaseList.Count();
         RowsUsed = 0;
         SetEngineHost(&Held);
@@ -216,7 +200,7 @@ struct StepUndoRecord {
 
     // The engine's state as it was when the step began.
     void PutBack() {
-        StepState::Copy(Eng, Before);
+        CopyStepParts(Eng, Before);
         Eng.MainDbaseList.ReDimPreserve(RowCount - 1);
         // Latest first, so that the earliest copy of a row has the last word.
         for (size_t i = RowsUsed; i-- > 0;) {

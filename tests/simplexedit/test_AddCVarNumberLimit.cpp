@@ -20,13 +20,7 @@ protected:
     void SetUp() override {
         SimplexEditFixture::SetUp();
         RunningExample();
-        // The Add sequence as the command starts it, with the change dialog's default choice.
-        Eng.ProjStatus.CVarChangeActive = -1;
-        Eng.CVarChangeInfo.RemoveMode = 0;
-        Eng.CVarChangeInfo.NewNoOfCVar = Eng.NoOfCVar + 1;
-        Eng.CVarChangeInfo.AddMode = 0;
-        Eng.CVarChangeInfo.Cancelled = 0;
-        frmChangeCurrSimplex load(nullptr);
+        SequenceStarted();
         before = Eng.MainDbaseList;
     }
     void TearDown() override {
