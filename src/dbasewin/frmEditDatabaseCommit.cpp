@@ -15,6 +15,7 @@
 #include "modFlexGridMisc.h"
 #include "modMessage.h"
 #include "modRestart.h"
+#include "modRounding.h"
 #include "modTests.h"
 
 namespace quendrix {
@@ -44,10 +45,16 @@ int32_t VertexTrackNo(int32_t i) {
     return t;
 }
 
-// "", "--" or a number.
+// "", "--" or a number within the number limit; otherwise false, after
+// message 13 or the limit's message.
 bool ReadableCell(const std::string& text) {
     double x = 0.0;
-    return text.empty() || text == kNoValue || TextToNum(text, x);
+    if (text.empty() || text == kNoValue) return true;
+    if (!TextToNum(text, x)) {
+        QuendrixMessage(13);
+        return false;
+    }
+    return !RefusedBeyondLimit(x);
 }
 
 double CellNumber(const std::string& text) {
@@ -94,7 +101,6 @@ int32_t frmEditDatabase::CheckEditDbaseTexts() {
         for (int32_t r : rows)
             for (int32_t c = EditDbaseColFirstCVar; c <= lastCol; ++c)
                 if (!ReadableCell(CellText(g, r, c))) {
-                    QuendrixMessage(13);
                     msgEditDbase->SetCurrentCell(r, c);
                     return;
                 }

@@ -2,6 +2,7 @@
 // program-wide variables as the members of one struct with one instance.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "DynList.h"
@@ -12,6 +13,7 @@
 namespace quendrix {
 
 class EngineHost;
+struct StepUndoRecord;
 
 // --- sentinels ---
 inline constexpr double UndefinedValue = -9.973E+23;
@@ -299,6 +301,9 @@ struct EngineServices {
     // next call (1 = waiting).  Live for the whole run: no project action resets them.
     int32_t SavedDeviateValid = 0;
     double SavedDeviate = 0.0;
+    // What the step under way (AllOrNothingStep) keeps to put back; kept from
+    // step to step so that its lists are reused.
+    std::shared_ptr<StepUndoRecord> StepRecord;
 };
 extern EngineServices EngServices;
 

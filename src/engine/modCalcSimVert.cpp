@@ -24,7 +24,7 @@ void CalcCandidate(TrialRec& cand, double coeff, bool minus) {
         if (IsMovingSlot(j)) {
             const double p = Eng.Pstd[c];
             const double d = Eng.PminW[c];
-            cand.CVarVal[j] = minus ? p - coeff * d : p + coeff * d;
+            cand.CVarVal[j] = CheckNumberLimit(minus ? p - coeff * d : p + coeff * d);
             cand.CVarStatus[j] = 1;
             ++c;
         } else {
@@ -282,7 +282,7 @@ double GetTrialMixFill(const TrialRec& trial) {
         double s = 0.0;
         for (int32_t j = 0; j <= Eng.ProjStatus.NoOfCVarSlots - 1; ++j)
             if (Eng.CVarInfoList[j].Mixture == 1 && Eng.CVarInfoList[j].MixFill == 0) s = s + trial.CVarVal[j];
-        result = OwnRound(100 - s, 12);
+        result = CheckNumberLimit(OwnRound(100 - s, 12));
     });
     return result;
 }

@@ -8,6 +8,7 @@
 #include "QxRandom.h"
 #include "QxText.h"
 #include "modCalcSimVert.h"
+#include "modRounding.h"
 
 namespace quendrix {
 
@@ -272,7 +273,7 @@ void FirstSimToCurrSimList() {
             for (int32_t slot = 0; slot <= Eng.NoOfCVar - 1; ++slot) {
                 v.CVarStatus[slot] = 1;
                 if (Eng.CVarInfoList[slot].MixFill == 1) continue;
-                v.CVarVal[slot] = StartSim.FirstSimArr[i][j];
+                v.CVarVal[slot] = CheckNumberLimit(StartSim.FirstSimArr[i][j]);
                 ++j;
             }
         }

@@ -2,6 +2,7 @@
 
 #include "EngineHost.h"
 #include "QxError.h"
+#include "modStepUndo.h"
 
 namespace quendrix {
 
@@ -25,6 +26,7 @@ void TrialInfoToDbases(int32_t mode) {
     Guard("TrialInfoToDbases", [&] {
         switch (mode) {
         case TiFirstSim:
+            for (int32_t r = 0; r <= Eng.MainDbaseList.UBound(); ++r) KeepRowForUndo(r);
             Eng.MainDbaseList.ReDim(Eng.SimplexDim);
             FirstSimToDbase();
             break;  // no notice: the caller opens new windows, which load the store
@@ -82,41 +84,59 @@ void FirstSimFirstInfoToDbase() {
 
 void FirstSimEvaluatedToDbase(bool evaluated) {
     Guard("FirstSimEvaluatedToDbase", [&] {
-        for (int32_t i = 0; i <= Eng.SimplexDim; ++i) Eng.MainDbaseList[i].Evaluated = evaluated ? 1 : 0;
+        for (int32_t i = 0; i <= Eng.SimplexDim; ++i) {
+            KeepRowForUndo(i);
+            Eng.MainDbaseList[i].Evaluated = evaluated ? 1 : 0;
+        }
     });
 }
 
 void CurrSimToDbase() {
     Guard("CurrSimToDbase", [] {
-        for (int32_t i = 0; i <= Eng.SimplexDim; ++i) Eng.MainDbaseList[i] = Eng.CurrSimList[i];
+        for (int32_t i = 0; i <= Eng.SimplexDim; ++i) {
+            KeepRowForUndo(i);
+            Eng.MainDbaseList[i] = Eng.CurrSimList[i];
+        }
     });
 }
 
 void UpdateDbaseListLen() {
     Guard("UpdateDbaseListLen", [] {
         const int32_t last = Eng.CurrTrialInfo.LastTrackNo;
+        for (int32_t r = last; r <= Eng.MainDbaseList.UBound(); ++r) KeepRowForUndo(r);
         Eng.MainDbaseList.ReDimPreserve(last);
         FreshRowLists(Eng.MainDbaseList[last], Eng.ProjStatus.NoOfCVarSlots);
     });
 }
 
 void CurrTrialToDbase() {
-    Guard("CurrTrialToDbase", [] { Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo] = Eng.EvTrial; });
+    Guard("CurrTrialToDbase", [] {
+        KeepRowForUndo(Eng.CurrTrialInfo.LastTrackNo);
+        Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo] = Eng.EvTrial;
+    });
 }
 
 void CurrReEvTrialToDbase() {
-    Guard("CurrReEvTrialToDbase", [] { Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo] = Eng.ReEvTrial; });
+    Guard("CurrReEvTrialToDbase", [] {
+        KeepRowForUndo(Eng.CurrTrialInfo.LastTrackNo);
+        Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo] = Eng.ReEvTrial;
+    });
 }
 
 void CurrTrialUseToDbase(int32_t outRow, int32_t inRow) {
     Guard("CurrTrialUseToDbase", [&] {
+        KeepRowMarksForUndo(outRow);
+        KeepRowMarksForUndo(inRow);
         if (outRow != -1) Eng.MainDbaseList[outRow].InSimplex = 0;
         if (inRow != -1) Eng.MainDbaseList[inRow].InSimplex = 1;
     });
 }
 
 void UpdateDbaseTimesRet(int32_t row, int32_t timesRet) {
-    Guard("UpdateDbaseTimesRet", [&] { Eng.MainDbaseList[row].TimesRet = timesRet; });
+    Guard("UpdateDbaseTimesRet", [&] {
+        KeepRowMarksForUndo(row);
+        Eng.MainDbaseList[row].TimesRet = timesRet;
+    });
 }
 
 void UpdateTrialsInsimplex(int32_t outRow, int32_t inRow) {

@@ -7,6 +7,7 @@
 #include "modDbase.h"
 #include "modReEvaluate.h"
 #include "modRestart.h"
+#include "modStepUndo.h"
 #include "modTests.h"
 
 namespace quendrix {
@@ -24,32 +25,15 @@ void TestEvaluatedTrial(int32_t mcStatus) {
 }
 }  // namespace
 
-FirstSimBackup::FirstSimBackup()
-    : CurrSimList(Eng.CurrSimList),
-      LastTrackNo(Eng.CurrTrialInfo.LastTrackNo),
-      LastTrialNo(Eng.CurrTrialInfo.LastTrialNo),
-      LastNumTrialNo(Eng.ProjStatus.LastNumTrialNo),
-      CVarInUse(Eng.ProjStatus.CVarInUse),
-      NoOfCVarSlots(Eng.ProjStatus.NoOfCVarSlots) {}
-
-void FirstSimBackup::Restore() const {
-    Eng.CurrSimList = CurrSimList;
-    Eng.CurrTrialInfo.LastTrackNo = LastTrackNo;
-    Eng.CurrTrialInfo.LastTrialNo = LastTrialNo;
-    Eng.ProjStatus.LastNumTrialNo = LastNumTrialNo;
-    Eng.ProjStatus.CVarInUse = CVarInUse;
-    Eng.ProjStatus.NoOfCVarSlots = NoOfCVarSlots;
-}
-
 bool ProposeFirstSimplex() {
-    const FirstSimBackup before;
+    AllOrNothingStep step;
     CalculateFirstSimplex();
     FirstSimToCurrSimList();
-    if (Eng.ProjStatus.MixtureProject == -1 && CheckFirstSimMixConstraint() == 1) {
-        before.Restore();
+    if (!step.Failed() && Eng.ProjStatus.MixtureProject == -1 && CheckFirstSimMixConstraint() == 1) {
+        step.Undo();
         return false;
     }
-    return true;
+    return step.End();
 }
 
 void UncolourFlaggedResponses() {
@@ -107,24 +91,31 @@ void ProposeNextTrial() {
     TrialInfoToDbases(TiNewTrial);
 }
 
-void CalculateNextTrial() {
+bool CalculateNextTrial() {
+    AllOrNothingStep step;
     if (Eng.ProjStatus.CVarChangeActive == 0 && Eng.ProjStatus.ReEvPending == 0) CheckTimesRetained();
     UncolourFlaggedResponses();
     if (SettlePendingReEvaluation() && Eng.ProjStatus.ReEvPending == 0) ProposeNextTrial();
     Eng.ProjStatus.CVarChangeActive = 0;
+    return step.End();
 }
 
-void StoreEvaluatedTrial() {
+bool StoreEvaluatedTrial() {
+    AllOrNothingStep step;
     TrialInfoToDbases(TiTrialEvaluated);
     TestEvaluatedTrial(MCTrialEvaluated);
+    return step.End();
 }
 
-void StoreEvaluatedReEvTrial() {
+bool StoreEvaluatedReEvTrial() {
+    AllOrNothingStep step;
     TrialInfoToDbases(TiReEvTrialEvaluated);
     TestEvaluatedTrial(MCTrialReEvaluated);
+    return step.End();
 }
 
-void StoreEvaluatedFirstSimplex() {
+bool StoreEvaluatedFirstSimplex() {
+    AllOrNothingStep step;
     TrialInfoToDbases(TiFirstSimEvaluated);
     Eng.ProjStatus.FirstSimEvaluated = 1;
     CheckCurrSimFailTrial();
@@ -132,6 +123,7 @@ void StoreEvaluatedFirstSimplex() {
     Host().ProjectChanged({.Kind = ProjectChangeKind::FirstSimplexEvaluated});
     Host().SetMCStatus(MCFirstSimplexEvaluated, 0);
     Host().SetMainStatusBarMessage(8, "");
+    return step.End();
 }
 
 }  // namespace quendrix

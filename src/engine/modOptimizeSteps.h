@@ -3,6 +3,12 @@
 // decisions, and an evaluated trial stored.  The menu handlers and dialogs
 // call these inside their own guards (a failure is reported under the
 // command's or button's name); the engine's tests call them directly.
+//
+// Each runs as an AllOrNothingStep (modStepUndo): when its arithmetic
+// overflows, or would take a number beyond NumberLimit, it changes nothing,
+// tells the windows nothing and shows NumberLimitStepMessage; it then
+// returns false.
+// Called inside a dialog's own step, it joins that step.
 #pragma once
 #include <string>
 
@@ -13,23 +19,10 @@ namespace quendrix {
 // The answer Yes of a message box that asks.
 inline constexpr int32_t MessageAnswerYes = 6;
 
-// What FirstSimToCurrSimList sets, kept so that a rejected simplex can be undone.
-struct FirstSimBackup {
-    DynList<TrialRec> CurrSimList;
-    int32_t LastTrackNo;
-    FixedText32 LastTrialNo;
-    std::string LastNumTrialNo;
-    DynList<int32_t> CVarInUse;
-    int32_t NoOfCVarSlots;
-
-    FirstSimBackup();
-    void Restore() const;
-};
-
 // Initialize Optimization for a calculated first simplex: the simplex is
 // calculated and becomes the current one.  A mixture simplex that breaks the
-// constraint (message 903) is undone, so the running optimization stays as
-// it was, and false is returned.
+// constraint (message 903), and one whose numbers leave the limit, is
+// undone, so the running optimization stays as it was, and false is returned.
 bool ProposeFirstSimplex();
 
 // Calculate New Trial, step 2: the newest row's responses flagged by the
@@ -45,7 +38,7 @@ bool SettlePendingReEvaluation();
 void ProposeNextTrial();
 // Calculate New Trial: the reevaluation rule, then steps 2 to 4; an add
 // sequence ends here.
-void CalculateNextTrial();
+bool CalculateNextTrial();
 
 // Enter Response's OK once the dialog has put the responses into EvTrial
 // and its membership is calculated: the trial's database row written, the
@@ -53,15 +46,15 @@ void CalculateNextTrial();
 // flagged one announced, then message 9) and the objective tested (message
 // 15); then the windows are told, with menu state MCTrialEvaluated and
 // status text 8.
-void StoreEvaluatedTrial();
+bool StoreEvaluatedTrial();
 // The same for the reevaluation trial (ReEvTrial), its mean responses and
 // membership calculated; menu state MCTrialReEvaluated.
-void StoreEvaluatedReEvTrial();
+bool StoreEvaluatedReEvTrial();
 // The first simplex dialog's OK once the vertices' responses and memberships
 // are in the current simplex: their rows written, the first simplex marked
 // evaluated, the failed-trial and objective tests (messages 14 and 15); then
 // the windows are told, with menu state MCFirstSimplexEvaluated and status
 // text 8.
-void StoreEvaluatedFirstSimplex();
+bool StoreEvaluatedFirstSimplex();
 
 }  // namespace quendrix

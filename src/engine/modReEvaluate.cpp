@@ -4,6 +4,7 @@
 #include "QxError.h"
 #include "QxText.h"
 #include "modDbase.h"
+#include "modRounding.h"
 
 namespace quendrix {
 
@@ -88,7 +89,7 @@ void CalcReEvMeanResponse() {
             for (int32_t j = 0; j < Eng.NoOfRVar; ++j) sum[j] = row.RVarVal[j] + sum[j];
         }
         for (int32_t j = 0; j < Eng.NoOfRVar; ++j)
-            Eng.ReEvTrial.RVarVal[j] = CheckReal((Eng.ReEvTrial.RVarVal[j] + sum[j]) / (b + 1));
+            Eng.ReEvTrial.RVarVal[j] = CheckNumberLimit((Eng.ReEvTrial.RVarVal[j] + sum[j]) / (b + 1));
     });
 }
 

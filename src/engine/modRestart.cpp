@@ -7,6 +7,7 @@
 #include "modCalcSimVert.h"
 #include "modDbase.h"
 #include "modReEvaluate.h"
+#include "modStepUndo.h"
 #include "modTests.h"
 
 namespace quendrix {
@@ -83,6 +84,7 @@ void SettlePendingBeforeSimplexChange() {
 }
 
 void RestartCurrentSimplex() {
+    AllOrNothingStep step;
     Guard("RestartCurrentSimplex", [] {
         SettlePendingBeforeSimplexChange();
         CalcRestartReflection();
@@ -90,6 +92,7 @@ void RestartCurrentSimplex() {
         TrialInfoToDbases(TiNewTrial);
         Host().SetMCStatus(MCNewTrialCalculated, 0);
     });
+    step.End();
 }
 
 void CalcUserDefRestartReflection() {

@@ -16,7 +16,9 @@ void CalcFirstReflection();
 // label and row are reused when it has no responses.
 void CalcRestartReflection();
 // Settles what is pending, restarts, runs the trap, stores and shows the new
-// proposal and sets the menu state of a newly calculated trial.
+// proposal and sets the menu state of a newly calculated trial.  All or
+// nothing (AllOrNothingStep): a restart whose numbers overflow or leave the
+// limit changes nothing and says so (NumberLimitStepMessage).
 void RestartCurrentSimplex();
 // The user's evaluated trial replaces the last vertex; then a first move and the trap.
 void CalcUserDefRestartReflection();

@@ -4,6 +4,7 @@
 
 #include "EngineHost.h"
 #include "QxError.h"
+#include "QxText.h"
 
 namespace quendrix {
 
@@ -33,6 +34,31 @@ double OwnCRound(double x, int32_t n) {
         r = OwnRoundSteps(c, n);
     });
     return r;
+}
+
+bool WithinNumberLimit(double x) { return std::fabs(x) <= NumberLimit; }  // false for NaN
+
+double CheckNumberLimit(double x) {
+    if (!WithinNumberLimit(x)) RaiseError(ErrOverflow);
+    return x;
+}
+
+std::string NumberLimitText() { return NumToText(-NumberLimit, '.') + " to " + NumToText(NumberLimit, '.'); }
+
+std::string NumberLimitEntryMessage() {
+    return "A number outside the range from " + NumberLimitText() +
+           " has been entered. Please, enter numbers within that range!";
+}
+
+bool RefusedBeyondLimit(double x) {
+    if (WithinNumberLimit(x)) return false;
+    Host().QuendrixMessage(5000, NumberLimitEntryMessage());
+    return true;
+}
+
+std::string NumberLimitStepMessage() {
+    return "The calculation would give numbers outside the range from " + NumberLimitText() +
+           ". It has not been carried out: the simplex and the trials are as they were before it.";
 }
 
 std::string DecimalSeparator() {

@@ -173,6 +173,10 @@ void CheckRespReasonable() {
         const int32_t H = Eng.MainDbaseList.UBound();
         Eng.RVarUnreasonable.ReDim(Eng.NoOfRVar - 1);
         const int32_t k = Eng.SimplexDim;
+        const TrialRec& tested = Eng.ProjStatus.ReEvPending != 0 ? Eng.ReEvTrial : Eng.EvTrial;
+        // Every band is computed before the first response is flagged, so that
+        // a failure of the arithmetic flags and tells nothing.
+        std::vector<int32_t> flagged;
         for (int32_t i = 0; i < Eng.NoOfRVar; ++i) {
             DynList<double> earlier;
             earlier.ReDim(H - 1);
@@ -185,18 +189,18 @@ void CheckRespReasonable() {
             const double centre = OwnAverage(vertices);
             const double upper = (hi - lo) * PlausibleBandWidth + centre;
             const double lower = centre - (hi - lo) * PlausibleBandWidth;
-            const TrialRec& tested = Eng.ProjStatus.ReEvPending != 0 ? Eng.ReEvTrial : Eng.EvTrial;
             const double value = tested.RVarVal[i];
-            const int32_t row = tested.TrackNo;
             // A bound itself is plausible; a value that is no number is not.
-            if (!(value <= upper && value >= lower)) {
-                Eng.RVarUnreasonable[i] = 1;
-                Eng.CurrTrialInfo.RespFlagged = 1;
-                if (row != -1)  // a hidden trial has no row
-                    Host().ProjectChanged({.Kind = ProjectChangeKind::ResponseFlagged, .Row = row, .Index = i});
-                Host().QuendrixMessage(9, "");
-                Eng.RespUnreasonableMsgShown = -1;
-            }
+            if (!(value <= upper && value >= lower)) flagged.push_back(i);
+        }
+        const int32_t row = tested.TrackNo;
+        for (int32_t i : flagged) {
+            Eng.RVarUnreasonable[i] = 1;
+            Eng.CurrTrialInfo.RespFlagged = 1;
+            if (row != -1)  // a hidden trial has no row
+                Host().ProjectChanged({.Kind = ProjectChangeKind::ResponseFlagged, .Row = row, .Index = i});
+            Host().QuendrixMessage(9, "");
+            Eng.RespUnreasonableMsgShown = -1;
         }
     });
 }

@@ -22,6 +22,7 @@
 #include "modMessage.h"
 #include "modOptimizeSteps.h"
 #include "modRounding.h"
+#include "modStepUndo.h"
 #include "modTests.h"
 
 namespace quendrix {
@@ -406,6 +407,7 @@ int32_t frmDiaFirstVert::CheckFirstVertRVal() {
                 if (IsNoValue(t)) {
                     noValue = true;
                 } else if (TextToNum(t.toStdString(), x)) {
+                    if (RefusedBeyondLimit(x)) return;
                     number = true;
                 } else {
                     QuendrixMessage(13);
@@ -428,11 +430,11 @@ void frmDiaFirstVert::PutFirstVertCVarVal() {
         for (int32_t i = 0; i <= Eng.SimplexDim; ++i)
             for (int32_t j = 0; j <= Eng.NoOfCVar - 1; ++j) {
                 const double x = SettingValue(*msgFirstVertCVar, i, j);
+                KeepRowForUndo(i);
                 Eng.MainDbaseList[i].CVarVal[j] = x;
                 Eng.CurrSimList[i].CVarVal[j] = x;
             }
         Host().ProjectChanged({.Kind = ProjectChangeKind::FirstSimplexSettingsChanged});
-        mblnUserDefSimplex = 0;
     });
 }
 
@@ -472,9 +474,14 @@ void frmDiaFirstVert::cmdFirstVertOK_Click() {
         FlexGridLeaveCell(*msgFirstVertCVar, *txtFirstVertCVar);
         FlexGridLeaveCell(*msgFirstVertRVar, *txtFirstVertRVar);
         if (CheckFirstVertRVal() != 1) return;
+        // All or nothing: a calculation that overflows leaves the first
+        // simplex as it was, and the dialog open with what was typed.
+        AllOrNothingStep step;
         PutFirstVertVal();
         CalcFirstSimAggrMembership();
         StoreEvaluatedFirstSimplex();
+        if (!step.End()) return;
+        mblnUserDefSimplex = 0;
         Unload();
         if (Eng.FailTrialMsgShown == -1 || Eng.ObjReachedMsgShown == -1) {
             if (QWidget* main = parentWidget()) {

@@ -6,6 +6,7 @@
 #include "QxError.h"
 #include "QxText.h"
 #include "modMessage.h"
+#include "modRounding.h"
 
 namespace quendrix {
 
@@ -42,6 +43,11 @@ int32_t CheckLowTargHigh(int32_t objective, const std::string& lowText, const st
             result = 1;
             return;
         }
+        for (double x : {low, targ, high})
+            if (RefusedBeyondLimit(x)) {
+                result = 1;
+                return;
+            }
         if (objective == ObjMinimization || objective == ObjMaximization) {
             if (!(low < high)) {
                 QuendrixMessage(800);
@@ -154,10 +160,12 @@ int32_t CheckDefContReadable(const std::vector<DefContRowTexts>& rows) {
     for (const auto& r : rows) {
         for (const std::string* cell : {&r.StepSize, &r.RefValue}) {
             double v = 0.0;
-            if (!cell->empty() && *cell != "--" && !TextToNum(*cell, v)) {
+            if (cell->empty() || *cell == "--") continue;
+            if (!TextToNum(*cell, v)) {
                 QuendrixMessage(13);
                 return 1;
             }
+            if (RefusedBeyondLimit(v)) return 1;
         }
         const std::string dec = Trim(r.Decimals);
         if (dec.empty()) {

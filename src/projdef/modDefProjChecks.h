@@ -19,7 +19,8 @@ struct DefContRowTexts {
 
 // Limits of one response: low < high, and for a target value low < target < high.
 // The three texts are read in the order low, target, high; the target text is
-// read whatever the objective.
+// read whatever the objective.  A number beyond the number limit fails with
+// the limit's message.
 int32_t CheckLowTargHigh(int32_t objective, const std::string& lowText, const std::string& targText,
                          const std::string& highText);
 
@@ -44,7 +45,8 @@ int32_t CheckQRanges(bool modified, const std::string& rText, const std::string&
 
 // The grid must be readable before OK reads it: Decimals a whole number 0..9
 // (an empty cell gives message 12, any other bad text message 13); Step Size
-// and Reference Value empty, "--" or a number (else message 13).
+// and Reference Value empty, "--" or a number (else message 13) within the
+// number limit (else the limit's message).
 int32_t CheckDefContReadable(const std::vector<DefContRowTexts>& rows);
 
 // Completeness of the working copies (names, and step sizes and reference

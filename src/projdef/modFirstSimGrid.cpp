@@ -34,6 +34,7 @@ bool AllSettingCellsNumbers(const QxFlexGrid& grid) {
                 QuendrixMessage(13);
                 return false;
             }
+            if (RefusedBeyondLimit(x)) return false;
         }
     }
     return true;

@@ -12,8 +12,9 @@ class QxFlexGrid;
 // The grid's texts as the engine's tests read them.
 CellGrid GridTexts(const QxFlexGrid& grid);
 // Every setting cell, trial by trial and within a trial variable by
-// variable, must hold a number: the first empty cell shows message 12, the
-// first cell that is no number message 13 (the first offending cell decides).
+// variable, must hold a number within the number limit: the first empty cell
+// shows message 12, the first cell that is no number message 13, the first
+// number beyond the limit the limit's message (the first offending cell decides).
 bool AllSettingCellsNumbers(const QxFlexGrid& grid);
 // Every setting cell := OwnRound(its number, the variable's Decimals), written back as text.
 void RoundSettingCells(QxFlexGrid& grid);

@@ -25,6 +25,7 @@
 #include "modFlexGridMisc.h"
 #include "modMenuControl.h"
 #include "modMessage.h"
+#include "modRounding.h"
 #include "modSimplexEditGrid.h"
 #include "modTests.h"
 
@@ -503,6 +504,14 @@ int32_t frmAddCVar::CheckNewCVarNUDOK() {
 
 int32_t frmAddCVar::CheckStarredCells(int32_t col) {
     QxFlexGrid& g = *msgAddCVar;
+    // A typed number beyond the number limit, in any row, gives the limit's message.
+    for (int32_t row = 2; row < g.Rows(); ++row) {
+        double value = 0.0;
+        if (CellNumber(g.TextMatrix(row, col), value) && RefusedBeyondLimit(value)) {
+            g.SetCurrentCell(row, col);
+            return 0;
+        }
+    }
     std::vector<int32_t> inUse;
     for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s)
         if (Eng.ProjStatus.CVarInUse[s] == 1) inUse.push_back(ColOfSlot(s));

@@ -203,6 +203,8 @@ void TutorSimulatorDialog::PutRVar() {
                 QuendrixMessage(MsgEmptyResponse);
                 return;
             }
+        for (double v : values)
+            if (RefusedBeyondLimit(v)) return;
         TrialRec& trial = TutorTrial();
         if (trial.RVarVal.Count() < static_cast<int32_t>(values.size())) RaiseError(ErrSubscript);
         for (size_t j = 0; j < values.size(); ++j) trial.RVarVal[static_cast<int64_t>(j)] = values[j];

@@ -22,6 +22,7 @@
 #include "modMessage.h"
 #include "modOptimizeSteps.h"
 #include "modReEvaluate.h"
+#include "modStepUndo.h"
 #include "modTests.h"
 #include "modVertDisp.h"
 
@@ -159,11 +160,14 @@ void frmDiaReEvVertDisp::cmdReEvVertDispOK_Click() {
     Guard("cmdReEvVertDispOK_Click", [&] {
         FlexGridLeaveCell(*msgReEvVertDispRVar, *txtReEvVertDispRVar);
         if (CheckReEvVertRVal() != 1) return;
+        // All or nothing, as in Enter Response.
+        AllOrNothingStep step;
         Eng.ReEvInfo.ReEvTrialsBack = updReEvTrialsBack->value();
         PutReEvVertDispRVarVal();
         CalcReEvMeanResponse();
         CalculateAggrMembership(Eng.ReEvTrial);
         StoreEvaluatedReEvTrial();
+        if (!step.End()) return;
         FinishEnterResponse(*this);
     });
 }

@@ -22,6 +22,7 @@
 #include "modMessage.h"
 #include "modOptimizeSteps.h"
 #include "modRounding.h"
+#include "modStepUndo.h"
 #include "modTests.h"
 #include "modVertDisp.h"
 
@@ -339,6 +340,7 @@ bool frmDiaVertDisp::SettingCellsAreNumbers() {
             QuendrixMessage(13);
             return false;
         }
+        if (RefusedBeyondLimit(x)) return false;
     }
     return true;
 }
@@ -447,15 +449,19 @@ void frmDiaVertDisp::cmdVerDispOK_Click() {
         if (CheckVertRVal() != 1) return;
         // The settings to store must be numbers too (nothing is stored otherwise).
         if (mblnUserDefTrial == -1 && !SettingCellsAreNumbers()) return;
+        // All or nothing: a calculation that overflows leaves the trial as it
+        // was, and the dialog open with what was typed.
+        AllOrNothingStep step;
         if (mlngUserDefRestart != -1) Eng.ProjStatus.UserDefRestart = mlngUserDefRestart;
         if (mblnUserDefTrial == -1) {
             PutVertDispCVarVal();
             TrialInfoToDbases(TiTrialCVarChanged);
-            mblnUserDefTrial = 0;
         }
         PutVertDispRVarVal();
         CalculateAggrMembership(Eng.EvTrial);
         StoreEvaluatedTrial();
+        if (!step.End()) return;
+        mblnUserDefTrial = 0;
         FinishEnterResponse(*this);
     });
 }

@@ -5,10 +5,11 @@
 #include "EngineHost.h"
 #include "QxError.h"
 #include "QxFlexGrid.h"
-#include "QxText.h"
 #include "QxModalDialog.h"
+#include "QxText.h"
 #include "modFlexGridMisc.h"
 #include "modMessage.h"
+#include "modRounding.h"
 #include "modTests.h"
 
 namespace quendrix {
@@ -88,6 +89,7 @@ int32_t CheckVertDispResponseRow(const QxFlexGrid& grid, int32_t emptyMessage, b
         if (noValueAllowed && IsNoValueCell(t)) {
             noValue = true;
         } else if (TextToNum(t.toStdString(), x)) {
+            if (RefusedBeyondLimit(x)) return 0;
             number = true;
         } else {
             QuendrixMessage(13);

@@ -39,8 +39,9 @@ void LoadVertDispCVarGrid(QxFlexGrid& grid, const TrialRec& trial, const std::ve
 void LoadVertDispRVarGrid(QxFlexGrid& grid, const TrialRec& trial, const QString& label, bool walkColouredCells);
 // The response cells of the data row at OK.  The first empty cell shows
 // `emptyMessage`; a cell that is neither a number nor (when `noValueAllowed`)
-// "--" shows message 13; a row that mixes "--" with numbers shows
-// `emptyMessage`.  1 when the row passes, else 0.
+// "--" shows message 13, a number beyond the number limit the limit's
+// message; a row that mixes "--" with numbers shows `emptyMessage`.  1 when
+// the row passes, else 0.
 int32_t CheckVertDispResponseRow(const QxFlexGrid& grid, int32_t emptyMessage, bool noValueAllowed);
 // True when the cell reads "--", the mark of an impossible trial.
 bool IsNoValueCell(const QString& text);

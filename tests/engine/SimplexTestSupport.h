@@ -2,6 +2,7 @@
 // project dialog's OK leaves it, hand-made vertices, and the user's part of
 // a step (the commands themselves are the engine's).
 #pragma once
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -111,5 +112,30 @@ inline void EnterMembership(double memb) {
 inline void NextStep() { CalculateNextTrial(); }
 
 inline std::vector<double> Values(const TrialRec& t) { return {t.CVarVal.begin(), t.CVarVal.end()}; }
+
+// True when every number of the project (settings, responses, memberships,
+// definitions, coefficients) is finite.
+inline bool EveryNumberFinite() {
+    auto finite = [](const TrialRec& t) {
+        for (const DynList<double>* l : {&t.CVarVal, &t.RVarVal})
+            for (double x : *l)
+                if (!std::isfinite(x)) return false;
+        return std::isfinite(t.UsedMemb) && std::isfinite(t.CurrMemb);
+    };
+    for (const DynList<TrialRec>* l : {&Eng.CurrSimList, &Eng.MainDbaseList})
+        for (const TrialRec& t : *l)
+            if (!finite(t)) return false;
+    for (const TrialRec* t : {&Eng.RTrial, &Eng.CwTrial, &Eng.CrTrial, &Eng.ETrial, &Eng.EvTrial, &Eng.ReEvTrial})
+        if (!finite(*t)) return false;
+    for (const CVarRec& c : Eng.CVarInfoList)
+        if (!std::isfinite(c.StepSize) || !std::isfinite(c.RefValue)) return false;
+    for (const RVarRec& r : Eng.RVarInfoList)
+        for (double x : {r.Influence, r.MFunction, r.LowLimit, r.HighLimit, r.TargetValue})
+            if (!std::isfinite(x)) return false;
+    const AlgoRec& a = Eng.AlgoInfo;
+    for (double x : {a.RCoeff, a.CposCoeff, a.CnegCoeff, a.ECoeff})
+        if (!std::isfinite(x)) return false;
+    return true;
+}
 
 }  // namespace quendrix::test

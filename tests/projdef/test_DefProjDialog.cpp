@@ -129,7 +129,7 @@ TEST_F(DefProjDialog, UnreadableGridIsReportedBeforeAnythingIsRead) {
         const char* text;
         int32_t message;
     };
-    const Case cases[] = {{5, "", 12}, {5, "12", 13}, {3, "abc", 13}, {4, "1,5;", 13}};
+    const Case cases[] = {{5, "", 12}, {5, "12", 13}, {5, "10", 13}, {3, "abc", 13}, {4, "1,5;", 13}};
     for (const auto& c : cases) {
         SetUp();
         DefineProject();

@@ -59,6 +59,16 @@ protected:
         host.MCCodes.clear();
         host.Log.clear();
     }
+    // The Add sequence as the command starts it, with the change dialog's
+    // default choice: the vertices and the newest trial that is no vertex.
+    static void SequenceStarted() {
+        Eng.ProjStatus.CVarChangeActive = -1;
+        Eng.CVarChangeInfo.RemoveMode = 0;
+        Eng.CVarChangeInfo.NewNoOfCVar = Eng.NoOfCVar + 1;
+        Eng.CVarChangeInfo.AddMode = 0;
+        Eng.CVarChangeInfo.Cancelled = 0;
+        frmChangeCurrSimplex load(nullptr);
+    }
     // Selects the row of database trial t in the Select Trial grid.
     static void PickRow(frmSelectTrial& st, int32_t t) { st.msgSelectTrial->SetCurrentCell(t + 2, 1); }
     static void Pick(frmSelectTrial& st, int32_t t) {

@@ -32,16 +32,6 @@ protected:
         QApplication::processEvents();
         SimplexEditFixture::TearDown();
     }
-    // The Add sequence as the command starts it, with the change dialog's
-    // default choice: the vertices and the newest trial that is no vertex.
-    static void SequenceStarted() {
-        Eng.ProjStatus.CVarChangeActive = -1;
-        Eng.CVarChangeInfo.RemoveMode = 0;
-        Eng.CVarChangeInfo.NewNoOfCVar = Eng.NoOfCVar + 1;
-        Eng.CVarChangeInfo.AddMode = 0;
-        Eng.CVarChangeInfo.Cancelled = 0;
-        frmChangeCurrSimplex load(nullptr);
-    }
     // Four variables with X2 and X3 removed (their values kept), a simplex of three.
     void TwoRemovedVariables() {
         DefineProject(4);

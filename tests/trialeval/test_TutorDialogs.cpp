@@ -19,6 +19,7 @@
 #include "QxTextBox.h"
 #include "TrialEvalState.h"
 #include "Twips.h"
+#include "TypedNumberCases.h"
 #include "frmDiaTutorA.h"
 #include "frmDiaTutorB.h"
 #include "frmDiaTutorC.h"
@@ -366,6 +367,26 @@ TEST_F(TutorDialogs, SetWithAnEmptyResponseGivesMessage12AndGoesOn) {
         EXPECT_EQ(Tev.TutorVertexIndex, 1);
         EXPECT_EQ(Texts(d->SettingFields), Shown(v[1]));
         EXPECT_FALSE(d->SetButton->isEnabled());
+    }
+    EXPECT_TRUE(host.Errors.empty());
+}
+
+// A typed response goes into the trial: one beyond the number limit is
+// refused with the limit's message and stores nothing; Set goes on.
+TEST_F(TutorDialogs, ResponsesBeyondTheNumberLimitAreRefused) {
+    for (const TypedNumberCase& c : TypedNumberCases()) {
+        SCOPED_TRACE(c.Name);
+        Project('B', Vertices('B'));
+        Tev.TutorVertexIndex = 0;
+        dialogs.Boxes.clear();
+        auto d = Make('B');
+        d->DoneClick();
+        d->ResponseFields[1]->setText(c.Text);
+        d->SetRValClick();
+        EXPECT_EQ(LimitRefusals(dialogs), c.Accepted ? 0 : 1);
+        EXPECT_EQ(Eng.CurrSimList[0].Evaluated, c.Accepted ? 1 : 0);
+        EXPECT_EQ(Tev.TutorVertexIndex, 1);
+        EXPECT_TRUE(EveryNumberFinite());
     }
     EXPECT_TRUE(host.Errors.empty());
 }
