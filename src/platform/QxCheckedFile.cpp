@@ -525,26 +525,33 @@ bool CheckedFileWriter::Write(const char* data, size_t size) {
     return true;
 }
 
+// Every byte was handed to the system: the new file's identity is known (it
+// keeps it when put in place).
 bool CheckedFileWriter::Finish() {
     if (state_ != State::Writing) return Fail("the file is not open");
-    // The data must be on the device before the new file replaces the old:
-    // some file systems report a full disk or a device error only here.
+    if (FileSeams.FailBeforeCommit)
+        if (const int err = FileSeams.FailBeforeCommit(path_)) return Fail(std::strerror(err));
+    identity_ = IdentityOf(file_);
+    state_ = State::Finished;
+    return true;
+}
+
+// The data must be on the device before the new file replaces the old:
+// some file systems report a full disk or a device error only here.
+bool CheckedFileWriter::MakeDurable() {
+    if (state_ != State::Finished) return Fail("the file is not open");
 #ifdef Q_OS_UNIX
     if (::fdatasync(file_.handle()) != 0 && errno != EINVAL)  // EINVAL: a file that cannot be synced
         return Fail(SystemText(errno));
 #else
     if (!file_.flush()) return Fail(file_.errorString().toStdString());
 #endif
-    if (FileSeams.FailBeforeCommit)
-        if (const int err = FileSeams.FailBeforeCommit(path_)) return Fail(std::strerror(err));
-    identity_ = IdentityOf(file_);
     file_.close();
-    state_ = State::Finished;
     return true;
 }
 
 bool CheckedFileWriter::Commit() {
-    if (!Finish()) return false;
+    if (!Finish() || !MakeDurable()) return false;
     if (FileSeams.FailRename)
         if (const int err = FileSeams.FailRename(path_)) return Fail(std::strerror(err));
     if (const std::string err = RenameOver(temp_, target_); !err.empty()) return Fail(err);
@@ -643,7 +650,7 @@ void CheckedFileSet::Discard() {
     done_ = true;
     for (auto& f : files_) f->Discard();
     if (!journal_) return;
-    // Kept files go before their journal: a journal never names a file that is gone unused.
+    // The journal goes last: while it is there, the next open undoes the save again.
     if (!journal_->Keep) {
         for (const JournalEntry& e : journal_->Entries) RemoveFile(e.Kept);
         RemoveFile(journal_->Path);
@@ -696,16 +703,16 @@ bool CheckedFileSet::Commit() {
         j.Entries.push_back(e);
     }
 
-    // The journal, complete and durable, and the folders with it (the kept
-    // and temporary files' names), before the first rename.
+    // The journal complete, then every new file and the journal durable,
+    // before the first rename.  The journal goes last: where the file system
+    // keeps its steps in order, the new files' syncs have carried it along.
     const QByteArray text = JournalText(j.Path, j.Entries);
-    std::string why;
     if (j.File.write(text) != text.size())
-        why = j.File.errorString().toStdString();
-    else
-        SyncFile(j.File, why);
-    if (!why.empty()) return fail(owner_, "its save journal could not be written (" + why + ")");
-    SyncFolders(touched);
+        return fail(owner_, "its save journal could not be written (" + j.File.errorString().toStdString() + ")");
+    for (auto& f : files_)
+        if (!f->MakeDurable()) return fail(f->Path(), f->Error());
+    if (std::string why; !SyncFile(j.File, why))
+        return fail(owner_, "its save journal could not be written (" + why + ")");
     Step(SaveStep::Journaled, owner_);
 
     for (size_t i = 0; i < n; ++i) {
@@ -732,11 +739,12 @@ bool CheckedFileSet::Commit() {
         Discard();
         return false;
     }
-    SyncFolders(touched);
 
-    // The commit: once the journal is gone the new files stand.
+    // The commit: once the journal is gone the new files stand.  One sync of
+    // the folders makes the renames and the commit durable, in that order
+    // where the file system keeps its steps in order.
     RemoveFile(j.Path);
-    SyncFolderOf(j.Path);
+    SyncFolders(touched);
     Step(SaveStep::Committed, owner_);
     for (const JournalEntry& e : j.Entries) RemoveFile(e.Kept);
     journal_.reset();
@@ -747,39 +755,27 @@ bool CheckedFileSet::Commit() {
 
 // --- interrupted saves -----------------------------------------------------------
 
-namespace {
-
-// Removes the temporary and kept files of `tag`'s saves in `dir` whose save
-// has no journal left (`claimed`: the saves that have one).
-void RemoveLeftovers(const QString& dir, const QString& tag, const QSet<QString>& claimed) {
-    for (const QString& name : SaveFilesIn(dir)) {
-        SaveFileName n;
-        if (ParseSaveFileName(name, n) && n.Tag == tag && n.Kind != QLatin1String("jnl") &&
-            !claimed.contains(n.Tag + n.Id))
-            RemoveNamed(QDir(dir).filePath(name));
-    }
-}
-
-}  // namespace
-
 std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
     std::vector<InterruptedSave> found;
     const QFileInfo ownerInfo(QString::fromStdString(owner));
-    const QString dir = ownerInfo.absolutePath();
+    const QDir dir = ownerInfo.absoluteDir();
     const QString ownerName = ownerInfo.fileName();
     const QString tag = OwnerTag(ownerName);
-    for (const QString& name : SaveFilesIn(dir)) {
+    const QStringList names = SaveFilesIn(dir.path());
+    QSet<QString> claimed;  // saves whose journal stays: under way, or not yet undone
+    for (const QString& name : names) {
         SaveFileName n;
         if (!ParseSaveFileName(name, n) || n.Kind != QLatin1String("jnl")) continue;
+        claimed.insert(n.Tag + n.Id);
         const bool own = n.Tag == tag && n.Base == ownerName;
-        const QString path = QDir(dir).filePath(name);
+        const QString path = dir.filePath(name);
         QFile file;
         if (!TakeJournal(path, file)) continue;  // a save under way
         std::vector<JournalEntry> entries;
         const bool complete = file.size() <= kMaxJournalBytes && ReadJournal(file.readAll(), path, n.Tag, entries);
         // Another project's save that never began to put files in place is its own to clear.
         if (!complete && !own) continue;
-        InterruptedSave save{QDir(dir).filePath(n.Base).toStdString(), {}};
+        InterruptedSave save{dir.filePath(n.Base).toStdString(), {}};
         QStringList touched{path};
         for (const JournalEntry& e : entries) {
             touched.append(e.Target);
@@ -794,21 +790,25 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
             if (own)
                 for (const JournalEntry& e : entries) RemoveNamed(e.Temp);  // also one beside a linked target
             RemoveNamed(path);
+            claimed.remove(n.Tag + n.Id);
         }
         found.push_back(save);
     }
 
-    // The journals left are of saves under way or not yet undone: their files stay.
-    QSet<QString> claimed;
-    for (const QString& name : SaveFilesIn(dir)) {
-        SaveFileName n;
-        if (ParseSaveFileName(name, n) && n.Kind == QLatin1String("jnl")) claimed.insert(n.Tag + n.Id);
-    }
-    RemoveLeftovers(dir, tag, claimed);
+    // This project's temporary and kept files whose save has no journal left.
+    auto removeLeftovers = [&](const QDir& in, const QStringList& listed) {
+        for (const QString& name : listed) {
+            SaveFileName n;
+            if (ParseSaveFileName(name, n) && n.Tag == tag && n.Kind != QLatin1String("jnl") &&
+                !claimed.contains(n.Tag + n.Id))
+                RemoveNamed(in.filePath(name));
+        }
+    };
+    removeLeftovers(dir, names);
     // A linked project file's temporary files lie beside the file it leads to.
     if (ownerInfo.isSymLink()) {
-        const QString targetDir = QFileInfo(ownerInfo.canonicalFilePath()).absolutePath();
-        if (!targetDir.isEmpty() && targetDir != dir) RemoveLeftovers(targetDir, tag, claimed);
+        const QDir targetDir = QFileInfo(ownerInfo.canonicalFilePath()).absoluteDir();
+        if (targetDir != dir) removeLeftovers(targetDir, SaveFilesIn(targetDir.path()));
     }
     return found;
 }

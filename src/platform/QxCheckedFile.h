@@ -108,8 +108,10 @@ private:
     enum class State { New, Writing, Finished, Done };
     // A file of a set: its temporary file is named after the set's save.
     CheckedFileWriter(const std::string& path, const QString& saveTag, const QString& saveId);
-    // Durable and closed: ready to be put in place.
+    // Every byte handed over, its identity known; then durable and closed:
+    // ready to be put in place.
     bool Finish();
+    bool MakeDurable();
     bool Fail(const std::string& why);
     void RemoveTemporary();
 
@@ -133,16 +135,20 @@ private:
 // A kill between two renames must not leave a mix of old and new files, so
 // the set keeps a journal beside its owner (the project file), a rollback
 // journal as an embedded database keeps one: before the first rename it
-// records, synced together with the folder, every file's target, temporary
-// file, kept old file and the new file's identity, closed by a checksum.
-// Deleting the journal (and syncing the folder) is the commit.  While a
-// complete journal exists the save is undone by RecoverInterruptedSaves: each
-// target that is still the new file (same inode) gets its kept old file back,
-// a target that was new is removed.  A journal cut short by a kill was never
-// complete, so no rename had begun.  Every step of the undo looks at what is
-// on disk, so it can be killed and run again; the journal goes last.  The
-// journal is locked while its save runs, so that another copy of the program
-// never undoes or clears a save under way.
+// records every file's target, temporary file, kept old file and the new
+// file's identity, closed by a checksum, and is synced after the new files.
+// Deleting the journal is the commit; one sync of the folder then makes the
+// renames and the commit durable.  While a complete journal exists the save
+// is undone by RecoverInterruptedSaves: each target that is still the new
+// file (same inode) gets its kept old file back, a target that was new is
+// removed.  A journal cut short by a kill was never complete, so no rename
+// had begun.  Every step of the undo looks at what is on disk, so it can be
+// killed and run again; the journal goes last.  A kill leaves what was
+// written in the system's cache, so it stops the save at one of these steps;
+// a power failure does too where the file system keeps its steps in order
+// (a journaling one in its default mode).  The journal is locked while its
+// save runs, so that another copy of the program never undoes or clears a
+// save under way.
 //
 // Names: the journal is "<owner>.qx<T>-<R>.jnl", the set's temporary and kept
 // files "<target>.qx<T>-<R>.tmp" and ".old", T being a hash of the owner's
@@ -213,8 +219,8 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner);
 
 // The steps of a set's commit and of putting an interrupted save right.
 enum class SaveStep {
-    Written,    // every file of the set written and durable (path: the owner)
-    Journaled,  // the journal complete and durable, nothing renamed yet (the owner)
+    Written,    // every byte of every file of the set handed to the system (path: the owner)
+    Journaled,  // the files and the complete journal durable, nothing renamed yet (the owner)
     Renamed,    // one new file put in place (that file)
     Committed,  // the journal deleted: the new files stand (the owner)
     PutBack,    // while an interrupted save is undone: one file as it was (that file)
