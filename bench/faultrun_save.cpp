@@ -136,12 +136,13 @@ int Round(const QString& dir, int round) {
     QDir().mkpath(dir + "/old");
     QDir().mkpath(dir + "/new");
     if (!CopySet(dir + "/work", dir + "/old")) return 1;
-    // A change that every file of the set shows.
+    // A change that every file of the set shows, another in every round
+    // (the files before a save may be those of any earlier round).
     TrialRec& t = Eng.MainDbaseList[Eng.MainDbaseList.UBound()];
     t.CVarVal[0] = 10.0 + round * 0.01;
     t.RVarVal[0] = 40.0 + round * 0.02;
     t.RVarVal[1] = 41.0 - round * 0.03;
-    t.CurrMemb = 0.5 + 0.4 * ((round % 10) / 10.0);
+    t.CurrMemb = 0.1 + round * 1e-5;
     Eng.BasicInfo.ProjNotes = "round " + std::to_string(round);
     LoadChartWinData();
     QApplication::processEvents();
