@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 #include <cerrno>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #else
@@ -30,6 +33,10 @@ QString RandomPart() {
 
 void RemoveFile(const QString& path) {
     if (!path.isEmpty()) QFile::remove(path);
+}
+
+void Step(SaveStep step, const std::string& path) {
+    if (FileSeams.AtStep) FileSeams.AtStep(step, path);
 }
 
 #ifdef Q_OS_UNIX
@@ -71,6 +78,23 @@ void SyncFolderOf(const QString& file) {
     ::fsync(fd);
     ::close(fd);
 }
+
+// "" or what the system said.
+std::string RemoveNamed(const QString& path) {
+    return ::unlink(Native(path).constData()) == 0 || errno == ENOENT ? std::string() : SystemText(errno);
+}
+
+// Data and size of an open file on the device.
+bool SyncFile(QFile& file, std::string& why) {
+    if (::fdatasync(file.handle()) == 0) return true;
+    why = SystemText(errno);
+    return false;
+}
+
+// The journal of a save under way is locked by its process; a kill releases
+// the lock.  False when another process holds it (a file system without
+// locks cannot tell, and counts as unlocked).
+bool LockJournal(QFile& file) { return ::flock(file.handle(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
 #else
 std::filesystem::path Native(const QString& path) { return std::filesystem::path(path.toStdWString()); }
 
@@ -87,7 +111,191 @@ std::string HardLink(const QString& existing, const QString& link) {
 }
 
 void SyncFolderOf(const QString&) {}
+
+std::string RemoveNamed(const QString& path) {
+    QFile file(path);
+    return !file.exists() || file.remove() ? std::string() : file.errorString().toStdString();
+}
+
+bool SyncFile(QFile& file, std::string& why) {
+    if (file.flush()) return true;
+    why = file.errorString().toStdString();
+    return false;
+}
+
+bool LockJournal(QFile&) { return true; }
 #endif
+
+// Every distinct folder of `files`, synced once.
+void SyncFolders(const QStringList& files) {
+    QStringList folders;
+    for (const QString& f : files) {
+        const QString folder = QFileInfo(f).absolutePath();
+        if (folders.contains(folder)) continue;
+        folders.append(folder);
+        SyncFolderOf(f);
+    }
+}
+
+// --- the names of a save's own files --------------------------------------------
+
+// Which project a save's files belong to: its owner's file name, hashed.
+QString OwnerTag(const QString& ownerName) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (const char c : ownerName.toUtf8()) {
+        h ^= static_cast<uint8_t>(c);
+        h *= 16777619u;
+    }
+    return QString::number(h, 16).rightJustified(8, QLatin1Char('0'));
+}
+
+QString SaveSuffix(const QString& tag, const QString& id) {
+    return QStringLiteral(".qx") + tag + QLatin1Char('-') + id;
+}
+
+// "<Base>.qx<Tag>-<Id>.<Kind>", Kind tmp, old or jnl.
+struct SaveFileName {
+    QString Base, Tag, Id, Kind;
+};
+
+bool ParseSaveFileName(const QString& name, SaveFileName& out) {
+    static const QRegularExpression pattern(QStringLiteral("^(.+)\\.qx([0-9a-f]{8})-([0-9a-f]{8})\\.(tmp|old|jnl)$"));
+    const QRegularExpressionMatch m = pattern.match(name);
+    if (!m.hasMatch()) return false;
+    out = {m.captured(1), m.captured(2), m.captured(3), m.captured(4)};
+    return true;
+}
+
+// The names in `dir` that look like a save's own files (checked further by ParseSaveFileName).
+QStringList SaveFilesIn(const QString& dir) {
+    return QDir(dir).entryList({QStringLiteral("*.qx*-*.tmp"), QStringLiteral("*.qx*-*.old"),
+                                QStringLiteral("*.qx*-*.jnl")},
+                               QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// --- the journal ---------------------------------------------------------------
+
+// One file of a set as its journal records it (absolute paths).
+struct JournalEntry {
+    QString Target;
+    QString Temp;
+    QString Kept;  // "" when nothing stood at the target
+    FileIdentity New;
+};
+
+constexpr char kJournalFirstLine[] = "Quendrix save journal 1";
+constexpr qint64 kMaxJournalBytes = qint64{16} << 20;
+
+uint64_t TextHash(const QByteArray& bytes) {
+    uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (const char c : bytes) {
+        h ^= static_cast<uint8_t>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+QByteArray JournalPath(const QDir& dir, const QString& path) {
+    return dir.relativeFilePath(path).toUtf8().toPercentEncoding("/");
+}
+
+// The journal's text: one line per file (paths relative to the journal's
+// folder), closed by a line with the count and a checksum of all before it.
+QByteArray JournalText(const QString& journal, const std::vector<JournalEntry>& entries) {
+    const QDir dir = QFileInfo(journal).absoluteDir();
+    QByteArray text = QByteArray(kJournalFirstLine) + '\n';
+    for (const JournalEntry& e : entries) {
+        text += JournalPath(dir, e.Target) + '\t' + JournalPath(dir, e.Temp) + '\t' +
+                (e.Kept.isEmpty() ? QByteArray("-") : JournalPath(dir, e.Kept)) + '\t' +
+                QByteArray::number(static_cast<qulonglong>(e.New.Device)) + '\t' +
+                QByteArray::number(static_cast<qulonglong>(e.New.Inode)) + '\t' +
+                QByteArray::number(static_cast<qlonglong>(e.New.Size)) + '\n';
+    }
+    return text + "end " + QByteArray::number(static_cast<qulonglong>(entries.size())) + ' ' +
+           QByteArray::number(static_cast<qulonglong>(TextHash(text)), 16) + '\n';
+}
+
+// `name` (a temporary or kept file of the save `tag`) lies beside `target` and is named after it.
+bool NamedAfter(const QString& path, const QString& target, const QString& tag, const char* kind) {
+    SaveFileName n;
+    const QFileInfo p(path), t(target);
+    return ParseSaveFileName(p.fileName(), n) && n.Base == t.fileName() && n.Tag == tag &&
+           n.Kind == QLatin1String(kind) && p.absolutePath() == t.absolutePath();
+}
+
+// The files of a complete journal; false for a journal that a kill cut short
+// (or one that is not this program's).
+bool ReadJournal(const QByteArray& text, const QString& journal, const QString& tag,
+                 std::vector<JournalEntry>& entries) {
+    entries.clear();
+    if (!text.endsWith('\n')) return false;
+    const qsizetype endAt = text.lastIndexOf("\nend ", text.size() - 2);
+    if (endAt < 0) return false;
+    const QByteArray body = text.left(endAt + 1);
+    const QList<QByteArray> end = text.mid(endAt + 1).trimmed().split(' ');
+    QList<QByteArray> lines = body.split('\n');
+    lines.removeLast();  // after the body's last line break
+    bool ok = false;
+    if (end.size() != 3 || end[1].toULongLong(&ok) != static_cast<qulonglong>(lines.size() - 1) || !ok ||
+        end[2] != QByteArray::number(static_cast<qulonglong>(TextHash(body)), 16) || lines.isEmpty() ||
+        lines[0] != kJournalFirstLine)
+        return false;
+    const QDir dir = QFileInfo(journal).absoluteDir();
+    auto path = [&](const QByteArray& field) {
+        return QDir::cleanPath(dir.absoluteFilePath(QString::fromUtf8(QByteArray::fromPercentEncoding(field))));
+    };
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> f = lines[i].split('\t');
+        if (f.size() != 6) return false;
+        JournalEntry e;
+        e.Target = path(f[0]);
+        e.Temp = path(f[1]);
+        if (f[2] != "-") e.Kept = path(f[2]);
+        bool d = false, n = false, z = false;
+        e.New = {true, f[3].toULongLong(&d), f[4].toULongLong(&n), f[5].toLongLong(&z), 0};
+        // Only files named after their target, beside it, are ever renamed or removed.
+        if (!d || !n || !z || !NamedAfter(e.Temp, e.Target, tag, "tmp") ||
+            (!e.Kept.isEmpty() && !NamedAfter(e.Kept, e.Target, tag, "old")))
+            return false;
+        entries.push_back(e);
+    }
+    return true;
+}
+
+// Makes one file of an interrupted save what it was before that save; false
+// (with the reason) when it cannot.  Only a target that is still the file
+// the save put there is touched, so that running it again, or after someone
+// replaced the file, changes nothing more.
+bool PutBack(const JournalEntry& e, InterruptedSave::Problem& problem) {
+    const FileIdentity now = IdentityOf(e.Target);
+    const bool stillNew =
+        now.Exists && now.Device == e.New.Device && now.Inode == e.New.Inode && now.Size == e.New.Size;
+    std::string err;
+    if (!e.Kept.isEmpty()) {
+        if (!QFileInfo::exists(e.Kept)) return true;  // put back already
+        if (now.Exists && !stillNew) {                // the old file stands (or someone else's since)
+            RemoveNamed(e.Kept);
+            return true;
+        }
+        err = RenameOver(e.Kept, e.Target);
+    } else if (stillNew) {
+        err = RemoveNamed(e.Target);
+    }
+    if (err.empty()) return true;
+    problem = {e.Target.toStdString(), e.Kept.toStdString(), err};
+    return false;
+}
+
+// Opens and locks the journal at `path`; false when a save under way holds
+// it, or it is gone.
+bool TakeJournal(const QString& path, QFile& file) {
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadWrite)) return false;
+    // Locked, and still the file of that name (not one that was put right and deleted meanwhile).
+    if (LockJournal(file) && IdentityOf(file) == IdentityOf(path)) return true;
+    file.close();
+    return false;
+}
 
 // Where a new file for `path` goes: the name itself, or the file that a
 // symbolic link leads to (the link stays).  False with `why` for a name that
@@ -253,6 +461,9 @@ FileIdentity IdentityOf(const QFile& openFile) {
 
 CheckedFileWriter::CheckedFileWriter(const std::string& path) : path_(path) {}
 
+CheckedFileWriter::CheckedFileWriter(const std::string& path, const QString& saveTag, const QString& saveId)
+    : path_(path), saveTag_(saveTag), saveId_(saveId) {}
+
 CheckedFileWriter::~CheckedFileWriter() { Discard(); }
 
 bool CheckedFileWriter::Fail(const std::string& why) {
@@ -280,7 +491,9 @@ bool CheckedFileWriter::Open() {
     // A temporary file of our own beside the target, so that it can be
     // renamed onto it; never one that someone else made.
     for (int attempt = 0;; ++attempt) {
-        const QString name = target_ + QLatin1Char('.') + RandomPart() + QStringLiteral(".tmp");
+        const QString middle = saveTag_.isEmpty() ? QLatin1Char('.') + RandomPart()
+                                                  : SaveSuffix(saveTag_, attempt == 0 ? saveId_ : RandomPart());
+        const QString name = target_ + middle + QStringLiteral(".tmp");
         file_.setFileName(name);
         if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             temp_ = name;
@@ -312,26 +525,33 @@ bool CheckedFileWriter::Write(const char* data, size_t size) {
     return true;
 }
 
+// Every byte was handed to the system: the new file's identity is known (it
+// keeps it when put in place).
 bool CheckedFileWriter::Finish() {
     if (state_ != State::Writing) return Fail("the file is not open");
-    // The data must be on the device before the new file replaces the old:
-    // some file systems report a full disk or a device error only here.
+    if (FileSeams.FailBeforeCommit)
+        if (const int err = FileSeams.FailBeforeCommit(path_)) return Fail(std::strerror(err));
+    identity_ = IdentityOf(file_);
+    state_ = State::Finished;
+    return true;
+}
+
+// The data must be on the device before the new file replaces the old:
+// some file systems report a full disk or a device error only here.
+bool CheckedFileWriter::MakeDurable() {
+    if (state_ != State::Finished) return Fail("the file is not open");
 #ifdef Q_OS_UNIX
     if (::fdatasync(file_.handle()) != 0 && errno != EINVAL)  // EINVAL: a file that cannot be synced
         return Fail(SystemText(errno));
 #else
     if (!file_.flush()) return Fail(file_.errorString().toStdString());
 #endif
-    if (FileSeams.FailBeforeCommit)
-        if (const int err = FileSeams.FailBeforeCommit(path_)) return Fail(std::strerror(err));
-    identity_ = IdentityOf(file_);
     file_.close();
-    state_ = State::Finished;
     return true;
 }
 
 bool CheckedFileWriter::Commit() {
-    if (!Finish()) return false;
+    if (!Finish() || !MakeDurable()) return false;
     if (FileSeams.FailRename)
         if (const int err = FileSeams.FailRename(path_)) return Fail(std::strerror(err));
     if (const std::string err = RenameOver(temp_, target_); !err.empty()) return Fail(err);
@@ -343,13 +563,53 @@ bool CheckedFileWriter::Commit() {
 
 // --- files together ------------------------------------------------------------
 
+struct CheckedFileSet::Journal {
+    QString Path;
+    QString Tag, Id;
+    QFile File;  // open and locked while the save runs
+    std::vector<JournalEntry> Entries;
+    bool Keep = false;  // an undo failed part way: the journal stays for the next open
+};
+
+CheckedFileSet::CheckedFileSet() = default;
+CheckedFileSet::CheckedFileSet(const std::string& owner) : owner_(owner) {}
 CheckedFileSet::~CheckedFileSet() { Discard(); }
 
+// The journal is made (empty: nothing to undo) and locked before the first
+// temporary file, so that every file of the save is known to be one of a
+// save under way.
+bool CheckedFileSet::StartJournal(const std::string& firstPath) {
+    if (owner_.empty()) owner_ = firstPath;
+    const QFileInfo owner(QString::fromStdString(owner_));
+    auto j = std::make_unique<Journal>();
+    j->Tag = OwnerTag(owner.fileName());
+    for (int attempt = 0;; ++attempt) {
+        j->Id = RandomPart();
+        j->Path = owner.absoluteFilePath() + SaveSuffix(j->Tag, j->Id) + QStringLiteral(".jnl");
+        j->File.setFileName(j->Path);
+        if (j->File.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            // Locked while it is still the file of that name (no other copy cleared it in between).
+            if (LockJournal(j->File) && IdentityOf(j->File) == IdentityOf(j->Path)) break;
+            j->File.close();
+        } else if (!QFileInfo::exists(j->Path)) {
+            return FailWith(owner_, j->File.errorString().toStdString());
+        }
+        if (attempt == 8) return FailWith(owner_, "its save could not begin: " + std::string(std::strerror(EEXIST)));
+    }
+    journal_ = std::move(j);
+    return true;
+}
+
 CheckedFileWriter& CheckedFileSet::Add(const std::string& path) {
-    files_.push_back(std::make_unique<CheckedFileWriter>(path));
+    if (!done_ && !journal_ && error_.empty()) StartJournal(path);
+    files_.push_back(journal_
+                         ? std::unique_ptr<CheckedFileWriter>(new CheckedFileWriter(path, journal_->Tag, journal_->Id))
+                         : std::make_unique<CheckedFileWriter>(path));
     CheckedFileWriter& file = *files_.back();
     if (done_)
         file.Fail("the files were already put in place");
+    else if (!journal_)
+        file.Fail(error_);  // the save could not begin
     else if (!file.Open())
         FailWith(file);
     return file;
@@ -389,6 +649,13 @@ bool CheckedFileSet::FailWith(const std::string& path, const std::string& why) {
 void CheckedFileSet::Discard() {
     done_ = true;
     for (auto& f : files_) f->Discard();
+    if (!journal_) return;
+    // The journal goes last: while it is there, the next open undoes the save again.
+    if (!journal_->Keep) {
+        for (const JournalEntry& e : journal_->Entries) RemoveFile(e.Kept);
+        RemoveFile(journal_->Path);
+    }
+    journal_.reset();  // closes the journal and releases its lock
 }
 
 bool CheckedFileSet::Commit() {
@@ -398,28 +665,55 @@ bool CheckedFileSet::Commit() {
         Discard();
         return false;
     };
+    if (!error_.empty()) return fail(failedPath_, error_);
     for (auto& f : files_)
         if (!f->Error().empty() || !f->Finish()) return fail(f->Path(), f->Error());
+    if (!journal_) {  // nothing was added
+        done_ = true;
+        return true;
+    }
+    Step(SaveStep::Written, owner_);
 
     // The old files are kept under a second name until every new file is in place.
+    Journal& j = *journal_;
     const size_t n = files_.size();
-    std::vector<QString> kept(n);
-    auto dropKept = [&] {
-        for (QString& k : kept) RemoveFile(k);
-    };
+    QStringList touched{j.Path};
     for (size_t i = 0; i < n; ++i) {
-        const QString& target = files_[i]->target_;
-        if (!QFileInfo::exists(target)) continue;
-        const QString name = target + QLatin1Char('.') + RandomPart() + QStringLiteral(".old");
-        std::string err = HardLink(target, name);
-        if (!err.empty() && QFile::copy(target, name)) err.clear();  // no hard links here: a copy
-        if (!err.empty()) {
-            dropKept();
-            return fail(files_[i]->Path(), "its old file could not be kept while the new one was put in place (" +
-                                               err + ")");
+        const CheckedFileWriter& f = *files_[i];
+        JournalEntry e;
+        e.Target = QFileInfo(f.target_).absoluteFilePath();
+        e.Temp = QFileInfo(f.temp_).absoluteFilePath();
+        e.New = f.identity_;
+        touched.append(e.Target);
+        if (QFileInfo::exists(e.Target)) {
+            const std::string taken = std::strerror(EEXIST);
+            std::string err = taken;
+            for (int attempt = 0; attempt < 8 && err == taken; ++attempt) {
+                e.Kept = e.Target + SaveSuffix(j.Tag, attempt == 0 ? j.Id : RandomPart()) + QStringLiteral(".old");
+                if (QFileInfo::exists(e.Kept)) continue;
+                err = HardLink(e.Target, e.Kept);
+                if (!err.empty() && QFile::copy(e.Target, e.Kept)) err.clear();  // no hard links here: a copy
+            }
+            if (!err.empty()) {
+                e.Kept.clear();
+                return fail(f.Path(),
+                            "its old file could not be kept while the new one was put in place (" + err + ")");
+            }
         }
-        kept[i] = name;
+        j.Entries.push_back(e);
     }
+
+    // The journal complete, then every new file and the journal durable,
+    // before the first rename.  The journal goes last: where the file system
+    // keeps its steps in order, the new files' syncs have carried it along.
+    const QByteArray text = JournalText(j.Path, j.Entries);
+    if (j.File.write(text) != text.size())
+        return fail(owner_, "its save journal could not be written (" + j.File.errorString().toStdString() + ")");
+    for (auto& f : files_)
+        if (!f->MakeDurable()) return fail(f->Path(), f->Error());
+    if (std::string why; !SyncFile(j.File, why))
+        return fail(owner_, "its save journal could not be written (" + why + ")");
+    Step(SaveStep::Journaled, owner_);
 
     for (size_t i = 0; i < n; ++i) {
         CheckedFileWriter& f = *files_[i];
@@ -430,35 +724,93 @@ bool CheckedFileSet::Commit() {
         if (err.empty()) {
             f.temp_.clear();
             f.state_ = CheckedFileWriter::State::Done;
+            Step(SaveStep::Renamed, f.path_);
             continue;
         }
-        // Part way: the files already in place get their old contents back.
+        // Part way: undone as an interrupted save is, file by file.
         FailWith(f.path_, err);
-        for (size_t j = i; j-- > 0;) {
-            const QString& target = files_[j]->target_;
-            if (kept[j].isEmpty()) {
-                RemoveFile(target);  // it was new
-            } else if (RenameOver(kept[j], target).empty()) {
-                kept[j].clear();
-            } else {
-                error_ += "; the old file " + target.toStdString() + " is kept as " + kept[j].toStdString();
-                kept[j].clear();  // never deleted: it is the only copy left
-            }
+        for (const JournalEntry& e : j.Entries) {
+            InterruptedSave::Problem p;
+            if (PutBack(e, p)) continue;
+            j.Keep = true;  // the next open tries again
+            error_ += "; the old file " + p.File + " is kept as " + p.Kept;
         }
-        dropKept();
+        SyncFolders(touched);
         Discard();
         return false;
     }
-    dropKept();
-    QStringList folders;
-    for (const auto& f : files_) {
-        const QString folder = QFileInfo(f->target_).absolutePath();
-        if (folders.contains(folder)) continue;
-        folders.append(folder);
-        SyncFolderOf(f->target_);
-    }
+
+    // The commit: once the journal is gone the new files stand.  One sync of
+    // the folders makes the renames and the commit durable, in that order
+    // where the file system keeps its steps in order.
+    RemoveFile(j.Path);
+    SyncFolders(touched);
+    Step(SaveStep::Committed, owner_);
+    for (const JournalEntry& e : j.Entries) RemoveFile(e.Kept);
+    journal_.reset();
     done_ = true;
+    RecoverInterruptedSaves(owner_);  // what earlier interrupted saves of the owner left
     return true;
+}
+
+// --- interrupted saves -----------------------------------------------------------
+
+std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
+    std::vector<InterruptedSave> found;
+    const QFileInfo ownerInfo(QString::fromStdString(owner));
+    const QDir dir = ownerInfo.absoluteDir();
+    const QString ownerName = ownerInfo.fileName();
+    const QString tag = OwnerTag(ownerName);
+    const QStringList names = SaveFilesIn(dir.path());
+    QSet<QString> claimed;  // saves whose journal stays: under way, or not yet undone
+    for (const QString& name : names) {
+        SaveFileName n;
+        if (!ParseSaveFileName(name, n) || n.Kind != QLatin1String("jnl")) continue;
+        claimed.insert(n.Tag + n.Id);
+        const bool own = n.Tag == tag && n.Base == ownerName;
+        const QString path = dir.filePath(name);
+        QFile file;
+        if (!TakeJournal(path, file)) continue;  // a save under way
+        std::vector<JournalEntry> entries;
+        const bool complete = file.size() <= kMaxJournalBytes && ReadJournal(file.readAll(), path, n.Tag, entries);
+        // Another project's save that never began to put files in place is its own to clear.
+        if (!complete && !own) continue;
+        InterruptedSave save{dir.filePath(n.Base).toStdString(), {}};
+        QStringList touched{path};
+        for (const JournalEntry& e : entries) {
+            touched.append(e.Target);
+            InterruptedSave::Problem p;
+            if (PutBack(e, p))
+                Step(SaveStep::PutBack, e.Target.toStdString());
+            else
+                save.Problems.push_back(p);
+        }
+        SyncFolders(touched);
+        if (save.Problems.empty()) {
+            if (own)
+                for (const JournalEntry& e : entries) RemoveNamed(e.Temp);  // also one beside a linked target
+            RemoveNamed(path);
+            claimed.remove(n.Tag + n.Id);
+        }
+        found.push_back(save);
+    }
+
+    // This project's temporary and kept files whose save has no journal left.
+    auto removeLeftovers = [&](const QDir& in, const QStringList& listed) {
+        for (const QString& name : listed) {
+            SaveFileName n;
+            if (ParseSaveFileName(name, n) && n.Tag == tag && n.Kind != QLatin1String("jnl") &&
+                !claimed.contains(n.Tag + n.Id))
+                RemoveNamed(in.filePath(name));
+        }
+    };
+    removeLeftovers(dir, names);
+    // A linked project file's temporary files lie beside the file it leads to.
+    if (ownerInfo.isSymLink()) {
+        const QDir targetDir = QFileInfo(ownerInfo.canonicalFilePath()).absoluteDir();
+        if (targetDir != dir) removeLeftovers(targetDir, SaveFilesIn(targetDir.path()));
+    }
+    return found;
 }
 
 }  // namespace quendrix

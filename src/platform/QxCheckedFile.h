@@ -8,7 +8,8 @@
 // Before the new file replaces the old one its data is made durable, and
 // that too is checked.  On any failure the temporary file is removed and the
 // old file stays byte for byte.  A set of files (a project file and its chart
-// files) is put in place together: all new, or all as they were.
+// files) is put in place together: all new, or all as they were, also when
+// the program is killed part way (see CheckedFileSet).
 //
 // Only a regular file (or a name where nothing is yet) is written or read: a
 // named pipe, a device, a folder or a loop of symbolic links is refused with
@@ -105,14 +106,19 @@ public:
 private:
     friend class CheckedFileSet;
     enum class State { New, Writing, Finished, Done };
-    // Durable and closed: ready to be put in place.
+    // A file of a set: its temporary file is named after the set's save.
+    CheckedFileWriter(const std::string& path, const QString& saveTag, const QString& saveId);
+    // Every byte handed over, its identity known; then durable and closed:
+    // ready to be put in place.
     bool Finish();
+    bool MakeDurable();
     bool Fail(const std::string& why);
     void RemoveTemporary();
 
     std::string path_;
     QString target_;  // where the new file goes: the name, or the file a symbolic link leads to
     QString temp_;
+    QString saveTag_, saveId_;  // a file of a set: which project, which save
     QFile file_;
     std::string error_;
     FileIdentity identity_;
@@ -125,9 +131,34 @@ private:
 // order they were added.  When that fails part way, the files already put in
 // place get their old contents back (kept as hard links, or copies where the
 // file system has none, until every new file is in place).
+//
+// A kill between two renames must not leave a mix of old and new files, so
+// the set keeps a journal beside its owner (the project file), a rollback
+// journal as an embedded database keeps one: before the first rename it
+// records every file's target, temporary file, kept old file and the new
+// file's identity, closed by a checksum, and is synced after the new files.
+// Deleting the journal is the commit; one sync of the folder then makes the
+// renames and the commit durable.  While a complete journal exists the save
+// is undone by RecoverInterruptedSaves: each target that is still the new
+// file (same inode) gets its kept old file back, a target that was new is
+// removed.  A journal cut short by a kill was never complete, so no rename
+// had begun.  Every step of the undo looks at what is on disk, so it can be
+// killed and run again; the journal goes last.  A kill leaves what was
+// written in the system's cache, so it stops the save at one of these steps;
+// a power failure does too where the file system keeps its steps in order
+// (a journaling one in its default mode).  The journal is locked while its
+// save runs, so that another copy of the program never undoes or clears a
+// save under way.
+//
+// Names: the journal is "<owner>.qx<T>-<R>.jnl", the set's temporary and kept
+// files "<target>.qx<T>-<R>.tmp" and ".old", T being a hash of the owner's
+// file name (which project they belong to) and R the save's random number.
 class CheckedFileSet {
 public:
-    CheckedFileSet() = default;
+    CheckedFileSet();
+    // `owner`: the file whose opening puts right an interrupted save of the
+    // set (the project file).  Without one the first file added is the owner.
+    explicit CheckedFileSet(const std::string& owner);
     ~CheckedFileSet();  // an uncommitted set is discarded
     CheckedFileSet(const CheckedFileSet&) = delete;
     CheckedFileSet& operator=(const CheckedFileSet&) = delete;
@@ -151,12 +182,48 @@ public:
     const std::string& FailedPath() const;
 
 private:
+    struct Journal;
     bool FailWith(const CheckedFileWriter& file);
     bool FailWith(const std::string& path, const std::string& why);
+    bool StartJournal(const std::string& firstPath);
     std::vector<std::unique_ptr<CheckedFileWriter>> files_;
+    std::string owner_;
+    std::unique_ptr<Journal> journal_;
     std::string error_;
     std::string failedPath_;
     bool done_ = false;
+};
+
+// A save of `Owner`'s set that was interrupted (the program killed, the
+// machine stopped) and has been put right: every file as it was before it,
+// except the ones in Problems.
+struct InterruptedSave {
+    std::string Owner;
+    struct Problem {
+        std::string File;  // still the file the interrupted save wrote
+        std::string Kept;  // where the file from before that save is kept; "" when there was none
+        std::string Why;   // why it could not be put back or removed
+    };
+    std::vector<Problem> Problems;
+};
+
+// Puts right what interrupted saves left beside `owner` (the project file):
+// every save of a set in its folder that had begun to put files in place is
+// undone, whatever project it belonged to (projects in one folder may share
+// chart files); then the temporary, kept and journal files of `owner`'s own
+// interrupted saves are removed, and only those.  A save under way in another
+// copy of the program is left alone.  Safe to run at any time and again after
+// a kill.  Returns the saves that were interrupted: those of `owner` and the
+// undone ones of other projects.
+std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner);
+
+// The steps of a set's commit and of putting an interrupted save right.
+enum class SaveStep {
+    Written,    // every byte of every file of the set handed to the system (path: the owner)
+    Journaled,  // the files and the complete journal durable, nothing renamed yet (the owner)
+    Renamed,    // one new file put in place (that file)
+    Committed,  // the journal deleted: the new files stand (the owner)
+    PutBack,    // while an interrupted save is undone: one file as it was (that file)
 };
 
 // Seams for tests, as a full disk or a failing device would act.  When set,
@@ -164,9 +231,12 @@ private:
 // system and before the file is put in place, and FailRename just before a
 // new file is put in place; a non-zero error number (ENOSPC, EIO ...) makes
 // that step fail.  Both get the file's name as the writer was given it.
+// AtStep is told each step when it is done (a test ends the process there to
+// stand for a kill).
 struct CheckedFileSeams {
     std::function<int(const std::string& path)> FailBeforeCommit;
     std::function<int(const std::string& path)> FailRename;
+    std::function<void(SaveStep step, const std::string& path)> AtStep;
 };
 extern CheckedFileSeams FileSeams;
 

@@ -146,6 +146,38 @@ void TakeTrials(DynList<TrialRec>& to, DynList<TrialRec>& from, int32_t highest)
     for (int32_t i = 0; i <= highest; ++i) to[i] = from[i];
 }
 
+// A save of the project that was interrupted (the program killed, the
+// machine stopped) is undone before the file is read, so that the project
+// file and its chart files are again of one save; the user is told.
+void PutRightInterruptedSaves(const std::string& path) {
+    std::string told;
+    for (const InterruptedSave& s : RecoverInterruptedSaves(path)) {
+        const bool own = s.Owner == path;
+        if (s.Problems.empty()) {
+            told += own ? "The last save of the project " + path +
+                              " was interrupted before it was complete. The project file and its chart files were "
+                              "put back as they were before that save."
+                        : "An interrupted save of the project " + s.Owner +
+                              " in the same folder was undone: its files were put back as they were before that save.";
+        } else {
+            told += "The last save of the project " + s.Owner +
+                    " was interrupted before it was complete, and not all of its files could be put back as they "
+                    "were before that save:";
+            for (const InterruptedSave::Problem& p : s.Problems)
+                told +=
+                    "\r\n" + (p.Kept.empty()
+                                  ? "The file " + p.File +
+                                        " was written by the interrupted save and could not be removed (" + p.Why + ")."
+                                  : "The file " + p.File +
+                                        " is still the one of the interrupted save; the file from before "
+                                        "it is kept as " +
+                                        p.Kept + " (" + p.Why + ").");
+        }
+        told += "\r\n";
+    }
+    if (!told.empty()) FileMessage(told);
+}
+
 void ResetKillChartFileList() {
     ProjFileInfoRec& f = Eng.ProjFileInfo;
     f.HasFile = 1;
@@ -254,7 +286,7 @@ bool SaveProjectFile() {
         // are they put in place, together; else every file on disk stays as
         // it was.
         const bool existed = QFileInfo::exists(QPath(path));
-        CheckedFileSet files;
+        CheckedFileSet files(path);
         {
             const SaveFilesInUse inUse(files);
             FileWindows().SaveChartsToFile();
@@ -307,6 +339,7 @@ bool OpenProjectFile() {
     bool replaced = false;
     Guard("OpenProjectFile", [&] {
         const std::string path = Eng.ProjFileInfo.FilePath;
+        PutRightInterruptedSaves(path);
         QFile file;
         qint64 size = 0;
         if (const std::string refusal = OpenForReading(path, file, size); !refusal.empty()) {

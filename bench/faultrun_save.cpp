@@ -1,0 +1,178 @@
+// The program of the save's fault run (scripts/faultrun-save starts it and
+// kills it; it is neither a benchmark nor a test): a project of 60,000 trials
+// with three chart windows, saved through the real chart windows and
+// SaveProjectFile, opened through OpenProjectFileAt.
+//
+//   faultrun_save make <dir>      the project saved once as <dir>/work/p.qdp,
+//                                 with an interrupted save of another project
+//                                 and files of a user's that look alike beside it
+//   faultrun_save round <dir> <n> opens <dir>/work/p.qdp, says "opened" and
+//                                 waits for a line on stdin; then keeps the
+//                                 files as they are in <dir>/old, changes the
+//                                 project, saves it whole into <dir>/new (the
+//                                 set a finished save gives), says "saving",
+//                                 saves it into <dir>/work and says "saved <ms>"
+//
+// Each step of a save and of an undo is said on stdout ("step <step>") and
+// followed by a pause of QX_FAULTRUN_PAUSE_MS milliseconds (default 3), so
+// that a kill can fall between any two of them; a message box is said
+// ("message <text>") and answered OK.
+#include <unistd.h>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "BenchProjects.h"
+#include "ChartsEntry.h"
+#include "EngineState.h"
+#include "MainWindowBench.h"
+#include "PlatformServices.h"
+#include "QxCheckedFile.h"
+#include "modProjectFile.h"
+
+namespace {
+
+using namespace quendrix;
+
+constexpr int32_t kTrials = 60000;
+const char* const kSetFiles[] = {"p.qdp", "pch0.oc2", "pch1.oc2", "pch2.oc2"};
+
+void Say(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+const char* StepName(SaveStep s) {
+    switch (s) {
+    case SaveStep::Written: return "written";
+    case SaveStep::Journaled: return "journaled";
+    case SaveStep::Renamed: return "renamed";
+    case SaveStep::Committed: return "committed";
+    case SaveStep::PutBack: return "putback";
+    }
+    return "?";
+}
+
+bool UsePath(const QString& path) {
+    Eng.ProjFileInfo.FilePath = path.toStdString();
+    return SplitQNPFileNamePath();
+}
+
+// Every file of the set from `from` into `to`, replacing what is there.
+bool CopySet(const QString& from, const QString& to) {
+    for (const char* name : kSetFiles) {
+        QFile::remove(to + "/" + name);
+        if (!QFile::copy(from + "/" + name, to + "/" + name)) return false;
+    }
+    return true;
+}
+
+// Another project's save killed before its commit (its journal and
+// temporary files), one kept file that an earlier save of it left, and
+// files of the user's that only look like the program's own.
+void PutOthersBeside(const QString& work) {
+    auto* killed = new CheckedFileSet((work + "/q.qdp").toStdString());  // never committed nor discarded
+    killed->Add((work + "/q.qdp").toStdString()).Write("q's project", 11);
+    killed->Add((work + "/qch0.oc2").toStdString()).Write("q's chart", 9);
+    for (const QString& name : QDir(work).entryList({"q.qdp.qx*.tmp"})) {
+        QString kept = name;
+        kept.replace(kept.size() - 12, 12, "0badf00d.old");
+        QFile f(work + "/" + kept);
+        if (f.open(QIODevice::WriteOnly)) f.write("q's kept file");
+    }
+    for (const char* name : {"p.qdp.1a2b3c4d.tmp", "p.qdp.qx00000000-00000000.tmp", "pch0.oc2.old", "p.qdp.bak"}) {
+        QFile f(work + "/" + name);
+        if (f.open(QIODevice::WriteOnly)) f.write(name);
+    }
+}
+
+struct Program : bench::MainWindowProgram {};
+
+int Make(const QString& dir) {
+    Program program;
+    bench::MakeLargeProject(kTrials);
+    Eng.BasicInfo.ProjNotes = "made";
+    CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});  // the current membership
+    CreateChart(ChartXY, {0, Eng.NoOfCVar});                // the first response over the first variable
+    CreateChart(ChartLine, {Eng.NoOfCVar + 1});             // the second response
+    QApplication::processEvents();
+    QDir().mkpath(dir + "/work");
+    if (!UsePath(dir + "/work/p.qdp") || !SaveProjectFile()) return 1;
+    PutOthersBeside(dir + "/work");
+    std::fflush(stdout);
+    ::_exit(0);  // as it is: the other project's save stays interrupted
+}
+
+int Round(const QString& dir, int round) {
+    Program program;
+    QApplication::processEvents();
+    const int pauseMs = std::getenv("QX_FAULTRUN_PAUSE_MS") ? std::atoi(std::getenv("QX_FAULTRUN_PAUSE_MS")) : 3;
+    const auto sayStep = [pauseMs](SaveStep s, const std::string&) {
+        Say(std::string("step ") + StepName(s));
+        QThread::msleep(static_cast<unsigned long>(pauseMs));
+    };
+    FileSeams.AtStep = sayStep;
+    Plat.MessageBoxHook = [](const MessageBoxRequest& r) {
+        std::string text = r.Text;
+        for (char& c : text)
+            if (c == '\r' || c == '\n') c = ' ';
+        Say("message " + text);
+        return int32_t{AnswerOK};
+    };
+
+    Say("opening");
+    if (!OpenProjectFileAt((dir + "/work/p.qdp").toStdString())) return 1;
+    QApplication::processEvents();
+    Say("opened " + Eng.BasicInfo.ProjNotes + " charts " + std::to_string(Eng.MdiWinInfo.NoOfChartWin));
+    std::string go;
+    if (!std::getline(std::cin, go)) return 0;
+
+    QDir().mkpath(dir + "/old");
+    QDir().mkpath(dir + "/new");
+    if (!CopySet(dir + "/work", dir + "/old")) return 1;
+    // A change that every file of the set shows, another in every round
+    // (the files before a save may be those of any earlier round).
+    TrialRec& t = Eng.MainDbaseList[Eng.MainDbaseList.UBound()];
+    t.CVarVal[0] = 10.0 + round * 0.01;
+    t.RVarVal[0] = 40.0 + round * 0.02;
+    t.RVarVal[1] = 41.0 - round * 0.03;
+    t.CurrMemb = 0.1 + round * 1e-5;
+    Eng.BasicInfo.ProjNotes = "round " + std::to_string(round);
+    LoadChartWinData();
+    QApplication::processEvents();
+
+    FileSeams.AtStep = nullptr;
+    for (const char* name : kSetFiles) QFile::remove(dir + "/new/" + name);
+    if (!UsePath(dir + "/new/p.qdp") || !SaveProjectFile()) return 1;
+    FileSeams.AtStep = sayStep;
+    if (!UsePath(dir + "/work/p.qdp")) return 1;
+    Say("saving");
+    QElapsedTimer clock;
+    clock.start();
+    if (!SaveProjectFile()) return 1;
+    Say("saved " + std::to_string(clock.elapsed()));
+    std::fflush(stdout);
+    ::_exit(0);  // the windows need no closing
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s make <dir> | round <dir> <n>\n", argv[0]);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    const std::string command = argv[1];
+    const QString dir = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    if (command == "make") return Make(dir);
+    if (command == "round" && argc > 3) return Round(dir, std::atoi(argv[3]));
+    std::fprintf(stderr, "unknown command %s\n", argv[1]);
+    return 2;
+}

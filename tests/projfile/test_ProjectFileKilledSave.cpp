@@ -1,0 +1,292 @@
+// A save that is killed part way (between two renames, while its journal is
+// written, or while an earlier interrupted save is being undone): the next
+// open finds the project file and its chart files of one save, byte for byte,
+// and what interrupted saves left beside them is removed by that open or by
+// the next save, and only what is this project's.
+//
+// A kill is played by a child process that ends at once (_exit: no
+// destructor, no clean-up) when the save reaches a given step.
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <functional>
+
+#include "FileTestSupport.h"
+#include "QxCheckedFile.h"
+
+namespace quendrix::test {
+namespace {
+
+using Files = std::map<QString, std::string>;
+
+
+Files Joined(Files a, const Files& b) {
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+// Runs `work` in a child process that ends when the `nth` step `at` is done;
+// true when it ended there.
+bool EndedAt(SaveStep at, int nth, const std::function<void()>& work) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int seen = 0;
+        FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+            if (s == at && ++seen == nth) ::_exit(0);
+        };
+        work();
+        ::_exit(3);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class KilledSave : public ProjectFileTest {
+protected:
+    void SetUp() override {
+        ProjectFileTest::SetUp();
+        OldProject();
+        ASSERT_TRUE(SaveProjectFile());
+        oldSet = FolderContents(Dir.path());
+        ASSERT_EQ(oldSet.size(), 2u);
+        NewProject("p.qdp");
+        ASSERT_TRUE(SaveProjectFile());
+        newSet = FolderContents(Dir.path());
+        ASSERT_EQ(newSet.size(), 3u);
+
+        // What is not this project's: another project's interrupted save,
+        // and files of the user's that look alike.
+        ResetFolder(oldSet);
+        NewProject("q.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Written, 1, [] { SaveProjectFile(); }));
+        // and what an earlier one of q.qdp left after its journal was gone
+        for (const QString& name : QDir(Dir.path()).entryList({"*.tmp"}, QDir::Files)) {
+            QString earlier = name;
+            WriteAll(Dir.filePath(earlier.replace(earlier.size() - 12, 12, "0badf00d.old")), "q's kept file");
+        }
+        for (const char* name : {"p.qdp.1a2b3c4d.tmp", "p.qdp.qx00000000-00000000.tmp", "p.qdp.qx00000000-00000000.jnl",
+                                 "pch0.oc2.old", "p.qdp.qx.tmp"})
+            WriteAll(Dir.filePath(name), std::string("the user's ") + name);
+        others = FolderContents(Dir.path());
+        for (const auto& [name, bytes] : oldSet) others.erase(name);
+        ASSERT_EQ(others.size(), 12u);  // q's journal, three temporary and three kept files, five of the user's
+        ResetProgram();
+    }
+    void TearDown() override {
+        FileSeams = {};
+        ProjectFileTest::TearDown();
+    }
+
+    // Before: the project file and one chart file.
+    void OldProject() {
+        MakeRichProject();
+        Eng.BasicInfo.ProjNotes = "old";
+        UseFile(PathIn("p.qdp"));
+        Windows.OnSaveCharts = [] {
+            PFile.SaveFiles->Add(ChartFilePath("pch0.oc2")).Write("chart a old", 11);
+            Eng.ChartInfoList[0].ChartFileName = "pch0.oc2";
+        };
+    }
+    // After: the chart file replaced and a second one made, under `name`.
+    void NewProject(const std::string& name) {
+        MakeRichProject();
+        Eng.BasicInfo.ProjNotes = "new";
+        UseFile(PathIn(name));
+        PFile.LastSeen = {};
+        Windows.OnSaveCharts = [] {
+            PFile.SaveFiles->Add(ChartFilePath("pch0.oc2")).Write("chart a new", 11);
+            PFile.SaveFiles->Add(ChartFilePath("pch1.oc2")).Write("chart b new", 11);
+            Eng.ChartInfoList[0].ChartFileName = "pch0.oc2";
+            Eng.ChartInfoList[1].ChartFileName = "pch1.oc2";
+            Eng.MdiWinInfo.NextChartFileNo = 2;
+        };
+    }
+    void ResetFolder(const Files& files) {
+        QDir d(Dir.path());
+        for (const QString& name : d.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            ASSERT_TRUE(d.remove(name));
+        for (const auto& [name, bytes] : files) WriteAll(d.filePath(name), bytes);
+    }
+    // The one file of `kind` ("jnl", "old") that p.qdp's interrupted save has of `target`.
+    QString SaveFileOf(const QString& target, const QString& kind) {
+        QStringList ours;
+        for (const QString& n : QDir(Dir.path()).entryList({target + ".qx*." + kind}, QDir::Files))
+            if (!others.count(n)) ours.append(n);
+        return ours.size() == 1 ? Dir.filePath(ours[0]) : QString();
+    }
+    std::string Open(const std::string& name) {
+        ResetProgram();
+        HostRec.Clear();
+        return OpenProjectFileAt(PathIn(name)) ? Eng.BasicInfo.ProjNotes : "not opened";
+    }
+    std::string PutBackText(const std::string& name) const {
+        return "The last save of the project " + PathIn(name) +
+               " was interrupted before it was complete. The project file and its chart files were put back as "
+               "they were before that save.\r\n";
+    }
+
+    Files oldSet, newSet, others;
+};
+
+TEST_F(KilledSave, TheNextOpenFindsOneSaveWhereverTheSaveWasKilled) {
+    struct Case {
+        SaveStep at;
+        int nth;
+        const char* what;
+        bool mixedBefore;  // the files as the kill left them are of two saves
+        bool endsNew;
+    };
+    const Case cases[] = {
+        {SaveStep::Written, 1, "every file written, none in place", false, false},
+        {SaveStep::Journaled, 1, "the journal complete, none in place", false, false},
+        {SaveStep::Renamed, 1, "after the first rename (a chart file)", true, false},
+        {SaveStep::Renamed, 2, "after the second (a new chart file)", true, false},
+        {SaveStep::Renamed, 3, "after the last (the project file)", false, false},
+        {SaveStep::Committed, 1, "after the commit", false, true},
+    };
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(c.at, c.nth, [] { SaveProjectFile(); })) << c.what;
+        const bool chartNew = ReadAll(Dir.filePath("pch0.oc2")) == newSet["pch0.oc2"];
+        const bool projectNew = ReadAll(Dir.filePath("p.qdp")) == newSet["p.qdp"];
+        EXPECT_EQ(chartNew != projectNew, c.mixedBefore) << c.what;
+
+        EXPECT_EQ(Open("p.qdp"), c.endsNew ? "new" : "old") << c.what;
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(c.endsNew ? newSet : oldSet, others)) << c.what;
+        EXPECT_EQ(HostRec.Texts, c.endsNew ? std::vector<std::string>() : std::vector{PutBackText("p.qdp")}) << c.what;
+    }
+}
+
+// A kill while the journal was written leaves it cut short: no file had been
+// put in place yet.  A kill while an interrupted save is undone leaves the
+// undo part way: the next open takes it up again.
+TEST_F(KilledSave, AKillWhileTheJournalIsWrittenOrASaveIsUndoneStillEndsInOneSave) {
+    // A part of it written; or (a machine stopped) its length but a block of it never written.
+    for (const double part : {0.0, 0.25, 0.5, 0.99, -0.5}) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Journaled, 1, [] { SaveProjectFile(); }));
+        QFile journal(SaveFileOf("p.qdp", "jnl"));
+        ASSERT_TRUE(journal.open(QIODevice::ReadWrite));
+        const qint64 size = journal.size();
+        if (part >= 0) {
+            ASSERT_TRUE(journal.resize(static_cast<qint64>(static_cast<double>(size) * part)));
+        } else {
+            ASSERT_TRUE(journal.seek(size / 2));
+            ASSERT_EQ(journal.write(QByteArray(std::min<qint64>(size / 4, 16), '\0')), std::min<qint64>(size / 4, 16));
+        }
+        journal.close();
+        EXPECT_EQ(Open("p.qdp"), "old") << part;
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << part;
+    }
+    for (const int nth : {1, 2, 3}) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Renamed, 3, [] { SaveProjectFile(); }));
+        ASSERT_TRUE(EndedAt(SaveStep::PutBack, nth, [this] { OpenProjectFileAt(PathIn("p.qdp")); })) << nth;
+        // and once more, at the same step of the second undo
+        ASSERT_TRUE(EndedAt(SaveStep::PutBack, nth, [this] { OpenProjectFileAt(PathIn("p.qdp")); })) << nth;
+        EXPECT_EQ(Open("p.qdp"), "old") << nth;
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << nth;
+    }
+}
+
+TEST_F(KilledSave, TheNextSaveRemovesWhatInterruptedSavesOfThisProjectLeftAndNothingElse) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp");
+    ASSERT_TRUE(EndedAt(SaveStep::Written, 1, [] { SaveProjectFile(); }));
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 2, [] { SaveProjectFile(); }));
+    ASSERT_TRUE(EndedAt(SaveStep::Committed, 1, [] { SaveProjectFile(); }));
+    EXPECT_GE(FolderContents(Dir.path()).size(), newSet.size() + others.size() + 6);
+    NewProject("p.qdp");
+    ASSERT_TRUE(SaveProjectFile());
+    EXPECT_EQ(HostRec.Reports(), 0u);
+    EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others));
+}
+
+// Save As: the new name's file is new, the chart files are the old name's
+// (a chart keeps its file name).  Opening either name after the kill finds
+// the files of one save: the old project's, the new name gone again.
+TEST_F(KilledSave, ASaveUnderANewNameIsUndoneFromEitherName) {
+    struct Case {
+        int renamed;  // files in place when killed: of pch0, pch1, r.qdp
+        const char* opened;
+        std::vector<std::string> told;
+    };
+    const std::string undoneThere = "An interrupted save of the project " + PathIn("r.qdp") +
+                                    " in the same folder was undone: its files were put back as they were before "
+                                    "that save.\r\n";
+    const Case cases[] = {
+        {3, "p.qdp", {undoneThere}},
+        {1, "p.qdp", {undoneThere}},
+        {3, "r.qdp", {PutBackText("r.qdp"), "The project file " + PathIn("r.qdp") + " does not exist."}},
+        {1, "r.qdp", {PutBackText("r.qdp"), "The project file " + PathIn("r.qdp") + " does not exist."}},
+    };
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("r.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Renamed, c.renamed, [] { SaveProjectFile(); }));
+        EXPECT_EQ(Open(c.opened), c.opened == std::string("p.qdp") ? "old" : "not opened");
+        EXPECT_EQ(HostRec.Texts, c.told) << c.opened << c.renamed;
+        Files left = FolderContents(Dir.path());
+        // Opening p.qdp leaves r.qdp's temporary files to r.qdp.
+        if (c.opened == std::string("p.qdp"))
+            std::erase_if(left, [&](const auto& f) {
+                return !others.count(f.first) && f.first.contains(".qx") && f.first.endsWith(".tmp");
+            });
+        EXPECT_EQ(left, Joined(oldSet, others)) << c.opened << c.renamed;
+        EXPECT_EQ(Open("r.qdp"), "not opened");
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << c.opened << c.renamed;
+    }
+}
+
+// Where a file cannot be put back, the user is told which file is of which
+// save, the rest are put back, and the next open tries again.
+TEST_F(KilledSave, AFileThatCannotBePutBackIsNamedAndTriedAgain) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+    const QString kept = SaveFileOf("pch0.oc2", "old");
+    ASSERT_FALSE(kept.isEmpty());
+    ASSERT_TRUE(QFile::remove(kept));
+    ASSERT_TRUE(QDir().mkdir(kept));  // a rename of a folder onto a file fails
+    EXPECT_EQ(Open("p.qdp"), "old");
+    EXPECT_EQ(HostRec.Texts,
+              std::vector<std::string>{"The last save of the project " + PathIn("p.qdp") +
+                                       " was interrupted before it was complete, and not all of its files could be "
+                                       "put back as they were before that save:\r\nThe file " +
+                                       PathIn("pch0.oc2") +
+                                       " is still the one of the interrupted save; the file from before it is kept "
+                                       "as " +
+                                       kept.toStdString() + " (Not a directory).\r\n"});
+    EXPECT_EQ(ReadAll(Dir.filePath("pch0.oc2")), newSet["pch0.oc2"]);
+    EXPECT_FALSE(QFile::exists(Dir.filePath("pch1.oc2")));  // the others were put back
+
+    ASSERT_TRUE(QDir().rmdir(kept));
+    WriteAll(kept, oldSet["pch0.oc2"]);
+    EXPECT_EQ(Open("p.qdp"), "old");
+    EXPECT_EQ(HostRec.Texts, std::vector{PutBackText("p.qdp")});
+    EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others));
+}
+
+// Another copy of the program saving the same project: its files are left
+// alone while its save runs (its journal is locked), and its save goes through.
+TEST_F(KilledSave, ASaveUnderWayIsLeftAlone) {
+    ResetFolder(oldSet);
+    CheckedFileSet live(PathIn("p.qdp"));
+    live.Add(PathIn("pch0.oc2")).Write("chart a new", 11);
+    live.Add(PathIn("p.qdp")).Write("project", 7);
+    const Files during = FolderContents(Dir.path());
+    ASSERT_EQ(during.size(), oldSet.size() + 3);  // its journal and two temporary files
+    EXPECT_TRUE(RecoverInterruptedSaves(PathIn("p.qdp")).empty());
+    EXPECT_EQ(Open("p.qdp"), "old");
+    EXPECT_EQ(HostRec.Reports(), 0u);
+    EXPECT_EQ(FolderContents(Dir.path()), during);
+    ASSERT_TRUE(live.Commit());
+    EXPECT_EQ(FolderContents(Dir.path()), (Files{{"p.qdp", "project"}, {"pch0.oc2", "chart a new"}}));
+}
+
+}  // namespace
+}  // namespace quendrix::test
