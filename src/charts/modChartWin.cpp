@@ -292,8 +292,8 @@ bool LoadChartData(mdiChart& win) {
             for (size_t p = 0; p < xs.size(); ++p) c.SetX(static_cast<int32_t>(p) + 1, xs[p]);
             any = !ys.empty();
             if (any) {
-                XBoundsToData(c, QxAxisX);
-                XBoundsToData(c, QxAxisY);
+                c.SetAxisBoundsAroundData(QxAxisX);
+                c.SetAxisBoundsAroundData(QxAxisY);
             }
         }
         c.SetHeaderShown(true);
@@ -358,8 +358,8 @@ bool UpdateChartData(mdiChart& win, int32_t mode) {
             } else if (mode == 2) {
                 c.SetNumPoints(c.NumPoints() - 1);
             }
-            XBoundsToData(c, QxAxisX);
-            XBoundsToData(c, QxAxisY);
+            c.SetAxisBoundsAroundData(QxAxisX);
+            c.SetAxisBoundsAroundData(QxAxisY);
         }
     });
 }

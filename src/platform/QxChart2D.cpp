@@ -27,6 +27,11 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kMaxTicks = 50;
 constexpr double kMinBarHeight = 2.0;  // pixels of the chart's own layout
+// Axis ranges stay within these: beyond the largest magnitude a value is drawn
+// at the plot's edge; a range narrower than this part of its magnitude has no
+// ticks that doubles can tell apart.
+constexpr double kMaxMagnitude = 1e300;
+constexpr double kMinRelativeSpan = 1e-9;
 const QSizeF kDefaultSize(640, 480);
 
 // A round step of about span / target: 1, 2, 2.5 or 5 times a power of ten.
@@ -39,18 +44,52 @@ double NiceStep(double span, int target) {
     return nice * mag;
 }
 
-// Widens an empty range around its value.
+// Keeps a range within kMaxMagnitude and wide enough for its ticks: an empty
+// or all but empty range is widened around its middle.
 void Widen(double& lo, double& hi) {
-    if (hi > lo) return;
-    const double pad = lo == 0.0 ? 0.5 : std::fabs(lo) * 0.05;
-    lo -= pad;
-    hi = lo + 2.0 * pad;
+    lo = std::clamp(lo, -kMaxMagnitude, kMaxMagnitude);
+    hi = std::clamp(hi, -kMaxMagnitude, kMaxMagnitude);
+    if (hi - lo > kMinRelativeSpan * std::max(std::fabs(lo), std::fabs(hi))) return;
+    const double mid = lo / 2.0 + hi / 2.0;
+    const double pad = std::fabs(mid) < 1e-250 ? 0.5 : std::fabs(mid) * 0.05;
+    lo = mid - pad;
+    hi = mid + pad;
 }
 
-// Printf format for tick labels of this step.
+bool OnTick(double v, double step) {
+    const double k = v / step;
+    return std::fabs(k - std::nearbyint(k)) <= 1e-6;
+}
+
+// The automatic tick spacing of bounds mn < mx: a round step of about a fifth
+// of the range, at which both bounds fall on ticks when there is one within
+// ten ticks, so that the axis ends are labelled.
+double AutoStep(double mn, double mx) {
+    const double first = NiceStep(mx - mn, 5);
+    for (int target = 5; target <= 10; ++target) {
+        const double step = NiceStep(mx - mn, target);
+        if (OnTick(mn, step) && OnTick(mx, step)) return step;
+    }
+    return first;
+}
+
+// The tick spacing of bounds mn < mx (as Widen leaves them): `step` when it
+// gives at most kMaxTicks ticks, else a round step that does.  Never so small
+// against the bounds that adding it to a tick would not move it.
+double BoundedStep(double mn, double mx, double step) {
+    const double span = mx - mn;
+    if (!(step > 0.0) || !std::isfinite(step) || span / step > kMaxTicks) step = NiceStep(span, kMaxTicks);
+    if (!(step > 0.0) || !std::isfinite(step) || span / step > kMaxTicks) step = span / kMaxTicks;
+    return step;
+}
+
+// Printf format for tick labels of this step: as many digits as tell the ticks apart.
 QString LabelFormat(double step, double lo, double hi) {
     const double big = std::max(std::fabs(lo), std::fabs(hi));
-    if (big >= 1e7 || step < 1e-6) return QStringLiteral("%.6g");
+    if (big >= 1e7 || step < 1e-6) {
+        const int digits = static_cast<int>(std::floor(std::log10(big)) - std::floor(std::log10(step))) + 1;
+        return QStringLiteral("%.") + QString::number(std::clamp(digits, 1, 15)) + QStringLiteral("g");
+    }
     int d = 0;
     while (d < 8) {
         const double s = step * std::pow(10.0, d);
@@ -58,6 +97,24 @@ QString LabelFormat(double step, double lo, double hi) {
         ++d;
     }
     return QStringLiteral("%.") + QString::number(d) + QStringLiteral("f");
+}
+
+// Gives a value axis its new scale without passing through a state of more
+// ticks than the old scale or the new one has: the axis lays out its ticks
+// as soon as its range changes, so a range that grows gets its new spacing
+// first, and one that shrinks keeps the old spacing until it has shrunk.
+void SetScale(QValueAxis* axis, double mn, double mx, double step, const QString& format) {
+    const double anchor = std::floor(mn / step) * step;
+    if (mx - mn > axis->max() - axis->min()) {
+        axis->setTickAnchor(anchor);
+        axis->setTickInterval(step);
+        axis->setRange(mn, mx);
+    } else {
+        axis->setRange(mn, mx);
+        axis->setTickAnchor(anchor);
+        axis->setTickInterval(step);
+    }
+    axis->setLabelFormat(format);
 }
 
 }  // namespace
@@ -77,6 +134,7 @@ public:
         int32_t Symbol = QxSymbolNone;
         std::vector<double> X, Y;
         double XMin = 0, XMax = 1, YMin = 0, YMax = 1;
+        double BarUnit = 1.0;  // the x distance a bar may fill (80 % of it)
     };
     State state;
 
@@ -250,7 +308,7 @@ private:
     // Bars narrower than two pixels are merged per pixel column.
     void DrawBars(QPainter* p, int n) {
         p->setRenderHint(QPainter::Antialiasing, false);
-        const double unit = state.DataLayout == QxLayoutArray ? sx_ : area_.width() / n;
+        const double unit = state.BarUnit * sx_;
         const double w = std::max(1.0, 0.8 * unit);
         const double base = Py(std::clamp(0.0, state.YMin, state.YMax));
         if (w >= 2.0) {
@@ -290,12 +348,13 @@ private:
     QRectF area_;
 };
 
-QxChart2D::QxChart2D(QWidget* parent) : QChartView(parent) {
-    chart_ = new QChart;
+// The view is given its chart from the start: a view made without one makes
+// a chart of its own, which setChart would hand back to be deleted.
+QxChart2D::QxChart2D(QWidget* parent) : QChartView(new QChart, parent) {
+    chart_ = chart();
     chart_->legend()->hide();
     chart_->setLocalizeNumbers(true);
     chart_->setLocale(QLocale());
-    setChart(chart_);
     setRenderHint(QPainter::Antialiasing);
     axisX_ = new QValueAxis;
     axisY_ = new QValueAxis;
@@ -518,6 +577,23 @@ void QxChart2D::SetAxisMaxAuto(int32_t axis) {
     Changed();
 }
 
+void QxChart2D::SetAxisBoundsAroundData(int32_t axis) {
+    CheckAxis(axis);
+    DataExtent();
+    if (!dataAny_[axis]) return;
+    double lo = dataMin_[axis], hi = dataMax_[axis];
+    Widen(lo, hi);
+    const double step = NiceStep(hi - lo, 5);
+    // a quarter of a tick at least between an extreme point and the frame
+    auto snapped = [](double k) { return std::fabs(k - std::nearbyint(k)) <= 1e-9 ? std::nearbyint(k) : k; };
+    QxChartAxisModel& m = model_.Axis(axis);
+    m.Min = std::max(std::floor(snapped(lo / step - 0.25)) * step, -kMaxMagnitude);
+    m.Max = std::min(std::ceil(snapped(hi / step + 0.25)) * step, kMaxMagnitude);
+    m.MinAuto = false;
+    m.MaxAuto = false;
+    Changed();
+}
+
 void QxChart2D::SetAxisScaleAuto(int32_t axis) {
     CheckAxis(axis);
     model_.Axis(axis).SpacingAuto = true;
@@ -591,9 +667,10 @@ void QxChart2D::ApplyAxis(int32_t a) {
     const bool hasData = dataAny_[a];
     double lo = hasData ? dataMin_[a] : 0.0, hi = hasData ? dataMax_[a] : 1.0;
     const bool arrayX = a == QxAxisX && model_.DataLayout == QxLayoutArray;
-    if (arrayX && model_.GroupType == QxChartBar) {
-        lo -= 0.5;  // room for the outer bars
-        hi += 0.5;
+    const bool bars = model_.GroupType == QxChartBar;
+    if (bars && a == QxAxisY && hasData) {  // bars stand on 0: their lengths are the values
+        lo = std::min(lo, 0.0);
+        hi = std::max(hi, 0.0);
     }
     Widen(lo, hi);
     if (!arrayX) {  // automatic bounds fall on round values
@@ -606,25 +683,26 @@ void QxChart2D::ApplyAxis(int32_t a) {
     if (!(mx > mn)) {  // bounds given that leave no room
         if (!m.MinAuto && !m.MaxAuto) {
             if (mn > mx) std::swap(mn, mx);
-            Widen(mn, mx);  // equal bounds (one point's data range): around the value
         } else if (m.MinAuto) {
             mn = mx - (hi - lo);
         } else {
             mx = mn + (hi - lo);
         }
     }
+    Widen(mn, mx);  // equal bounds (one point's data range): around the value
+    double step = BoundedStep(mn, mx, m.SpacingAuto || !(m.Spacing > 0.0) ? AutoStep(mn, mx) : m.Spacing);
+    if (bars && a == QxAxisX) {  // every bar whole inside the plot, the outer ones too
+        barUnit_ = arrayX ? 1.0 : (mx - mn) / std::max(model_.NumPoints(), 1);
+        mn -= barUnit_ / 2.0;
+        mx += barUnit_ / 2.0;
+        step = BoundedStep(mn, mx, step);
+    }
     shownMin_[a] = mn;
     shownMax_[a] = mx;
-
-    double step = m.SpacingAuto || !(m.Spacing > 0.0) ? NiceStep(mx - mn, 5) : m.Spacing;
-    if ((mx - mn) / step > kMaxTicks) step = NiceStep(mx - mn, kMaxTicks);
     const int angle = m.LabelRotation == 1 ? -90 : 0;
 
     if (a == QxAxisY) {
-        axisY_->setRange(mn, mx);
-        axisY_->setTickAnchor(std::floor(mn / step) * step);
-        axisY_->setTickInterval(step);
-        axisY_->setLabelFormat(LabelFormat(step, mn, mx));
+        SetScale(axisY_, mn, mx, step, LabelFormat(step, mn, mx));
         axisY_->setLabelsAngle(angle);
         axisY_->setLabelsVisible(m.LabelsShown);
         axisY_->setTitleText(m.Title);
@@ -643,10 +721,7 @@ void QxChart2D::ApplyAxis(int32_t a) {
     want->setLabelsAngle(angle);
     want->setLabelsVisible(m.LabelsShown);
     if (!labels) {
-        axisX_->setRange(mn, mx);
-        axisX_->setTickAnchor(std::floor(mn / step) * step);
-        axisX_->setTickInterval(step);
-        axisX_->setLabelFormat(LabelFormat(step, mn, mx));
+        SetScale(axisX_, mn, mx, step, LabelFormat(step, mn, mx));
         return;
     }
     for (const QString& s : axisXLabels_->categoriesLabels()) axisXLabels_->remove(s);
@@ -683,6 +758,7 @@ void QxChart2D::ApplyModel() {
     s.XMax = shownMax_[QxAxisX];
     s.YMin = shownMin_[QxAxisY];
     s.YMax = shownMax_[QxAxisY];
+    s.BarUnit = barUnit_;
     plot_->SetArea(chart_->plotArea());
     plot_->update();
 }

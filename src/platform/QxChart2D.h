@@ -106,6 +106,10 @@ public:
     void SetAxisMinAuto(int32_t axis);
     void SetAxisMax(int32_t axis, double v);
     void SetAxisMaxAuto(int32_t axis);
+    // Both bounds round values just beyond the data, a tick apart from its
+    // extremes, so that no point sits on the plot's frame and both axis ends
+    // are labelled.  No data: the bounds stay as they are.
+    void SetAxisBoundsAroundData(int32_t axis);
     // The scale values other than the bounds (tick spacing) back to automatic.
     void SetAxisScaleAuto(int32_t axis);
     void SetAxisSpacing(int32_t axis, double spacing);
@@ -187,6 +191,7 @@ private:
     QxChart2DPlotItem* plot_ = nullptr;
     double shownMin_[2] = {0.0, 0.0};
     double shownMax_[2] = {1.0, 1.0};
+    double barUnit_ = 1.0;  // the x distance of one bar, in x units
 
     // data extent, computed when read after a change
     mutable bool extentValid_ = false;

@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtCharts/QChart>
+#include <QtCharts/QValueAxis>
 #include <algorithm>
 
 #include "ChartDialogSupport.h"
@@ -94,7 +96,9 @@ int BluePixels(const QImage& img) {
     return n;
 }
 
-// An XY chart's x axis runs over its x data, so every point is in view.
+// An XY chart's x axis runs over its x data with room at both ends: every
+// point is in view and off the plot's frame, and both ends are ticks with
+// their labels.
 void ExpectXBoundsOfItsData(const QxChart2D& c) {
     ASSERT_GT(c.NumPoints(), 0);
     double lo = c.X(1), hi = c.X(1);
@@ -103,12 +107,20 @@ void ExpectXBoundsOfItsData(const QxChart2D& c) {
         hi = std::max(hi, c.X(p));
     }
     EXPECT_EQ(c.DataLayout(), QxLayoutGeneral);
-    EXPECT_FALSE(c.Model().AxisX.MinAuto);
-    EXPECT_FALSE(c.Model().AxisX.MaxAuto);
-    EXPECT_EQ(c.Model().AxisX.Min, lo);
-    EXPECT_EQ(c.Model().AxisX.Max, hi);
-    EXPECT_EQ(c.AxisShownMin(QxAxisX), lo);
-    EXPECT_EQ(c.AxisShownMax(QxAxisX), hi);
+    const QxChartAxisModel& x = c.Model().AxisX;
+    EXPECT_FALSE(x.MinAuto);
+    EXPECT_FALSE(x.MaxAuto);
+    EXPECT_LT(x.Min, lo);
+    EXPECT_GT(x.Max, hi);
+    EXPECT_LE(x.Max - x.Min, 2.0 * (hi - lo));
+    EXPECT_EQ(c.AxisShownMin(QxAxisX), x.Min);
+    EXPECT_EQ(c.AxisShownMax(QxAxisX), x.Max);
+    auto* axis = qobject_cast<QValueAxis*>(c.chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(axis, nullptr);
+    for (double end : {x.Min, x.Max}) {
+        const double k = (end - axis->tickAnchor()) / axis->tickInterval();
+        EXPECT_NEAR(k, std::nearbyint(k), 1e-9) << end;
+    }
 }
 
 // A new Variable vs. Variable chart opens with the x bounds of its x data,

@@ -1,0 +1,177 @@
+// Chart windows as a user meets them in the main window: the update after a
+// response whose value lies far from the others, through the real dialogs.
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QPushButton>
+#include <QtCharts/QChart>
+#include <QtCharts/QValueAxis>
+#include <QtTest/QTest>
+#include <algorithm>
+#include <memory>
+
+#include "ChartsEntry.h"
+#include "OptimizeTestSupport.h"
+#include "QxChart2D.h"
+#include "QxFlexGrid.h"
+#include "QxTextBox.h"
+#include "ShellState.h"
+#include "frmDiaFirstVert.h"
+#include "frmDiaVertDisp.h"
+#include "frmFirstSim.h"
+#include "frmMain.h"
+#include "mdiChart.h"
+#include "modChartWin.h"
+#include "modMenuControl.h"
+
+using namespace quendrix;
+using namespace quendrix::test;
+
+namespace {
+
+// Watches the value axes of a chart: the most ticks any state of an axis
+// held once a setter had finished.  A range that grows under a small tick
+// interval would have the axis lay out range / interval ticks before the
+// interval follows; such a state is caught before the axis lays it out and
+// given a wide interval, so that the test fails instead of freezing.
+class TickWatch {
+public:
+    explicit TickWatch(QxChart2D& chart) {
+        for (QAbstractAxis* a : chart.chart()->axes())
+            if (auto* v = qobject_cast<QValueAxis*>(a)) Watch(v);
+    }
+    double MostTicks() const { return most_; }
+
+private:
+    static double Ticks(const QValueAxis* a) {
+        return a->tickInterval() > 0.0 ? (a->max() - a->min()) / a->tickInterval() + 1.0 : 0.0;
+    }
+    void Watch(QValueAxis* a) {
+        auto seen = [this, a] { most_ = std::max(most_, Ticks(a)); };
+        QObject::connect(a, &QValueAxis::rangeChanged, a, seen);
+        QObject::connect(a, &QValueAxis::tickIntervalChanged, a, seen);
+        QObject::connect(a, &QValueAxis::tickAnchorChanged, a, seen);
+        // A new bound comes before the axis lays out its range.
+        auto rescue = [this, a] {
+            if (Ticks(a) <= 1000.0) return;
+            most_ = std::max(most_, Ticks(a));
+            a->setTickInterval(a->max() - a->min());
+        };
+        QObject::connect(a, &QValueAxis::minChanged, a, rescue);
+        QObject::connect(a, &QValueAxis::maxChanged, a, rescue);
+    }
+    double most_ = 0.0;
+};
+
+class ChartsInUse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QApplication::setQuitOnLastWindowClosed(false);
+        SetEngineHost(&host);
+        win.resize(1200, 900);
+        win.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    }
+    void TearDown() override {
+        win.MdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+        SetVariableStartValues();
+        SetEngineHost(nullptr);
+    }
+    // `n` control variables and one response minimized from 1 to 62 with
+    // shape 3, the first simplex typed by the user.
+    void Define(int32_t n, int32_t responses = 1) {
+        DefineProject(n, responses, 0, 3);
+        for (int32_t j = 0; j < responses; ++j) {
+            RVarRec& r = Eng.RVarInfoList[j];
+            r.Name = "Y" + std::to_string(j + 1);
+            r.Objective = ObjMinimization;
+            r.LowLimit = 1.0;
+            r.HighLimit = 62.0;
+            r.MFunction = 3.0;
+        }
+        Eng.AlgoInfo.FirstSimplexType = FirstSimUserDef;
+        Eng.Pstd.clear();
+        Eng.MCStatus = MCStatusRec();
+        SetMCStatus(MCProjectDefined, 0);
+    }
+    // Initialize Optimization with the first simplex around 10 and its
+    // responses typed row by row (one list per response).
+    void FirstSimplex(const std::vector<std::vector<const char*>>& responses) {
+        const int32_t n = Eng.NoOfCVar;
+        ASSERT_EQ(WithDialog<frmFirstSim>(
+                      [n](frmFirstSim& d) {
+                          for (int32_t i = 0; i <= n; ++i)
+                              for (int32_t j = 0; j < n; ++j)
+                                  TypeCell(d.msgFirstSim, d.txtFirstSim, 2 + i, 1 + j, i == j + 1 ? "11" : "10");
+                          d.cmdFirstSimOK->click();
+                      },
+                      [&] { win.mnuOptimizeInitializeOptimization->trigger(); }),
+                  DialogEnd::Closed);
+        ASSERT_EQ(WithDialog<frmDiaFirstVert>(
+                      [&](frmDiaFirstVert& d) {
+                          for (size_t j = 0; j < responses.size(); ++j)
+                              for (size_t i = 0; i < responses[j].size(); ++i)
+                                  TypeCell(d.msgFirstVertRVar, d.txtFirstVertRVar, 2 + static_cast<int>(i),
+                                           1 + static_cast<int>(j), responses[j][i]);
+                          d.cmdFirstVertOK->click();
+                      },
+                      [&] { win.mnuOptimizeEnterResponse->trigger(); }),
+                  DialogEnd::Closed);
+    }
+    // Calculate New Trial, then Enter Response with these values.
+    void NextTrialAnswered(const std::vector<const char*>& values) {
+        win.mnuOptimizeCalculateNewTrial->trigger();
+        ASSERT_EQ(WithDialog<frmDiaVertDisp>(
+                      [&](frmDiaVertDisp& d) {
+                          for (size_t j = 0; j < values.size(); ++j)
+                              TypeCell(d.msgVertDispRVar, d.txtVertDispRVar, 2, 1 + static_cast<int>(j), values[j]);
+                          d.cmdVerDispOK->click();
+                      },
+                      [&] { win.mnuOptimizeEnterResponse->trigger(); }),
+                  DialogEnd::Closed);
+    }
+    QxChart2D& Chart(int32_t slot) { return *ChartWinAt(slot)->cha2DChart; }
+
+    CommandRecordingHost host;
+    ScriptedDialogs dialogs;
+    frmMain win;
+};
+
+// Responses near 59 give memberships about 1.3E-4 a few millionths apart;
+// the next response, far better, gives one near 0.8.  The membership chart
+// (and a Y1 vs. Y2 chart) follow it at once, every axis state within a few
+// dozen ticks, also for a response of -100,000.
+TEST_F(ChartsInUse, AResponseFarFromTheOthersUpdatesTheChartsAtOnce) {
+    const std::vector<const char*> nearFiftyNine = {"58.861", "58.944", "58.986", "58.951", "58.887"};
+    const struct {
+        const char* what;
+        std::vector<std::vector<const char*>> first;
+        std::vector<const char*> next;
+    } cases[] = {
+        {"a response of 5", {nearFiftyNine}, {"5"}},
+        {"a response of 20", {nearFiftyNine}, {"20"}},
+        {"Y1 vs. Y2, a response of -100,000", {nearFiftyNine, {"58.9", "58.8", "58.7", "58.6", "58.5"}},
+         {"-100000", "58.9"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Define(4, static_cast<int32_t>(k.first.size()));
+        FirstSimplex(k.first);
+        if (Eng.NoOfRVar == 2) CreateChart(ChartXY, {Eng.NoOfCVar, Eng.NoOfCVar + 1});
+        ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, Eng.NoOfRVar);
+        QApplication::processEvents();  // the charts laid out on screen
+        std::vector<std::unique_ptr<TickWatch>> watches;
+        for (int32_t w = 0; w < Eng.MdiWinInfo.NoOfChartWin; ++w)
+            watches.push_back(std::make_unique<TickWatch>(Chart(w)));
+        NextTrialAnswered(k.next);
+        for (int32_t w = 0; w < Eng.MdiWinInfo.NoOfChartWin; ++w) {
+            EXPECT_EQ(Chart(w).NumPoints(), 6) << w;
+            EXPECT_LE(watches[w]->MostTicks(), 60.0) << w;
+        }
+        win.MdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+}
+
+}  // namespace
