@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
+#include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEngine>
@@ -33,6 +34,8 @@ constexpr double kMinBarHeight = 2.0;  // pixels of the chart's own layout
 constexpr double kMaxMagnitude = 1e300;
 constexpr double kMinRelativeSpan = 1e-9;
 const QSizeF kDefaultSize(640, 480);
+const QSizeF kCompactBelow(400, 300);  // a chart narrower or lower than this has small margins
+constexpr double kMaxAxisPart = 0.4;     // the most of a chart's height the x axis is given
 
 // A round step of about span / target: 1, 2, 2.5 or 5 times a power of ten.
 double NiceStep(double span, int target) {
@@ -364,7 +367,18 @@ QxChart2D::QxChart2D(QWidget* parent) : QChartView(new QChart, parent) {
     chart_->addAxis(axisX_, Qt::AlignBottom);
     chart_->addAxis(axisY_, Qt::AlignLeft);
     plot_ = new QxChart2DPlotItem(chart_);
-    connect(chart_, &QChart::plotAreaChanged, this, [this](const QRectF& r) { plot_->SetArea(r); });
+    yTitleLevel_ = new QGraphicsSimpleTextItem(chart_);
+    yTitleLevel_->setVisible(false);
+    normalMargins_ = chart_->margins();
+    qreal l = 0, t = 0, r = 0, b = 0;
+    chart_->layout()->getContentsMargins(&l, &t, &r, &b);
+    normalContents_ = QMarginsF(l, t, r, b);
+    normalRoundness_ = chart_->backgroundRoundness();
+    connect(chart_, &QChart::plotAreaChanged, this, [this](const QRectF& r) {
+        plot_->SetArea(r);
+        PlaceTitles(r);
+    });
+    connect(chart_, &QGraphicsWidget::geometryChanged, this, [this] { FitMarginsToSize(); });
     ApplyModel();
 }
 
@@ -727,7 +741,7 @@ void QxChart2D::ApplyAxis(int32_t a) {
     for (const QString& s : axisXLabels_->categoriesLabels()) axisXLabels_->remove(s);
     axisXLabels_->setRange(mn, mx);
     axisXLabels_->setStartValue(mn);
-    const double pstep = std::max(1.0, std::ceil(NiceStep(mx - mn, 8)));
+    const double pstep = std::max(1.0, std::ceil(NiceStep(mx - mn, pointLabels_)));
     const int n = model_.NumPoints();
     for (double p = std::ceil(std::max(mn, 1.0) / pstep) * pstep; p <= mx && p <= n; p += pstep) {
         const int i = static_cast<int>(p);
@@ -761,6 +775,71 @@ void QxChart2D::ApplyModel() {
     s.BarUnit = barUnit_;
     plot_->SetArea(chart_->plotArea());
     plot_->update();
+    PlaceTitles(chart_->plotArea());
+}
+
+// In a low or narrow chart the margins around the plot shrink: an axis gets
+// at most 40 % of the chart's height (or width) and its labels and title are
+// cut to "..." beyond that, so the room of the margins goes to the axes.
+void QxChart2D::FitMarginsToSize() {
+    const QSizeF size = chart_->size();
+    const bool low = size.height() < kCompactBelow.height(), narrow = size.width() < kCompactBelow.width();
+    if (low != low_ || narrow != narrow_) {
+        low_ = low;
+        narrow_ = narrow;
+        const QMargins& m = normalMargins_;
+        const QMarginsF c = low || narrow ? QMarginsF() : normalContents_;
+        // the right margin keeps room for half the last x label
+        chart_->setMargins(
+            QMargins(narrow ? 4 : m.left(), low ? 4 : m.top(), narrow ? 12 : m.right(), low ? 4 : m.bottom()));
+        chart_->layout()->setContentsMargins(c.left(), c.top(), c.right(), c.bottom());
+        chart_->setBackgroundRoundness(low || narrow ? 0 : normalRoundness_);
+    }
+    // point labels on the x axis about 60 pixels apart or more, 3 to 8 of them
+    const int labels = std::clamp(static_cast<int>((size.width() - 100.0) / 60.0), 3, 8);
+    if (labels != pointLabels_) {
+        pointLabels_ = labels;
+        if (model_.DataLayout == QxLayoutArray && model_.AxisX.Annotation == 1) ApplyAxis(QxAxisX);
+    }
+    PlaceTitles(chart_->plotArea());
+}
+
+// Axis titles that their axis has no room for would be cut to "...".  An x
+// title that the chart is too low to hold under the tick labels is left out
+// (the header names the x variable).  A y title longer than the plot is high
+// is written level instead, at the left of the header's line, when the
+// header leaves room for it there.
+void QxChart2D::PlaceTitles(const QRectF& plot) {
+    qreal contentsLeft = 0, contentsTop = 0, contentsRight = 0, contentsBottom = 0;
+    chart_->layout()->getContentsMargins(&contentsLeft, &contentsTop, &contentsRight, &contentsBottom);
+    const QMargins margins = chart_->margins();
+    const double left = margins.left() + contentsLeft, top = margins.top() + contentsTop;
+    const bool header = model_.HeaderShown && !model_.HeaderText.isEmpty();
+    const QFontMetricsF headerMetrics(chart_->titleFont());
+
+    QAbstractAxis* x = chart_->axes(Qt::Horizontal).value(0);
+    if (x) {
+        // (the heights and paddings as the chart lays them out, a little generously)
+        const double axes = chart_->size().height() - top - margins.bottom() - contentsBottom -
+                            (header ? headerMetrics.height() + 10.0 : 0.0);
+        const double need = QFontMetricsF(x->labelsFont()).height() + QFontMetricsF(x->titleFont()).height() + 12.0;
+        x->setTitleVisible(kMaxAxisPart * axes >= need);
+    }
+
+    const QString& title = model_.AxisY.Title;
+    const QFont font = axisY_->titleFont();
+    const double width = QFontMetricsF(font).horizontalAdvance(title);
+    bool level = false;
+    if (!title.isEmpty() && width > plot.height() && header)
+        level = left + width + 16.0 < (chart_->size().width() - headerMetrics.horizontalAdvance(chart_->title())) / 2.0;
+    if (level) {
+        yTitleLevel_->setText(title);
+        yTitleLevel_->setFont(font);
+        yTitleLevel_->setBrush(axisY_->titleBrush());
+        yTitleLevel_->setPos(left, top + (headerMetrics.height() - QFontMetricsF(font).height()) / 2.0);
+    }
+    yTitleLevel_->setVisible(level);
+    axisY_->setTitleVisible(!level);
 }
 
 // A chart not on screen is laid out at the widget's size (or a default size)

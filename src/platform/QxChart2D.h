@@ -28,6 +28,7 @@ class QChart;
 class QValueAxis;
 class QCategoryAxis;
 class QAbstractAxis;
+class QGraphicsSimpleTextItem;
 QT_END_NAMESPACE
 
 namespace quendrix {
@@ -176,6 +177,8 @@ private:
     void DataExtent() const;
     void EnsureLaidOut() const;
     void LayOutAt(const QSizeF& size) const;
+    void FitMarginsToSize();
+    void PlaceTitles(const QRectF& plot);
 
     QxChart2DModel model_;
     bool batched_ = false;
@@ -192,6 +195,12 @@ private:
     double shownMin_[2] = {0.0, 0.0};
     double shownMax_[2] = {1.0, 1.0};
     double barUnit_ = 1.0;  // the x distance of one bar, in x units
+    QGraphicsSimpleTextItem* yTitleLevel_ = nullptr;  // the y title on the header's line
+    QMargins normalMargins_;
+    QMarginsF normalContents_;
+    double normalRoundness_ = 0.0;
+    bool low_ = false, narrow_ = false;  // margins made small
+    int pointLabels_ = 8;                // about as many point labels on the x axis
 
     // data extent, computed when read after a change
     mutable bool extentValid_ = false;

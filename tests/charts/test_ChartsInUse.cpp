@@ -1,9 +1,13 @@
-// Chart windows as a user meets them in the main window: the update after a
-// response whose value lies far from the others, through the real dialogs.
+// Chart windows as a user meets them in the main window, through the real
+// dialogs: the update after a response whose value lies far from the others;
+// the labels of charts arranged into low, wide windows.
 #include <gtest/gtest.h>
 
 #include <QMdiArea>
 #include <QPushButton>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QRadioButton>
 #include <QtCharts/QChart>
 #include <QtCharts/QValueAxis>
 #include <QtTest/QTest>
@@ -16,6 +20,7 @@
 #include "QxFlexGrid.h"
 #include "QxTextBox.h"
 #include "ShellState.h"
+#include "frmDiaArrange.h"
 #include "frmDiaFirstVert.h"
 #include "frmDiaVertDisp.h"
 #include "frmFirstSim.h"
@@ -171,6 +176,57 @@ TEST_F(ChartsInUse, AResponseFarFromTheOthersUpdatesTheChartsAtOnce) {
         }
         win.MdiArea()->closeAllSubWindows();
         QApplication::processEvents();
+    }
+}
+
+// The texts a chart shows, visible ones only: axis labels, titles, header.
+std::vector<QString> ShownTexts(QxChart2D& c) {
+    std::vector<QString> out;
+    for (QGraphicsItem* item : c.scene()->items()) {
+        if (!item->isVisible()) continue;
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) out.push_back(t->toPlainText());
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item)) out.push_back(t->text());
+    }
+    return out;
+}
+
+// Window > Arrange > Horizontal with four child windows in a main window
+// 1380 pixels wide gives each window 1380 x 180 pixels: every label of the
+// charts is shown whole, the tick labels, the header and the titles.
+TEST_F(ChartsInUse, ChartsArrangedIntoLowWideWindowsKeepTheirLabelsWhole) {
+    Define(2, 1);
+    FirstSimplex({{"30", "20", "40"}});
+    for (int i = 0; i < 10; ++i) NextTrialAnswered({i % 2 ? "25" : "35"});
+    CreateChart(ChartBar, {Eng.NoOfCVar});  // the response vs. trial number, as bars
+    ASSERT_EQ(win.MdiArea()->subWindowList().size(), 4);
+    const QSize room = win.MdiArea()->viewport()->size();
+    win.resize(win.size() + QSize(1380, 720) - room);
+    QApplication::processEvents();
+    ASSERT_EQ(win.MdiArea()->viewport()->size(), QSize(1380, 720));
+
+    win.mnuWindowArrange->trigger();
+    frmDiaArrange* arrange = ShownDialog<frmDiaArrange>();
+    ASSERT_NE(arrange, nullptr);
+    QTest::mouseClick(arrange->optArrange[0], Qt::LeftButton);  // Horizontal
+    QTest::mouseClick(arrange->cmdArrangeOK, Qt::LeftButton);
+    QApplication::processEvents();
+
+    ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 2);
+    for (int32_t w = 0; w < 2; ++w) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(ChartWinAt(w)->size(), QSize(1380, 180));
+        QxChart2D& c = Chart(w);
+        const std::vector<QString> texts = ShownTexts(c);
+        for (const QString& t : texts) EXPECT_FALSE(t.contains(QStringLiteral("..."))) << t.toStdString();
+        for (const QString& title : {c.HeaderText(), c.AxisTitle(QxAxisX), c.AxisTitle(QxAxisY)})
+            EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end()) << title.toStdString();
+        int numbers = 0;
+        for (const QString& t : texts) {
+            bool ok = false;
+            t.toDouble(&ok);
+            numbers += ok ? 1 : 0;
+        }
+        EXPECT_GE(numbers, 6);  // tick labels on both axes
     }
 }
 
