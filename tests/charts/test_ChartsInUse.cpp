@@ -8,6 +8,8 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QRadioButton>
+#include <QStyleOptionTitleBar>
+#include <QPointer>
 #include <QtCharts/QChart>
 #include <QtCharts/QValueAxis>
 #include <QtTest/QTest>
@@ -227,6 +229,52 @@ TEST_F(ChartsInUse, ChartsArrangedIntoLowWideWindowsKeepTheirLabelsWhole) {
             numbers += ok ? 1 : 0;
         }
         EXPECT_GE(numbers, 6);  // tick labels on both axes
+    }
+}
+
+// Where the close box of a child window's title bar lies, in its own coordinates.
+QPoint CloseBoxOf(QMdiSubWindow* w) {
+    QStyleOptionTitleBar opt;
+    opt.initFrom(w);
+    opt.text = w->windowTitle();
+    opt.titleBarFlags = w->windowFlags();
+    opt.titleBarState = w->windowState();
+    opt.subControls = QStyle::SC_All;
+    const int height = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, w);
+    const int border = w->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, w);
+    opt.rect = QRect(border, border, w->width() - 2 * border, height);
+    return w->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, w).center();
+}
+
+// The close box of a child window that is not the active one closes it at
+// the first click, as the user clicks it: the pointer comes over the box,
+// the button goes down and up.  Chart windows, database and current-trial
+// windows alike, whichever kind is active.
+TEST_F(ChartsInUse, OneClickOnTheCloseBoxOfAnInactiveWindowClosesIt) {
+    Define(2, 1);
+    FirstSimplex({{"30", "20", "40"}});
+    CreateChart(ChartBar, {Eng.NoOfCVar});
+    const QList<QMdiSubWindow*> windows = win.MdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(windows.size(), 4);  // database, chart, current trial, chart
+    win.MdiArea()->tileSubWindows();
+    QApplication::processEvents();
+    const struct {
+        int target, active;
+    } cases[] = {{1, 0}, {2, 3}, {3, 0}};
+    for (const auto& k : cases) {
+        QMdiSubWindow* target = windows[k.target];
+        SCOPED_TRACE(target->windowTitle().toStdString());
+        win.MdiArea()->setActiveSubWindow(windows[k.active]);
+        QApplication::processEvents();
+        ASSERT_EQ(win.MdiArea()->activeSubWindow(), windows[k.active]);
+        QPointer<QMdiSubWindow> alive(target);
+        const QPoint box = CloseBoxOf(target);
+        QTest::mouseMove(target, box);
+        QTest::qWait(50);  // the pointer is over the box before the button goes down
+        QTest::mousePress(target, Qt::LeftButton, {}, box);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, box);
+        QApplication::processEvents();
+        EXPECT_TRUE(alive.isNull() || !alive->isVisible());
     }
 }
 

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QPixmap>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QtTest/QTest>
 
 #include "QxFlexGrid.h"
@@ -66,6 +68,11 @@ std::vector<int32_t> ShownMessageCodes(const ScriptedDialogs& d) {
     std::vector<int32_t> codes;
     for (const MessageBoxRequest& b : d.Boxes) codes.push_back(MessageCodeOf(b));
     return codes;
+}
+
+void SaveShot(QWidget& w, const char* name) {
+    const QByteArray dir = qgetenv("QX_SHOTS");
+    if (!dir.isEmpty()) w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QLatin1String(name)));
 }
 
 void TypeCell(QxFlexGrid* grid, QxTextBox* editor, int r, int c, const QString& text) {
