@@ -27,6 +27,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kMaxTicks = 50;
+constexpr int kRoomedSteps = 10;  // the automatic steps of an axis with room enough
 constexpr double kMinBarHeight = 2.0;  // pixels of the chart's own layout
 // Axis ranges stay within these: beyond the largest magnitude a value is drawn
 // at the plot's edge; a range narrower than this part of its magnitude has no
@@ -42,7 +43,7 @@ double NiceStep(double span, int target) {
     if (!(span > 0.0) || !std::isfinite(span)) return 1.0;
     const double raw = span / target;
     const double mag = std::pow(10.0, std::floor(std::log10(raw)));
-    const double f = raw / mag;
+    const double f = raw / mag * (1.0 - 1e-12);  // a round value a rounding error above stays round
     const double nice = f <= 1.0 ? 1.0 : f <= 2.0 ? 2.0 : f <= 2.5 ? 2.5 : f <= 5.0 ? 5.0 : 10.0;
     return nice * mag;
 }
@@ -64,16 +65,17 @@ bool OnTick(double v, double step) {
     return std::fabs(k - std::nearbyint(k)) <= 1e-6;
 }
 
-// The automatic tick spacing of bounds mn < mx: a round step of about a fifth
-// of the range, at which both bounds fall on ticks when there is one within
-// ten ticks, so that the axis ends are labelled.
-double AutoStep(double mn, double mx) {
-    const double first = NiceStep(mx - mn, 5);
-    for (int target = 5; target <= 10; ++target) {
-        const double step = NiceStep(mx - mn, target);
+// The automatic tick spacing of bounds mn < mx on an axis with room for at
+// most `room` steps: a round step of about a fifth of the range (fewer on a
+// short axis, never fewer than two), at which both bounds fall on ticks when
+// there is such a step within the room, so that the axis ends are labelled.
+double AutoStep(double mn, double mx, int room) {
+    const int target = std::clamp(room / 2, 2, 5);
+    for (int steps = target; steps <= std::min(2 * target, room); ++steps) {
+        const double step = NiceStep(mx - mn, steps);
         if (OnTick(mn, step) && OnTick(mx, step)) return step;
     }
-    return first;
+    return NiceStep(mx - mn, target);
 }
 
 // The tick spacing of bounds mn < mx (as Widen leaves them): `step` when it
@@ -376,6 +378,7 @@ QxChart2D::QxChart2D(QWidget* parent) : QChartView(new QChart, parent) {
     normalRoundness_ = chart_->backgroundRoundness();
     connect(chart_, &QChart::plotAreaChanged, this, [this](const QRectF& r) {
         plot_->SetArea(r);
+        FitYTicks(r);
         PlaceTitles(r);
     });
     connect(chart_, &QGraphicsWidget::geometryChanged, this, [this] { FitMarginsToSize(); });
@@ -704,7 +707,8 @@ void QxChart2D::ApplyAxis(int32_t a) {
         }
     }
     Widen(mn, mx);  // equal bounds (one point's data range): around the value
-    double step = BoundedStep(mn, mx, m.SpacingAuto || !(m.Spacing > 0.0) ? AutoStep(mn, mx) : m.Spacing);
+    const int room = a == QxAxisY ? yRoom_ : kRoomedSteps;
+    double step = BoundedStep(mn, mx, m.SpacingAuto || !(m.Spacing > 0.0) ? AutoStep(mn, mx, room) : m.Spacing);
     if (bars && a == QxAxisX) {  // every bar whole inside the plot, the outer ones too
         barUnit_ = arrayX ? 1.0 : (mx - mn) / std::max(model_.NumPoints(), 1);
         mn -= barUnit_ / 2.0;
@@ -802,6 +806,18 @@ void QxChart2D::FitMarginsToSize() {
         if (model_.DataLayout == QxLayoutArray && model_.AxisX.Annotation == 1) ApplyAxis(QxAxisX);
     }
     PlaceTitles(chart_->plotArea());
+}
+
+// The y tick labels of a low plot would be cut to "..." where ticks lie
+// closer than a label is high: the y axis has room for as many steps as keep
+// its ticks a label height and a quarter apart.
+void QxChart2D::FitYTicks(const QRectF& plot) {
+    if (!(plot.height() > 0.0)) return;  // not laid out yet
+    const double label = QFontMetricsF(axisY_->labelsFont()).height() + 2.0;
+    const int room = std::clamp(static_cast<int>(plot.height() / (1.25 * label)), 1, kRoomedSteps);
+    if (room == yRoom_) return;
+    yRoom_ = room;
+    ApplyAxis(QxAxisY);
 }
 
 // Axis titles that their axis has no room for would be cut to "...".  An x

@@ -178,6 +178,7 @@ private:
     void EnsureLaidOut() const;
     void LayOutAt(const QSizeF& size) const;
     void FitMarginsToSize();
+    void FitYTicks(const QRectF& plot);
     void PlaceTitles(const QRectF& plot);
 
     QxChart2DModel model_;
@@ -201,6 +202,7 @@ private:
     double normalRoundness_ = 0.0;
     bool low_ = false, narrow_ = false;  // margins made small
     int pointLabels_ = 8;                // about as many point labels on the x axis
+    int yRoom_ = 10;                     // the most automatic steps the y axis has room for
 
     // data extent, computed when read after a change
     mutable bool extentValid_ = false;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -551,6 +552,64 @@ TEST(QxChart2D, BarsStandOnZeroAndLieWholeInThePlot) {
             // all stand on one base line
             for (const QRect& b : bars) EXPECT_NEAR(k.ys[0] > 0 ? b.bottom() : b.top(),
                                                     k.ys[0] > 0 ? bars[0].bottom() : bars[0].top(), 1);
+        }
+    }
+}
+
+// The texts a chart shows: axis labels, titles, header (visible ones only).
+std::vector<QString> ShownTexts(QxChart2D& c) {
+    std::vector<QString> out;
+    for (QGraphicsItem* item : c.scene()->items()) {
+        if (!item->isVisible()) continue;
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) out.push_back(t->toPlainText());
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item)) out.push_back(t->text());
+    }
+    return out;
+}
+
+// A chart in a low or a narrow window shows every label whole: fewer tick
+// labels where ticks would crowd, small margins, the y title level beside the
+// header when the plot is too low for it; an x title that a very low chart
+// cannot hold is left out (the header names the x variable).
+TEST(QxChart2D, ALowOrNarrowChartShowsItsLabelsWhole) {
+    const QSize sizes[] = {{1370, 90}, {1370, 115}, {1370, 150}, {700, 115}, {250, 400}, {640, 480}};
+    for (const int32_t layout : {QxLayoutArray, QxLayoutGeneral}) {
+        QxChart2D c;
+        {
+            QxChart2D::Batch batch(c);
+            c.SetDataLayout(layout);
+            c.SetHeaderShown(true);
+            c.SetHeaderText(layout == QxLayoutArray ? "Current Membership vs. Trial Number" : "Yield vs. Temperature");
+            c.SetAxisTitle(QxAxisX, layout == QxLayoutArray ? "Trial Number" : "Temperature, C");
+            c.SetAxisTitle(QxAxisY, layout == QxLayoutArray ? "Current Membership" : "Yield, %");
+            c.SetAxisAnnotation(QxAxisX, layout == QxLayoutArray ? 1 : 0);
+            std::vector<double> ys;
+            for (int i = 0; i < 16; ++i) ys.push_back(0.1 + 0.05 * (i % 7));
+            c.SetYValues(ys);
+            for (int32_t p = 1; p <= 16; ++p) {
+                c.SetPointLabel(p, QString::number(p));
+                c.SetX(p, 20.0 + p * 0.25);
+            }
+            if (layout == QxLayoutGeneral)
+                for (int32_t a : {QxAxisX, QxAxisY}) c.SetAxisBoundsAroundData(a);
+        }
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+        for (const QSize& size : sizes) {
+            SCOPED_TRACE(std::to_string(layout) + ": " + std::to_string(size.width()) + " x " + std::to_string(size.height()));
+            c.resize(size);
+            QApplication::processEvents();
+            const std::vector<QString> texts = ShownTexts(c);
+            int numbers = 0;
+            for (const QString& t : texts) {
+                EXPECT_FALSE(t.contains(QStringLiteral("..."))) << t.toStdString();
+                bool ok = false;
+                t.toDouble(&ok);
+                numbers += ok ? 1 : 0;
+            }
+            EXPECT_GE(numbers, 4);  // two tick labels on each axis at least
+            for (const QString& title : {c.HeaderText(), c.AxisTitle(QxAxisY)})
+                EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end()) << title.toStdString();
         }
     }
 }
