@@ -146,6 +146,7 @@ TEST_F(ChartWindows, ANewXYChartOpensWithTheXBoundsOfItsXData) {
         ExpectXBoundsOfItsData(Chart(0));
         Area().setActiveSubWindow(At(0));
         QApplication::processEvents();
+        SaveShot(*At(0), xs.front() < 1.0 ? "xy-chart-small-x.png" : "xy-chart.png");
         QGuiApplication::clipboard()->clear();
         Action("mnuEditCopy")->setEnabled(true);
         Action("mnuEditCopy")->trigger();

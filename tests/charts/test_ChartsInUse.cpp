@@ -212,6 +212,7 @@ TEST_F(ChartsInUse, ChartsArrangedIntoLowWideWindowsKeepTheirLabelsWhole) {
     QTest::mouseClick(arrange->optArrange[0], Qt::LeftButton);  // Horizontal
     QTest::mouseClick(arrange->cmdArrangeOK, Qt::LeftButton);
     QApplication::processEvents();
+    SaveShot(win, "arrange-horizontal.png");
 
     ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 2);
     for (int32_t w = 0; w < 2; ++w) {

@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 
 #include <QDir>
+#include <QImage>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QPixmap>
@@ -70,9 +71,13 @@ std::vector<int32_t> ShownMessageCodes(const ScriptedDialogs& d) {
     return codes;
 }
 
-void SaveShot(QWidget& w, const char* name) {
+void SaveShot(const QImage& picture, const char* name) {
     const QByteArray dir = qgetenv("QX_SHOTS");
-    if (!dir.isEmpty()) w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QLatin1String(name)));
+    if (!dir.isEmpty()) picture.save(QDir(QString::fromLocal8Bit(dir)).filePath(QLatin1String(name)));
+}
+
+void SaveShot(QWidget& w, const char* name) {
+    if (!qEnvironmentVariableIsEmpty("QX_SHOTS")) SaveShot(w.grab().toImage(), name);
 }
 
 void TypeCell(QxFlexGrid* grid, QxTextBox* editor, int r, int c, const QString& text) {

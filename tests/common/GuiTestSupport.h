@@ -14,6 +14,7 @@ namespace quendrix {
 class QxFlexGrid;
 class QxTextBox;
 }  // namespace quendrix
+class QImage;
 class QWidget;
 
 namespace quendrix::test {
@@ -46,9 +47,10 @@ int32_t MessageCodeOf(const MessageBoxRequest& box);
 // The codes of the boxes shown, in order.
 std::vector<int32_t> ShownMessageCodes(const ScriptedDialogs& d);
 
-// Saves a picture of `w` as `name` in the folder that QX_SHOTS names; nothing
-// when it names none (pictures to be judged by eye).
+// Saves a picture of `w` (or the picture given) as `name` in the folder that
+// QX_SHOTS names; nothing when it names none (pictures to be judged by eye).
 void SaveShot(QWidget& w, const char* name);
+void SaveShot(const QImage& picture, const char* name);
 
 // Types a grid cell as the user does: a key on the grid opens the in-cell
 // editor, Enter writes the cell and moves on.
