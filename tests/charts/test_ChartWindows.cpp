@@ -147,6 +147,10 @@ TEST_F(ChartWindows, ANewXYChartOpensWithTheXBoundsOfItsXData) {
         Area().setActiveSubWindow(At(0));
         QApplication::processEvents();
         SaveShot(*At(0), xs.front() < 1.0 ? "xy-chart-small-x.png" : "xy-chart.png");
+        // A double click gives the x axis the bounds of its data again, with the room at both ends.
+        Chart(0).SetAxisMin(QxAxisX, xs[2]);
+        QTest::mouseDClick(Chart(0).viewport(), Qt::LeftButton, {}, QPoint(60, 60));
+        ExpectXBoundsOfItsData(Chart(0));
         QGuiApplication::clipboard()->clear();
         Action("mnuEditCopy")->setEnabled(true);
         Action("mnuEditCopy")->trigger();
