@@ -181,17 +181,6 @@ TEST_F(ChartsInUse, AResponseFarFromTheOthersUpdatesTheChartsAtOnce) {
     }
 }
 
-// The texts a chart shows, visible ones only: axis labels, titles, header.
-std::vector<QString> ShownTexts(QxChart2D& c) {
-    std::vector<QString> out;
-    for (QGraphicsItem* item : c.scene()->items()) {
-        if (!item->isVisible()) continue;
-        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) out.push_back(t->toPlainText());
-        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item)) out.push_back(t->text());
-    }
-    return out;
-}
-
 // Window > Arrange > Horizontal with four child windows in a main window
 // 1380 pixels wide gives each window 1380 x 180 pixels: every label of the
 // charts is shown whole, the tick labels, the header and the titles.
@@ -219,7 +208,7 @@ TEST_F(ChartsInUse, ChartsArrangedIntoLowWideWindowsKeepTheirLabelsWhole) {
         SCOPED_TRACE(w);
         EXPECT_EQ(ChartWinAt(w)->size(), QSize(1380, 180));
         QxChart2D& c = Chart(w);
-        const std::vector<QString> texts = ShownTexts(c);
+        const std::vector<QString> texts = ShownTexts(*c.scene());
         for (const QString& t : texts) EXPECT_FALSE(t.contains(QStringLiteral("..."))) << t.toStdString();
         for (const QString& title : {c.HeaderText(), c.AxisTitle(QxAxisX), c.AxisTitle(QxAxisY)})
             EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end()) << title.toStdString();

@@ -1,6 +1,9 @@
 #include "GuiTestSupport.h"
 
 #include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QSettings>
 #include <QStandardPaths>
@@ -78,6 +81,16 @@ void SaveShot(const QImage& picture, const char* name) {
 
 void SaveShot(QWidget& w, const char* name) {
     if (!qEnvironmentVariableIsEmpty("QX_SHOTS")) SaveShot(w.grab().toImage(), name);
+}
+
+std::vector<QString> ShownTexts(QGraphicsScene& scene) {
+    std::vector<QString> out;
+    for (QGraphicsItem* item : scene.items()) {
+        if (!item->isVisible()) continue;
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) out.push_back(t->toPlainText());
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item)) out.push_back(t->text());
+    }
+    return out;
 }
 
 void TypeCell(QxFlexGrid* grid, QxTextBox* editor, int r, int c, const QString& text) {

@@ -14,6 +14,7 @@ namespace quendrix {
 class QxFlexGrid;
 class QxTextBox;
 }  // namespace quendrix
+class QGraphicsScene;
 class QImage;
 class QWidget;
 
@@ -51,6 +52,10 @@ std::vector<int32_t> ShownMessageCodes(const ScriptedDialogs& d);
 // QX_SHOTS names; nothing when it names none (pictures to be judged by eye).
 void SaveShot(QWidget& w, const char* name);
 void SaveShot(const QImage& picture, const char* name);
+
+// The texts that the visible text items of a graphics scene show (a chart's
+// tick labels, titles and header).
+std::vector<QString> ShownTexts(QGraphicsScene& scene);
 
 // Types a grid cell as the user does: a key on the grid opens the in-cell
 // editor, Enter writes the cell and moves on.

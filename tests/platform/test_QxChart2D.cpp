@@ -368,6 +368,13 @@ TEST(QxChart2D, RenderKeepsOneScaleAndTheSizesOnPaper) {
     EXPECT_EQ(c.chart()->size(), onScreen);  // the chart itself is not laid out anew
 }
 
+// The chart shows `ys` as red bars.
+void RedBars(QxChart2D& c, const std::vector<double>& ys) {
+    c.SetGroupType(QxChartBar);
+    c.SetLineColor(QColor(255, 0, 0));
+    c.SetYValues(ys);
+}
+
 // A bar whose value lies on the bar's base (the axis minimum, or 0) has no
 // height of its own; it is drawn a little tall so that no value vanishes.
 TEST(QxChart2D, TheSmallestBarNeverVanishes) {
@@ -386,9 +393,7 @@ TEST(QxChart2D, TheSmallestBarNeverVanishes) {
         SCOPED_TRACE(k.what);
         QxChart2D c;
         QxChart2D::Batch batch(c);
-        c.SetGroupType(QxChartBar);
-        c.SetLineColor(QColor(255, 0, 0));
-        c.SetYValues(k.ys);
+        RedBars(c, k.ys);
         if (k.bounds) {
             c.SetAxisMin(QxAxisY, 40);
             c.SetAxisMax(QxAxisY, 100);
@@ -526,9 +531,7 @@ TEST(QxChart2D, BarsStandOnZeroAndLieWholeInThePlot) {
         QxChart2D c;
         {
             QxChart2D::Batch batch(c);
-            c.SetGroupType(QxChartBar);
-            c.SetLineColor(QColor(255, 0, 0));
-            c.SetYValues(k.ys);
+            RedBars(c, k.ys);
             if (k.xBounds) {
                 c.SetAxisMin(QxAxisX, c.AxisDataMin(QxAxisX));
                 c.SetAxisMax(QxAxisX, c.AxisDataMax(QxAxisX));
@@ -554,17 +557,6 @@ TEST(QxChart2D, BarsStandOnZeroAndLieWholeInThePlot) {
                                                     k.ys[0] > 0 ? bars[0].bottom() : bars[0].top(), 1);
         }
     }
-}
-
-// The texts a chart shows: axis labels, titles, header (visible ones only).
-std::vector<QString> ShownTexts(QxChart2D& c) {
-    std::vector<QString> out;
-    for (QGraphicsItem* item : c.scene()->items()) {
-        if (!item->isVisible()) continue;
-        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) out.push_back(t->toPlainText());
-        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item)) out.push_back(t->text());
-    }
-    return out;
 }
 
 // A chart in a low or a narrow window shows every label whole: fewer tick
@@ -599,7 +591,7 @@ TEST(QxChart2D, ALowOrNarrowChartShowsItsLabelsWhole) {
             SCOPED_TRACE(std::to_string(layout) + ": " + std::to_string(size.width()) + " x " + std::to_string(size.height()));
             c.resize(size);
             QApplication::processEvents();
-            const std::vector<QString> texts = ShownTexts(c);
+            const std::vector<QString> texts = ShownTexts(*c.scene());
             int numbers = 0;
             for (const QString& t : texts) {
                 EXPECT_FALSE(t.contains(QStringLiteral("..."))) << t.toStdString();
