@@ -6,8 +6,8 @@
 #include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPainterPath>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
@@ -27,7 +27,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kMaxTicks = 50;
-constexpr int kRoomedSteps = 10;  // the automatic steps of an axis with room enough
+constexpr int kRoomedSteps = 10;       // the automatic steps of an axis with room enough
 constexpr double kMinBarHeight = 2.0;  // pixels of the chart's own layout
 // Axis ranges stay within these: beyond the largest magnitude a value is drawn
 // at the plot's edge; a range narrower than this part of its magnitude has no
@@ -36,7 +36,7 @@ constexpr double kMaxMagnitude = 1e300;
 constexpr double kMinRelativeSpan = 1e-9;
 const QSizeF kDefaultSize(640, 480);
 const QSizeF kCompactBelow(400, 300);  // a chart narrower or lower than this has small margins
-constexpr double kMaxAxisPart = 0.4;     // the most of a chart's height the x axis is given
+constexpr double kMaxAxisPart = 0.4;   // the most of a chart's height the x axis is given
 
 // A round step of about span / target: 1, 2, 2.5 or 5 times a power of ten.
 double NiceStep(double span, int target) {
@@ -794,8 +794,8 @@ void QxChart2D::FitMarginsToSize() {
         const QMargins& m = normalMargins_;
         const QMarginsF c = low || narrow ? QMarginsF() : normalContents_;
         // the right margin keeps room for half the last x label
-        chart_->setMargins(
-            QMargins(narrow ? 4 : m.left(), low ? 4 : m.top(), narrow ? 12 : m.right(), low ? 4 : m.bottom()));
+        chart_->setMargins(QMargins(narrow ? 4 : m.left(), low ? 4 : m.top(), narrow ? 12 : m.right(),
+                                    low ? 4 : m.bottom()));
         chart_->layout()->setContentsMargins(c.left(), c.top(), c.right(), c.bottom());
         chart_->setBackgroundRoundness(low || narrow ? 0 : normalRoundness_);
     }

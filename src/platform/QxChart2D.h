@@ -195,7 +195,7 @@ private:
     QxChart2DPlotItem* plot_ = nullptr;
     double shownMin_[2] = {0.0, 0.0};
     double shownMax_[2] = {1.0, 1.0};
-    double barUnit_ = 1.0;  // the x distance of one bar, in x units
+    double barUnit_ = 1.0;                            // the x distance of one bar, in x units
     QGraphicsSimpleTextItem* yTitleLevel_ = nullptr;  // the y title on the header's line
     QMargins normalMargins_;
     QMarginsF normalContents_;

@@ -330,7 +330,8 @@ TEST_F(ChartProjectFiles, ChartFileNamesOutsideTheFolderAreNamedAsSuch) {
     QFile file(dir.filePath("A.qdp"));
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     QByteArray bytes = file.readAll();
-    for (const auto& [from, to] : {std::pair<QByteArray, QByteArray>{"Ach0.oc2", "../0.oc2"}, {"Ach2.oc2", "/tmp/2.o"}}) {
+    for (const auto& [from, to] :
+         {std::pair<QByteArray, QByteArray>{"Ach0.oc2", "../0.oc2"}, {"Ach2.oc2", "/tmp/2.o"}}) {
         ASSERT_EQ(bytes.count(from), 1);
         bytes.replace(from, to);
     }
@@ -343,9 +344,10 @@ TEST_F(ChartProjectFiles, ChartFileNamesOutsideTheFolderAreNamedAsSuch) {
     QApplication::processEvents();
     ASSERT_EQ(dialogs.Boxes.size(), 1u);
     EXPECT_EQ(dialogs.Boxes[0].Text,
-              "These chart windows of the project could not be restored and were left closed:\r\n" +
-                  c0.toStdString() + ": its chart file name \"../0.oc2\" does not name a file in the project's folder.\r\n" +
-                  c2.toStdString() + ": its chart file name \"/tmp/2.o\" does not name a file in the project's folder.\r\n"
+              "These chart windows of the project could not be restored and were left closed:\r\n" + c0.toStdString() +
+                  ": its chart file name \"../0.oc2\" does not name a file in the project's folder.\r\n" +
+                  c2.toStdString() +
+                  ": its chart file name \"/tmp/2.o\" does not name a file in the project's folder.\r\n"
                   "The rest of the project was opened. When the project is saved, these charts are no longer part "
                   "of it.");
     EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);

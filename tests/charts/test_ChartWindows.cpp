@@ -2,13 +2,13 @@
 // update after a response, the column renumbering and the chart files.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QClipboard>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGraphicsTextItem>
-#include <QPushButton>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtCharts/QChart>

@@ -3,13 +3,13 @@
 // the labels of charts arranged into low, wide windows.
 #include <gtest/gtest.h>
 
-#include <QMdiArea>
-#include <QPushButton>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionTitleBar>
-#include <QPointer>
 #include <QtCharts/QChart>
 #include <QtCharts/QValueAxis>
 #include <QtTest/QTest>
@@ -158,7 +158,8 @@ TEST_F(ChartsInUse, AResponseFarFromTheOthersUpdatesTheChartsAtOnce) {
     } cases[] = {
         {"a response of 5", {nearFiftyNine}, {"5"}},
         {"a response of 20", {nearFiftyNine}, {"20"}},
-        {"Y1 vs. Y2, a response of -100,000", {nearFiftyNine, {"58.9", "58.8", "58.7", "58.6", "58.5"}},
+        {"Y1 vs. Y2, a response of -100,000",
+         {nearFiftyNine, {"58.9", "58.8", "58.7", "58.6", "58.5"}},
          {"-100000", "58.9"}},
     };
     for (const auto& k : cases) {
@@ -248,9 +249,7 @@ TEST_F(ChartsInUse, OneClickOnTheCloseBoxOfAnInactiveWindowClosesIt) {
     ASSERT_EQ(windows.size(), 4);  // database, chart, current trial, chart
     win.MdiArea()->tileSubWindows();
     QApplication::processEvents();
-    const struct {
-        int target, active;
-    } cases[] = {{1, 0}, {2, 3}, {3, 0}};
+    const struct { int target, active; } cases[] = {{1, 0}, {2, 3}, {3, 0}};
     for (const auto& k : cases) {
         QMdiSubWindow* target = windows[k.target];
         SCOPED_TRACE(target->windowTitle().toStdString());

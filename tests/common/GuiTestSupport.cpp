@@ -5,9 +5,9 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QImage>
+#include <QPixmap>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QPixmap>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest/QTest>

@@ -439,8 +439,8 @@ private:
 // magnitudes, empty and near the largest doubles, each followed by each other.
 TEST(QxChart2D, AnAxisNeverPassesThroughAStateOfManyTicks) {
     const std::vector<std::pair<double, double>> ranges = {
-        {0.5, 0.500001}, {1.2e-4, 1.4e-4}, {0.0, 1.0}, {0.0, 1e12}, {-1e5, 58.9},
-        {3.0, 3.0}, {1e12, 1e12 + 1e-6}, {-1e12, -1e12 + 1e-3}, {1e-300, 2e-300}, {-1.7e308, 1.7e308},
+        {0.5, 0.500001},     {1.2e-4, 1.4e-4},      {0.0, 1.0},       {0.0, 1e12},         {-1e5, 58.9}, {3.0, 3.0},
+        {1e12, 1e12 + 1e-6}, {-1e12, -1e12 + 1e-3}, {1e-300, 2e-300}, {-1.7e308, 1.7e308},
     };
     struct Axis {
         const char* what;
@@ -457,7 +457,8 @@ TEST(QxChart2D, AnAxisNeverPassesThroughAStateOfManyTicks) {
     for (const Axis& k : axes) {
         QxChart2D c;
         c.SetDataLayout(k.layout);
-        auto* axis = qobject_cast<QValueAxis*>(c.chart()->axes(k.axis == QxAxisY ? Qt::Vertical : Qt::Horizontal).value(0));
+        auto* axis =
+            qobject_cast<QValueAxis*>(c.chart()->axes(k.axis == QxAxisY ? Qt::Vertical : Qt::Horizontal).value(0));
         ASSERT_NE(axis, nullptr);
         TickWatch watch(axis);
         auto show = [&](std::pair<double, double> r) {
@@ -477,7 +478,8 @@ TEST(QxChart2D, AnAxisNeverPassesThroughAStateOfManyTicks) {
             for (const auto& to : ranges) {
                 SCOPED_TRACE(std::string(k.what) + ": " + QString::number(from.first).toStdString() + " .. " +
                              QString::number(from.second).toStdString() + " to " +
-                             QString::number(to.first).toStdString() + " .. " + QString::number(to.second).toStdString());
+                             QString::number(to.first).toStdString() + " .. " +
+                             QString::number(to.second).toStdString());
                 show(from);
                 watch.Reset();
                 show(to);
@@ -553,8 +555,8 @@ TEST(QxChart2D, BarsStandOnZeroAndLieWholeInThePlot) {
                     << "bar " << i + 1;
             }
             // all stand on one base line
-            for (const QRect& b : bars) EXPECT_NEAR(k.ys[0] > 0 ? b.bottom() : b.top(),
-                                                    k.ys[0] > 0 ? bars[0].bottom() : bars[0].top(), 1);
+            for (const QRect& b : bars)
+                EXPECT_NEAR(k.ys[0] > 0 ? b.bottom() : b.top(), k.ys[0] > 0 ? bars[0].bottom() : bars[0].top(), 1);
         }
     }
 }
@@ -588,7 +590,8 @@ TEST(QxChart2D, ALowOrNarrowChartShowsItsLabelsWhole) {
         c.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
         for (const QSize& size : sizes) {
-            SCOPED_TRACE(std::to_string(layout) + ": " + std::to_string(size.width()) + " x " + std::to_string(size.height()));
+            SCOPED_TRACE(std::to_string(layout) + ": " + std::to_string(size.width()) + " x " +
+                         std::to_string(size.height()));
             c.resize(size);
             QApplication::processEvents();
             const std::vector<QString> texts = ShownTexts(*c.scene());

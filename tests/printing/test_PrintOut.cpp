@@ -412,7 +412,8 @@ TEST(PrintChartOut, PrintedBarsStandOnZeroAndAreWhole) {
     const QString pdf = dir.filePath("bars.pdf");
     ASSERT_TRUE(PrintChartToPdf(window, pdf));
     QProcess raster;
-    raster.start("pdftoppm", {"-r", QString::number(c->logicalDpiX()), "-png", "-singlefile", pdf, dir.filePath("page")});
+    raster.start("pdftoppm",
+                 {"-r", QString::number(c->logicalDpiX()), "-png", "-singlefile", pdf, dir.filePath("page")});
     ASSERT_TRUE(raster.waitForFinished());
     QImage page(dir.filePath("page.png"));
     ASSERT_FALSE(page.isNull());
