@@ -371,11 +371,6 @@ QxChart2D::QxChart2D(QWidget* parent) : QChartView(new QChart, parent) {
     plot_ = new QxChart2DPlotItem(chart_);
     yTitleLevel_ = new QGraphicsSimpleTextItem(chart_);
     yTitleLevel_->setVisible(false);
-    normalMargins_ = chart_->margins();
-    qreal l = 0, t = 0, r = 0, b = 0;
-    chart_->layout()->getContentsMargins(&l, &t, &r, &b);
-    normalContents_ = QMarginsF(l, t, r, b);
-    normalRoundness_ = chart_->backgroundRoundness();
     connect(chart_, &QChart::plotAreaChanged, this, [this](const QRectF& r) {
         plot_->SetArea(r);
         FitYTicks(r);
@@ -789,13 +784,21 @@ void QxChart2D::FitMarginsToSize() {
     const QSizeF size = chart_->size();
     const bool low = size.height() < kCompactBelow.height(), narrow = size.width() < kCompactBelow.width();
     if (low != low_ || narrow != narrow_) {
+        if (!low_ && !narrow_) {  // the margins the chart has at its size (the owner's, if set) come back
+            normalMargins_ = chart_->margins();
+            qreal l = 0, t = 0, r = 0, b = 0;
+            chart_->layout()->getContentsMargins(&l, &t, &r, &b);
+            normalContents_ = QMarginsF(l, t, r, b);
+            normalRoundness_ = chart_->backgroundRoundness();
+        }
         low_ = low;
         narrow_ = narrow;
         const QMargins& m = normalMargins_;
         const QMarginsF c = low || narrow ? QMarginsF() : normalContents_;
         // the right margin keeps room for half the last x label
-        chart_->setMargins(QMargins(narrow ? 4 : m.left(), low ? 4 : m.top(), narrow ? 12 : m.right(),
-                                    low ? 4 : m.bottom()));
+        chart_->setMargins(QMargins(narrow ? std::min(4, m.left()) : m.left(), low ? std::min(4, m.top()) : m.top(),
+                                    narrow ? std::min(12, m.right()) : m.right(),
+                                    low ? std::min(4, m.bottom()) : m.bottom()));
         chart_->layout()->setContentsMargins(c.left(), c.top(), c.right(), c.bottom());
         chart_->setBackgroundRoundness(low || narrow ? 0 : normalRoundness_);
     }
