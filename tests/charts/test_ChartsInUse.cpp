@@ -7,8 +7,10 @@
 #include <QGraphicsTextItem>
 #include <QMdiArea>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QStyleOptionTitleBar>
 #include <QtCharts/QChart>
 #include <QtCharts/QValueAxis>
@@ -237,19 +239,27 @@ QPoint CloseBoxOf(QMdiSubWindow* w) {
     return w->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, w).center();
 }
 
+// The pointer moved to `to` (global) by the X server's test extension, as a
+// user's hand moves it: the windows see the real motion events.
+void PointerTo(QPoint to) {
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
+    QTest::qWait(15);
+}
+
 // The close box of a child window that is not the active one closes it at
-// the first click, as the user clicks it: the pointer comes over the box,
-// the button goes down and up.  Chart windows, database and current-trial
-// windows alike, whichever kind is active.
+// the first click, as a user clicks it: the pointer comes from the middle of
+// the window over its contents up to the box, the button goes down and up.
+// Chart, database and current-trial windows alike, whichever kind is active.
 TEST_F(ChartsInUse, OneClickOnTheCloseBoxOfAnInactiveWindowClosesIt) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "xdotool missing";
     Define(2, 1);
     FirstSimplex({{"30", "20", "40"}});
     CreateChart(ChartBar, {Eng.NoOfCVar});
     const QList<QMdiSubWindow*> windows = win.MdiArea()->subWindowList(QMdiArea::CreationOrder);
     ASSERT_EQ(windows.size(), 4);  // database, chart, current trial, chart
-    win.MdiArea()->tileSubWindows();
-    QApplication::processEvents();
-    const struct { int target, active; } cases[] = {{1, 0}, {2, 3}, {3, 0}};
+    QApplication::processEvents();  // the windows where the program put them
+    const struct { int target, active; } cases[] = {{1, 0}, {0, 3}, {2, 3}};
     for (const auto& k : cases) {
         QMdiSubWindow* target = windows[k.target];
         SCOPED_TRACE(target->windowTitle().toStdString());
@@ -257,13 +267,15 @@ TEST_F(ChartsInUse, OneClickOnTheCloseBoxOfAnInactiveWindowClosesIt) {
         QApplication::processEvents();
         ASSERT_EQ(win.MdiArea()->activeSubWindow(), windows[k.active]);
         QPointer<QMdiSubWindow> alive(target);
-        const QPoint box = CloseBoxOf(target);
-        QTest::mouseMove(target, box);
-        QTest::qWait(50);  // the pointer is over the box before the button goes down
-        QTest::mousePress(target, Qt::LeftButton, {}, box);
-        QTest::mouseRelease(target, Qt::LeftButton, {}, box);
-        QApplication::processEvents();
+        const QPoint middle = target->mapToGlobal(target->rect().center());
+        const QPoint box = target->mapToGlobal(CloseBoxOf(target));
+        for (int i = 0; i <= 20; ++i) PointerTo(middle + (box - middle) * i / 20);
+        QTest::qWait(100);
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        QTest::qWait(200);
         EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+        if (alive) alive->close();
+        QApplication::processEvents();
     }
 }
 
