@@ -53,7 +53,7 @@ void frmMembSurfChart::BuildControls() {
     // Right arrow turns one way, Left the other; Down tilts further down.
     hsbRot->setInvertedControls(false);
 
-    fraMembSurfApp = new QGroupBox(QStringLiteral("Appearence preset"), this);
+    fraMembSurfApp = new QGroupBox(QStringLiteral("Appearance preset"), this);
     cmdMembSurfApp[0] = MakeDialogButton(QStringLiteral("Su&rface"), fraMembSurfApp, 975, 375);
     cmdMembSurfApp[1] = MakeDialogButton(QStringLiteral("C&ontour"), fraMembSurfApp, 975, 375);
     auto* appBox = new QVBoxLayout(fraMembSurfApp);

@@ -203,6 +203,10 @@ void mdiChart::cha2DChart_Click() {
 void mdiChart::cha2DChart_DblClick() {
     Guard("cha2DChart_DblClick", [&] {
         QxChart2D& c = *cha2DChart;
+        if (c.DataLayout() == QxLayoutGeneral) {  // an XY chart's points stay off the frame
+            c.SetAxisBoundsAroundData(QxAxisX);
+            return;
+        }
         c.SetAxisMin(QxAxisX, c.AxisDataMin(QxAxisX));
         c.SetAxisMax(QxAxisX, c.AxisDataMax(QxAxisX));
     });

@@ -292,8 +292,8 @@ bool LoadChartData(mdiChart& win) {
             for (size_t p = 0; p < xs.size(); ++p) c.SetX(static_cast<int32_t>(p) + 1, xs[p]);
             any = !ys.empty();
             if (any) {
-                XBoundsToData(c, QxAxisX);
-                XBoundsToData(c, QxAxisY);
+                c.SetAxisBoundsAroundData(QxAxisX);
+                c.SetAxisBoundsAroundData(QxAxisY);
             }
         }
         c.SetHeaderShown(true);
@@ -358,8 +358,8 @@ bool UpdateChartData(mdiChart& win, int32_t mode) {
             } else if (mode == 2) {
                 c.SetNumPoints(c.NumPoints() - 1);
             }
-            XBoundsToData(c, QxAxisX);
-            XBoundsToData(c, QxAxisY);
+            c.SetAxisBoundsAroundData(QxAxisX);
+            c.SetAxisBoundsAroundData(QxAxisY);
         }
     });
 }
@@ -498,20 +498,27 @@ void LoadChartsFromFile() {
         MdiWinInfoRec& m = Eng.MdiWinInfo;
         if (m.NoOfChartWin <= 0) return;
         CreateChartWinForFileLoad();
-        int32_t w = 0;
+        const std::vector<std::string>& refused = PFile.RefusedChartFileNames;
+        int32_t w = 0, closed = 0;
         while (w < m.NoOfChartWin) {
             mdiChart* win = ChartWinAt(w);
             if (!win) RaiseError(ErrSubscript);
             ChartRec& def = Eng.ChartInfoList[w];
             const std::string name = def.ChartFileName;
             const std::string path = name == "F" ? std::string() : ChartFilePath(name);
+            const size_t read = static_cast<size_t>(w + closed);  // its place in the file
+            std::string outside;  // a name that is no plain name: read as "F", or here as it was read
+            if (name == "F" && read < refused.size())
+                outside = refused[read];
+            else if (name != "F" && !name.empty() && path.empty())
+                outside = name;
             std::string why;
-            if (name == "F")
+            if (!outside.empty())
+                why = "its chart file name \"" + outside + "\" does not name a file in the project's folder";
+            else if (name == "F")
                 why = "its chart file could not be written when the project was saved";
             else if (name.empty())
                 why = "the project file names no chart file for it";
-            else if (path.empty())
-                why = "its chart file name \"" + name + "\" does not name a file in the project's folder";
             else if (!UsableDefinition(def))
                 why = "its chart definition in the project file is damaged";
             else if (!win->cha2DChart->Load(Q(path), &why))
@@ -526,9 +533,11 @@ void LoadChartsFromFile() {
             } else {
                 notRestored.push_back(win->windowTitle().toStdString() + ": " + why + ".");
                 win->close();  // its unload takes it out of the lists
+                ++closed;
             }
         }
     });
+    PFile.RefusedChartFileNames.clear();  // they belonged to this open
     // One message for all of them, once the others are open.
     if (!notRestored.empty()) {
         std::string text = "These chart windows of the project could not be restored and were left closed:\r\n";

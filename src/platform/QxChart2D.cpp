@@ -4,9 +4,10 @@
 #include <QClipboard>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
+#include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPainterPath>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
@@ -26,31 +27,74 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kMaxTicks = 50;
+constexpr int kRoomedSteps = 10;       // the automatic steps of an axis with room enough
 constexpr double kMinBarHeight = 2.0;  // pixels of the chart's own layout
+// Axis ranges stay within these: beyond the largest magnitude a value is drawn
+// at the plot's edge; a range narrower than this part of its magnitude has no
+// ticks that doubles can tell apart.
+constexpr double kMaxMagnitude = 1e300;
+constexpr double kMinRelativeSpan = 1e-9;
 const QSizeF kDefaultSize(640, 480);
+const QSizeF kCompactBelow(400, 300);  // a chart narrower or lower than this has small margins
+constexpr double kMaxAxisPart = 0.4;   // the most of a chart's height the x axis is given
 
 // A round step of about span / target: 1, 2, 2.5 or 5 times a power of ten.
 double NiceStep(double span, int target) {
     if (!(span > 0.0) || !std::isfinite(span)) return 1.0;
     const double raw = span / target;
     const double mag = std::pow(10.0, std::floor(std::log10(raw)));
-    const double f = raw / mag;
+    const double f = raw / mag * (1.0 - 1e-12);  // a round value a rounding error above stays round
     const double nice = f <= 1.0 ? 1.0 : f <= 2.0 ? 2.0 : f <= 2.5 ? 2.5 : f <= 5.0 ? 5.0 : 10.0;
     return nice * mag;
 }
 
-// Widens an empty range around its value.
+// Keeps a range within kMaxMagnitude and wide enough for its ticks: an empty
+// or all but empty range is widened around its middle.
 void Widen(double& lo, double& hi) {
-    if (hi > lo) return;
-    const double pad = lo == 0.0 ? 0.5 : std::fabs(lo) * 0.05;
-    lo -= pad;
-    hi = lo + 2.0 * pad;
+    lo = std::clamp(lo, -kMaxMagnitude, kMaxMagnitude);
+    hi = std::clamp(hi, -kMaxMagnitude, kMaxMagnitude);
+    if (hi - lo > kMinRelativeSpan * std::max(std::fabs(lo), std::fabs(hi))) return;
+    const double mid = lo / 2.0 + hi / 2.0;
+    const double pad = std::fabs(mid) < 1e-250 ? 0.5 : std::fabs(mid) * 0.05;
+    lo = mid - pad;
+    hi = mid + pad;
 }
 
-// Printf format for tick labels of this step.
+bool OnTick(double v, double step) {
+    const double k = v / step;
+    return std::fabs(k - std::nearbyint(k)) <= 1e-6;
+}
+
+// The automatic tick spacing of bounds mn < mx on an axis with room for at
+// most `room` steps: a round step of about a fifth of the range (fewer on a
+// short axis, never fewer than two), at which both bounds fall on ticks when
+// there is such a step within the room, so that the axis ends are labelled.
+double AutoStep(double mn, double mx, int room) {
+    const int target = std::clamp(room / 2, 2, 5);
+    for (int steps = target; steps <= std::min(2 * target, room); ++steps) {
+        const double step = NiceStep(mx - mn, steps);
+        if (OnTick(mn, step) && OnTick(mx, step)) return step;
+    }
+    return NiceStep(mx - mn, target);
+}
+
+// The tick spacing of bounds mn < mx (as Widen leaves them): `step` when it
+// gives at most kMaxTicks ticks, else a round step that does.  Never so small
+// against the bounds that adding it to a tick would not move it.
+double BoundedStep(double mn, double mx, double step) {
+    const double span = mx - mn;
+    if (!(step > 0.0) || !std::isfinite(step) || span / step > kMaxTicks) step = NiceStep(span, kMaxTicks);
+    if (!(step > 0.0) || !std::isfinite(step) || span / step > kMaxTicks) step = span / kMaxTicks;
+    return step;
+}
+
+// Printf format for tick labels of this step: as many digits as tell the ticks apart.
 QString LabelFormat(double step, double lo, double hi) {
     const double big = std::max(std::fabs(lo), std::fabs(hi));
-    if (big >= 1e7 || step < 1e-6) return QStringLiteral("%.6g");
+    if (big >= 1e7 || step < 1e-6) {
+        const int digits = static_cast<int>(std::floor(std::log10(big)) - std::floor(std::log10(step))) + 1;
+        return QStringLiteral("%.") + QString::number(std::clamp(digits, 1, 15)) + QStringLiteral("g");
+    }
     int d = 0;
     while (d < 8) {
         const double s = step * std::pow(10.0, d);
@@ -58,6 +102,24 @@ QString LabelFormat(double step, double lo, double hi) {
         ++d;
     }
     return QStringLiteral("%.") + QString::number(d) + QStringLiteral("f");
+}
+
+// Gives a value axis its new scale without passing through a state of more
+// ticks than the old scale or the new one has: the axis lays out its ticks
+// as soon as its range changes, so a range that grows gets its new spacing
+// first, and one that shrinks keeps the old spacing until it has shrunk.
+void SetScale(QValueAxis* axis, double mn, double mx, double step, const QString& format) {
+    const double anchor = std::floor(mn / step) * step;
+    if (mx - mn > axis->max() - axis->min()) {
+        axis->setTickAnchor(anchor);
+        axis->setTickInterval(step);
+        axis->setRange(mn, mx);
+    } else {
+        axis->setRange(mn, mx);
+        axis->setTickAnchor(anchor);
+        axis->setTickInterval(step);
+    }
+    axis->setLabelFormat(format);
 }
 
 }  // namespace
@@ -77,6 +139,7 @@ public:
         int32_t Symbol = QxSymbolNone;
         std::vector<double> X, Y;
         double XMin = 0, XMax = 1, YMin = 0, YMax = 1;
+        double BarUnit = 1.0;  // the x distance a bar may fill (80 % of it)
     };
     State state;
 
@@ -250,7 +313,7 @@ private:
     // Bars narrower than two pixels are merged per pixel column.
     void DrawBars(QPainter* p, int n) {
         p->setRenderHint(QPainter::Antialiasing, false);
-        const double unit = state.DataLayout == QxLayoutArray ? sx_ : area_.width() / n;
+        const double unit = state.BarUnit * sx_;
         const double w = std::max(1.0, 0.8 * unit);
         const double base = Py(std::clamp(0.0, state.YMin, state.YMax));
         if (w >= 2.0) {
@@ -290,12 +353,13 @@ private:
     QRectF area_;
 };
 
-QxChart2D::QxChart2D(QWidget* parent) : QChartView(parent) {
-    chart_ = new QChart;
+// The view is given its chart from the start: a view made without one makes
+// a chart of its own, which setChart would hand back to be deleted.
+QxChart2D::QxChart2D(QWidget* parent) : QChartView(new QChart, parent) {
+    chart_ = chart();
     chart_->legend()->hide();
     chart_->setLocalizeNumbers(true);
     chart_->setLocale(QLocale());
-    setChart(chart_);
     setRenderHint(QPainter::Antialiasing);
     axisX_ = new QValueAxis;
     axisY_ = new QValueAxis;
@@ -305,7 +369,14 @@ QxChart2D::QxChart2D(QWidget* parent) : QChartView(parent) {
     chart_->addAxis(axisX_, Qt::AlignBottom);
     chart_->addAxis(axisY_, Qt::AlignLeft);
     plot_ = new QxChart2DPlotItem(chart_);
-    connect(chart_, &QChart::plotAreaChanged, this, [this](const QRectF& r) { plot_->SetArea(r); });
+    yTitleLevel_ = new QGraphicsSimpleTextItem(chart_);
+    yTitleLevel_->setVisible(false);
+    connect(chart_, &QChart::plotAreaChanged, this, [this](const QRectF& r) {
+        plot_->SetArea(r);
+        FitYTicks(r);
+        PlaceTitles(r);
+    });
+    connect(chart_, &QGraphicsWidget::geometryChanged, this, [this] { FitMarginsToSize(); });
     ApplyModel();
 }
 
@@ -518,6 +589,23 @@ void QxChart2D::SetAxisMaxAuto(int32_t axis) {
     Changed();
 }
 
+void QxChart2D::SetAxisBoundsAroundData(int32_t axis) {
+    CheckAxis(axis);
+    DataExtent();
+    if (!dataAny_[axis]) return;
+    double lo = dataMin_[axis], hi = dataMax_[axis];
+    Widen(lo, hi);
+    const double step = NiceStep(hi - lo, 5);
+    // a quarter of a tick at least between an extreme point and the frame
+    auto snapped = [](double k) { return std::fabs(k - std::nearbyint(k)) <= 1e-9 ? std::nearbyint(k) : k; };
+    QxChartAxisModel& m = model_.Axis(axis);
+    m.Min = std::max(std::floor(snapped(lo / step - 0.25)) * step, -kMaxMagnitude);
+    m.Max = std::min(std::ceil(snapped(hi / step + 0.25)) * step, kMaxMagnitude);
+    m.MinAuto = false;
+    m.MaxAuto = false;
+    Changed();
+}
+
 void QxChart2D::SetAxisScaleAuto(int32_t axis) {
     CheckAxis(axis);
     model_.Axis(axis).SpacingAuto = true;
@@ -591,9 +679,10 @@ void QxChart2D::ApplyAxis(int32_t a) {
     const bool hasData = dataAny_[a];
     double lo = hasData ? dataMin_[a] : 0.0, hi = hasData ? dataMax_[a] : 1.0;
     const bool arrayX = a == QxAxisX && model_.DataLayout == QxLayoutArray;
-    if (arrayX && model_.GroupType == QxChartBar) {
-        lo -= 0.5;  // room for the outer bars
-        hi += 0.5;
+    const bool bars = model_.GroupType == QxChartBar;
+    if (bars && a == QxAxisY && hasData) {  // bars stand on 0: their lengths are the values
+        lo = std::min(lo, 0.0);
+        hi = std::max(hi, 0.0);
     }
     Widen(lo, hi);
     if (!arrayX) {  // automatic bounds fall on round values
@@ -606,25 +695,27 @@ void QxChart2D::ApplyAxis(int32_t a) {
     if (!(mx > mn)) {  // bounds given that leave no room
         if (!m.MinAuto && !m.MaxAuto) {
             if (mn > mx) std::swap(mn, mx);
-            Widen(mn, mx);  // equal bounds (one point's data range): around the value
         } else if (m.MinAuto) {
             mn = mx - (hi - lo);
         } else {
             mx = mn + (hi - lo);
         }
     }
+    Widen(mn, mx);  // equal bounds (one point's data range): around the value
+    const int room = a == QxAxisY ? yRoom_ : kRoomedSteps;
+    double step = BoundedStep(mn, mx, m.SpacingAuto || !(m.Spacing > 0.0) ? AutoStep(mn, mx, room) : m.Spacing);
+    if (bars && a == QxAxisX) {  // every bar whole inside the plot, the outer ones too
+        barUnit_ = arrayX ? 1.0 : (mx - mn) / std::max(model_.NumPoints(), 1);
+        mn -= barUnit_ / 2.0;
+        mx += barUnit_ / 2.0;
+        step = BoundedStep(mn, mx, step);
+    }
     shownMin_[a] = mn;
     shownMax_[a] = mx;
-
-    double step = m.SpacingAuto || !(m.Spacing > 0.0) ? NiceStep(mx - mn, 5) : m.Spacing;
-    if ((mx - mn) / step > kMaxTicks) step = NiceStep(mx - mn, kMaxTicks);
     const int angle = m.LabelRotation == 1 ? -90 : 0;
 
     if (a == QxAxisY) {
-        axisY_->setRange(mn, mx);
-        axisY_->setTickAnchor(std::floor(mn / step) * step);
-        axisY_->setTickInterval(step);
-        axisY_->setLabelFormat(LabelFormat(step, mn, mx));
+        SetScale(axisY_, mn, mx, step, LabelFormat(step, mn, mx));
         axisY_->setLabelsAngle(angle);
         axisY_->setLabelsVisible(m.LabelsShown);
         axisY_->setTitleText(m.Title);
@@ -643,16 +734,13 @@ void QxChart2D::ApplyAxis(int32_t a) {
     want->setLabelsAngle(angle);
     want->setLabelsVisible(m.LabelsShown);
     if (!labels) {
-        axisX_->setRange(mn, mx);
-        axisX_->setTickAnchor(std::floor(mn / step) * step);
-        axisX_->setTickInterval(step);
-        axisX_->setLabelFormat(LabelFormat(step, mn, mx));
+        SetScale(axisX_, mn, mx, step, LabelFormat(step, mn, mx));
         return;
     }
     for (const QString& s : axisXLabels_->categoriesLabels()) axisXLabels_->remove(s);
     axisXLabels_->setRange(mn, mx);
     axisXLabels_->setStartValue(mn);
-    const double pstep = std::max(1.0, std::ceil(NiceStep(mx - mn, 8)));
+    const double pstep = std::max(1.0, std::ceil(NiceStep(mx - mn, pointLabels_)));
     const int n = model_.NumPoints();
     for (double p = std::ceil(std::max(mn, 1.0) / pstep) * pstep; p <= mx && p <= n; p += pstep) {
         const int i = static_cast<int>(p);
@@ -683,8 +771,94 @@ void QxChart2D::ApplyModel() {
     s.XMax = shownMax_[QxAxisX];
     s.YMin = shownMin_[QxAxisY];
     s.YMax = shownMax_[QxAxisY];
+    s.BarUnit = barUnit_;
     plot_->SetArea(chart_->plotArea());
     plot_->update();
+    PlaceTitles(chart_->plotArea());
+}
+
+// In a low or narrow chart the margins around the plot shrink: an axis gets
+// at most 40 % of the chart's height (or width) and its labels and title are
+// cut to "..." beyond that, so the room of the margins goes to the axes.
+void QxChart2D::FitMarginsToSize() {
+    const QSizeF size = chart_->size();
+    const bool low = size.height() < kCompactBelow.height(), narrow = size.width() < kCompactBelow.width();
+    if (low != low_ || narrow != narrow_) {
+        if (!low_ && !narrow_) {  // the margins the chart has at its size (the owner's, if set) come back
+            normalMargins_ = chart_->margins();
+            qreal l = 0, t = 0, r = 0, b = 0;
+            chart_->layout()->getContentsMargins(&l, &t, &r, &b);
+            normalContents_ = QMarginsF(l, t, r, b);
+            normalRoundness_ = chart_->backgroundRoundness();
+        }
+        low_ = low;
+        narrow_ = narrow;
+        const QMargins& m = normalMargins_;
+        const QMarginsF c = low || narrow ? QMarginsF() : normalContents_;
+        // the right margin keeps room for half the last x label
+        chart_->setMargins(QMargins(narrow ? std::min(4, m.left()) : m.left(), low ? std::min(4, m.top()) : m.top(),
+                                    narrow ? std::min(12, m.right()) : m.right(),
+                                    low ? std::min(4, m.bottom()) : m.bottom()));
+        chart_->layout()->setContentsMargins(c.left(), c.top(), c.right(), c.bottom());
+        chart_->setBackgroundRoundness(low || narrow ? 0 : normalRoundness_);
+    }
+    // point labels on the x axis about 60 pixels apart or more, 3 to 8 of them
+    const int labels = std::clamp(static_cast<int>((size.width() - 100.0) / 60.0), 3, 8);
+    if (labels != pointLabels_) {
+        pointLabels_ = labels;
+        if (model_.DataLayout == QxLayoutArray && model_.AxisX.Annotation == 1) ApplyAxis(QxAxisX);
+    }
+    PlaceTitles(chart_->plotArea());
+}
+
+// The y tick labels of a low plot would be cut to "..." where ticks lie
+// closer than a label is high: the y axis has room for as many steps as keep
+// its ticks a label height and a quarter apart.
+void QxChart2D::FitYTicks(const QRectF& plot) {
+    if (!(plot.height() > 0.0)) return;  // not laid out yet
+    const double label = QFontMetricsF(axisY_->labelsFont()).height() + 2.0;
+    const int room = std::clamp(static_cast<int>(plot.height() / (1.25 * label)), 1, kRoomedSteps);
+    if (room == yRoom_) return;
+    yRoom_ = room;
+    ApplyAxis(QxAxisY);
+}
+
+// Axis titles that their axis has no room for would be cut to "...".  An x
+// title that the chart is too low to hold under the tick labels is left out
+// (the header names the x variable).  A y title longer than the plot is high
+// is written level instead, at the left of the header's line, when the
+// header leaves room for it there.
+void QxChart2D::PlaceTitles(const QRectF& plot) {
+    qreal contentsLeft = 0, contentsTop = 0, contentsRight = 0, contentsBottom = 0;
+    chart_->layout()->getContentsMargins(&contentsLeft, &contentsTop, &contentsRight, &contentsBottom);
+    const QMargins margins = chart_->margins();
+    const double left = margins.left() + contentsLeft, top = margins.top() + contentsTop;
+    const bool header = model_.HeaderShown && !model_.HeaderText.isEmpty();
+    const QFontMetricsF headerMetrics(chart_->titleFont());
+
+    QAbstractAxis* x = chart_->axes(Qt::Horizontal).value(0);
+    if (x) {
+        // (the heights and paddings as the chart lays them out, a little generously)
+        const double axes = chart_->size().height() - top - margins.bottom() - contentsBottom -
+                            (header ? headerMetrics.height() + 10.0 : 0.0);
+        const double need = QFontMetricsF(x->labelsFont()).height() + QFontMetricsF(x->titleFont()).height() + 12.0;
+        x->setTitleVisible(kMaxAxisPart * axes >= need);
+    }
+
+    const QString& title = model_.AxisY.Title;
+    const QFont font = axisY_->titleFont();
+    const double width = QFontMetricsF(font).horizontalAdvance(title);
+    bool level = false;
+    if (!title.isEmpty() && width > plot.height() && header)
+        level = left + width + 16.0 < (chart_->size().width() - headerMetrics.horizontalAdvance(chart_->title())) / 2.0;
+    if (level) {
+        yTitleLevel_->setText(title);
+        yTitleLevel_->setFont(font);
+        yTitleLevel_->setBrush(axisY_->titleBrush());
+        yTitleLevel_->setPos(left, top + (headerMetrics.height() - QFontMetricsF(font).height()) / 2.0);
+    }
+    yTitleLevel_->setVisible(level);
+    axisY_->setTitleVisible(!level);
 }
 
 // A chart not on screen is laid out at the widget's size (or a default size)

@@ -28,6 +28,7 @@ class QChart;
 class QValueAxis;
 class QCategoryAxis;
 class QAbstractAxis;
+class QGraphicsSimpleTextItem;
 QT_END_NAMESPACE
 
 namespace quendrix {
@@ -106,6 +107,10 @@ public:
     void SetAxisMinAuto(int32_t axis);
     void SetAxisMax(int32_t axis, double v);
     void SetAxisMaxAuto(int32_t axis);
+    // Both bounds round values just beyond the data, a tick apart from its
+    // extremes, so that no point sits on the plot's frame and both axis ends
+    // are labelled.  No data: the bounds stay as they are.
+    void SetAxisBoundsAroundData(int32_t axis);
     // The scale values other than the bounds (tick spacing) back to automatic.
     void SetAxisScaleAuto(int32_t axis);
     void SetAxisSpacing(int32_t axis, double spacing);
@@ -172,6 +177,9 @@ private:
     void DataExtent() const;
     void EnsureLaidOut() const;
     void LayOutAt(const QSizeF& size) const;
+    void FitMarginsToSize();
+    void FitYTicks(const QRectF& plot);
+    void PlaceTitles(const QRectF& plot);
 
     QxChart2DModel model_;
     bool batched_ = false;
@@ -187,6 +195,14 @@ private:
     QxChart2DPlotItem* plot_ = nullptr;
     double shownMin_[2] = {0.0, 0.0};
     double shownMax_[2] = {1.0, 1.0};
+    double barUnit_ = 1.0;                            // the x distance of one bar, in x units
+    QGraphicsSimpleTextItem* yTitleLevel_ = nullptr;  // the y title on the header's line
+    QMargins normalMargins_;
+    QMarginsF normalContents_;
+    double normalRoundness_ = 0.0;
+    bool low_ = false, narrow_ = false;  // margins made small
+    int pointLabels_ = 8;                // about as many point labels on the x axis
+    int yRoom_ = 10;                     // the most automatic steps the y axis has room for
 
     // data extent, computed when read after a change
     mutable bool extentValid_ = false;

@@ -1,8 +1,10 @@
 #include "modMdiWinMisc.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -147,10 +149,33 @@ void ArrangeMdiWindows(int32_t mode) {
 
 QMdiArea* ChildWindowArea() { return Shl.MainWindow ? Shl.MainWindow->MdiArea() : nullptr; }
 
+namespace {
+// A child window's title bar acts on what lies under the pointer when the
+// button goes down.  The frame acts on the state that the pointer's last moves
+// left in it (the close box under the pointer, or a move or resize edge), and
+// an inactive window could still hold another one when the first click came:
+// a click on a chart window's close box then only activated the window.  The
+// frame is shown the pointer where the press is, just before it takes the press.
+class TitleBarPress : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) {
+            const auto* press = static_cast<QMouseEvent*>(e);
+            QMouseEvent hover(QEvent::MouseMove, press->position(), press->scenePosition(), press->globalPosition(),
+                              Qt::NoButton, Qt::NoButton, press->modifiers());
+            QCoreApplication::sendEvent(watched, &hover);
+        }
+        return false;
+    }
+};
+}  // namespace
+
 bool AddChildWindow(QWidget& child) {
     QMdiArea* area = ChildWindowArea();
     if (!area) return false;
     QMdiSubWindow* frame = area->addSubWindow(&child);
+    frame->installEventFilter(new TitleBarPress(frame));
     frame->show();
     return true;
 }

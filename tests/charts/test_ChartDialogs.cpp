@@ -12,6 +12,7 @@
 #include "ChartDialogSupport.h"
 #include "ChartsEntry.h"
 #include "ChildWindowFixture.h"
+#include "GuiTestSupport.h"
 #include "QxChart2D.h"
 #include "frmCreate1DChart.h"
 #include "frmCreate2DChart.h"
@@ -25,11 +26,6 @@ using namespace quendrix;
 using namespace quendrix::test;
 
 namespace {
-
-void Shot(QWidget& w, const char* name) {
-    const QByteArray dir = qgetenv("QX_SHOTS");
-    if (!dir.isEmpty()) w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QLatin1String(name)));
-}
 
 class ChartDialogs : public ChildWindowFixture {
 protected:
@@ -74,7 +70,7 @@ TEST_F(ChartDialogs, VariableVsTrialOpensOnLineAndBarGivesABarChart) {
         EXPECT_EQ(Items(*d.cbo1DYData),
                   (QStringList{"0 - Temperature", "1 - pH", "2 - Yield", "3 - Purity", "4 - Current Membership"}));
         d.show();
-        Shot(d, "create1d.png");
+        SaveShot(d, "create1d.png");
         QTest::mouseClick(d.opt1DType[1], Qt::LeftButton);
         EXPECT_EQ(d.mlngChartType, 1);
         EXPECT_FALSE(d.opt1DType[0]->isChecked());
@@ -126,7 +122,7 @@ TEST_F(ChartDialogs, VariableVsVariableDefaultsWithTwoControlVariables) {
     EXPECT_EQ(d.cbo2DYData->count(), 5);
     EXPECT_EQ(ChartSel.SelChartDataMode, 2);
     d.show();
-    Shot(d, "create2d.png");
+    SaveShot(d, "create2d.png");
 }
 
 TEST_F(ChartDialogs, VariableVsVariableDefaultsWithOneControlVariable) {
@@ -222,7 +218,7 @@ TEST_F(ChartPicker, OneColumnPicksSeveralColumnsDoNothing) {
     frmSelectChartData p(win);
     p.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
-    Shot(p, "picker.png");
+    SaveShot(p, "picker.png");
     QxFlexGrid& g = *p.msgSelectChartData;
     ClickCell(g, 3, 2);
     ClickCell(g, 4, 4, Qt::ShiftModifier);

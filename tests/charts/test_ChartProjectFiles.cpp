@@ -317,6 +317,42 @@ TEST_F(ChartProjectFiles, ChartFilesThatCannotBeReadAreNamedInOneMessage) {
     EXPECT_EQ(Names(), std::vector<std::string>{"Ach1.oc2"});
 }
 
+// A project file whose chart file names lie outside the project's folder
+// (a folder part, an absolute path): those windows stay closed, and the
+// message says that their names lie outside the folder, not that a save failed.
+TEST_F(ChartProjectFiles, ChartFileNamesOutsideTheFolderAreNamedAsSuch) {
+    CreateChart(ChartLine, {0});
+    CreateChart(ChartLine, {2});
+    CreateChart(ChartBar, {1});
+    const QString c0 = ChartWinAt(0)->windowTitle(), c2 = ChartWinAt(2)->windowTitle();
+    ASSERT_TRUE(SaveProjectFile());
+    // The names, written by another program, as they stand in the file (same lengths).
+    QFile file(dir.filePath("A.qdp"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    for (const auto& [from, to] :
+         {std::pair<QByteArray, QByteArray>{"Ach0.oc2", "../0.oc2"}, {"Ach2.oc2", "/tmp/2.o"}}) {
+        ASSERT_EQ(bytes.count(from), 1);
+        bytes.replace(from, to);
+    }
+    file.seek(0);
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(OpenProjectFile());
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(dialogs.Boxes[0].Text,
+              "These chart windows of the project could not be restored and were left closed:\r\n" + c0.toStdString() +
+                  ": its chart file name \"../0.oc2\" does not name a file in the project's folder.\r\n" +
+                  c2.toStdString() +
+                  ": its chart file name \"/tmp/2.o\" does not name a file in the project's folder.\r\n"
+                  "The rest of the project was opened. When the project is saved, these charts are no longer part "
+                  "of it.");
+    EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
+}
+
 // Another copy of the program saved the project since this one opened it:
 // Close asks the save question, Yes saves, and the save asks before it
 // overwrites the other copy's file; No keeps that file and the project open.

@@ -2,15 +2,17 @@
 // update after a response, the column renumbering and the chart files.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QClipboard>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGraphicsTextItem>
-#include <QPushButton>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtCharts/QChart>
+#include <QtCharts/QValueAxis>
 #include <algorithm>
 
 #include "ChartDialogSupport.h"
@@ -94,7 +96,9 @@ int BluePixels(const QImage& img) {
     return n;
 }
 
-// An XY chart's x axis runs over its x data, so every point is in view.
+// An XY chart's x axis runs over its x data with room at both ends: every
+// point is in view and off the plot's frame, and both ends are ticks with
+// their labels.
 void ExpectXBoundsOfItsData(const QxChart2D& c) {
     ASSERT_GT(c.NumPoints(), 0);
     double lo = c.X(1), hi = c.X(1);
@@ -103,12 +107,20 @@ void ExpectXBoundsOfItsData(const QxChart2D& c) {
         hi = std::max(hi, c.X(p));
     }
     EXPECT_EQ(c.DataLayout(), QxLayoutGeneral);
-    EXPECT_FALSE(c.Model().AxisX.MinAuto);
-    EXPECT_FALSE(c.Model().AxisX.MaxAuto);
-    EXPECT_EQ(c.Model().AxisX.Min, lo);
-    EXPECT_EQ(c.Model().AxisX.Max, hi);
-    EXPECT_EQ(c.AxisShownMin(QxAxisX), lo);
-    EXPECT_EQ(c.AxisShownMax(QxAxisX), hi);
+    const QxChartAxisModel& x = c.Model().AxisX;
+    EXPECT_FALSE(x.MinAuto);
+    EXPECT_FALSE(x.MaxAuto);
+    EXPECT_LT(x.Min, lo);
+    EXPECT_GT(x.Max, hi);
+    EXPECT_LE(x.Max - x.Min, 2.0 * (hi - lo));
+    EXPECT_EQ(c.AxisShownMin(QxAxisX), x.Min);
+    EXPECT_EQ(c.AxisShownMax(QxAxisX), x.Max);
+    auto* axis = qobject_cast<QValueAxis*>(c.chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(axis, nullptr);
+    for (double end : {x.Min, x.Max}) {
+        const double k = (end - axis->tickAnchor()) / axis->tickInterval();
+        EXPECT_NEAR(k, std::nearbyint(k), 1e-9) << end;
+    }
 }
 
 // A new Variable vs. Variable chart opens with the x bounds of its x data,
@@ -134,6 +146,11 @@ TEST_F(ChartWindows, ANewXYChartOpensWithTheXBoundsOfItsXData) {
         ExpectXBoundsOfItsData(Chart(0));
         Area().setActiveSubWindow(At(0));
         QApplication::processEvents();
+        SaveShot(*At(0), xs.front() < 1.0 ? "xy-chart-small-x.png" : "xy-chart.png");
+        // A double click gives the x axis the bounds of its data again, with the room at both ends.
+        Chart(0).SetAxisMin(QxAxisX, xs[2]);
+        QTest::mouseDClick(Chart(0).viewport(), Qt::LeftButton, {}, QPoint(60, 60));
+        ExpectXBoundsOfItsData(Chart(0));
         QGuiApplication::clipboard()->clear();
         Action("mnuEditCopy")->setEnabled(true);
         Action("mnuEditCopy")->trigger();

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -160,6 +161,7 @@ protected:
 TEST_F(MembSurfDialog, OpensWithTheFirstTwoResponses) {
     frmMembSurfChart d(win);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Membership Surface"));
+    EXPECT_EQ(d.fraMembSurfApp->title(), QStringLiteral("Appearance preset"));
     EXPECT_EQ(d.HelpContextID, 156);
     EXPECT_EQ(ChartSel.SelChartDataMode, 10);
     EXPECT_EQ(Items(*d.cboMembSurfRVar[0]), (QStringList{"0 - Yield", "1 - Purity", "2 - Cost"}));

@@ -1,9 +1,15 @@
 #include "GuiTestSupport.h"
 
 #include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QImage>
+#include <QPixmap>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QtTest/QTest>
 
 #include "QxFlexGrid.h"
@@ -66,6 +72,25 @@ std::vector<int32_t> ShownMessageCodes(const ScriptedDialogs& d) {
     std::vector<int32_t> codes;
     for (const MessageBoxRequest& b : d.Boxes) codes.push_back(MessageCodeOf(b));
     return codes;
+}
+
+void SaveShot(const QImage& picture, const char* name) {
+    const QByteArray dir = qgetenv("QX_SHOTS");
+    if (!dir.isEmpty()) picture.save(QDir(QString::fromLocal8Bit(dir)).filePath(QLatin1String(name)));
+}
+
+void SaveShot(QWidget& w, const char* name) {
+    if (!qEnvironmentVariableIsEmpty("QX_SHOTS")) SaveShot(w.grab().toImage(), name);
+}
+
+std::vector<QString> ShownTexts(QGraphicsScene& scene) {
+    std::vector<QString> out;
+    for (QGraphicsItem* item : scene.items()) {
+        if (!item->isVisible()) continue;
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) out.push_back(t->toPlainText());
+        if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item)) out.push_back(t->text());
+    }
+    return out;
 }
 
 void TypeCell(QxFlexGrid* grid, QxTextBox* editor, int r, int c, const QString& text) {

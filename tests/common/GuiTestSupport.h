@@ -14,6 +14,9 @@ namespace quendrix {
 class QxFlexGrid;
 class QxTextBox;
 }  // namespace quendrix
+class QGraphicsScene;
+class QImage;
+class QWidget;
 
 namespace quendrix::test {
 
@@ -44,6 +47,15 @@ public:
 int32_t MessageCodeOf(const MessageBoxRequest& box);
 // The codes of the boxes shown, in order.
 std::vector<int32_t> ShownMessageCodes(const ScriptedDialogs& d);
+
+// Saves a picture of `w` (or the picture given) as `name` in the folder that
+// QX_SHOTS names; nothing when it names none (pictures to be judged by eye).
+void SaveShot(QWidget& w, const char* name);
+void SaveShot(const QImage& picture, const char* name);
+
+// The texts that the visible text items of a graphics scene show (a chart's
+// tick labels, titles and header).
+std::vector<QString> ShownTexts(QGraphicsScene& scene);
 
 // Types a grid cell as the user does: a key on the grid opens the in-cell
 // editor, Enter writes the cell and moves on.

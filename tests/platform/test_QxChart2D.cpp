@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -367,6 +368,13 @@ TEST(QxChart2D, RenderKeepsOneScaleAndTheSizesOnPaper) {
     EXPECT_EQ(c.chart()->size(), onScreen);  // the chart itself is not laid out anew
 }
 
+// The chart shows `ys` as red bars.
+void RedBars(QxChart2D& c, const std::vector<double>& ys) {
+    c.SetGroupType(QxChartBar);
+    c.SetLineColor(QColor(255, 0, 0));
+    c.SetYValues(ys);
+}
+
 // A bar whose value lies on the bar's base (the axis minimum, or 0) has no
 // height of its own; it is drawn a little tall so that no value vanishes.
 TEST(QxChart2D, TheSmallestBarNeverVanishes) {
@@ -377,7 +385,7 @@ TEST(QxChart2D, TheSmallestBarNeverVanishes) {
         int32_t bar;
     } cases[] = {
         {"bounds given at the data range", {40, 55, 72, 100}, true, 1},
-        {"automatic bounds on a round minimum", {40, 55, 72, 95}, false, 1},
+        {"automatic bounds: zero at the bottom of the axis", {0, 55, 72, 95}, false, 1},
         {"zero in the middle of the axis", {-5, 0, 5}, false, 2},
         {"zero at the top of the axis", {-10, -5, 0}, false, 3},
     };
@@ -385,9 +393,7 @@ TEST(QxChart2D, TheSmallestBarNeverVanishes) {
         SCOPED_TRACE(k.what);
         QxChart2D c;
         QxChart2D::Batch batch(c);
-        c.SetGroupType(QxChartBar);
-        c.SetLineColor(QColor(255, 0, 0));
-        c.SetYValues(k.ys);
+        RedBars(c, k.ys);
         if (k.bounds) {
             c.SetAxisMin(QxAxisY, 40);
             c.SetAxisMax(QxAxisY, 100);
@@ -402,6 +408,204 @@ TEST(QxChart2D, TheSmallestBarNeverVanishes) {
         const int cx = static_cast<int>(plot.left() + (k.bar - x0) / (x1 - x0) * plot.width());
         const int by = static_cast<int>(plot.bottom() - (base - y0) / (y1 - y0) * plot.height());
         EXPECT_GT(CountColour(img.copy(cx - 2, by - 4, 5, 9), Qt::red), 0);
+    }
+}
+
+// The most ticks a value axis held in any state a setter left it in.
+class TickWatch {
+public:
+    explicit TickWatch(QValueAxis* a) : axis_(a) {
+        auto seen = [this] {
+            const QValueAxis* a = axis_;
+            if (a->tickInterval() > 0.0) most_ = std::max(most_, (a->max() - a->min()) / a->tickInterval() + 1.0);
+            if (!(a->tickInterval() > 0.0) || !std::isfinite(most_)) most_ = INFINITY;
+        };
+        QObject::connect(a, &QValueAxis::rangeChanged, a, seen);
+        QObject::connect(a, &QValueAxis::tickIntervalChanged, a, seen);
+        QObject::connect(a, &QValueAxis::tickAnchorChanged, a, seen);
+        QObject::connect(a, &QValueAxis::labelFormatChanged, a, seen);
+    }
+    double Most() const { return most_; }
+    void Reset() { most_ = 0.0; }
+
+private:
+    QValueAxis* axis_;
+    double most_ = 0.0;
+};
+
+// Whatever the values, the axes change their scale without passing through
+// a state of many ticks (an axis lays out every tick of its range at once):
+// ranges from a millionth to a million millions wide, at small and large
+// magnitudes, empty and near the largest doubles, each followed by each other.
+TEST(QxChart2D, AnAxisNeverPassesThroughAStateOfManyTicks) {
+    const std::vector<std::pair<double, double>> ranges = {
+        {0.5, 0.500001},     {1.2e-4, 1.4e-4},      {0.0, 1.0},       {0.0, 1e12},         {-1e5, 58.9}, {3.0, 3.0},
+        {1e12, 1e12 + 1e-6}, {-1e12, -1e12 + 1e-3}, {1e-300, 2e-300}, {-1.7e308, 1.7e308},
+    };
+    struct Axis {
+        const char* what;
+        int32_t axis;
+        int32_t layout;
+        bool bounds;  // bounds given as the data range, or automatic
+    };
+    const Axis axes[] = {
+        {"y, automatic", QxAxisY, QxLayoutArray, false},
+        {"y, given", QxAxisY, QxLayoutArray, true},
+        {"x of an XY chart, given", QxAxisX, QxLayoutGeneral, true},
+        {"x of an XY chart, automatic", QxAxisX, QxLayoutGeneral, false},
+    };
+    for (const Axis& k : axes) {
+        QxChart2D c;
+        c.SetDataLayout(k.layout);
+        auto* axis =
+            qobject_cast<QValueAxis*>(c.chart()->axes(k.axis == QxAxisY ? Qt::Vertical : Qt::Horizontal).value(0));
+        ASSERT_NE(axis, nullptr);
+        TickWatch watch(axis);
+        auto show = [&](std::pair<double, double> r) {
+            QxChart2D::Batch batch(c);
+            c.SetNumPoints(2);
+            for (int32_t p = 1; p <= 2; ++p) {
+                const double v = p == 1 ? r.first : r.second;
+                c.SetX(p, k.axis == QxAxisX ? v : p);
+                c.SetY(p, k.axis == QxAxisY ? v : p);
+            }
+            if (k.bounds) {
+                c.SetAxisMin(k.axis, c.AxisDataMin(k.axis));
+                c.SetAxisMax(k.axis, c.AxisDataMax(k.axis));
+            }
+        };
+        for (const auto& from : ranges)
+            for (const auto& to : ranges) {
+                SCOPED_TRACE(std::string(k.what) + ": " + QString::number(from.first).toStdString() + " .. " +
+                             QString::number(from.second).toStdString() + " to " +
+                             QString::number(to.first).toStdString() + " .. " +
+                             QString::number(to.second).toStdString());
+                show(from);
+                watch.Reset();
+                show(to);
+                EXPECT_LE(watch.Most(), 51.0);
+                EXPECT_GE(watch.Most(), 2.0);
+                const double lo = c.AxisShownMin(k.axis), hi = c.AxisShownMax(k.axis);
+                ASSERT_TRUE(std::isfinite(lo) && std::isfinite(hi) && lo < hi);
+                EXPECT_LE(lo, std::max(to.first, -1e300));
+                EXPECT_GE(hi, std::min(to.second, 1e300));
+                // every tick lies apart from the next: adding the step moves a tick
+                EXPECT_GT(axis->tickInterval(), 1e-12 * std::max(std::fabs(lo), std::fabs(hi)));
+            }
+    }
+}
+
+// The bars of a picture: each run of columns that hold the colour, as the
+// smallest rectangle around the run's pixels of that colour.
+std::vector<QRect> BarsOf(const QImage& img, QColor c) {
+    std::vector<QRect> bars;
+    bool inRun = false;
+    for (int x = 0; x < img.width(); ++x) {
+        const QRect col = ColourBox(img.copy(x, 0, 1, img.height()), c).translated(x, 0);
+        if (col.isEmpty()) {
+            inRun = false;
+            continue;
+        }
+        if (inRun)
+            bars.back() |= col;
+        else
+            bars.push_back(col);
+        inRun = true;
+    }
+    return bars;
+}
+
+// A bar chart of values far from 0, of one sign: its value axis starts at 0,
+// so the bars' lengths are in the values' proportions, and every bar is drawn
+// whole, the outer ones too, also when the x bounds are given as the data
+// range (as a full load of a chart window gives them); on screen and on paper.
+TEST(QxChart2D, BarsStandOnZeroAndLieWholeInThePlot) {
+    const struct {
+        const char* what;
+        std::vector<double> ys;
+        bool xBounds;
+    } cases[] = {
+        {"values between 0.021 and 0.054", {0.021, 0.035, 0.054, 0.030, 0.048}, false},
+        {"x bounds at the data range", {0.021, 0.035, 0.054, 0.030, 0.048}, true},
+        {"negative values", {-21, -35, -54, -30, -48}, true},
+    };
+    for (const auto& k : cases) {
+        QxChart2D c;
+        {
+            QxChart2D::Batch batch(c);
+            RedBars(c, k.ys);
+            if (k.xBounds) {
+                c.SetAxisMin(QxAxisX, c.AxisDataMin(QxAxisX));
+                c.SetAxisMax(QxAxisX, c.AxisDataMax(QxAxisX));
+            }
+        }
+        EXPECT_EQ(k.ys[0] > 0 ? c.AxisShownMin(QxAxisY) : c.AxisShownMax(QxAxisY), 0.0) << k.what;
+        const struct {
+            const char* where;
+            QImage img;
+            int slack;  // pixels
+        } pictures[] = {{"on screen", c.ToImage(), 2}, {"on paper", RenderAt(c, QSize(1800, 1200), 3.0), 6}};
+        for (const auto& pic : pictures) {
+            SCOPED_TRACE(std::string(k.what) + ", " + pic.where);
+            const std::vector<QRect> bars = BarsOf(pic.img, Qt::red);
+            ASSERT_EQ(bars.size(), k.ys.size());
+            for (size_t i = 0; i < bars.size(); ++i) {
+                EXPECT_NEAR(bars[i].width(), bars[2].width(), pic.slack) << "bar " << i + 1;
+                EXPECT_NEAR(bars[i].height() / static_cast<double>(bars[2].height()), k.ys[i] / k.ys[2], 0.04)
+                    << "bar " << i + 1;
+            }
+            // all stand on one base line
+            for (const QRect& b : bars)
+                EXPECT_NEAR(k.ys[0] > 0 ? b.bottom() : b.top(), k.ys[0] > 0 ? bars[0].bottom() : bars[0].top(), 1);
+        }
+    }
+}
+
+// A chart in a low or a narrow window shows every label whole: fewer tick
+// labels where ticks would crowd, small margins, the y title level beside the
+// header when the plot is too low for it; an x title that a very low chart
+// cannot hold is left out (the header names the x variable).
+TEST(QxChart2D, ALowOrNarrowChartShowsItsLabelsWhole) {
+    const QSize sizes[] = {{1370, 90}, {1370, 115}, {1370, 150}, {700, 115}, {250, 400}, {640, 480}};
+    for (const int32_t layout : {QxLayoutArray, QxLayoutGeneral}) {
+        QxChart2D c;
+        {
+            QxChart2D::Batch batch(c);
+            c.SetDataLayout(layout);
+            c.SetHeaderShown(true);
+            c.SetHeaderText(layout == QxLayoutArray ? "Current Membership vs. Trial Number" : "Yield vs. Temperature");
+            c.SetAxisTitle(QxAxisX, layout == QxLayoutArray ? "Trial Number" : "Temperature, C");
+            c.SetAxisTitle(QxAxisY, layout == QxLayoutArray ? "Current Membership" : "Yield, %");
+            c.SetAxisAnnotation(QxAxisX, layout == QxLayoutArray ? 1 : 0);
+            std::vector<double> ys;
+            for (int i = 0; i < 16; ++i) ys.push_back(0.1 + 0.05 * (i % 7));
+            c.SetYValues(ys);
+            for (int32_t p = 1; p <= 16; ++p) {
+                c.SetPointLabel(p, QString::number(p));
+                c.SetX(p, 20.0 + p * 0.25);
+            }
+            if (layout == QxLayoutGeneral)
+                for (int32_t a : {QxAxisX, QxAxisY}) c.SetAxisBoundsAroundData(a);
+        }
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+        for (const QSize& size : sizes) {
+            SCOPED_TRACE(std::to_string(layout) + ": " + std::to_string(size.width()) + " x " +
+                         std::to_string(size.height()));
+            c.resize(size);
+            QApplication::processEvents();
+            const std::vector<QString> texts = ShownTexts(*c.scene());
+            int numbers = 0;
+            for (const QString& t : texts) {
+                EXPECT_FALSE(t.contains(QStringLiteral("..."))) << t.toStdString();
+                bool ok = false;
+                t.toDouble(&ok);
+                numbers += ok ? 1 : 0;
+            }
+            EXPECT_GE(numbers, 4);  // two tick labels on each axis at least
+            for (const QString& title : {c.HeaderText(), c.AxisTitle(QxAxisY)})
+                EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end()) << title.toStdString();
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "DbaseWinEntry.h"
 #include "QxChart2D.h"
@@ -377,6 +378,56 @@ TEST(PrintChartOut, APrintedChartKeepsItsShapeOnThePage) {
     const QString all = QString::fromUtf8(text.readAllStandardOutput());
     for (const char* want : {"Yield vs. Temperature", "Temperature, C"})
         EXPECT_TRUE(all.contains(QString::fromLatin1(want))) << want;
+}
+
+// A bar chart of values far from 0 (a response between 0.021 and 0.054)
+// printed into a PDF file, the page rendered at the screen's resolution:
+// every bar is whole, the first and the last too, all stand on the value
+// axis's 0 and their lengths are in the values' proportions.  Its x bounds
+// are the data range, as a chart window's full load sets them.
+TEST(PrintChartOut, PrintedBarsStandOnZeroAndAreWhole) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "poppler-utils missing";
+    const std::vector<double> ys = {0.021, 0.035, 0.054, 0.030, 0.048, 0.041, 0.026, 0.052};
+    QWidget window;
+    window.resize(640, 400);
+    auto* c = new QxChart2D(&window);
+    c->resize(window.size());
+    {
+        QxChart2D::Batch batch(*c);
+        c->SetGroupType(QxChartBar);
+        c->SetLineColor(QColor(0, 0, 255));
+        c->SetHeaderShown(true);
+        c->SetHeaderText("Yield vs. Trial Number");
+        c->SetAxisTitle(QxAxisX, "Trial Number");
+        c->SetAxisTitle(QxAxisY, "Yield, g");
+        c->SetAxisAnnotation(QxAxisX, 1);
+        c->SetYValues(ys);
+        c->SetAxisMin(QxAxisX, c->AxisDataMin(QxAxisX));
+        c->SetAxisMax(QxAxisX, c->AxisDataMax(QxAxisX));
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SaveShot(window, "bars-on-screen.png");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("bars.pdf");
+    ASSERT_TRUE(PrintChartToPdf(window, pdf));
+    QProcess raster;
+    raster.start("pdftoppm",
+                 {"-r", QString::number(c->logicalDpiX()), "-png", "-singlefile", pdf, dir.filePath("page")});
+    ASSERT_TRUE(raster.waitForFinished());
+    QImage page(dir.filePath("page.png"));
+    ASSERT_FALSE(page.isNull());
+    SaveShot(page, "bars-printed.png");
+
+    std::vector<QRect> bars = Blobs(page, Qt::blue);
+    std::sort(bars.begin(), bars.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    ASSERT_EQ(bars.size(), ys.size());
+    for (size_t i = 0; i < bars.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_NEAR(bars[i].width(), bars[2].width(), 2);
+        EXPECT_NEAR(bars[i].bottom(), bars[2].bottom(), 1);
+        EXPECT_NEAR(bars[i].height() / static_cast<double>(bars[2].height()), ys[i] / ys[2], 0.03);
+    }
 }
 
 }  // namespace

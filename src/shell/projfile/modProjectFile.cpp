@@ -379,11 +379,17 @@ bool OpenProjectFile() {
         const FileIdentity opened = IdentityOf(file);
         file.close();
         // Chart file names are used only as plain names in the project's
-        // folder; any other name counts as a chart whose file failed.
-        for (ChartRec& c : staged.ChartInfoList)
-            if (!c.ChartFileName.empty() && c.ChartFileName != "F" && !IsPlainChartFileName(c.ChartFileName))
-                c.ChartFileName = "F";
+        // folder; any other name counts as a chart whose file failed (and is
+        // kept aside, so that the chart windows can say why they stay closed).
+        std::vector<std::string> refused(staged.ChartInfoList.size());
+        for (int32_t i = 0; i < staged.ChartInfoList.Count(); ++i) {
+            ChartRec& c = staged.ChartInfoList[i];
+            if (c.ChartFileName.empty() || c.ChartFileName == "F" || IsPlainChartFileName(c.ChartFileName)) continue;
+            refused[static_cast<size_t>(i)] = c.ChartFileName;
+            c.ChartFileName = "F";
+        }
         PFile.Staging = std::move(staged);
+        PFile.RefusedChartFileNames = std::move(refused);
 
         replaced = true;  // from here on the open project gives way to the file's
         PFile.LastSeen = {path, opened};

@@ -2,6 +2,7 @@
 #pragma once
 #include <QtGlobal>
 #include <string>
+#include <vector>
 
 #include "ProjectFileWindows.h"
 #include "QNPCodec.h"
@@ -26,6 +27,9 @@ struct ProjectFileState {
     ProjectFileWindows* WindowsPtr = nullptr;
     CheckedFileSet* SaveFiles = nullptr;
     ProjectFileStamp LastSeen;
+    // Of the file last opened, by chart definition: a chart file name that
+    // was not a plain name (and so was read as "F"); empty for the others.
+    std::vector<std::string> RefusedChartFileNames;
 };
 extern ProjectFileState PFile;
 
