@@ -76,9 +76,10 @@ void MakeDefinedTwoVariableProject() {
     e.RVarInfoList[0].Name = "Yield";
     e.RVarInfoList[0].Unit = "%";
     e.MdiWinInfo.ProjCaption = "Mill";
+    // Every third menu slot on, but Calculate New Trial: a project only defined has no simplex to step from.
     for (int32_t i = 0; i < MCStatusRec::NoOfMenuSlots; ++i) {
-        e.MCStatus.MenuStateWanted[i] = i % 3 == 0 ? 1 : 0;
-        e.MCStatus.MenuStateApplied[i] = i % 3 == 0 ? 1 : 0;
+        e.MCStatus.MenuStateWanted[i] = i % 3 == 0 && i != QNPCalculateNewTrialSlot ? 1 : 0;
+        e.MCStatus.MenuStateApplied[i] = i % 3 == 0 && i != QNPCalculateNewTrialSlot ? 1 : 0;
     }
     for (int32_t i = 0; i < MCStatusRec::NoOfToolbarSlots; ++i) {
         e.MCStatus.ToolbarStateWanted[i] = i % 2;

@@ -81,6 +81,19 @@ std::string SaveFailedText(const std::string& path, const CheckedFileSet& files,
     return "The project could not be saved to " + path + ": " + why + ". " + kept;
 }
 
+// The state about to be saved keeps the rules that every file read keeps:
+// a file that open would refuse is never written.  One that breaks a rule
+// is reported, and false returned, before anything is written.
+bool KeepsTheRules(const std::string& path) {
+    try {
+        CheckProjectToSave(Eng, {Eng.NoOfCVar, Eng.NoOfRVar, Eng.SimplexDim});
+        return true;
+    } catch (const QNPFormatError& e) {
+        FileMessage(SaveRefusedText(path, std::string("it is damaged: ") + e.what()));
+        return false;
+    }
+}
+
 // The file at `path` was replaced or written by someone else since this
 // program last opened or saved it there.
 bool ChangedOnDisk(const std::string& path) {
@@ -229,6 +242,7 @@ bool SaveProjectFile() {
             ReportTooLong(e, path);
             return;
         }
+        if (!KeepsTheRules(path)) return;
         if (const std::string why = SaveTargetProblem(QPath(path)); !why.empty()) {
             FileMessage(SaveRefusedText(path, why));
             return;
@@ -272,6 +286,12 @@ bool SaveProjectFile() {
         h.NoOfCVar = Eng.NoOfCVar;
         h.NoOfRVar = Eng.NoOfRVar;
         h.SimplexDim = Eng.SimplexDim;
+        // The chart code named the chart files: the state is checked again as it is written.
+        if (!KeepsTheRules(path)) {
+            files.Discard();
+            putChartNamesBack();
+            return;
+        }
 
         CheckedFileWriter& out = files.Add(path);
         bool written = files.Ok();
