@@ -868,6 +868,26 @@ void CheckCountRanges(const ProjectParts& s) {
         if (c.Value < 0 || c.Value > QNPMaxCount) Disagree(std::string("the ") + c.Name + " is " + Num(c.Value));
 }
 
+// The phase flags are 1 or 0 (the program tests them both ways), and each
+// phase comes after the one before.
+void CheckPhase(const ProjectParts& s) {
+    const ProjStatusRec& ps = s.ProjStatus;
+    const struct {
+        const char* Phase;
+        int32_t Flag;
+    } phases[] = {{"the project is defined", ps.ProjDefined},
+                  {"the first simplex is initialized", ps.FirstSimInitialized},
+                  {"the first simplex has its responses", ps.FirstSimEvaluated},
+                  {"the first move is made", ps.FirstReflectionDone}};
+    for (size_t i = 0; i < std::size(phases); ++i) {
+        if (phases[i].Flag != 0 && phases[i].Flag != 1)
+            Disagree(std::string("the mark that ") + phases[i].Phase + " is " + Num(phases[i].Flag) +
+                     ", neither 1 nor 0");
+        if (i > 0 && phases[i].Flag == 1 && phases[i - 1].Flag != 1)
+            Disagree(std::string("the file marks that ") + phases[i].Phase + ", but not that " + phases[i - 1].Phase);
+    }
+}
+
 int32_t SlotsInUse(const DynList<int32_t>& cvarInUse) {
     return static_cast<int32_t>(std::count(cvarInUse.begin(), cvarInUse.end(), 1));
 }
@@ -944,6 +964,18 @@ void CheckDecimals(const ProjectParts& s) {
             Disagree("the control variable in slot " + Num(i) + " is rounded to " + Num(d) +
                      " decimals, outside 0 to 9");
     }
+}
+
+// The step reads the simplex method and the reevaluation setting as the
+// project dialog sets them (method 2 comes only from files); the reset's -1
+// belongs to a program without a project.
+void CheckAlgorithmCodes(const ProjectParts& s) {
+    if (NoProject(s)) return;
+    const AlgoRec& a = s.AlgoInfo;
+    if (a.SimplexMethod != MethodBasic && a.SimplexMethod != MethodModified && a.SimplexMethod != MethodKeepCentroid)
+        Disagree("the simplex method is " + Num(a.SimplexMethod) + ", none of 0, 1 and 2");
+    if (a.ReEvSetting != ReEvNoVarPlus1 && a.ReEvSetting != ReEvNoVarPlus3)
+        Disagree("the reevaluation setting is " + Num(a.ReEvSetting) + ", neither 1 nor 3");
 }
 
 // Each window the file re-creates takes its caption (and a chart its
@@ -1090,6 +1122,7 @@ void CheckTrialLists(const TrialRec& t, const char* name, int32_t index, int32_t
 void CheckTrials(const ProjectParts& s) {
     const int32_t slots = s.ProjStatus.NoOfCVarSlots, responses = s.Header.NoOfRVar, k = s.Header.SimplexDim;
     const bool inUse = TrialsInUse(s);
+    if (inUse && k < 1) Disagree("the simplex dimension is " + Num(k) + ", too small for a simplex to move");
     if (inUse && s.CurrSimList.Count() != k + 1)
         Disagree("the current simplex has " + Count(s.CurrSimList.Count(), "vertex", "vertices") +
                  ", but the simplex dimension " + Num(k) + " gives " + Num(k + 1));
@@ -1125,7 +1158,19 @@ void CheckProposedTrial(const TrialRec& t, const char* name, bool newest, const 
 
 void CheckProposedTrials(const ProjectParts& s) {
     const bool pending = s.ProjStatus.ReEvPending == -1;
-    if (s.ProjStatus.FirstReflectionDone == 1) CheckProposedTrial(s.EvTrial, "the proposed trial", !pending, s);
+    if (s.ProjStatus.FirstReflectionDone == 1) {
+        CheckProposedTrial(s.EvTrial, "the proposed trial", !pending, s);
+        // The step's decision is the type of the candidate proposed.  One
+        // proposed after the reflection leaves the reflection (proposed
+        // before) to be taken into the simplex by the next step: it names its row.
+        const int32_t type = s.CurrTrialInfo.EvTrialType;
+        if (type < TrialTypeR || type > TrialTypeE)
+            Disagree("the proposed trial is of type " + Num(type) + ", not a candidate of a step");
+        const int32_t row = s.RTrial.TrackNo, rows = s.MainDbaseList.Count();
+        if (type != TrialTypeR && (row < -1 || row >= rows))
+            Disagree("the reflection candidate names row " + Num(row) + ", but the trial database holds " +
+                     Count(rows, "trial", "trials"));
+    }
     if (pending) CheckProposedTrial(s.ReEvTrial, "the reevaluation trial", true, s);
 }
 
@@ -1155,8 +1200,10 @@ void CheckMenuPhase(const ProjectParts& s) {
 void CheckProject(const ProjectParts& s) {
     CheckNumbersFinite(s);
     CheckCountRanges(s);
+    CheckPhase(s);
     CheckDefinitionCounts(s);
     CheckDecimals(s);
+    CheckAlgorithmCodes(s);
     CheckWindowCounts(s);
     CheckChartFiles(s);
     CheckListCounts(s);
