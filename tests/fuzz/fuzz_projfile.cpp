@@ -11,12 +11,12 @@
 //   opened project ("Reevaluate now?" answered Yes or No as the input's
 //   first byte says), and what it leaves keeps the rules that Save checks,
 //   is read by the windows, and saves and reads back as written.
-// Any error report on the way aborts the run, but for one that is out of
-// scope here: an overflow reported by the step on a file that holds a number
-// of magnitude 1E+100 or more.  Numbers that large are to be refused where
-// they are typed, and a step whose arithmetic overflows is to fail as a
-// whole; the engine's side of that is not the file's.  Those inputs are
-// counted and printed at the end of the run.
+// Any error report on the way aborts the run, but for an overflow that is
+// out of scope here: on a file that holds a number of magnitude 1E+100 or
+// more, the step reports an overflow or leaves a number infinite.  Numbers
+// that large are to be refused where they are typed, and a step whose
+// arithmetic overflows is to fail as a whole; the engine's side of that is
+// not the file's.  Those inputs are counted and printed at the end of the run.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -68,23 +68,27 @@ public:
     }
 };
 
-// The magnitude from which the out-of-scope overflow above is taken.
+// The magnitude from which an overflow is out of scope.
 constexpr double kHugeNumber = 1E+100;
 
 bool Huge(double x) { return !(std::fabs(x) < kHugeNumber); }
+bool NotFinite(double x) { return !std::isfinite(x); }
 
-bool HoldsHugeNumbers(const QNPStagingRec& s) {
-    auto trial = [](const TrialRec& t) {
-        return Huge(t.UsedMemb) || Huge(t.CurrMemb) || std::any_of(t.CVarVal.begin(), t.CVarVal.end(), Huge) ||
-               std::any_of(t.RVarVal.begin(), t.RVarVal.end(), Huge);
+// Whether a number of the project (a file's staging copy or the engine's
+// variables) is such that `is` says so.
+template <class Src>
+bool HoldsNumber(const Src& s, bool (*is)(double)) {
+    auto trial = [is](const TrialRec& t) {
+        return is(t.UsedMemb) || is(t.CurrMemb) || std::any_of(t.CVarVal.begin(), t.CVarVal.end(), is) ||
+               std::any_of(t.RVarVal.begin(), t.RVarVal.end(), is);
     };
     for (const CVarRec& c : s.CVarInfoList)
-        if (Huge(c.StepSize) || Huge(c.RefValue)) return true;
+        if (is(c.StepSize) || is(c.RefValue)) return true;
     for (const RVarRec& r : s.RVarInfoList)
         for (double x : {r.Reserved, r.Influence, r.MFunction, r.LowLimit, r.HighLimit, r.TargetValue})
-            if (Huge(x)) return true;
+            if (is(x)) return true;
     for (double x : {s.AlgoInfo.RCoeff, s.AlgoInfo.CposCoeff, s.AlgoInfo.CnegCoeff, s.AlgoInfo.ECoeff})
-        if (Huge(x)) return true;
+        if (is(x)) return true;
     for (const TrialRec* t : {&s.RTrial, &s.CwTrial, &s.CrTrial, &s.ETrial, &s.EvTrial, &s.ReEvTrial})
         if (trial(*t)) return true;
     return std::any_of(s.CurrSimList.begin(), s.CurrSimList.end(), trial) ||
@@ -196,14 +200,15 @@ std::string OpenAndSave(const QNPStagingRec& decoded) {
 void CalculateAndSave(const QNPStagingRec& decoded, AbortOnReport& host, uint8_t firstByte) {
     const DynList<int32_t>& menu = Eng.MCStatus.MenuStateWanted;
     if (QNPCalculateNewTrialSlot >= menu.Count() || menu[QNPCalculateNewTrialSlot] != 1) return;
-    host.HugeNumbers = HoldsHugeNumbers(decoded);
+    host.HugeNumbers = HoldsNumber(decoded, Huge);
     host.Overflowed = false;
     host.ReEvaluateAnswer = (firstByte & 1) ? MessageAnswerYes : 7;
     host.Stepping = true;
     ++Stepped;
     CalculateNextTrial();
     host.Stepping = false;
-    if (host.Overflowed) {
+    // An overflow that the step reported, or that left a number infinite.
+    if (host.Overflowed || (host.HugeNumbers && HoldsNumber(Eng, NotFinite))) {
         ++OutOfScope;
         return;
     }

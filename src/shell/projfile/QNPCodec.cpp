@@ -804,10 +804,13 @@ void CheckFinite(double v, const std::string& where) {
     Disagree(std::string("a number is ") + (std::isnan(v) ? "not a number (NaN)" : "infinite") + " (in " + where + ")");
 }
 
+// Whether every number of `v` is finite (its exponent bits are not all set),
+// in a loop without branches.
 bool AllFinite(const std::vector<double>& v) {
-    bool finite = true;
-    for (double x : v) finite = finite && std::isfinite(x);
-    return finite;
+    constexpr uint64_t exponent = 0x7FF0000000000000;
+    uint64_t bad = 0;
+    for (double x : v) bad |= (std::bit_cast<uint64_t>(x) & exponent) == exponent;
+    return bad == 0;
 }
 
 void CheckTrialFinite(const TrialRec& t, const char* name, int32_t index) {
@@ -1219,5 +1222,12 @@ void CheckProject(const ProjectParts& s) {
 void CheckStagedProject(const QNPStagingRec& s) { CheckProject(PartsOf(s, s.Header)); }
 
 void CheckProjectToSave(const EngineState& e, const QNPHeaderRec& header) { CheckProject(PartsOf(e, header)); }
+
+void CheckChartFilesToSave(const EngineState& e) {
+    const QNPHeaderRec header{e.NoOfCVar, e.NoOfRVar, e.SimplexDim};
+    const ProjectParts s = PartsOf(e, header);
+    CheckWindowCounts(s);
+    CheckChartFiles(s);
+}
 
 }  // namespace quendrix

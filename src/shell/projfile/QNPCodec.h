@@ -232,6 +232,9 @@ void CheckStagedProject(const QNPStagingRec& s);
 // The same rules on the engine's variables as a save writes them, under the
 // header `header`: a save checks them before it writes anything.
 void CheckProjectToSave(const EngineState& e, const QNPHeaderRec& header);
+// The rules on what the chart code sets while a save is under way (the
+// chart files' names): a save checks them again once it has named them.
+void CheckChartFilesToSave(const EngineState& e);
 
 // The slot of Optimize > Calculate New Trial in the menu states.
 inline constexpr int32_t QNPCalculateNewTrialSlot = 24;

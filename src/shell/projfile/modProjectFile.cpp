@@ -81,12 +81,13 @@ std::string SaveFailedText(const std::string& path, const CheckedFileSet& files,
     return "The project could not be saved to " + path + ": " + why + ". " + kept;
 }
 
-// The state about to be saved keeps the rules that every file read keeps:
-// a file that open would refuse is never written.  One that breaks a rule
-// is reported, and false returned, before anything is written.
-bool KeepsTheRules(const std::string& path) {
+// The state about to be saved keeps the rules that every file read keeps
+// (`check` checks them): a file that open would refuse is never written.
+// One that breaks a rule is reported, and false returned, before anything
+// is written.
+bool KeepsTheRules(const std::string& path, void (*check)()) {
     try {
-        CheckProjectToSave(Eng, {Eng.NoOfCVar, Eng.NoOfRVar, Eng.SimplexDim});
+        check();
         return true;
     } catch (const QNPFormatError& e) {
         FileMessage(SaveRefusedText(path, std::string("it is damaged: ") + e.what()));
@@ -242,7 +243,7 @@ bool SaveProjectFile() {
             ReportTooLong(e, path);
             return;
         }
-        if (!KeepsTheRules(path)) return;
+        if (!KeepsTheRules(path, [] { CheckProjectToSave(Eng, {Eng.NoOfCVar, Eng.NoOfRVar, Eng.SimplexDim}); })) return;
         if (const std::string why = SaveTargetProblem(QPath(path)); !why.empty()) {
             FileMessage(SaveRefusedText(path, why));
             return;
@@ -286,8 +287,8 @@ bool SaveProjectFile() {
         h.NoOfCVar = Eng.NoOfCVar;
         h.NoOfRVar = Eng.NoOfRVar;
         h.SimplexDim = Eng.SimplexDim;
-        // The chart code named the chart files: the state is checked again as it is written.
-        if (!KeepsTheRules(path)) {
+        // The chart code has named the chart files: their rules are checked again.
+        if (!KeepsTheRules(path, [] { CheckChartFilesToSave(Eng); })) {
             files.Discard();
             putChartNamesBack();
             return;
