@@ -46,6 +46,29 @@ protected:
         EXPECT_TRUE(TakeStoredState() == before) << what;
         EXPECT_TRUE(PFile.Staging == staged) << what;
     }
+
+    // One part of a good file damaged, and what the message says of it.
+    struct Damage {
+        const char* what;
+        std::function<void(QNPStagingRec&)> damage;
+        const char* says;  // part of the message
+    };
+    // Each damage of `good` is refused with one message that says so.
+    template <size_t N>
+    void ExpectEachRefused(const QNPStagingRec& good, const Damage (&cases)[N]) {
+        for (const Damage& c : cases) {
+            QNPStagingRec s = good;
+            c.damage(s);
+            s.CVarInfoListLen = s.CVarInfoList.UBound();
+            s.ChartInfoListLen = s.ChartInfoList.UBound();
+            s.CurrSimListLen = s.CurrSimList.UBound();
+            ExpectRefused(EncodeStaging(s), c.what);
+            ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
+            EXPECT_NE(HostRec.Texts[0].find("is not a Quendrix project file, or it is damaged: "), std::string::npos)
+                << HostRec.Texts[0];
+            EXPECT_NE(HostRec.Texts[0].find(c.says), std::string::npos) << c.what << ": " << HostRec.Texts[0];
+        }
+    }
 };
 
 TEST_F(ProjectFileBadFiles, FileCutAtEveryByteIsRefused) {
@@ -148,12 +171,7 @@ TEST_F(ProjectFileBadFiles, PartsThatDisagreeAndNumbersThatAreNotFiniteAreRefuse
     ASSERT_NO_THROW(DecodeProjectFile(good.data(), good.size(), rich));
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    struct Case {
-        const char* what;
-        std::function<void(QNPStagingRec&)> damage;
-        const char* says;  // part of the message
-    };
-    const Case cases[] = {
+    const Damage cases[] = {
         {"65536 control variables, 3 stored", [](QNPStagingRec& s) { s.Header.NoOfCVar = 65536; },
          "the number of control variables is 65536, but 2 of the 3 control-variable slots are in use"},
         {"7 responses, 2 stored", [](QNPStagingRec& s) { s.Header.NoOfRVar = 7; },
@@ -174,7 +192,10 @@ TEST_F(ProjectFileBadFiles, PartsThatDisagreeAndNumbersThatAreNotFiniteAreRefuse
          "the number of control-variable slots is 4, but the list of slots in use has 3 entries"},
         {"a fourth control-variable definition", [](QNPStagingRec& s) { s.CVarInfoList.emplace_back(); },
          "the number of control-variable slots is 3, but the file holds 4 control-variable definitions"},
-        {"every slot removed", [](QNPStagingRec& s) { s.ProjStatus.CVarInUse = DynList<int32_t>({-1, -1, -1}); },
+        {"every slot removed",
+         [](QNPStagingRec& s) {
+             s.ProjStatus.CVarInUse = DynList<int32_t>({-1, -1, -1});
+         },
          "none of the 3 control-variable slots is in use"},
         {"the removed slot back in use", [](QNPStagingRec& s) { s.ProjStatus.CVarInUse[1] = 1; },
          "the number of control variables is 2, but 3 of the 3 control-variable slots are in use"},
@@ -184,7 +205,8 @@ TEST_F(ProjectFileBadFiles, PartsThatDisagreeAndNumbersThatAreNotFiniteAreRefuse
          "the simplex dimension is 1, but 2 control variables give 2"},
         {"fill variable past the slots", [](QNPStagingRec& s) { s.ProjStatus.MixFillCVarIndex = 3; },
          "the fill variable of the mixture is slot 3, outside the 3 control-variable slots"},
-        {"fill variable removed", [](QNPStagingRec& s) {
+        {"fill variable removed",
+         [](QNPStagingRec& s) {
              s.ProjStatus.CVarInUse = DynList<int32_t>({1, 1, -1});
              s.ProjStatus.MixFillCVarIndex = 2;
          },
@@ -211,14 +233,16 @@ TEST_F(ProjectFileBadFiles, PartsThatDisagreeAndNumbersThatAreNotFiniteAreRefuse
          "the current simplex has 3 vertices, but the simplex dimension 1 gives 2"},
         {"a database row without its second response", [](QNPStagingRec& s) { s.MainDbaseList[3].RVarVal.pop_back(); },
          "row 3 of the trial database has 1 response value for 2 responses"},
-        {"a vertex with a fourth slot", [](QNPStagingRec& s) {
+        {"a vertex with a fourth slot",
+         [](QNPStagingRec& s) {
              s.CurrSimList[1].CVarStatus.push_back(1);
              s.CurrSimList[1].CVarVal.push_back(1.0);
          },
          "vertex 1 of the current simplex has 4 control-variable values for 3 slots"},
         {"a mark without its value", [](QNPStagingRec& s) { s.MainDbaseList[4].CVarVal.pop_back(); },
          "row 4 of the trial database has 3 control-variable marks but 2 control-variable values"},
-        {"an expansion candidate with a fourth slot", [](QNPStagingRec& s) {
+        {"an expansion candidate with a fourth slot",
+         [](QNPStagingRec& s) {
              s.ETrial.CVarStatus.push_back(1);
              s.ETrial.CVarVal.push_back(1.0);
          },
@@ -226,17 +250,7 @@ TEST_F(ProjectFileBadFiles, PartsThatDisagreeAndNumbersThatAreNotFiniteAreRefuse
         {"a reevaluation trial with a third response", [](QNPStagingRec& s) { s.ReEvTrial.RVarVal.push_back(0.0); },
          "the reevaluation trial has 3 response values for 2 responses"},
     };
-    for (const Case& c : cases) {
-        QNPStagingRec s = rich;
-        c.damage(s);
-        s.CVarInfoListLen = s.CVarInfoList.UBound();
-        s.CurrSimListLen = s.CurrSimList.UBound();
-        ExpectRefused(EncodeStaging(s), c.what);
-        ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
-        EXPECT_NE(HostRec.Texts[0].find("is not a Quendrix project file, or it is damaged: "), std::string::npos)
-            << HostRec.Texts[0];
-        EXPECT_NE(HostRec.Texts[0].find(c.says), std::string::npos) << c.what << ": " << HostRec.Texts[0];
-    }
+    ExpectEachRefused(rich, cases);
 }
 
 // What a valid project holds beyond its counts: each case damages one part of
@@ -256,12 +270,7 @@ TEST_F(ProjectFileBadFiles, PartsThatLaterStepsRelyOnAreRefused) {
         t.CVarVal = DynList<double>({0.0});
         t.RVarVal = DynList<double>({0.0});
     };
-    struct Case {
-        const char* what;
-        std::function<void(QNPStagingRec&)> damage;
-        const char* says;  // part of the message
-    };
-    const Case cases[] = {
+    const Damage cases[] = {
         {"a pending reevaluation with the reset trial's one-value lists",
          [&](QNPStagingRec& s) { resetLists(s.ReEvTrial); },
          "the reevaluation trial has 1 control-variable value for 3 slots"},
@@ -329,16 +338,7 @@ TEST_F(ProjectFileBadFiles, PartsThatLaterStepsRelyOnAreRefused) {
          [](QNPStagingRec& s) { s.ProjStatus.FirstSimEvaluated = 0; },
          "the file marks that the first move is made, but not that the first simplex has its responses"},
     };
-    for (const Case& c : cases) {
-        QNPStagingRec s = rich;
-        c.damage(s);
-        s.ChartInfoListLen = s.ChartInfoList.UBound();
-        ExpectRefused(EncodeStaging(s), c.what);
-        ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
-        EXPECT_NE(HostRec.Texts[0].find("is not a Quendrix project file, or it is damaged: "), std::string::npos)
-            << HostRec.Texts[0];
-        EXPECT_NE(HostRec.Texts[0].find(c.says), std::string::npos) << c.what << ": " << HostRec.Texts[0];
-    }
+    ExpectEachRefused(rich, cases);
 }
 
 // A defined project whose first simplex is not yet computed keeps the reset's

@@ -191,16 +191,21 @@ TEST_F(ProjectFileValidStates, EveryCommandOfTutorialBSavesAndOpensAgain) {
     EXPECT_GT(Opened, 60);
 }
 
-TEST_F(ProjectFileValidStates, EveryCommandOfTutorialAOnAMixtureSavesAndOpensAgain) {
-    DefineProject(3, 1, 3, 1);  // glycerol, propylene glycol and water (the fill), in %
-    Eng.BasicInfo.ProjTitle = "Tutorial A";
-    const double refs[] = {30.0, 30.0, 40.0};
+// A mixture of three components in %, the last the fill, stepped by 10
+// from `refs`; one response maximized up to `high`.
+void DefineMixtureOfThree(const std::array<double, 3>& refs, double high) {
+    DefineProject(3, 1, 3, 1);
     for (int32_t i = 0; i < 3; ++i) {
         Eng.CVarInfoList[i].StepSize = 10.0;
-        Eng.CVarInfoList[i].RefValue = refs[i];
+        Eng.CVarInfoList[i].RefValue = refs[static_cast<size_t>(i)];
         Eng.CVarInfoList[i].Unit = "%";
     }
-    Eng.RVarInfoList[0].HighLimit = 50.0;
+    Eng.RVarInfoList[0].HighLimit = high;
+}
+
+TEST_F(ProjectFileValidStates, EveryCommandOfTutorialAOnAMixtureSavesAndOpensAgain) {
+    DefineMixtureOfThree({30.0, 30.0, 40.0}, 50.0);  // glycerol, propylene glycol and water (the fill)
+    Eng.BasicInfo.ProjTitle = "Tutorial A";
     SaveAndOpen("defined");
     Process = TutorialAReponse;
     Run(25);
@@ -221,16 +226,7 @@ void DefineTutorialC() {
 
 // A mixture of three whose response grows with the first two components:
 // the simplex runs into mixtures without water and steps over them.
-void DefineMixtureToTheEdge() {
-    DefineProject(3, 1, 3, 1);
-    const double refs[] = {40.0, 40.0, 20.0};
-    for (int32_t i = 0; i < 3; ++i) {
-        Eng.CVarInfoList[i].StepSize = 10.0;
-        Eng.CVarInfoList[i].RefValue = refs[i];
-        Eng.CVarInfoList[i].Unit = "%";
-    }
-    Eng.RVarInfoList[0].HighLimit = 100.0;
-}
+void DefineMixtureToTheEdge() { DefineMixtureOfThree({40.0, 40.0, 20.0}, 100.0); }
 
 // The other ways through a run: each simplex method, reevaluations declined,
 // settings of the user's own with and without Restart, and the simplex
