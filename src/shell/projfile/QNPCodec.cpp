@@ -1122,6 +1122,14 @@ void CheckTrialLists(const TrialRec& t, const char* name, int32_t index, int32_t
              Count(responses, "response", "responses"));
 }
 
+// A step counts the moves a vertex is retained through, one more at a time
+// (and a vertex chosen by hand brings its row's count along).
+void CheckTimesRetained(const TrialRec& t, const char* name, int32_t index) {
+    if (t.TimesRet < 0 || t.TimesRet > QNPMaxCount)
+        Disagree(Named(name, index) + " has been retained " + Num(t.TimesRet) + " times, outside 0 to " +
+                 Num(QNPMaxCount));
+}
+
 void CheckTrials(const ProjectParts& s) {
     const int32_t slots = s.ProjStatus.NoOfCVarSlots, responses = s.Header.NoOfRVar, k = s.Header.SimplexDim;
     const bool inUse = TrialsInUse(s);
@@ -1134,10 +1142,14 @@ void CheckTrials(const ProjectParts& s) {
         Disagree("the trial database holds " + Count(s.MainDbaseList.Count(), "trial", "trials") +
                  ", fewer than the " + Num(k + 1) + " vertices of the first simplex");
     const TrialFit stored = inUse ? TrialFit::Exact : TrialFit::Paired;
-    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i)
+    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i) {
         CheckTrialLists(s.CurrSimList[i], "vertex # of the current simplex", i, slots, responses, stored);
-    for (int32_t r = 0; r < s.MainDbaseList.Count(); ++r)
+        CheckTimesRetained(s.CurrSimList[i], "vertex # of the current simplex", i);
+    }
+    for (int32_t r = 0; r < s.MainDbaseList.Count(); ++r) {
         CheckTrialLists(s.MainDbaseList[r], "row # of the trial database", r, slots, responses, stored);
+        CheckTimesRetained(s.MainDbaseList[r], "row # of the trial database", r);
+    }
     for (const NamedTrial& t : SixTrials(s)) CheckTrialLists(*t.Trial, t.Name, -1, slots, responses, TrialFit::AtMost);
 }
 
@@ -1174,7 +1186,15 @@ void CheckProposedTrials(const ProjectParts& s) {
             Disagree("the reflection candidate names row " + Num(row) + ", but the trial database holds " +
                      Count(rows, "trial", "trials"));
     }
-    if (pending) CheckProposedTrial(s.ReEvTrial, "the reevaluation trial", true, s);
+    if (!pending) return;
+    CheckProposedTrial(s.ReEvTrial, "the reevaluation trial", true, s);
+    // Its responses are averaged with those of the earlier evaluations found.
+    const ReEvInfoRec& re = s.ReEvInfo;
+    const int32_t rows = s.MainDbaseList.Count();
+    for (int32_t i = 0; i < re.NoOfReEvFound; ++i)
+        if (re.ReEvFoundTrackNo[i] < 0 || re.ReEvFoundTrackNo[i] >= rows)
+            Disagree("earlier evaluation " + Num(i) + " of the reevaluated trial names row " +
+                     Num(re.ReEvFoundTrackNo[i]) + ", but the trial database holds " + Count(rows, "trial", "trials"));
 }
 
 // From the first simplex on, the next trial's number is the last number
