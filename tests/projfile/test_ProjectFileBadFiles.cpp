@@ -336,9 +336,12 @@ TEST_F(ProjectFileBadFiles, PartsThatLaterStepsRelyOnAreRefused) {
          },
          "the menu offers Calculate New Trial before the first simplex has its responses"},
         {"a vertex retained 2147483647 times", [](QNPStagingRec& s) { s.CurrSimList[0].TimesRet = 0x7FFFFFFF; },
-         "vertex 0 of the current simplex has been retained 2147483647 times, outside 0 to 10000000"},
+         "vertex 0 of the current simplex has been retained 2147483647 times, outside 0 to the 7 trials of the "
+         "database"},
         {"a row retained -1 times", [](QNPStagingRec& s) { s.MainDbaseList[2].TimesRet = -1; },
          "row 2 of the trial database has been retained -1 times"},
+        {"the proposed trial retained 8 times", [](QNPStagingRec& s) { s.EvTrial.TimesRet = 8; },
+         "the proposed trial has been retained 8 times"},
         {"a first move marked 234", [](QNPStagingRec& s) { s.ProjStatus.FirstReflectionDone = 234; },
          "the mark that the first move is made is 234, neither 1 nor 0"},
         {"a first move before the first simplex's responses",

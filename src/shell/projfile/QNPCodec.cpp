@@ -1122,12 +1122,13 @@ void CheckTrialLists(const TrialRec& t, const char* name, int32_t index, int32_t
              Count(responses, "response", "responses"));
 }
 
-// A step counts the moves a vertex is retained through, one more at a time
-// (and a vertex chosen by hand brings its row's count along).
-void CheckTimesRetained(const TrialRec& t, const char* name, int32_t index) {
-    if (t.TimesRet < 0 || t.TimesRet > QNPMaxCount)
-        Disagree(Named(name, index) + " has been retained " + Num(t.TimesRet) + " times, outside 0 to " +
-                 Num(QNPMaxCount));
+// A step counts the moves a vertex is retained through, one more with each
+// trial it adds to the database; a vertex chosen by hand brings its row's
+// count along, and a trial that enters the simplex brings its own.
+void CheckTimesRetained(const TrialRec& t, const char* name, int32_t index, int32_t rows) {
+    if (t.TimesRet < 0 || t.TimesRet > rows)
+        Disagree(Named(name, index) + " has been retained " + Num(t.TimesRet) + " times, outside 0 to the " +
+                 Count(rows, "trial", "trials") + " of the database");
 }
 
 void CheckTrials(const ProjectParts& s) {
@@ -1144,11 +1145,11 @@ void CheckTrials(const ProjectParts& s) {
     const TrialFit stored = inUse ? TrialFit::Exact : TrialFit::Paired;
     for (int32_t i = 0; i < s.CurrSimList.Count(); ++i) {
         CheckTrialLists(s.CurrSimList[i], "vertex # of the current simplex", i, slots, responses, stored);
-        CheckTimesRetained(s.CurrSimList[i], "vertex # of the current simplex", i);
+        CheckTimesRetained(s.CurrSimList[i], "vertex # of the current simplex", i, s.MainDbaseList.Count());
     }
     for (int32_t r = 0; r < s.MainDbaseList.Count(); ++r) {
         CheckTrialLists(s.MainDbaseList[r], "row # of the trial database", r, slots, responses, stored);
-        CheckTimesRetained(s.MainDbaseList[r], "row # of the trial database", r);
+        CheckTimesRetained(s.MainDbaseList[r], "row # of the trial database", r, s.MainDbaseList.Count());
     }
     for (const NamedTrial& t : SixTrials(s)) CheckTrialLists(*t.Trial, t.Name, -1, slots, responses, TrialFit::AtMost);
 }
@@ -1159,6 +1160,7 @@ void CheckTrials(const ProjectParts& s) {
 void CheckProposedTrial(const TrialRec& t, const char* name, bool newest, const ProjectParts& s) {
     CheckTrialLists(t, name, -1, s.ProjStatus.NoOfCVarSlots, s.Header.NoOfRVar, TrialFit::Exact);
     const int32_t rows = s.MainDbaseList.Count(), last = s.CurrTrialInfo.LastTrackNo;
+    CheckTimesRetained(t, name, -1, rows);
     if (newest && t.TrackNo != last)
         Disagree(std::string(name) + " names row " + Num(t.TrackNo) + ", but the newest trial is in row " + Num(last));
     if (t.TrackNo < -1 || t.TrackNo >= rows)
@@ -1185,6 +1187,7 @@ void CheckProposedTrials(const ProjectParts& s) {
         if (type != TrialTypeR && (row < -1 || row >= rows))
             Disagree("the reflection candidate names row " + Num(row) + ", but the trial database holds " +
                      Count(rows, "trial", "trials"));
+        if (type != TrialTypeR) CheckTimesRetained(s.RTrial, "the reflection candidate", -1, rows);
     }
     if (!pending) return;
     CheckProposedTrial(s.ReEvTrial, "the reevaluation trial", true, s);
