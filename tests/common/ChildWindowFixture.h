@@ -141,6 +141,10 @@ inline void SmallProjectWithTrials() {
     e.ProjStatus.LastNumTrialNo = e.CurrTrialInfo.LastTrialNo.Text();
     e.CurrTrialInfo.Evaluated = 0;
     e.EvTrial = e.MainDbaseList[5];  // proposed, not yet evaluated
+    // The candidates of the last step.
+    e.RTrial = e.MainDbaseList[3];
+    e.CwTrial = e.CrTrial = e.MainDbaseList[4];
+    e.ETrial = e.MainDbaseList[5];
     e.MdiWinInfo.ProjCaption = "project1";
 }
 

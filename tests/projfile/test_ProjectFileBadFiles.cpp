@@ -321,6 +321,13 @@ TEST_F(ProjectFileBadFiles, PartsThatLaterStepsRelyOnAreRefused) {
         {"the last trial number at the 32-bit limit",
          [](QNPStagingRec& s) { s.ProjStatus.LastNumTrialNo = "2147483647"; },
          "the number of the last trial is 2147483647, too large to number the next trial"},
+        {"a candidate of the last step without its lists",
+         [&](QNPStagingRec& s) {
+             s.ProjStatus.CVarChangeActive = 0;  // no restart to come
+             s.CwTrial.CVarStatus.clear();
+             s.CwTrial.CVarVal.clear();
+         },
+         "the contraction candidate C- has 0 control-variable values for 3 slots"},
         {"a step decision of type F", [](QNPStagingRec& s) { s.CurrTrialInfo.EvTrialType = TrialTypeF; },
          "the proposed trial is of type 4, not a candidate of a step"},
         {"the reflection before the contraction past the database", [](QNPStagingRec& s) { s.RTrial.TrackNo = 7; },

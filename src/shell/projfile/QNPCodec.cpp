@@ -1177,6 +1177,14 @@ void CheckProposedTrials(const ProjectParts& s) {
     const bool pending = s.ProjStatus.ReEvPending == -1;
     if (s.ProjStatus.FirstReflectionDone == 1) {
         CheckProposedTrial(s.EvTrial, "the proposed trial", !pending, s);
+        // The next step proposes a candidate of the last one or takes it into
+        // the simplex; only a restart to come (after an added control
+        // variable) computes them afresh for the new slots first.
+        if (s.ProjStatus.CVarChangeActive != -1)
+            for (const NamedTrial& t : SixTrials(s))
+                if (t.Trial != &s.EvTrial && t.Trial != &s.ReEvTrial)
+                    CheckTrialLists(*t.Trial, t.Name, -1, s.ProjStatus.NoOfCVarSlots, s.Header.NoOfRVar,
+                                    TrialFit::Exact);
         // The step's decision is the type of the candidate proposed.  One
         // proposed after the reflection leaves the reflection (proposed
         // before) to be taken into the simplex by the next step: it names its row.
