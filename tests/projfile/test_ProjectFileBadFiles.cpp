@@ -312,6 +312,15 @@ TEST_F(ProjectFileBadFiles, PartsThatLaterStepsRelyOnAreRefused) {
         {"an earlier evaluation of the reevaluated trial past the database",
          [](QNPStagingRec& s) { s.ReEvInfo.ReEvFoundTrackNo[1] = 7; },
          "earlier evaluation 1 of the reevaluated trial names row 7, but the trial database holds 7 trials"},
+        {"an earlier evaluation of the last reevaluation past the database",
+         [](QNPStagingRec& s) {
+             s.ProjStatus.ReEvPending = 0;
+             s.EvTrial = s.MainDbaseList[6];
+             s.ReEvInfo.ReEvFoundTrackNo[0] = 16777216;
+         },
+         "earlier evaluation 0 of the reevaluated trial names row 16777216"},
+        {"a vertex labelled otherwise than its row", [](QNPStagingRec& s) { s.CurrSimList[1].TrialNo = "4a"; },
+         "vertex 1 of the current simplex is labelled \"4a\", but its row 3 \"4\""},
         {"a reevaluation mark of 1", [](QNPStagingRec& s) { s.ProjStatus.ReEvPending = 1; },
          "the mark of a pending reevaluation is 1, neither 0 nor -1"},
         {"the last trial number a label", [](QNPStagingRec& s) { s.ProjStatus.LastNumTrialNo = "6a"; },

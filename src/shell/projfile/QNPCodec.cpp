@@ -1197,15 +1197,25 @@ void CheckProposedTrials(const ProjectParts& s) {
                      Count(rows, "trial", "trials"));
         if (type != TrialTypeR) CheckTimesRetained(s.RTrial, "the reflection candidate", -1, rows);
     }
-    if (!pending) return;
-    CheckProposedTrial(s.ReEvTrial, "the reevaluation trial", true, s);
-    // Its responses are averaged with those of the earlier evaluations found.
+    if (pending) CheckProposedTrial(s.ReEvTrial, "the reevaluation trial", true, s);
+}
+
+// A reevaluation's responses are averaged with those of the earlier
+// evaluations found (the last ones found are kept until the next): each is
+// a row.  They are found by the label of the vertex, which is its row's.
+void CheckReEvaluation(const ProjectParts& s) {
     const ReEvInfoRec& re = s.ReEvInfo;
     const int32_t rows = s.MainDbaseList.Count();
     for (int32_t i = 0; i < re.NoOfReEvFound; ++i)
         if (re.ReEvFoundTrackNo[i] < 0 || re.ReEvFoundTrackNo[i] >= rows)
             Disagree("earlier evaluation " + Num(i) + " of the reevaluated trial names row " +
                      Num(re.ReEvFoundTrackNo[i]) + ", but the trial database holds " + Count(rows, "trial", "trials"));
+    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i) {
+        const TrialRec& v = s.CurrSimList[i];
+        if (v.TrackNo >= 0 && v.TrialNo != s.MainDbaseList[v.TrackNo].TrialNo)
+            Disagree("vertex " + Num(i) + " of the current simplex is labelled \"" + v.TrialNo.Trimmed() +
+                     "\", but its row " + Num(v.TrackNo) + " \"" + s.MainDbaseList[v.TrackNo].TrialNo.Trimmed() + "\"");
+    }
 }
 
 // From the first simplex on, the next trial's number is the last number
@@ -1244,6 +1254,7 @@ void CheckProject(const ProjectParts& s) {
     CheckTrials(s);
     CheckDatabaseRows(s);
     CheckProposedTrials(s);
+    CheckReEvaluation(s);
     CheckTrialNumbering(s);
     CheckMenuPhase(s);
 }
