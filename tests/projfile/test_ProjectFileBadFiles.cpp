@@ -319,6 +319,8 @@ TEST_F(ProjectFileBadFiles, PartsThatLaterStepsRelyOnAreRefused) {
              s.ReEvInfo.ReEvFoundTrackNo[0] = 16777216;
          },
          "earlier evaluation 0 of the reevaluated trial names row 16777216"},
+        {"the proposed trial labelled otherwise than its row", [](QNPStagingRec& s) { s.EvTrial.TrialNo = "6b"; },
+         "the proposed trial is labelled \"6b\", but its row 5 \"6\""},
         {"a vertex labelled otherwise than its row", [](QNPStagingRec& s) { s.CurrSimList[1].TrialNo = "4a"; },
          "vertex 1 of the current simplex is labelled \"4a\", but its row 3 \"4\""},
         {"a reevaluation mark of 1", [](QNPStagingRec& s) { s.ProjStatus.ReEvPending = 1; },

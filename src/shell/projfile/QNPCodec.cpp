@@ -1157,15 +1157,27 @@ void CheckTrials(const ProjectParts& s) {
 // The proposed trial (after the first move) and a pending reevaluation trial
 // are what the next step stores in the newest row or takes into the
 // simplex: whole for the definitions, and copies of their rows.
-void CheckProposedTrial(const TrialRec& t, const char* name, bool newest, const ProjectParts& s) {
-    CheckTrialLists(t, name, -1, s.ProjStatus.NoOfCVarSlots, s.Header.NoOfRVar, TrialFit::Exact);
-    const int32_t rows = s.MainDbaseList.Count(), last = s.CurrTrialInfo.LastTrackNo;
-    CheckTimesRetained(t, name, -1, rows);
-    if (newest && t.TrackNo != last)
-        Disagree(std::string(name) + " names row " + Num(t.TrackNo) + ", but the newest trial is in row " + Num(last));
+// A trial that the next step may take into the simplex is a copy of its
+// row (or of none, -1): labelled as it, and retained no more often than trials were made.
+void CheckEnteringTrial(const TrialRec& t, const char* name, const ProjectParts& s) {
+    const int32_t rows = s.MainDbaseList.Count();
     if (t.TrackNo < -1 || t.TrackNo >= rows)
         Disagree(std::string(name) + " names row " + Num(t.TrackNo) + ", but the trial database holds " +
                  Count(rows, "trial", "trials"));
+    CheckTimesRetained(t, name, -1, rows);
+    if (t.TrackNo == -1) return;
+    const TrialRec& row = s.MainDbaseList[t.TrackNo];
+    if (t.TrialNo != row.TrialNo)
+        Disagree(std::string(name) + " is labelled \"" + t.TrialNo.Trimmed() + "\", but its row " + Num(t.TrackNo) +
+                 " \"" + row.TrialNo.Trimmed() + "\"");
+}
+
+void CheckProposedTrial(const TrialRec& t, const char* name, bool newest, const ProjectParts& s) {
+    CheckTrialLists(t, name, -1, s.ProjStatus.NoOfCVarSlots, s.Header.NoOfRVar, TrialFit::Exact);
+    const int32_t last = s.CurrTrialInfo.LastTrackNo;
+    if (newest && t.TrackNo != last)
+        Disagree(std::string(name) + " names row " + Num(t.TrackNo) + ", but the newest trial is in row " + Num(last));
+    CheckEnteringTrial(t, name, s);
     if (t.TrackNo == -1) return;
     const int32_t own = s.MainDbaseList[t.TrackNo].CommentIndex;
     if (t.CommentIndex != own)
@@ -1191,11 +1203,7 @@ void CheckProposedTrials(const ProjectParts& s) {
         const int32_t type = s.CurrTrialInfo.EvTrialType;
         if (type < TrialTypeR || type > TrialTypeE)
             Disagree("the proposed trial is of type " + Num(type) + ", not a candidate of a step");
-        const int32_t row = s.RTrial.TrackNo, rows = s.MainDbaseList.Count();
-        if (type != TrialTypeR && (row < -1 || row >= rows))
-            Disagree("the reflection candidate names row " + Num(row) + ", but the trial database holds " +
-                     Count(rows, "trial", "trials"));
-        if (type != TrialTypeR) CheckTimesRetained(s.RTrial, "the reflection candidate", -1, rows);
+        if (type != TrialTypeR) CheckEnteringTrial(s.RTrial, "the reflection candidate", s);
     }
     if (pending) CheckProposedTrial(s.ReEvTrial, "the reevaluation trial", true, s);
 }
