@@ -9,7 +9,7 @@
 //   (the database window's rows, the current-trial report) is there;
 // - where the file's menu offers Calculate New Trial, the step runs on the
 //   opened project ("Reevaluate now?" answered Yes or No as the input's
-//   first byte says), and what it leaves keeps the rules that Save checks,
+//   last byte says), and what it leaves keeps the rules that Save checks,
 //   is read by the windows, and saves and reads back as written.
 // Any error report on the way aborts the run, but for an overflow that is
 // out of scope here: on a file that holds a number of magnitude 1E+100 or
@@ -197,12 +197,12 @@ std::string OpenAndSave(const QNPStagingRec& decoded) {
 }
 
 // Calculate New Trial on the opened project, where its menu offers it.
-void CalculateAndSave(const QNPStagingRec& decoded, AbortOnReport& host, uint8_t firstByte) {
+void CalculateAndSave(const QNPStagingRec& decoded, AbortOnReport& host, uint8_t lastByte) {
     const DynList<int32_t>& menu = Eng.MCStatus.MenuStateWanted;
     if (QNPCalculateNewTrialSlot >= menu.Count() || menu[QNPCalculateNewTrialSlot] != 1) return;
     host.HugeNumbers = HoldsNumber(decoded, Huge);
     host.Overflowed = false;
-    host.ReEvaluateAnswer = (firstByte & 1) ? MessageAnswerYes : 7;
+    host.ReEvaluateAnswer = (lastByte & 1) ? MessageAnswerYes : 7;
     host.Stepping = true;
     ++Stepped;
     CalculateNextTrial();
@@ -253,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!refusal.empty()) return 0;
 
     ExpectReopens(OpenAndSave(first));
-    CalculateAndSave(first, host, size > 0 ? data[0] : 0);
+    CalculateAndSave(first, host, size > 0 ? data[size - 1] : 0);
     return 0;
 }
 
