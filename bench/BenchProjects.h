@@ -55,6 +55,8 @@ inline void MakeLargeProject(int32_t trials = 10000) {
     e.CurrTrialInfo.LastTrackNo = trials - 1;
     e.CurrTrialInfo.LastTrialNo = std::to_string(trials);
     e.CurrTrialInfo.Evaluated = 1;
+    e.ProjStatus.LastNumTrialNo = e.CurrTrialInfo.LastTrialNo.Text();
+    e.EvTrial = e.MainDbaseList[trials - 1];  // the newest trial, proposed and measured
     e.MdiWinInfo.ProjCaption = "large";
 }
 

@@ -1,7 +1,8 @@
 // Writing and reading a project with 15 control variables and 15 responses
 // at 10,000 and 100,000 trials: the whole save and open, the encoding and
-// decoding alone, and as the yardstick for the save, writing the same bytes
-// to a new file with fdatasync.
+// decoding alone, the rules of a valid project that a save checks before
+// it writes, and as the yardstick for the save, writing the same
+// bytes to a new file with fdatasync.
 //
 // Counters: file_MB, the file's size; peak_MB, the largest resident memory
 // during the runs above what the process held before them (the benchmark's
@@ -119,6 +120,15 @@ void BM_OpenProjectFile(benchmark::State& state) {
     if (Eng.MainDbaseList.Count() != trials) state.SkipWithError("wrong number of trials");
 }
 BENCHMARK(BM_OpenProjectFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// What a save checks before it writes anything: the rules of a valid
+// project on the engine's variables.
+void BM_CheckProjectToSave(benchmark::State& state) {
+    BenchFile f(static_cast<int32_t>(state.range(0)));
+    const QNPHeaderRec header{Eng.NoOfCVar, Eng.NoOfRVar, Eng.SimplexDim};
+    for (auto _ : state) CheckProjectToSave(Eng, header);
+}
+BENCHMARK(BM_CheckProjectToSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeProjectFile(benchmark::State& state) {
     BenchFile f(static_cast<int32_t>(state.range(0)));

@@ -78,9 +78,9 @@ using ChildWindowFixture = MainWindowFixture<>;
 //   row 0 "1"  F  vertex, evaluated, memberships 0.3
 //   row 1 "2"  F  impossible (memberships -1)
 //   row 2 "3"  F  evaluated, used 0, current -0.5
-//   row 3 "4"  R  evaluated, memberships -1.0000001, comment, no value for slot 1, T Ret 2
-//   row 4 " 5" C+ not evaluated, comment, vertex
-//   row 5 "6"  E  not evaluated, vertex
+//   row 3 "4"  R  evaluated, memberships -1.0000001, comment (empty), no value for slot 1, T Ret 2
+//   row 4 " 5" C+ not evaluated, comment (empty), vertex
+//   row 5 "6"  E  not evaluated, vertex, the proposed trial
 inline void SmallProjectWithTrials() {
     SetVariableStartValues();
     SetProjectDefaultValues();
@@ -134,9 +134,17 @@ inline void SmallProjectWithTrials() {
         e.MainDbaseList.push_back(t);
     }
     e.CurrSimList.assign({e.MainDbaseList[0], e.MainDbaseList[4], e.MainDbaseList[5]});
+    e.CommentList.assign({CommentRec{3, ""}, CommentRec{4, ""}});
+    e.NoOfComments = 2;
     e.CurrTrialInfo.LastTrackNo = 5;
     e.CurrTrialInfo.LastTrialNo = "6";
+    e.ProjStatus.LastNumTrialNo = e.CurrTrialInfo.LastTrialNo.Text();
     e.CurrTrialInfo.Evaluated = 0;
+    e.EvTrial = e.MainDbaseList[5];  // proposed, not yet evaluated
+    // The candidates of the last step.
+    e.RTrial = e.MainDbaseList[3];
+    e.CwTrial = e.CrTrial = e.MainDbaseList[4];
+    e.ETrial = e.MainDbaseList[5];
     e.MdiWinInfo.ProjCaption = "project1";
 }
 

@@ -60,6 +60,8 @@ protected:
 TEST_F(CommentTest, TheListAsOneSequence) {
     SmallProjectWithTrials();
     for (auto& t : Eng.MainDbaseList) t.CommentIndex = -1;
+    Eng.CommentList.assign(1, CommentRec{});
+    Eng.NoOfComments = 0;
     Eng.EvTrial = Eng.MainDbaseList[5];
     Eng.ReEvTrial = Eng.MainDbaseList[4];
     Eng.ProjStatus.ReEvPending = -1;

@@ -6,9 +6,19 @@
 //   the engine's variables) and saves again: the saved bytes are the decoded
 //   file's own encoding, and they read back to the same project;
 // - what the windows that the file re-creates read of the opened project
-//   (the database window's rows, the current-trial report) is there.
-// Any error report on the way aborts the run.
+//   (the database window's rows, the current-trial report) is there;
+// - where the file's menu offers Calculate New Trial, the step runs on the
+//   opened project ("Reevaluate now?" answered Yes or No as the input's
+//   last byte says), and what it leaves keeps the rules that Save checks,
+//   is read by the windows, and saves and reads back as written.
+// Any error report on the way aborts the run, but for an overflow that is
+// out of scope here: on a file that holds a number of magnitude 1E+100 or
+// more, the step reports an overflow or leaves a number infinite.  Numbers
+// that large are to be refused where they are typed, and a step whose
+// arithmetic overflows is to fail as a whole; the engine's side of that is
+// not the file's.  Those inputs are counted and printed at the end of the run.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +31,7 @@
 #include "EngineState.h"
 #include "QNPCodec.h"
 #include "QxError.h"
+#include "modOptimizeSteps.h"
 #include "modProjectFile.h"
 
 namespace {
@@ -32,19 +43,60 @@ using namespace quendrix;
     std::abort();
 }
 
+// Aborts on any error report; while a step runs it answers the step's
+// message boxes, and takes an overflow on a file of huge numbers as out of scope.
 class AbortOnReport : public EngineHost {
 public:
+    bool Stepping = false;
+    bool HugeNumbers = false;
+    bool Overflowed = false;
+    int32_t ReEvaluateAnswer = MessageAnswerYes;
     void UnanticipatedErrorMessage(const std::string& procedure, int32_t number,
                                    const std::string& description) override {
+        if (Stepping && HugeNumbers && number == ErrOverflow) {
+            Overflowed = true;
+            return;
+        }
         std::fprintf(stderr, "error reported in %s: %d %s\n", procedure.c_str(), static_cast<int>(number),
                      description.c_str());
         std::abort();
     }
     int32_t QuendrixMessage(int32_t code, const std::string& extra) override {
+        if (Stepping) return code == 6 ? ReEvaluateAnswer : 1;
         std::fprintf(stderr, "message %d: %s\n", static_cast<int>(code), extra.c_str());
         std::abort();
     }
 };
+
+// The magnitude from which an overflow is out of scope.
+constexpr double kHugeNumber = 1E+100;
+
+bool Huge(double x) { return !(std::fabs(x) < kHugeNumber); }
+bool NotFinite(double x) { return !std::isfinite(x); }
+
+// Whether a number of the project (a file's staging copy or the engine's
+// variables) is such that `is` says so.
+template <class Src>
+bool HoldsNumber(const Src& s, bool (*is)(double)) {
+    auto trial = [is](const TrialRec& t) {
+        return is(t.UsedMemb) || is(t.CurrMemb) || std::any_of(t.CVarVal.begin(), t.CVarVal.end(), is) ||
+               std::any_of(t.RVarVal.begin(), t.RVarVal.end(), is);
+    };
+    for (const CVarRec& c : s.CVarInfoList)
+        if (is(c.StepSize) || is(c.RefValue)) return true;
+    for (const RVarRec& r : s.RVarInfoList)
+        for (double x : {r.Reserved, r.Influence, r.MFunction, r.LowLimit, r.HighLimit, r.TargetValue})
+            if (is(x)) return true;
+    for (double x : {s.AlgoInfo.RCoeff, s.AlgoInfo.CposCoeff, s.AlgoInfo.CnegCoeff, s.AlgoInfo.ECoeff})
+        if (is(x)) return true;
+    for (const TrialRec* t : {&s.RTrial, &s.CwTrial, &s.CrTrial, &s.ETrial, &s.EvTrial, &s.ReEvTrial})
+        if (trial(*t)) return true;
+    return std::any_of(s.CurrSimList.begin(), s.CurrSimList.end(), trial) ||
+           std::any_of(s.MainDbaseList.begin(), s.MainDbaseList.end(), trial);
+}
+
+size_t Stepped = 0;     // inputs that went through Calculate New Trial
+size_t OutOfScope = 0;  // of those, the ones whose step overflowed on huge numbers
 
 // The headers and rows of a database window: every slot of every trial, and
 // the responses of the evaluated ones.
@@ -94,25 +146,81 @@ void ReadAsTheCurrentTrialReport() {
 // As many windows of a kind as the file counts and names are re-created.
 bool ReCreated(int32_t count, const DynList<std::string>& captions) { return std::min(count, captions.Count()) > 0; }
 
-// Opening: the staging copy into the engine's variables, then what the
-// re-created windows read.  Returns the bytes that saving then writes.
+// What the re-created windows read of the project.
+void ReadAsTheWindows() {
+    const MdiWinInfoRec& w = Eng.MdiWinInfo;
+    if (ReCreated(w.NoOfDbaseWin, w.DbaseWinCaption)) ReadAsADatabaseWindow();
+    if (ReCreated(w.NoOfCurrTrialWin, w.CurrTrialWinCaption)) ReadAsTheCurrentTrialReport();
+}
+
+// Saving: what Save checks before it writes, then the bytes it writes.
+std::string SavedBytes(const char* when) {
+    if (!GetSaveListLen()) Stop("the opened project cannot be saved");
+    PFile.Staging.Header = {Eng.NoOfCVar, Eng.NoOfRVar, Eng.SimplexDim};
+    try {
+        CheckProjectToSave(Eng, PFile.Staging.Header);
+    } catch (const QNPFormatError& e) {
+        std::fprintf(stderr, "%s: %s\n", when, e.what());
+        Stop("Save refuses the project");
+    }
+    return EncodeProjectFile(Eng, PFile.Staging);
+}
+
+// The saved bytes open again and read back as written.
+void ExpectReopens(const std::string& saved) {
+    QNPStagingRec again;
+    try {
+        DecodeProjectFile(saved.data(), saved.size(), again);
+    } catch (const QNPFormatError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        Stop("a saved project does not open again");
+    }
+    if (EncodeStaging(again) != saved) Stop("a saved project does not read back as written");
+}
+
+// Opening: the staging copy into the engine's variables of a program just
+// started, then what the re-created windows read.  Returns the bytes that
+// saving then writes.
 std::string OpenAndSave(const QNPStagingRec& decoded) {
+    Eng = EngineState();
+    SetVariableStartValues();
     PFile.Staging = decoded;
     for (ChartRec& c : PFile.Staging.ChartInfoList)
         if (!c.ChartFileName.empty() && c.ChartFileName != "F" && !IsPlainChartFileName(c.ChartFileName))
             c.ChartFileName = "F";
     const std::string expected = EncodeStaging(PFile.Staging);
-    SetVariableStartValues();
     QNPInfoToOptimization();
-    const MdiWinInfoRec& w = Eng.MdiWinInfo;
-    if (ReCreated(w.NoOfDbaseWin, w.DbaseWinCaption)) ReadAsADatabaseWindow();
-    if (ReCreated(w.NoOfCurrTrialWin, w.CurrTrialWinCaption)) ReadAsTheCurrentTrialReport();
-
-    if (!GetSaveListLen()) Stop("the opened project cannot be saved");
-    PFile.Staging.Header = {Eng.NoOfCVar, Eng.NoOfRVar, Eng.SimplexDim};
-    std::string saved = EncodeProjectFile(Eng, PFile.Staging);
+    ReadAsTheWindows();
+    std::string saved = SavedBytes("opened");
     if (saved != expected) Stop("opening and saving changes the project");
     return saved;
+}
+
+// Calculate New Trial on the opened project, where its menu offers it.
+void CalculateAndSave(const QNPStagingRec& decoded, AbortOnReport& host, uint8_t lastByte) {
+    const DynList<int32_t>& menu = Eng.MCStatus.MenuStateWanted;
+    if (QNPCalculateNewTrialSlot >= menu.Count() || menu[QNPCalculateNewTrialSlot] != 1) return;
+    host.HugeNumbers = HoldsNumber(decoded, Huge);
+    host.Overflowed = false;
+    host.ReEvaluateAnswer = (lastByte & 1) ? MessageAnswerYes : 7;
+    host.Stepping = true;
+    ++Stepped;
+    CalculateNextTrial();
+    host.Stepping = false;
+    // An overflow that the step reported, or that left a number infinite.
+    if (host.Overflowed || (host.HugeNumbers && HoldsNumber(Eng, NotFinite))) {
+        ++OutOfScope;
+        return;
+    }
+    ReadAsTheWindows();
+    ExpectReopens(SavedBytes("after Calculate New Trial"));
+}
+
+void PrintCounts() {
+    std::fprintf(stderr,
+                 "fuzz_projfile: stepped through Calculate New Trial: %zu, of them out of scope (overflow on huge "
+                 "numbers): %zu\n",
+                 Stepped, OutOfScope);
 }
 
 }  // namespace
@@ -144,14 +252,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Stop("reading piece by piece differs from reading at once");
     if (!refusal.empty()) return 0;
 
-    const std::string saved = OpenAndSave(first);
-    QNPStagingRec again;
-    try {
-        DecodeProjectFile(saved.data(), saved.size(), again);
-    } catch (const QNPFormatError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        Stop("a saved project does not open again");
-    }
-    if (EncodeStaging(again) != saved) Stop("a saved project does not read back as written");
+    ExpectReopens(OpenAndSave(first));
+    CalculateAndSave(first, host, size > 0 ? data[size - 1] : 0);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::atexit(PrintCounts);
     return 0;
 }

@@ -76,9 +76,10 @@ void MakeDefinedTwoVariableProject() {
     e.RVarInfoList[0].Name = "Yield";
     e.RVarInfoList[0].Unit = "%";
     e.MdiWinInfo.ProjCaption = "Mill";
+    // Every third menu slot on, but Calculate New Trial: a project only defined has no simplex to step from.
     for (int32_t i = 0; i < MCStatusRec::NoOfMenuSlots; ++i) {
-        e.MCStatus.MenuStateWanted[i] = i % 3 == 0 ? 1 : 0;
-        e.MCStatus.MenuStateApplied[i] = i % 3 == 0 ? 1 : 0;
+        e.MCStatus.MenuStateWanted[i] = i % 3 == 0 && i != QNPCalculateNewTrialSlot ? 1 : 0;
+        e.MCStatus.MenuStateApplied[i] = i % 3 == 0 && i != QNPCalculateNewTrialSlot ? 1 : 0;
     }
     for (int32_t i = 0; i < MCStatusRec::NoOfToolbarSlots; ++i) {
         e.MCStatus.ToolbarStateWanted[i] = i % 2;
@@ -173,7 +174,7 @@ void MakeRichProject() {
     e.CurrSimList[1] = e.MainDbaseList[3];
     e.CurrSimList[0].InSimplex = 1;
     e.CurrSimList[1].InSimplex = 1;
-    e.RTrial = MakeTrial(7, "7", 3, 2, -4.0);
+    e.RTrial = MakeTrial(4, "5", 3, 2, -4.0);  // proposed before the contraction C+
     e.CwTrial = MakeTrial(-1, "hidden", 3, 2, 2.0);
     e.CrTrial = MakeTrial(8, "8", 3, 2, 3.0);
     e.ETrial = MakeTrial(9, "9", 3, 2, 1e-300);

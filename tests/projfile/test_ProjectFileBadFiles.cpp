@@ -46,6 +46,29 @@ protected:
         EXPECT_TRUE(TakeStoredState() == before) << what;
         EXPECT_TRUE(PFile.Staging == staged) << what;
     }
+
+    // One part of a good file damaged, and what the message says of it.
+    struct Damage {
+        const char* what;
+        std::function<void(QNPStagingRec&)> damage;
+        const char* says;  // part of the message
+    };
+    // Each damage of `good` is refused with one message that says so.
+    template <size_t N>
+    void ExpectEachRefused(const QNPStagingRec& good, const Damage (&cases)[N]) {
+        for (const Damage& c : cases) {
+            QNPStagingRec s = good;
+            c.damage(s);
+            s.CVarInfoListLen = s.CVarInfoList.UBound();
+            s.ChartInfoListLen = s.ChartInfoList.UBound();
+            s.CurrSimListLen = s.CurrSimList.UBound();
+            ExpectRefused(EncodeStaging(s), c.what);
+            ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
+            EXPECT_NE(HostRec.Texts[0].find("is not a Quendrix project file, or it is damaged: "), std::string::npos)
+                << HostRec.Texts[0];
+            EXPECT_NE(HostRec.Texts[0].find(c.says), std::string::npos) << c.what << ": " << HostRec.Texts[0];
+        }
+    }
 };
 
 TEST_F(ProjectFileBadFiles, FileCutAtEveryByteIsRefused) {
@@ -148,12 +171,7 @@ TEST_F(ProjectFileBadFiles, PartsThatDisagreeAndNumbersThatAreNotFiniteAreRefuse
     ASSERT_NO_THROW(DecodeProjectFile(good.data(), good.size(), rich));
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    struct Case {
-        const char* what;
-        std::function<void(QNPStagingRec&)> damage;
-        const char* says;  // part of the message
-    };
-    const Case cases[] = {
+    const Damage cases[] = {
         {"65536 control variables, 3 stored", [](QNPStagingRec& s) { s.Header.NoOfCVar = 65536; },
          "the number of control variables is 65536, but 2 of the 3 control-variable slots are in use"},
         {"7 responses, 2 stored", [](QNPStagingRec& s) { s.Header.NoOfRVar = 7; },
@@ -174,7 +192,10 @@ TEST_F(ProjectFileBadFiles, PartsThatDisagreeAndNumbersThatAreNotFiniteAreRefuse
          "the number of control-variable slots is 4, but the list of slots in use has 3 entries"},
         {"a fourth control-variable definition", [](QNPStagingRec& s) { s.CVarInfoList.emplace_back(); },
          "the number of control-variable slots is 3, but the file holds 4 control-variable definitions"},
-        {"every slot removed", [](QNPStagingRec& s) { s.ProjStatus.CVarInUse = DynList<int32_t>({-1, -1, -1}); },
+        {"every slot removed",
+         [](QNPStagingRec& s) {
+             s.ProjStatus.CVarInUse = DynList<int32_t>({-1, -1, -1});
+         },
          "none of the 3 control-variable slots is in use"},
         {"the removed slot back in use", [](QNPStagingRec& s) { s.ProjStatus.CVarInUse[1] = 1; },
          "the number of control variables is 2, but 3 of the 3 control-variable slots are in use"},
@@ -184,7 +205,8 @@ TEST_F(ProjectFileBadFiles, PartsThatDisagreeAndNumbersThatAreNotFiniteAreRefuse
          "the simplex dimension is 1, but 2 control variables give 2"},
         {"fill variable past the slots", [](QNPStagingRec& s) { s.ProjStatus.MixFillCVarIndex = 3; },
          "the fill variable of the mixture is slot 3, outside the 3 control-variable slots"},
-        {"fill variable removed", [](QNPStagingRec& s) {
+        {"fill variable removed",
+         [](QNPStagingRec& s) {
              s.ProjStatus.CVarInUse = DynList<int32_t>({1, 1, -1});
              s.ProjStatus.MixFillCVarIndex = 2;
          },
@@ -211,14 +233,16 @@ TEST_F(ProjectFileBadFiles, PartsThatDisagreeAndNumbersThatAreNotFiniteAreRefuse
          "the current simplex has 3 vertices, but the simplex dimension 1 gives 2"},
         {"a database row without its second response", [](QNPStagingRec& s) { s.MainDbaseList[3].RVarVal.pop_back(); },
          "row 3 of the trial database has 1 response value for 2 responses"},
-        {"a vertex with a fourth slot", [](QNPStagingRec& s) {
+        {"a vertex with a fourth slot",
+         [](QNPStagingRec& s) {
              s.CurrSimList[1].CVarStatus.push_back(1);
              s.CurrSimList[1].CVarVal.push_back(1.0);
          },
          "vertex 1 of the current simplex has 4 control-variable values for 3 slots"},
         {"a mark without its value", [](QNPStagingRec& s) { s.MainDbaseList[4].CVarVal.pop_back(); },
          "row 4 of the trial database has 3 control-variable marks but 2 control-variable values"},
-        {"an expansion candidate with a fourth slot", [](QNPStagingRec& s) {
+        {"an expansion candidate with a fourth slot",
+         [](QNPStagingRec& s) {
              s.ETrial.CVarStatus.push_back(1);
              s.ETrial.CVarVal.push_back(1.0);
          },
@@ -226,17 +250,123 @@ TEST_F(ProjectFileBadFiles, PartsThatDisagreeAndNumbersThatAreNotFiniteAreRefuse
         {"a reevaluation trial with a third response", [](QNPStagingRec& s) { s.ReEvTrial.RVarVal.push_back(0.0); },
          "the reevaluation trial has 3 response values for 2 responses"},
     };
-    for (const Case& c : cases) {
-        QNPStagingRec s = rich;
-        c.damage(s);
-        s.CVarInfoListLen = s.CVarInfoList.UBound();
-        s.CurrSimListLen = s.CurrSimList.UBound();
-        ExpectRefused(EncodeStaging(s), c.what);
-        ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
-        EXPECT_NE(HostRec.Texts[0].find("is not a Quendrix project file, or it is damaged: "), std::string::npos)
-            << HostRec.Texts[0];
-        EXPECT_NE(HostRec.Texts[0].find(c.says), std::string::npos) << c.what << ": " << HostRec.Texts[0];
-    }
+    ExpectEachRefused(rich, cases);
+}
+
+// What a valid project holds beyond its counts: each case damages one part of
+// the rich project so that the file opens (as it did before these checks)
+// and fails later: at the next Calculate New Trial, Enter Response or Save,
+// or in a window.
+TEST_F(ProjectFileBadFiles, PartsThatLaterStepsRelyOnAreRefused) {
+    const std::string good = GoodFileBytes();
+    QNPStagingRec rich;
+    ASSERT_NO_THROW(DecodeProjectFile(good.data(), good.size(), rich));
+    ASSERT_EQ(rich.ProjStatus.ReEvPending, -1);
+    ASSERT_EQ(rich.ReEvTrial.TrackNo, 6);
+    ASSERT_EQ(rich.EvTrial.TrackNo, 5);
+    ASSERT_EQ(rich.CurrTrialInfo.EvTrialType, TrialTypeCr);
+    auto resetLists = [](TrialRec& t) {
+        t.CVarStatus = DynList<int32_t>({0});
+        t.CVarVal = DynList<double>({0.0});
+        t.RVarVal = DynList<double>({0.0});
+    };
+    const Damage cases[] = {
+        {"a pending reevaluation with the reset trial's one-value lists",
+         [&](QNPStagingRec& s) { resetLists(s.ReEvTrial); },
+         "the reevaluation trial has 1 control-variable value for 3 slots"},
+        {"the proposed trial one response short", [](QNPStagingRec& s) { s.EvTrial.RVarVal.pop_back(); },
+         "the proposed trial has 1 response value for 2 responses"},
+        {"a database row's number changed", [](QNPStagingRec& s) { s.MainDbaseList[3].TrackNo = 4; },
+         "row 3 of the trial database is numbered as row 4"},
+        {"1048576 database windows", [](QNPStagingRec& s) { s.MdiWinInfo.NoOfDbaseWin = 1048576; },
+         "the number of database windows is 1048576, but the file holds 2 database-window captions"},
+        {"a chart window without a caption", [](QNPStagingRec& s) { s.MdiWinInfo.ChartWinCaption.pop_back(); },
+         "the number of chart windows is 2, but the file holds 1 chart-window caption"},
+        {"a chart window without a definition", [](QNPStagingRec& s) { s.ChartInfoList.pop_back(); },
+         "the number of chart windows is 2, but the file holds 1 chart definition"},
+        {"-1 current-trial windows", [](QNPStagingRec& s) { s.MdiWinInfo.NoOfCurrTrialWin = -1; },
+         "the number of current-trial windows is -1"},
+        {"two charts naming one chart file", [](QNPStagingRec& s) { s.ChartInfoList[1].ChartFileName = "MILL1.oc2"; },
+         "the charts 0 and 1 both name the chart file MILL1.oc2"},
+        {"12 decimals", [](QNPStagingRec& s) { s.CVarInfoList[2].Decimals = 12; },
+         "the control variable in slot 2 is rounded to 12 decimals, outside 0 to 9"},
+        {"negative decimals of a removed variable", [](QNPStagingRec& s) { s.CVarInfoList[1].Decimals = -1; },
+         "the control variable in slot 1 is rounded to -1 decimals"},
+        {"a row's comment past the comments", [](QNPStagingRec& s) { s.MainDbaseList[3].CommentIndex = 2; },
+         "row 3 of the trial database has comment 2, but the file holds 2 comments"},
+        {"a row with another row's comment", [](QNPStagingRec& s) { s.MainDbaseList[3].CommentIndex = 0; },
+         "row 3 of the trial database has comment 0, which belongs to row 2"},
+        {"a comment on a row past the database", [](QNPStagingRec& s) { s.CommentList[1].TrackNo = 7; },
+         "comment 1 belongs to row 7, but the trial database holds 7 trials"},
+        {"a comment moved to a row that does not name it", [](QNPStagingRec& s) { s.CommentList[0].TrackNo = 3; },
+         "row 2 of the trial database has comment 0, which belongs to row 3"},
+        {"the proposed trial past the database", [](QNPStagingRec& s) { s.EvTrial.TrackNo = 9; },
+         "the proposed trial names row 9, but the trial database holds 7 trials"},
+        {"the proposed trial without its row's comment", [](QNPStagingRec& s) { s.EvTrial.CommentIndex = -1; },
+         "the proposed trial has comment -1, but its row has comment 1"},
+        {"the reevaluation trial in an older row", [](QNPStagingRec& s) { s.ReEvTrial.TrackNo = 5; },
+         "the reevaluation trial names row 5, but the newest trial is in row 6"},
+        {"no reevaluation pending, the proposed trial in an older row",
+         [](QNPStagingRec& s) { s.ProjStatus.ReEvPending = 0; },
+         "the proposed trial names row 5, but the newest trial is in row 6"},
+        {"an earlier evaluation of the reevaluated trial past the database",
+         [](QNPStagingRec& s) { s.ReEvInfo.ReEvFoundTrackNo[1] = 7; },
+         "earlier evaluation 1 of the reevaluated trial names row 7, but the trial database holds 7 trials"},
+        {"an earlier evaluation of the last reevaluation past the database",
+         [](QNPStagingRec& s) {
+             s.ProjStatus.ReEvPending = 0;
+             s.EvTrial = s.MainDbaseList[6];
+             s.ReEvInfo.ReEvFoundTrackNo[0] = 16777216;
+         },
+         "earlier evaluation 0 of the reevaluated trial names row 16777216"},
+        {"the proposed trial labelled otherwise than its row", [](QNPStagingRec& s) { s.EvTrial.TrialNo = "6b"; },
+         "the proposed trial is labelled \"6b\", but its row 5 \"6\""},
+        {"a vertex labelled otherwise than its row", [](QNPStagingRec& s) { s.CurrSimList[1].TrialNo = "4a"; },
+         "vertex 1 of the current simplex is labelled \"4a\", but its row 3 \"4\""},
+        {"a reevaluation mark of 1", [](QNPStagingRec& s) { s.ProjStatus.ReEvPending = 1; },
+         "the mark of a pending reevaluation is 1, neither 0 nor -1"},
+        {"the last trial number a label", [](QNPStagingRec& s) { s.ProjStatus.LastNumTrialNo = "6a"; },
+         "the number of the last trial is \"6a\", which is not a number"},
+        {"the last trial number empty", [](QNPStagingRec& s) { s.ProjStatus.LastNumTrialNo = std::string(32, ' '); },
+         "the number of the last trial is \"\", which is not a number"},
+        {"the last trial number at the 32-bit limit",
+         [](QNPStagingRec& s) { s.ProjStatus.LastNumTrialNo = "2147483647"; },
+         "the number of the last trial is 2147483647, too large to number the next trial"},
+        {"a candidate of the last step without its lists",
+         [&](QNPStagingRec& s) {
+             s.ProjStatus.CVarChangeActive = 0;  // no restart to come
+             s.CwTrial.CVarStatus.clear();
+             s.CwTrial.CVarVal.clear();
+         },
+         "the contraction candidate C- has 0 control-variable values for 3 slots"},
+        {"a step decision of type F", [](QNPStagingRec& s) { s.CurrTrialInfo.EvTrialType = TrialTypeF; },
+         "the proposed trial is of type 4, not a candidate of a step"},
+        {"the reflection before the contraction past the database", [](QNPStagingRec& s) { s.RTrial.TrackNo = 7; },
+         "the reflection candidate names row 7, but the trial database holds 7 trials"},
+        {"simplex method 60416", [](QNPStagingRec& s) { s.AlgoInfo.SimplexMethod = 60416; },
+         "the simplex method is 60416, none of 0, 1 and 2"},
+        {"reevaluation setting 2", [](QNPStagingRec& s) { s.AlgoInfo.ReEvSetting = 2; },
+         "the reevaluation setting is 2, neither 1 nor 3"},
+        {"Calculate New Trial offered before the first simplex has its responses",
+         [](QNPStagingRec& s) {
+             s.ProjStatus.FirstSimEvaluated = s.ProjStatus.FirstReflectionDone = 0;
+             s.MCStatus.MenuStateWanted[QNPCalculateNewTrialSlot] = 1;
+         },
+         "the menu offers Calculate New Trial before the first simplex has its responses"},
+        {"a vertex retained 2147483647 times", [](QNPStagingRec& s) { s.CurrSimList[0].TimesRet = 0x7FFFFFFF; },
+         "vertex 0 of the current simplex has been retained 2147483647 times, outside 0 to the 7 trials of the "
+         "database"},
+        {"a row retained -1 times", [](QNPStagingRec& s) { s.MainDbaseList[2].TimesRet = -1; },
+         "row 2 of the trial database has been retained -1 times"},
+        {"the proposed trial retained 8 times", [](QNPStagingRec& s) { s.EvTrial.TimesRet = 8; },
+         "the proposed trial has been retained 8 times"},
+        {"a first move marked 234", [](QNPStagingRec& s) { s.ProjStatus.FirstReflectionDone = 234; },
+         "the mark that the first move is made is 234, neither 1 nor 0"},
+        {"a first move before the first simplex's responses",
+         [](QNPStagingRec& s) { s.ProjStatus.FirstSimEvaluated = 0; },
+         "the file marks that the first move is made, but not that the first simplex has its responses"},
+    };
+    ExpectEachRefused(rich, cases);
 }
 
 // A defined project whose first simplex is not yet computed keeps the reset's

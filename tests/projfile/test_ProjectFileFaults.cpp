@@ -85,12 +85,16 @@ TEST_F(ProjectFileFaults, FailedFirstSaveLeavesNoFileAndSaysSo) {
 // the commit, and a save after it writes the file whole.
 TEST_F(ProjectFileFaults, LargeProjectFailsWholeAndSavesWholeAfterwards) {
     MakeRichProject();
+    // Rows after the rich project's first six; the pending reevaluation trial is the newest.
     TrialRec t = Eng.MainDbaseList[3];
-    Eng.MainDbaseList.ReDim(19999);
-    for (int32_t i = 0; i < 20000; ++i) {
+    Eng.MainDbaseList.ReDimPreserve(19999);
+    for (int32_t i = 6; i < 20000; ++i) {
         t.TrackNo = i;
         Eng.MainDbaseList[i] = t;
     }
+    Eng.CurrTrialInfo.LastTrackNo = 19999;
+    Eng.ReEvTrial.TrackNo = 19999;
+    Eng.MainDbaseList[19999] = Eng.ReEvTrial;
     WriteAll(QString::fromStdString(PathIn("big.qdp")), "old");
     FileSeams.FailBeforeCommit = [](const std::string&) { return ENOSPC; };
     EXPECT_FALSE(SaveTo(PathIn("big.qdp")));

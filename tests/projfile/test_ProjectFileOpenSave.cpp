@@ -144,7 +144,9 @@ TEST_F(ProjectFileOpenSave, ListWithoutRecordsCannotBeSaved) {
     MakeDefinedTwoVariableProject();
     Eng.MainDbaseList.clear();
     EXPECT_FALSE(SaveTo(PathIn("p.qdp")));
-    EXPECT_EQ(HostRec.Errors, std::vector<std::string>{"GetSaveListLen|9"});
+    EXPECT_TRUE(HostRec.Errors.empty());
+    ASSERT_EQ(HostRec.Codes, std::vector<int32_t>{5000});
+    EXPECT_NE(HostRec.Texts[0].find("the trial database holds 0 trials"), std::string::npos) << HostRec.Texts[0];
     EXPECT_FALSE(QFile::exists(QString::fromStdString(PathIn("p.qdp"))));
 }
 

@@ -12,8 +12,10 @@
 #include "SimplexTestSupport.h"
 #include "modCalcResp.h"
 #include "modCalcStartSim.h"
+#include "modChangeSimplex.h"
 #include "modOptimizeSteps.h"
 #include "modReEvaluate.h"
+#include "modRounding.h"
 #include "modTests.h"
 #include "modTutor.h"
 
@@ -38,6 +40,7 @@ protected:
         EXPECT_EQ(HostRec.Reports(), 0u) << what;
         EXPECT_TRUE(TakeStoredState() == saved) << what;
         ++Opened;
+        for (const TrialRec& v : Eng.CurrSimList) HiddenVertices += v.TrackNo == -1 ? 1 : 0;
     }
 
     // What initializing the optimization leaves: the first simplex in the
@@ -85,39 +88,82 @@ protected:
         TrialInfoToDbases(TiFirstSimEvaluated);
         Eng.ProjStatus.FirstSimEvaluated = 1;
         SaveAndOpen("first simplex evaluated");
-        while (Eng.MainDbaseList.Count() < trials && !HasFatalFailure()) {
+        for (int32_t round = 0; Eng.MainDbaseList.Count() < trials && !HasFatalFailure(); ++round) {
             CalculateNewTrial();
             SaveAndOpen("trial " + Eng.CurrTrialInfo.LastTrialNo.Trimmed() + " proposed");
-            EnterResponse();
+            if (HandChanges && round % 5 == 3 && ChangeLastVertex())
+                SaveAndOpen("simplex changed by hand before the responses of " +
+                            Eng.CurrTrialInfo.LastTrialNo.Trimmed());
+            EnterResponse(round);
             SaveAndOpen("trial " + Eng.CurrTrialInfo.LastTrialNo.Trimmed() + " evaluated");
+            if (HandChanges && round % 5 == 1 && ChangeLastVertex())
+                SaveAndOpen("simplex changed by hand after " + Eng.CurrTrialInfo.LastTrialNo.Trimmed());
         }
     }
 
-    // Calculate New Trial; a reevaluation is accepted ("Reevaluate now?" answered Yes).
+    // Calculate New Trial; "Reevaluate now?" answered as ReEvaluateYes says.
     void CalculateNewTrial() {
-        HostRec.Answers.push_back(MessageAnswerYes);
+        HostRec.Answers.push_back(ReEvaluateYes ? MessageAnswerYes : 7);
         CalculateNextTrial();
         HostRec.Answers.clear();
         if (Eng.ProjStatus.ReEvPending == -1 && Eng.CurrTrialInfo.Evaluated != 1) ++ReEvaluations;
     }
 
-    // Enter Response's OK with the process's responses.
-    void EnterResponse() {
+    // Enter Response's OK with the process's responses.  With OwnTrials the
+    // user types settings of their own into every fourth proposed trial,
+    // ticking Restart every eighth, as the dialog stores them.
+    void EnterResponse(int32_t round) {
         if (Eng.ProjStatus.ReEvPending == -1) {
             Measure(Eng.ReEvTrial);
             Eng.ReEvInfo.ReEvTrialsBack = std::min(Eng.ReEvInfo.NoOfReEvFound, 1);
             CalcReEvMeanResponse();
             CalculateAggrMembership(Eng.ReEvTrial);
             StoreEvaluatedReEvTrial();
-        } else {
-            Measure(Eng.EvTrial);
-            StoreEvaluatedTrial();
+            return;
         }
+        if (OwnTrials && round % 4 == 2) {
+            for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s) {
+                const std::array<double, 2>& r = Range[static_cast<size_t>(s)];
+                Eng.EvTrial.CVarVal[s] =
+                    Eng.ProjStatus.CVarInUse[s] == 1
+                        ? OwnRound(r[0] + (r[1] - r[0]) * (0.3 + 0.1 * (round % 5)), Eng.CVarInfoList[s].Decimals)
+                        : UndefinedValue;
+            }
+            TrialInfoToDbases(TiTrialCVarChanged);
+            if (round % 8 == 6) {
+                Eng.ProjStatus.UserDefRestart = 1;
+                ++OwnRestarts;
+            }
+        }
+        Measure(Eng.EvTrial);
+        StoreEvaluatedTrial();
+    }
+
+    // Change Current Simplex: the last vertex replaced by the newest
+    // measured trial outside the simplex, then OK (the simplex restarts).
+    bool ChangeLastVertex() {
+        int32_t row = Eng.MainDbaseList.UBound();
+        for (; row >= 0; --row) {
+            const TrialRec& t = Eng.MainDbaseList[row];
+            if (t.Evaluated == 1 && t.Impossible == 0 && t.InSimplex == 0) break;
+        }
+        if (row < 0) return false;
+        ChangeSimInfoRec& c = Eng.ChangeSimInfo;
+        c.OldSimTrackNoList.clear();
+        for (const TrialRec& v : Eng.CurrSimList) c.OldSimTrackNoList.push_back(v.TrackNo);
+        c.SelSimTrackNoList = c.OldSimTrackNoList;
+        c.SelSimTrackNoList[Eng.SimplexDim] = row;
+        PutChangedSimplexToCurrSimList(Eng.SimplexDim + 1);
+        RestartCurrentSimplex();
+        UpdateTrialsInUseInfo();
+        ++HandChangesMade;
+        return true;
     }
 
     double (*Process)(const std::vector<double>&, int32_t) = nullptr;
     std::vector<std::array<double, 2>> Range;  // of each setting; none where empty
-    int Opened = 0, ReEvaluations = 0, Impossible = 0;
+    bool ReEvaluateYes = true, OwnTrials = false, HandChanges = false;
+    int Opened = 0, ReEvaluations = 0, Impossible = 0, OwnRestarts = 0, HandChangesMade = 0, HiddenVertices = 0;
 };
 
 // Tutorial B's project: reagents A and B in ml, the absorbance maximized up
@@ -145,20 +191,121 @@ TEST_F(ProjectFileValidStates, EveryCommandOfTutorialBSavesAndOpensAgain) {
     EXPECT_GT(Opened, 60);
 }
 
-TEST_F(ProjectFileValidStates, EveryCommandOfTutorialAOnAMixtureSavesAndOpensAgain) {
-    DefineProject(3, 1, 3, 1);  // glycerol, propylene glycol and water (the fill), in %
-    Eng.BasicInfo.ProjTitle = "Tutorial A";
-    const double refs[] = {30.0, 30.0, 40.0};
+// A mixture of three components in %, the last the fill, stepped by 10
+// from `refs`; one response maximized up to `high`.
+void DefineMixtureOfThree(const std::array<double, 3>& refs, double high) {
+    DefineProject(3, 1, 3, 1);
     for (int32_t i = 0; i < 3; ++i) {
         Eng.CVarInfoList[i].StepSize = 10.0;
-        Eng.CVarInfoList[i].RefValue = refs[i];
+        Eng.CVarInfoList[i].RefValue = refs[static_cast<size_t>(i)];
         Eng.CVarInfoList[i].Unit = "%";
     }
-    Eng.RVarInfoList[0].HighLimit = 50.0;
+    Eng.RVarInfoList[0].HighLimit = high;
+}
+
+TEST_F(ProjectFileValidStates, EveryCommandOfTutorialAOnAMixtureSavesAndOpensAgain) {
+    DefineMixtureOfThree({30.0, 30.0, 40.0}, 50.0);  // glycerol, propylene glycol and water (the fill)
+    Eng.BasicInfo.ProjTitle = "Tutorial A";
     SaveAndOpen("defined");
     Process = TutorialAReponse;
     Run(25);
     EXPECT_EQ(Eng.MainDbaseList.Count(), 25);
+}
+
+// Tutorial C's project: density, flow and pressure, NOx and NH3 minimized.
+void DefineTutorialC() {
+    DefineProject(3, 2);
+    Eng.BasicInfo.ProjTitle = "Tutorial C";
+    Eng.CVarInfoList[0] = {"Density", "kg/m3", 0.01, 1.03, 3, 0, 0};
+    Eng.CVarInfoList[1] = {"Flow", "kg/h", 50.0, 250.0, 0, 0, 0};
+    Eng.CVarInfoList[2] = {"Pressure", "bar", 0.5, 3.0, 1, 0, 0};
+    Eng.RVarInfoList[0] = RVarRec{"NOx", "ppm", 0.0, 1.0, ObjMinimization, 1.0, 0.0, 100.0, 50.0};
+    Eng.RVarInfoList[1] = RVarRec{"NH3", "ppm", 0.0, 1.0, ObjMinimization, 1.0, 0.0, 10.0, 5.0};
+    Eng.AlgoInfo.ReEvSetting = ReEvNoVarPlus1;
+}
+
+// A mixture of three whose response grows with the first two components:
+// the simplex runs into mixtures without water and steps over them.
+void DefineMixtureToTheEdge() { DefineMixtureOfThree({40.0, 40.0, 20.0}, 100.0); }
+
+// The other ways through a run: each simplex method, reevaluations declined,
+// settings of the user's own with and without Restart, and the simplex
+// changed by hand with the proposed trial measured or not (a pending
+// reevaluation then dropped).
+TEST_F(ProjectFileValidStates, RunsOfEveryKindSaveAndOpenAgain) {
+    struct Case {
+        const char* what;
+        void (*define)();
+        double (*process)(const std::vector<double>&, int32_t);
+        std::vector<std::array<double, 2>> range;
+        int32_t method;
+        bool reEvaluate, ownTrials, handChanges;
+    };
+    const Case cases[] = {
+        {"tutorial B, modified, declined, own trials",
+         DefineTutorialB,
+         TutorialBReponse,
+         {{0.1, 0.6}, {1.0, 2.5}},
+         MethodModified,
+         false,
+         true,
+         false},
+        {"tutorial B, basic, hand changes",
+         DefineTutorialB,
+         TutorialBReponse,
+         {{0.1, 0.6}, {1.0, 2.5}},
+         MethodBasic,
+         true,
+         false,
+         true},
+        {"tutorial C, centroid kept, own trials and hand changes",
+         DefineTutorialC,
+         TutorialCReponse,
+         {{1.0, 1.06}, {100.0, 400.0}, {1.0, 4.5}},
+         MethodKeepCentroid,
+         true,
+         true,
+         true},
+        {"tutorial C, modified, declined, hand changes",
+         DefineTutorialC,
+         TutorialCReponse,
+         {{1.0, 1.06}, {100.0, 400.0}, {1.0, 4.5}},
+         MethodModified,
+         false,
+         false,
+         true},
+        {"a mixture driven over its edge, hand changes",
+         DefineMixtureToTheEdge,
+         [](const std::vector<double>& x, int32_t) { return x[0] + x[1]; },
+         {{0.0, 100.0}, {0.0, 100.0}, {0.0, 100.0}},
+         MethodModified,
+         true,
+         false,
+         true},
+    };
+    int ownRestarts = 0, handChanges = 0, reEvaluations = 0, hidden = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProgram();
+        c.define();
+        Eng.AlgoInfo.SimplexMethod = c.method;
+        Process = c.process;
+        Range = c.range;
+        ReEvaluateYes = c.reEvaluate;
+        OwnTrials = c.ownTrials;
+        HandChanges = c.handChanges;
+        OwnRestarts = HandChangesMade = ReEvaluations = HiddenVertices = 0;
+        Run(40);
+        EXPECT_EQ(Eng.MainDbaseList.Count(), 40);
+        ownRestarts += OwnRestarts;
+        handChanges += HandChangesMade;
+        reEvaluations += ReEvaluations;
+        hidden += HiddenVertices;
+    }
+    EXPECT_GT(ownRestarts, 0);
+    EXPECT_GT(handChanges, 4);
+    EXPECT_GT(reEvaluations, 0);
+    EXPECT_GT(hidden, 0);  // vertices of infeasible mixtures stepped over, without rows
 }
 
 // A count changed in the project dialog before the first simplex had its

@@ -1,7 +1,9 @@
 #include "QNPCodec.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -745,27 +747,40 @@ void DecodeProjectFile(QNPReader& r, QNPStagingRec& out) {
     r.Item = "trial database";
     out.MainDbaseListLen = ReadItemList(r, out.MainDbaseList, QNPMinTrialRec, [&] { return r.Trial(); });
 
-    // Counts the program uses as sizes and bounds: a negative or absurd one
-    // can only come from a damaged file and would overflow later arithmetic.
-    r.Item = "counts";
-    const struct {
-        const char* Name;
-        int32_t Value;
-    } counts[] = {{"number of control variables", out.Header.NoOfCVar},
-                  {"number of responses", out.Header.NoOfRVar},
-                  {"simplex dimension", out.Header.SimplexDim},
-                  {"number of control-variable slots", out.ProjStatus.NoOfCVarSlots},
-                  {"newest trial row", out.CurrTrialInfo.LastTrackNo},
-                  {"number of comments", out.NoOfComments}};
-    for (const auto& c : counts)
-        if (c.Value < 0 || c.Value > QNPMaxCount)
-            r.Fail(std::string("the ") + c.Name + " is " + std::to_string(c.Value));
     CheckStagedProject(out);
 }
 
-// --- agreement of the parts ------------------------------------------------
+// --- the rules of a valid project ------------------------------------------
 
 namespace {
+
+// What the rules read of a project, the staging copy of a file or the
+// engine's variables about to be saved: the same items, by reference.
+struct ProjectParts {
+    const QNPHeaderRec& Header;
+    const ProjStatusRec& ProjStatus;
+    const CurrTrialInfoRec& CurrTrialInfo;
+    const DynList<CVarRec>& CVarInfoList;
+    const DynList<RVarRec>& RVarInfoList;
+    const AlgoRec& AlgoInfo;
+    const MdiWinInfoRec& MdiWinInfo;
+    const DynList<ChartRec>& ChartInfoList;
+    int32_t NoOfComments;
+    const DynList<CommentRec>& CommentList;
+    const DynList<TrialRec>& CurrSimList;
+    const TrialRec &RTrial, &CwTrial, &CrTrial, &ETrial, &EvTrial, &ReEvTrial;
+    const ReEvInfoRec& ReEvInfo;
+    const MCStatusRec& MCStatus;
+    const DynList<TrialRec>& MainDbaseList;
+};
+
+template <class Src>
+ProjectParts PartsOf(const Src& s, const QNPHeaderRec& header) {
+    return {header,        s.ProjStatus, s.CurrTrialInfo, s.CVarInfoList, s.RVarInfoList,
+            s.AlgoInfo,    s.MdiWinInfo, s.ChartInfoList, s.NoOfComments, s.CommentList,
+            s.CurrSimList, s.RTrial,     s.CwTrial,       s.CrTrial,      s.ETrial,
+            s.EvTrial,     s.ReEvTrial,  s.ReEvInfo,      s.MCStatus,     s.MainDbaseList};
+}
 
 [[noreturn]] void Disagree(const std::string& what) { throw QNPFormatError(what); }
 
@@ -773,6 +788,108 @@ std::string Num(int64_t v) { return std::to_string(v); }
 
 // "1 vertex", "3 vertices".
 std::string Count(int64_t n, const char* one, const char* many) { return Num(n) + " " + (n == 1 ? one : many); }
+
+// `name` with its "#" replaced by `index`.
+std::string Named(const char* name, int32_t index) {
+    std::string s = name;
+    if (const size_t at = s.find('#'); at != std::string::npos) s.replace(at, 1, Num(index));
+    return s;
+}
+
+// The program computes only with finite numbers; every marker of a missing
+// value (UndefinedValue, -1.0) is finite too.  The reader refuses a
+// non-finite number where it reads it; this finds one in memory.
+void CheckFinite(double v, const std::string& where) {
+    if (std::isfinite(v)) return;
+    Disagree(std::string("a number is ") + (std::isnan(v) ? "not a number (NaN)" : "infinite") + " (in " + where + ")");
+}
+
+// Whether every number of `v` is finite (its exponent bits are not all set),
+// in a loop without branches.
+bool AllFinite(const std::vector<double>& v) {
+    constexpr uint64_t exponent = 0x7FF0000000000000;
+    uint64_t bad = 0;
+    for (double x : v) bad |= (std::bit_cast<uint64_t>(x) & exponent) == exponent;
+    return bad == 0;
+}
+
+void CheckTrialFinite(const TrialRec& t, const char* name, int32_t index) {
+    if (std::isfinite(t.UsedMemb) && std::isfinite(t.CurrMemb) && AllFinite(t.CVarVal) && AllFinite(t.RVarVal)) return;
+    const std::string where = Named(name, index);
+    CheckFinite(t.UsedMemb, where);
+    CheckFinite(t.CurrMemb, where);
+    for (double x : t.CVarVal) CheckFinite(x, where);
+    for (double x : t.RVarVal) CheckFinite(x, where);
+}
+
+// The six trials of item 13 with their names in the messages.
+struct NamedTrial {
+    const TrialRec* Trial;
+    const char* Name;
+};
+std::array<NamedTrial, 6> SixTrials(const ProjectParts& s) {
+    return {{{&s.RTrial, "the reflection candidate"},
+             {&s.CwTrial, "the contraction candidate C-"},
+             {&s.CrTrial, "the contraction candidate C+"},
+             {&s.ETrial, "the expansion candidate"},
+             {&s.EvTrial, "the proposed trial"},
+             {&s.ReEvTrial, "the reevaluation trial"}}};
+}
+
+void CheckNumbersFinite(const ProjectParts& s) {
+    for (int32_t i = 0; i < s.CVarInfoList.Count(); ++i) {
+        const CVarRec& c = s.CVarInfoList[i];
+        for (double x : {c.StepSize, c.RefValue}) CheckFinite(x, "the control variable in slot " + Num(i));
+    }
+    for (int32_t j = 0; j < s.RVarInfoList.Count(); ++j) {
+        const RVarRec& r = s.RVarInfoList[j];
+        for (double x : {r.Reserved, r.Influence, r.MFunction, r.LowLimit, r.HighLimit, r.TargetValue})
+            CheckFinite(x, "response " + Num(j));
+    }
+    const AlgoRec& a = s.AlgoInfo;
+    for (double x : {a.RCoeff, a.CposCoeff, a.CnegCoeff, a.ECoeff}) CheckFinite(x, "the algorithm settings");
+    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i)
+        CheckTrialFinite(s.CurrSimList[i], "vertex # of the current simplex", i);
+    for (const NamedTrial& t : SixTrials(s)) CheckTrialFinite(*t.Trial, t.Name, -1);
+    for (int32_t r = 0; r < s.MainDbaseList.Count(); ++r)
+        CheckTrialFinite(s.MainDbaseList[r], "row # of the trial database", r);
+}
+
+// Counts the program uses as sizes and bounds: a negative or absurd one
+// would overflow later arithmetic.
+void CheckCountRanges(const ProjectParts& s) {
+    const struct {
+        const char* Name;
+        int32_t Value;
+    } counts[] = {{"number of control variables", s.Header.NoOfCVar},
+                  {"number of responses", s.Header.NoOfRVar},
+                  {"simplex dimension", s.Header.SimplexDim},
+                  {"number of control-variable slots", s.ProjStatus.NoOfCVarSlots},
+                  {"newest trial row", s.CurrTrialInfo.LastTrackNo},
+                  {"number of comments", s.NoOfComments}};
+    for (const auto& c : counts)
+        if (c.Value < 0 || c.Value > QNPMaxCount) Disagree(std::string("the ") + c.Name + " is " + Num(c.Value));
+}
+
+// The phase flags are 1 or 0 (the program tests them both ways), and each
+// phase comes after the one before.
+void CheckPhase(const ProjectParts& s) {
+    const ProjStatusRec& ps = s.ProjStatus;
+    const struct {
+        const char* Phase;
+        int32_t Flag;
+    } phases[] = {{"the project is defined", ps.ProjDefined},
+                  {"the first simplex is initialized", ps.FirstSimInitialized},
+                  {"the first simplex has its responses", ps.FirstSimEvaluated},
+                  {"the first move is made", ps.FirstReflectionDone}};
+    for (size_t i = 0; i < std::size(phases); ++i) {
+        if (phases[i].Flag != 0 && phases[i].Flag != 1)
+            Disagree(std::string("the mark that ") + phases[i].Phase + " is " + Num(phases[i].Flag) +
+                     ", neither 1 nor 0");
+        if (i > 0 && phases[i].Flag == 1 && phases[i - 1].Flag != 1)
+            Disagree(std::string("the file marks that ") + phases[i].Phase + ", but not that " + phases[i - 1].Phase);
+    }
+}
 
 int32_t SlotsInUse(const DynList<int32_t>& cvarInUse) {
     return static_cast<int32_t>(std::count(cvarInUse.begin(), cvarInUse.end(), 1));
@@ -785,7 +902,7 @@ bool WindowsReCreated(const MdiWinInfoRec& w) {
 // The state a program without a project is in (after closing one): no
 // variables counted, nothing initialized and no window.  Its definition lists
 // keep the one empty record of the reset, whatever the slots say.
-bool NoProject(const QNPStagingRec& s) {
+bool NoProject(const ProjectParts& s) {
     const ProjStatusRec& ps = s.ProjStatus;
     return s.Header.NoOfCVar == 0 && s.Header.NoOfRVar == 0 && s.Header.SimplexDim == 0 && ps.ProjDefined != 1 &&
            ps.FirstSimInitialized != 1 && ps.FirstSimEvaluated != 1 && ps.FirstReflectionDone != 1 &&
@@ -794,7 +911,7 @@ bool NoProject(const QNPStagingRec& s) {
 
 // A mixture's fill variable is a slot in use marked as the fill; the simplex
 // moves every other variable in use.
-void CheckMixtureFill(const QNPStagingRec& s) {
+void CheckMixtureFill(const ProjectParts& s) {
     const ProjStatusRec& ps = s.ProjStatus;
     const int32_t fill = ps.MixFillCVarIndex;
     if (fill < 0 || fill >= ps.NoOfCVarSlots)
@@ -812,7 +929,7 @@ void CheckMixtureFill(const QNPStagingRec& s) {
 }
 
 // The counts of the header and of the slots against the definitions they count.
-void CheckDefinitionCounts(const QNPStagingRec& s) {
+void CheckDefinitionCounts(const ProjectParts& s) {
     const ProjStatusRec& ps = s.ProjStatus;
     const int32_t slots = ps.NoOfCVarSlots;
     if (ps.CVarInUse.Count() != slots)
@@ -841,8 +958,75 @@ void CheckDefinitionCounts(const QNPStagingRec& s) {
     if (mixture) CheckMixtureFill(s);
 }
 
+// Settings are rounded to 0 to 9 decimals, as the project dialog allows;
+// far more would overflow the rounding.
+void CheckDecimals(const ProjectParts& s) {
+    for (int32_t i = 0; i < s.CVarInfoList.Count(); ++i) {
+        const int32_t d = s.CVarInfoList[i].Decimals;
+        if (d < 0 || d > 9)
+            Disagree("the control variable in slot " + Num(i) + " is rounded to " + Num(d) +
+                     " decimals, outside 0 to 9");
+    }
+}
+
+// The step reads the simplex method and the reevaluation setting as the
+// project dialog sets them (method 2 comes only from files); the reset's -1
+// belongs to a program without a project.
+void CheckAlgorithmCodes(const ProjectParts& s) {
+    if (NoProject(s)) return;
+    const AlgoRec& a = s.AlgoInfo;
+    if (a.SimplexMethod != MethodBasic && a.SimplexMethod != MethodModified && a.SimplexMethod != MethodKeepCentroid)
+        Disagree("the simplex method is " + Num(a.SimplexMethod) + ", none of 0, 1 and 2");
+    if (a.ReEvSetting != ReEvNoVarPlus1 && a.ReEvSetting != ReEvNoVarPlus3)
+        Disagree("the reevaluation setting is " + Num(a.ReEvSetting) + ", neither 1 nor 3");
+}
+
+// Each window the file re-creates takes its caption (and a chart its
+// definition) from the lists.
+void CheckWindowCounts(const ProjectParts& s) {
+    const MdiWinInfoRec& w = s.MdiWinInfo;
+    const struct {
+        const char* Windows;
+        int32_t Count;
+        int32_t Held;
+        const char* One;
+        const char* Many;
+    } counts[] = {
+        {"database windows", w.NoOfDbaseWin, w.DbaseWinCaption.Count(), "database-window caption",
+         "database-window captions"},
+        {"chart windows", w.NoOfChartWin, w.ChartWinCaption.Count(), "chart-window caption", "chart-window captions"},
+        {"chart windows", w.NoOfChartWin, s.ChartInfoList.Count(), "chart definition", "chart definitions"},
+        {"current-trial windows", w.NoOfCurrTrialWin, w.CurrTrialWinCaption.Count(), "current-trial-window caption",
+         "current-trial-window captions"},
+    };
+    for (const auto& c : counts) {
+        if (c.Count < 0) Disagree(std::string("the number of ") + c.Windows + " is " + Num(c.Count));
+        if (c.Count > c.Held)
+            Disagree(std::string("the number of ") + c.Windows + " is " + Num(c.Count) + ", but the file holds " +
+                     Count(c.Held, c.One, c.Many));
+    }
+}
+
+// Each chart window has a file of its own: two that named the same file
+// would load one chart twice, and a save would write both into it.  Names
+// are compared without regard to case, as a file system may.
+void CheckChartFiles(const ProjectParts& s) {
+    std::vector<std::pair<std::string, int32_t>> names;
+    for (int32_t i = 0; i < s.MdiWinInfo.NoOfChartWin; ++i) {
+        std::string name = s.ChartInfoList[i].ChartFileName;
+        if (name.empty() || name == "F") continue;  // never saved, or the last save failed
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        names.emplace_back(std::move(name), i);
+    }
+    std::sort(names.begin(), names.end());
+    for (size_t k = 1; k < names.size(); ++k)
+        if (names[k].first == names[k - 1].first)
+            Disagree("the charts " + Num(names[k - 1].second) + " and " + Num(names[k].second) +
+                     " both name the chart file " + s.ChartInfoList[names[k].second].ChartFileName);
+}
+
 // The other counts and indices against the lists they count or point into.
-void CheckListCounts(const QNPStagingRec& s) {
+void CheckListCounts(const ProjectParts& s) {
     if (s.CommentList.Count() != std::max(s.NoOfComments, 1))
         Disagree("the number of comments is " + Num(s.NoOfComments) + ", but the file holds " +
                  Count(s.CommentList.Count(), "comment record", "comment records"));
@@ -854,9 +1038,12 @@ void CheckListCounts(const QNPStagingRec& s) {
     if (re.NoOfReEvFound < -1 || re.NoOfReEvFound > re.ReEvFoundTrackNo.Count())
         Disagree("the reevaluation found " + Count(re.NoOfReEvFound, "earlier trial", "earlier trials") +
                  ", but lists " + Num(re.ReEvFoundTrackNo.Count()));
+    const ProjStatusRec& ps = s.ProjStatus;
+    if (ps.ReEvPending != 0 && ps.ReEvPending != -1)
+        Disagree("the mark of a pending reevaluation is " + Num(ps.ReEvPending) + ", neither 0 nor -1");
     const int32_t vertices = s.CurrSimList.Count();
-    if (s.ProjStatus.ReEvPending == -1 && (s.ProjStatus.ReEvIndex < 0 || s.ProjStatus.ReEvIndex >= vertices))
-        Disagree("the vertex to be reevaluated is " + Num(s.ProjStatus.ReEvIndex) + ", outside the " +
+    if (ps.ReEvPending == -1 && (ps.ReEvIndex < 0 || ps.ReEvIndex >= vertices))
+        Disagree("the vertex to be reevaluated is " + Num(ps.ReEvIndex) + ", outside the " +
                  Count(vertices, "vertex", "vertices") + " of the current simplex");
     for (int32_t i = 0; i < vertices; ++i) {
         const int32_t row = s.CurrSimList[i].TrackNo;
@@ -870,9 +1057,43 @@ void CheckListCounts(const QNPStagingRec& s) {
 // the responses of the first simplex, or when it re-creates windows.  Before
 // that the simplex and the database may still hold the trials of a definition
 // that was changed afterwards (the next initialization replaces them).
-bool TrialsInUse(const QNPStagingRec& s) {
+bool TrialsInUse(const ProjectParts& s) {
     return s.ProjStatus.FirstSimEvaluated == 1 || s.ProjStatus.FirstReflectionDone == 1 ||
            WindowsReCreated(s.MdiWinInfo);
+}
+
+// Whether the database holds trials of the project: from the first simplex
+// on.  Before, it is the reset's one empty record.
+bool DatabaseInUse(const ProjectParts& s) { return s.ProjStatus.FirstSimInitialized == 1 || TrialsInUse(s); }
+
+// A trial's comment is none (-1) or a comment of the trial's own row.
+void CheckCommentIndex(const TrialRec& t, const char* name, int32_t index, const ProjectParts& s) {
+    const int32_t c = t.CommentIndex;
+    if (c == -1) return;
+    if (c < 0 || c >= s.NoOfComments)
+        Disagree(Named(name, index) + " has comment " + Num(c) + ", but the file holds " +
+                 Count(s.NoOfComments, "comment", "comments"));
+    if (s.CommentList[c].TrackNo != t.TrackNo)
+        Disagree(Named(name, index) + " has comment " + Num(c) + ", which belongs to row " +
+                 Num(s.CommentList[c].TrackNo));
+}
+
+// Every row carries its own row number; each comment belongs to a row, and
+// each row's comment to that row.
+void CheckDatabaseRows(const ProjectParts& s) {
+    const int32_t rows = s.MainDbaseList.Count();
+    for (int32_t c = 0; c < s.NoOfComments; ++c) {
+        const int32_t row = s.CommentList[c].TrackNo;
+        if (row < 0 || row >= rows)
+            Disagree("comment " + Num(c) + " belongs to row " + Num(row) + ", but the trial database holds " +
+                     Count(rows, "trial", "trials"));
+    }
+    const bool inUse = DatabaseInUse(s);
+    for (int32_t r = 0; r < rows; ++r) {
+        const TrialRec& t = s.MainDbaseList[r];
+        if (t.TrackNo != r) Disagree("row " + Num(r) + " of the trial database is numbered as row " + Num(t.TrackNo));
+        if (inUse) CheckCommentIndex(t, "row # of the trial database", r, s);
+    }
 }
 
 // How closely a trial's lists must fit the present definitions.
@@ -890,8 +1111,7 @@ void CheckTrialLists(const TrialRec& t, const char* name, int32_t index, int32_t
     const bool valuesFit = paired || (exact ? values == slots : values <= std::max(slots, 1));
     const bool respFit = paired || (exact ? resp == responses : resp <= std::max(responses, 1));
     if (marks == values && valuesFit && respFit) return;
-    std::string trial = name;
-    if (const size_t at = trial.find('#'); at != std::string::npos) trial.replace(at, 1, Num(index));
+    const std::string trial = Named(name, index);
     if (marks != values)
         Disagree(trial + " has " + Count(marks, "control-variable mark", "control-variable marks") + " but " +
                  Count(values, "control-variable value", "control-variable values"));
@@ -902,9 +1122,19 @@ void CheckTrialLists(const TrialRec& t, const char* name, int32_t index, int32_t
              Count(responses, "response", "responses"));
 }
 
-void CheckTrials(const QNPStagingRec& s) {
+// A step counts the moves a vertex is retained through, one more with each
+// trial it adds to the database; a vertex chosen by hand brings its row's
+// count along, and a trial that enters the simplex brings its own.
+void CheckTimesRetained(const TrialRec& t, const char* name, int32_t index, int32_t rows) {
+    if (t.TimesRet < 0 || t.TimesRet > rows)
+        Disagree(Named(name, index) + " has been retained " + Num(t.TimesRet) + " times, outside 0 to the " +
+                 Count(rows, "trial", "trials") + " of the database");
+}
+
+void CheckTrials(const ProjectParts& s) {
     const int32_t slots = s.ProjStatus.NoOfCVarSlots, responses = s.Header.NoOfRVar, k = s.Header.SimplexDim;
     const bool inUse = TrialsInUse(s);
+    if (inUse && k < 1) Disagree("the simplex dimension is " + Num(k) + ", too small for a simplex to move");
     if (inUse && s.CurrSimList.Count() != k + 1)
         Disagree("the current simplex has " + Count(s.CurrSimList.Count(), "vertex", "vertices") +
                  ", but the simplex dimension " + Num(k) + " gives " + Num(k + 1));
@@ -913,25 +1143,141 @@ void CheckTrials(const QNPStagingRec& s) {
         Disagree("the trial database holds " + Count(s.MainDbaseList.Count(), "trial", "trials") +
                  ", fewer than the " + Num(k + 1) + " vertices of the first simplex");
     const TrialFit stored = inUse ? TrialFit::Exact : TrialFit::Paired;
-    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i)
+    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i) {
         CheckTrialLists(s.CurrSimList[i], "vertex # of the current simplex", i, slots, responses, stored);
-    for (int32_t r = 0; r < s.MainDbaseList.Count(); ++r)
+        CheckTimesRetained(s.CurrSimList[i], "vertex # of the current simplex", i, s.MainDbaseList.Count());
+    }
+    for (int32_t r = 0; r < s.MainDbaseList.Count(); ++r) {
         CheckTrialLists(s.MainDbaseList[r], "row # of the trial database", r, slots, responses, stored);
-    const struct {
-        const TrialRec* Trial;
-        const char* Name;
-    } others[] = {{&s.RTrial, "the reflection candidate"},      {&s.CwTrial, "the contraction candidate C-"},
-                  {&s.CrTrial, "the contraction candidate C+"}, {&s.ETrial, "the expansion candidate"},
-                  {&s.EvTrial, "the proposed trial"},           {&s.ReEvTrial, "the reevaluation trial"}};
-    for (const auto& o : others) CheckTrialLists(*o.Trial, o.Name, -1, slots, responses, TrialFit::AtMost);
+        CheckTimesRetained(s.MainDbaseList[r], "row # of the trial database", r, s.MainDbaseList.Count());
+    }
+    for (const NamedTrial& t : SixTrials(s)) CheckTrialLists(*t.Trial, t.Name, -1, slots, responses, TrialFit::AtMost);
+}
+
+// The proposed trial (after the first move) and a pending reevaluation trial
+// are what the next step stores in the newest row or takes into the
+// simplex: whole for the definitions, and copies of their rows.
+// A trial that the next step may take into the simplex is a copy of its
+// row (or of none, -1): labelled as it, and retained no more often than trials were made.
+void CheckEnteringTrial(const TrialRec& t, const char* name, const ProjectParts& s) {
+    const int32_t rows = s.MainDbaseList.Count();
+    if (t.TrackNo < -1 || t.TrackNo >= rows)
+        Disagree(std::string(name) + " names row " + Num(t.TrackNo) + ", but the trial database holds " +
+                 Count(rows, "trial", "trials"));
+    CheckTimesRetained(t, name, -1, rows);
+    if (t.TrackNo == -1) return;
+    const TrialRec& row = s.MainDbaseList[t.TrackNo];
+    if (t.TrialNo != row.TrialNo)
+        Disagree(std::string(name) + " is labelled \"" + t.TrialNo.Trimmed() + "\", but its row " + Num(t.TrackNo) +
+                 " \"" + row.TrialNo.Trimmed() + "\"");
+}
+
+void CheckProposedTrial(const TrialRec& t, const char* name, bool newest, const ProjectParts& s) {
+    CheckTrialLists(t, name, -1, s.ProjStatus.NoOfCVarSlots, s.Header.NoOfRVar, TrialFit::Exact);
+    const int32_t last = s.CurrTrialInfo.LastTrackNo;
+    if (newest && t.TrackNo != last)
+        Disagree(std::string(name) + " names row " + Num(t.TrackNo) + ", but the newest trial is in row " + Num(last));
+    CheckEnteringTrial(t, name, s);
+    if (t.TrackNo == -1) return;
+    const int32_t own = s.MainDbaseList[t.TrackNo].CommentIndex;
+    if (t.CommentIndex != own)
+        Disagree(std::string(name) + " has comment " + Num(t.CommentIndex) + ", but its row has " +
+                 (own == -1 ? std::string("none") : "comment " + Num(own)));
+}
+
+void CheckProposedTrials(const ProjectParts& s) {
+    const bool pending = s.ProjStatus.ReEvPending == -1;
+    if (s.ProjStatus.FirstReflectionDone == 1) {
+        CheckProposedTrial(s.EvTrial, "the proposed trial", !pending, s);
+        // The next step proposes a candidate of the last one or takes it into
+        // the simplex; only a restart to come (after an added control
+        // variable) computes them afresh for the new slots first.
+        if (s.ProjStatus.CVarChangeActive != -1)
+            for (const NamedTrial& t : SixTrials(s))
+                if (t.Trial != &s.EvTrial && t.Trial != &s.ReEvTrial)
+                    CheckTrialLists(*t.Trial, t.Name, -1, s.ProjStatus.NoOfCVarSlots, s.Header.NoOfRVar,
+                                    TrialFit::Exact);
+        // The step's decision is the type of the candidate proposed.  One
+        // proposed after the reflection leaves the reflection (proposed
+        // before) to be taken into the simplex by the next step: it names its row.
+        const int32_t type = s.CurrTrialInfo.EvTrialType;
+        if (type < TrialTypeR || type > TrialTypeE)
+            Disagree("the proposed trial is of type " + Num(type) + ", not a candidate of a step");
+        if (type != TrialTypeR) CheckEnteringTrial(s.RTrial, "the reflection candidate", s);
+    }
+    if (pending) CheckProposedTrial(s.ReEvTrial, "the reevaluation trial", true, s);
+}
+
+// A reevaluation's responses are averaged with those of the earlier
+// evaluations found (the last ones found are kept until the next): each is
+// a row.  They are found by the label of the vertex, which is its row's.
+void CheckReEvaluation(const ProjectParts& s) {
+    const ReEvInfoRec& re = s.ReEvInfo;
+    const int32_t rows = s.MainDbaseList.Count();
+    for (int32_t i = 0; i < re.NoOfReEvFound; ++i)
+        if (re.ReEvFoundTrackNo[i] < 0 || re.ReEvFoundTrackNo[i] >= rows)
+            Disagree("earlier evaluation " + Num(i) + " of the reevaluated trial names row " +
+                     Num(re.ReEvFoundTrackNo[i]) + ", but the trial database holds " + Count(rows, "trial", "trials"));
+    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i) {
+        const TrialRec& v = s.CurrSimList[i];
+        if (v.TrackNo >= 0 && v.TrialNo != s.MainDbaseList[v.TrackNo].TrialNo)
+            Disagree("vertex " + Num(i) + " of the current simplex is labelled \"" + v.TrialNo.Trimmed() +
+                     "\", but its row " + Num(v.TrackNo) + " \"" + s.MainDbaseList[v.TrackNo].TrialNo.Trimmed() + "\"");
+    }
+}
+
+// From the first simplex on, the next trial's number is the last number
+// read as a whole number, plus 1.
+void CheckTrialNumbering(const ProjectParts& s) {
+    const ProjStatusRec& ps = s.ProjStatus;
+    if (ps.FirstSimInitialized != 1 && ps.FirstSimEvaluated != 1 && ps.FirstReflectionDone != 1) return;
+    const std::string label = Trim(ps.LastNumTrialNo);
+    double last = 0.0;
+    if (!TextToNum(label, '.', last))
+        Disagree("the number of the last trial is \"" + label + "\", which is not a number");
+    const double whole = std::nearbyint(last);
+    if (!(whole >= -2147483648.0 && whole < 2147483647.0))
+        Disagree("the number of the last trial is " + label + ", too large to number the next trial");
+}
+
+// Calculate New Trial steps from a simplex with its responses: the menu
+// offers it no earlier.
+void CheckMenuPhase(const ProjectParts& s) {
+    const DynList<int32_t>& wanted = s.MCStatus.MenuStateWanted;
+    if (QNPCalculateNewTrialSlot < wanted.Count() && wanted[QNPCalculateNewTrialSlot] == 1 &&
+        s.ProjStatus.FirstSimEvaluated != 1)
+        Disagree("the menu offers Calculate New Trial before the first simplex has its responses");
+}
+
+void CheckProject(const ProjectParts& s) {
+    CheckNumbersFinite(s);
+    CheckCountRanges(s);
+    CheckPhase(s);
+    CheckDefinitionCounts(s);
+    CheckDecimals(s);
+    CheckAlgorithmCodes(s);
+    CheckWindowCounts(s);
+    CheckChartFiles(s);
+    CheckListCounts(s);
+    CheckTrials(s);
+    CheckDatabaseRows(s);
+    CheckProposedTrials(s);
+    CheckReEvaluation(s);
+    CheckTrialNumbering(s);
+    CheckMenuPhase(s);
 }
 
 }  // namespace
 
-void CheckStagedProject(const QNPStagingRec& s) {
-    CheckDefinitionCounts(s);
-    CheckListCounts(s);
-    CheckTrials(s);
+void CheckStagedProject(const QNPStagingRec& s) { CheckProject(PartsOf(s, s.Header)); }
+
+void CheckProjectToSave(const EngineState& e, const QNPHeaderRec& header) { CheckProject(PartsOf(e, header)); }
+
+void CheckChartFilesToSave(const EngineState& e) {
+    const QNPHeaderRec header{e.NoOfCVar, e.NoOfRVar, e.SimplexDim};
+    const ProjectParts s = PartsOf(e, header);
+    CheckWindowCounts(s);
+    CheckChartFiles(s);
 }
 
 }  // namespace quendrix

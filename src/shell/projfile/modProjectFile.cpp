@@ -81,6 +81,20 @@ std::string SaveFailedText(const std::string& path, const CheckedFileSet& files,
     return "The project could not be saved to " + path + ": " + why + ". " + kept;
 }
 
+// The state about to be saved keeps the rules that every file read keeps
+// (`check` checks them): a file that open would refuse is never written.
+// One that breaks a rule is reported, and false returned, before anything
+// is written.
+bool KeepsTheRules(const std::string& path, void (*check)()) {
+    try {
+        check();
+        return true;
+    } catch (const QNPFormatError& e) {
+        FileMessage(SaveRefusedText(path, std::string("it is damaged: ") + e.what()));
+        return false;
+    }
+}
+
 // The file at `path` was replaced or written by someone else since this
 // program last opened or saved it there.
 bool ChangedOnDisk(const std::string& path) {
@@ -261,6 +275,7 @@ bool SaveProjectFile() {
             ReportTooLong(e, path);
             return;
         }
+        if (!KeepsTheRules(path, [] { CheckProjectToSave(Eng, {Eng.NoOfCVar, Eng.NoOfRVar, Eng.SimplexDim}); })) return;
         if (const std::string why = SaveTargetProblem(QPath(path)); !why.empty()) {
             FileMessage(SaveRefusedText(path, why));
             return;
@@ -304,6 +319,12 @@ bool SaveProjectFile() {
         h.NoOfCVar = Eng.NoOfCVar;
         h.NoOfRVar = Eng.NoOfRVar;
         h.SimplexDim = Eng.SimplexDim;
+        // The chart code has named the chart files: their rules are checked again.
+        if (!KeepsTheRules(path, [] { CheckChartFilesToSave(Eng); })) {
+            files.Discard();
+            putChartNamesBack();
+            return;
+        }
 
         CheckedFileWriter& out = files.Add(path);
         bool written = files.Ok();
