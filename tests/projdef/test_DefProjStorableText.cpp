@@ -135,6 +135,43 @@ TEST_F(StorableTextBoxes, EverythingElseSurvivesSavingAndOpening) {
     EXPECT_EQ(Eng.RVarInfoList[0].Name, "Yield \xC2\xB1");
 }
 
+// Texts longer than a project file holds are cut where they are pasted, with
+// a beep: the notes to 65,535 bytes (a line break takes two), a one-line box
+// and a cell of the control-variable grid to 32,767 characters.  The
+// defined project then saves.
+TEST_F(StorableTextBoxes, PastesBeyondTheFilesLengthAreCutAndTheProjectSaves) {
+    auto& d = Open(1);
+    Focus(d.txtProjNotes);
+    QString notes;
+    while (notes.size() < 70000) notes += QString(99, QLatin1Char('n')) + "\n";
+    PasteKeys(d.txtProjNotes, notes);
+    EXPECT_EQ(dialogs.Beeps, 1);
+    Focus(d.txtProjTitle);
+    PasteKeys(d.txtProjTitle, QString(40000, QLatin1Char('t')));
+    EXPECT_EQ(dialogs.Beeps, 2);
+    EXPECT_EQ(d.txtProjTitle->text().size(), 32767);
+    d.SelectDefProjTab(2);
+    Focus(d.msgDefCont);
+    d.msgDefCont->SetCurrentCell(1, 1);
+    PasteKeys(d.msgDefCont, QString(40000, QLatin1Char('v')) + kOmega);
+    EXPECT_EQ(dialogs.Beeps, 3);
+    EXPECT_EQ(Cell(1, 1).size(), 32767);
+    SetCell(2, 1, "b");
+    d.SelectDefProjTab(3);
+    Type(d.txtRVarName, "y");
+    Click(d.optFirstSimplex[2]);
+    ClickOK();
+    ASSERT_TRUE(d.IsUnloaded());
+    EXPECT_EQ(Eng.BasicInfo.ProjNotes.size(), 65535u);
+
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/long.qdp").toStdString();
+    Eng.ProjFileInfo.FilePath = path;
+    ASSERT_TRUE(SplitQNPFileNamePath());
+    EXPECT_TRUE(SaveProjectFile());
+    EXPECT_TRUE(Codes().empty());
+}
+
 TEST(StorableTextFilter, KeysAndTexts) {
     for (char16_t ok : {u'a', u'\t', u'\xE9', u'\xFF', u'\x20AC', u'\x0178', u'\x0081'})
         EXPECT_TRUE(IsStorableKey(static_cast<int16_t>(ok))) << static_cast<int>(ok);
