@@ -116,6 +116,16 @@ const ActiveCase kCases[] = {
          w.mnuWindowChart_Click();
      },
      "chart"},
+    // The database window closed behind the active one takes no menu item with it.
+    {"AnotherDatabaseWindowClosed",
+     [](frmMain& w) {
+         w.mnuWindowDatabase_Click();
+         QMdiSubWindow* first = w.ActiveChild();
+         w.mnuWindowNewWindow_Click();
+         first->close();
+         EXPECT_TRUE(w.mnuEditInsertComment->isEnabled());
+     },
+     "database"},
     {"SecondDatabaseWindow",
      [](frmMain& w) {
          w.mnuWindowDatabase_Click();
