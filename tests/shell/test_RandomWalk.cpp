@@ -444,6 +444,7 @@ private:
     bool Enabled(QAction* a) const { return a && a->isEnabled(); }
     void NewProject();
     void InsertComment();
+    QMdiSubWindow* DatabaseWindow() const;
     void ActivateWindow();
     void CloseWindow();
     void CloseCharts();
@@ -877,7 +878,8 @@ std::vector<Walk::Cmd> Walk::MenuCommands() {
                             !(avoid_.AvoidEditDatabaseWithHiddenVertex && HasHiddenVertex());
                  },
                  [this, w] { w->mnuEditEditDatabase_Click(); }});
-    c.push_back({"Insert Comment", [] { return 1.5; }, [this, w] { return Shl.DbaseWinList.Count() > 0 && Eng.ProjStatus.FirstSimInitialized == 1; },
+    c.push_back({"Insert Comment", [] { return 1.5; },
+                 [this, w] { return DatabaseWindow() != nullptr || Enabled(w->mnuWindowDatabase); },
                  [this, w] { InsertComment(); }, false});
     c.push_back({"Settings > Project", [] { return 0.5; }, [this, w] { return Enabled(w->mnuOptimizeSettingsProject); },
                  [this, w] { w->mnuOptimizeSettingsProject_Click(); }});
@@ -906,19 +908,6 @@ std::vector<Walk::Cmd> Walk::MenuCommands() {
     return c;
 }
 
-void Walk::InsertComment() {
-    frmMain& w = *win_;
-    // The user clicks a row of a database window (the newest one, or opens one).
-    if (KindOf(w.ActiveChild()) != "database") w.mnuWindowDatabase_Click();
-    auto* db = qobject_cast<mdiDbase*>(w.ActiveChild());
-    if (!db) return;
-    QxFlexGrid& g = *db->msgDbase;
-    if (g.Rows() <= g.FixedRows()) return;
-    g.SetCurrentCell(g.FixedRows() + dice_.Below(g.Rows() - g.FixedRows()), 1 + dice_.Below(std::max(1, g.Cols() - 1)));
-    log_.back() += " on row " + std::to_string(g.Row());
-    if (Enabled(w.mnuEditInsertComment)) w.mnuEditInsertComment_Click();
-}
-
 // The child windows ordered by caption: an open re-creates them in an order
 // of its own, and the walk's choice must not depend on it.
 std::vector<QMdiSubWindow*> ByCaption(QMdiArea& area) {
@@ -928,6 +917,30 @@ std::vector<QMdiSubWindow*> ByCaption(QMdiArea& area) {
     std::stable_sort(list.begin(), list.end(),
                      [](QMdiSubWindow* a, QMdiSubWindow* b) { return a->windowTitle() < b->windowTitle(); });
     return list;
+}
+
+// A database window that is open, the active one first (null when none is).
+QMdiSubWindow* Walk::DatabaseWindow() const {
+    if (KindOf(win_->ActiveChild()) == "database") return win_->ActiveChild();
+    for (QMdiSubWindow* w : ByCaption(*win_->mdiArea))
+        if (KindOf(w) == "database") return w;
+    return nullptr;
+}
+
+void Walk::InsertComment() {
+    frmMain& w = *win_;
+    // The user clicks a row of a database window, opening one first when none is open.
+    if (QMdiSubWindow* db = DatabaseWindow())
+        w.mdiArea->setActiveSubWindow(db);
+    else
+        w.mnuWindowDatabase_Click();
+    auto* db = qobject_cast<mdiDbase*>(w.ActiveChild());
+    if (!db) return;
+    QxFlexGrid& g = *db->msgDbase;
+    if (g.Rows() <= g.FixedRows()) return;
+    g.SetCurrentCell(g.FixedRows() + dice_.Below(g.Rows() - g.FixedRows()), 1 + dice_.Below(std::max(1, g.Cols() - 1)));
+    log_.back() += " on row " + std::to_string(g.Row());
+    if (Enabled(w.mnuEditInsertComment)) w.mnuEditInsertComment_Click();
 }
 
 void Walk::ActivateWindow() {
@@ -1035,10 +1048,11 @@ void Walk::Define(frmDiaDefProj& d) {
         const int objective = dice_.Below(3);
         d.cboRVarObjective->setCurrentIndex(objective);
         const double lo = std::round(dice_.Between(-100, 100));
-        const double hi = lo + std::round(dice_.Between(1, 500));
+        const double hi = lo + std::round(dice_.Between(10, 500));
         Retype(d.txtRVarLowLimit, Typed(lo));
         Retype(d.txtRVarHighLimit, Typed(hi));
-        if (objective == 2) Retype(d.txtRVarTargetValue, Typed(std::round(lo + (hi - lo) * dice_.Between(0.2, 0.8))));
+        if (d.txtRVarTargetValue->isEnabled())
+            Retype(d.txtRVarTargetValue, Typed(std::round(lo + (hi - lo) * dice_.Between(0.2, 0.8))));
         if (d.cboRVarInfluence->count() > 1 && dice_.Chance(0.3))
             d.cboRVarInfluence->setCurrentIndex(dice_.Below(d.cboRVarInfluence->count() - 1));
         if (d.cboRVarMFunction->count() > 1 && dice_.Chance(0.3))
