@@ -306,15 +306,6 @@ TEST_F(CommentTest, OpenedFromTheActiveDatabaseWindow) {
 
 namespace {
 
-// Sends `text` to `box` as typed, one key event per character with the
-// character as its text (as a keyboard layout with those characters does).
-void TypeCharacters(QWidget* box, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-    }
-}
-
 class CommentSavedText : public CommentTest {
 protected:
     // The comment of trial `trackNo` after a save and an open of the project.
@@ -344,7 +335,7 @@ TEST_F(CommentSavedText, CharactersOutsideTheCodePageAreRefusedAtEntry) {
     ScriptedDialogs dialogs;
     frmComment& d = Open(2);
     Focus(d);
-    TypeCharacters(d.txtComment, QString::fromUtf8("Temp \xE2\x86\x92 hot, \xCE\xA9 high, \xE4\xB8\xAD \xE2\x82\xAC"));
+    TypeText(d.txtComment, QString::fromUtf8("Temp \xE2\x86\x92 hot, \xCE\xA9 high, \xE4\xB8\xAD \xE2\x82\xAC"));
     EXPECT_EQ(dialogs.Beeps, 3);
     QApplication::clipboard()->setText(QString::fromUtf8(" r\xE2\x86\x92s\xC3\xA9"));
     QTest::keyClick(d.txtComment, Qt::Key_V, Qt::ControlModifier);

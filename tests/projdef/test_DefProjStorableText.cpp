@@ -25,19 +25,6 @@ protected:
         w->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(w->hasFocus());
     }
-    // Types `text` as a keyboard layout with those characters does: one key
-    // event per character, carrying the character as its text.
-    static void TypeText(QWidget* w, const QString& text) {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const qsizetype n = text.at(i).isHighSurrogate() ? 2 : 1;
-            const QString ch = text.mid(i, n);
-            i += n - 1;
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, ch);
-            QApplication::sendEvent(w, &press);
-            QApplication::sendEvent(w, &release);
-        }
-    }
     // Pastes `text` with Ctrl+V through the real clipboard.
     static void PasteKeys(QWidget* box, const QString& text) {
         QGuiApplication::clipboard()->setText(text);

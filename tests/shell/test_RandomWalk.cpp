@@ -237,30 +237,6 @@ QString Typed(double v) {
     return QString::fromStdString(NumToText(std::round(v * scale) / scale));
 }
 
-// Sends `text` as typed, one key event per character (Enter for a line
-// break); a character beyond ASCII comes as the text of a key of its own, as
-// a keyboard layout with that character sends it.
-void TypeText(QWidget* w, const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (ch == u'\n') {
-            QTest::keyClick(w, Qt::Key_Return);
-            continue;
-        }
-        if (ch.unicode() >= 0x20 && ch.unicode() < 0x7F) {
-            QTest::keyClick(w, static_cast<char>(ch.unicode()));
-            continue;
-        }
-        const qsizetype n = ch.isHighSurrogate() ? 2 : 1;
-        const QString typed = text.mid(i, n);
-        i += n - 1;
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, typed);
-        QApplication::sendEvent(w, &press);
-        QApplication::sendEvent(w, &release);
-    }
-}
-
 // Replaces a line edit's text as the user does.
 void Retype(QLineEdit* box, const QString& text) {
     box->setFocus();
@@ -268,29 +244,16 @@ void Retype(QLineEdit* box, const QString& text) {
     if (text.isEmpty())
         QTest::keyClick(box, Qt::Key_Delete);
     else
-        TypeText(box, text);
+        test::TypeText(box, text);
 }
 
 void Click(QAbstractButton* b) {
     if (b && b->isEnabled() && b->isVisible()) b->click();
 }
 
-// A stored texts' check box: an option or check button clicked on its indicator.
+// A check or option button clicked on its indicator, as the user does.
 void Toggle(QAbstractButton* b) {
     if (b && b->isEnabled()) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
-std::string KindOf(const QWidget* w) {
-    if (!w) return "none";
-    if (w->inherits("quendrix::mdiDbase")) return "database";
-    if (w->inherits("quendrix::mdiCurrTrial")) return "current trial";
-    if (w->inherits("quendrix::mdiChart")) return "chart";
-    return "other";
-}
-
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // --- what is compared after a save and an open ----------------------------------
@@ -365,8 +328,8 @@ struct ScreenState {
 ScreenState Screen(frmMain& win) {
     ScreenState s;
     for (QMdiSubWindow* w : win.mdiArea->subWindowList())
-        if (w->isVisible()) s.Windows.insert(KindOf(w) + ": " + w->windowTitle().toStdString());
-    s.Active = KindOf(win.ActiveChild());
+        if (w->isVisible()) s.Windows.insert(test::ChildWindowKind(w) + ": " + w->windowTitle().toStdString());
+    s.Active = test::ChildWindowKind(win.ActiveChild());
     for (int32_t slot = 0; slot < NoOfMenuSlots; ++slot) {
         const char* item = MenuSlot(slot).MenuItem;
         if (!item) continue;
@@ -423,6 +386,7 @@ private:
     int32_t Answer(const MessageBoxRequest& box);
     void Note(const std::string& what);
     void Press(QAbstractButton* b);
+    void OkOrCancel(QAbstractButton* ok, QAbstractButton* cancel, double okChance = 0.9);
     void Fail(const std::string& what) {
         if (failure_.empty()) failure_ = what;
     }
@@ -630,6 +594,11 @@ int32_t Walk::Answer(const MessageBoxRequest& box) {
 // Notes what the user's part ended with.
 void Walk::Note(const std::string& what) { log_.back() += " " + what; }
 
+// Ends a dialog with OK mostly, else with Cancel.
+void Walk::OkOrCancel(QAbstractButton* ok, QAbstractButton* cancel, double okChance) {
+    Press(dice_.Chance(okChance) ? ok : cancel);
+}
+
 // Presses a button that ends a dialog, and notes it.
 void Walk::Press(QAbstractButton* b) {
     QString caption = b ? b->text() : QString();
@@ -678,7 +647,7 @@ void Walk::PlayDialog(QWidget* w) {
 std::map<QString, QByteArray> Walk::SavedFiles() const {
     std::map<QString, QByteArray> files;
     for (const QString& name : QDir(dir_.path()).entryList(QDir::Files))
-        if (!name.endsWith(".tmp")) files[name] = FileBytes(dir_.path() + "/" + name);
+        if (!name.endsWith(".tmp")) files[name] = test::FileBytes(dir_.path() + "/" + name);
     return files;
 }
 
@@ -834,9 +803,9 @@ void Walk::TypeGridCell(QxFlexGrid* g, QxTextBox* editor, int r, int c, const QS
     g->setFocus();
     g->SetCurrentCell(r, c);
     const qsizetype first = text.at(0).isHighSurrogate() ? 2 : 1;
-    TypeText(g, text.left(first));
+    test::TypeText(g, text.left(first));
     if (editor->isVisible()) {
-        TypeText(editor, text.mid(first));
+        test::TypeText(editor, text.mid(first));
         QTest::keyClick(editor, Qt::Key_Return);
     }
 }
@@ -921,9 +890,9 @@ std::vector<QMdiSubWindow*> ByCaption(QMdiArea& area) {
 
 // A database window that is open, the active one first (null when none is).
 QMdiSubWindow* Walk::DatabaseWindow() const {
-    if (KindOf(win_->ActiveChild()) == "database") return win_->ActiveChild();
+    if (test::ChildWindowKind(win_->ActiveChild()) == "database") return win_->ActiveChild();
     for (QMdiSubWindow* w : ByCaption(*win_->mdiArea))
-        if (KindOf(w) == "database") return w;
+        if (test::ChildWindowKind(w) == "database") return w;
     return nullptr;
 }
 
@@ -955,11 +924,11 @@ void Walk::CloseCharts() {
     const std::vector<QMdiSubWindow*> list = ByCaption(*win_->mdiArea);
     bool any = false;
     for (QMdiSubWindow* w : list)
-        if (KindOf(w) == "chart") any = true;
+        if (test::ChildWindowKind(w) == "chart") any = true;
     if (!any) return;
     Command("close the chart windows", [&] {
         for (QMdiSubWindow* w : list)
-            if (KindOf(w) == "chart") w->close();
+            if (test::ChildWindowKind(w) == "chart") w->close();
         ClickAWindow();
     });
     SaveOpenCheck();
@@ -1004,7 +973,7 @@ void Walk::Define(frmDiaDefProj& d) {
     Retype(d.txtProjTitle, SomeText(3));
     Retype(d.txtProjSuperv, SomeText(2));
     d.txtProjNotes->setFocus();
-    TypeText(d.txtProjNotes, SomeText(6));
+    test::TypeText(d.txtProjNotes, SomeText(6));
 
     // Control variables: the last nMix_ are mixture components whose
     // reference values sum to 100.
@@ -1089,7 +1058,7 @@ void Walk::Redefine(frmDiaDefProj& d) {
         Retype(d.txtProjTitle, SomeText(3));
         d.txtProjNotes->setFocus();
         d.txtProjNotes->moveCursor(QTextCursor::End);
-        TypeText(d.txtProjNotes, SomeText(4));
+        test::TypeText(d.txtProjNotes, SomeText(4));
         break;
     case 1: {
         log_.back() += " a control variable's name or unit";
@@ -1140,10 +1109,7 @@ void Walk::Redefine(frmDiaDefProj& d) {
         Toggle(d.optFirstSimplex[static_cast<size_t>(dice_.Below(3))]);
         break;
     }
-    if (dice_.Chance(0.9))
-        Press(d.cmdDefProjOK);
-    else
-        Press(d.cmdDefProjCancel);
+    OkOrCancel(d.cmdDefProjOK, d.cmdDefProjCancel);
 }
 
 void Walk::FirstSimplex(frmFirstSim& d) {
@@ -1184,10 +1150,7 @@ void Walk::FirstResponses(frmDiaFirstVert& d) {
         }
         for (int32_t j = 0; j < Eng.NoOfRVar; ++j) TypeGridCell(&g, d.txtFirstVertRVar, i + 2, j + 1, ResponseText(t, j));
     }
-    if (dice_.Chance(0.95))
-        Press(d.cmdFirstVertOK);
-    else
-        Press(d.cmdFirstVertCancel);
+    OkOrCancel(d.cmdFirstVertOK, d.cmdFirstVertCancel, 0.95);
 }
 
 void Walk::Responses(frmDiaVertDisp& d) {
@@ -1198,10 +1161,7 @@ void Walk::Responses(frmDiaVertDisp& d) {
         for (int32_t j = 0; j < Eng.NoOfRVar; ++j)
             TypeGridCell(d.msgVertDispRVar, d.txtVertDispRVar, 2, j + 1, ResponseText(Eng.EvTrial, j));
     }
-    if (dice_.Chance(0.95))
-        Press(d.cmdVerDispOK);
-    else
-        Press(d.cmdVertDispCancel);
+    OkOrCancel(d.cmdVerDispOK, d.cmdVertDispCancel, 0.95);
 }
 
 void Walk::ReEvResponses(frmDiaReEvVertDisp& d) {
@@ -1224,10 +1184,7 @@ void Walk::ChangeSimplex(frmChangeCurrSimplex& d) {
             Click(d.cmdChangeCurrSimplexChange);
         }
     }
-    if (dice_.Chance(0.9))
-        Press(d.cmdChangeCurrSimplexOK);
-    else
-        Press(d.cmdChangeCurrSimplexCancel);
+    OkOrCancel(d.cmdChangeCurrSimplexOK, d.cmdChangeCurrSimplexCancel);
 }
 
 void Walk::SelectTrials(frmSelectTrial& d) {
@@ -1306,10 +1263,7 @@ void Walk::AddCVar(frmAddCVar& d) {
         }
     }
     const bool mixture = d.mlngAddMode == 0 && d.mintAddMixMode == -1;
-    if (dice_.Chance(0.9))
-        Press(d.cmdAddCVarOK);
-    else
-        Press(d.cmdAddCVarCancel);
+    OkOrCancel(d.cmdAddCVarOK, d.cmdAddCVarCancel);
     if (mixture && d.IsUnloaded() && Eng.ProjStatus.NoOfCVarSlots > 0 &&
         Eng.CVarInfoList[Eng.ProjStatus.NoOfCVarSlots - 1].Mixture == 1)
         mixtureAdded_ = true;
@@ -1321,10 +1275,7 @@ void Walk::RemoveCVar(frmSelectCVarDel& d) {
         g.SetCurrentCell(std::min(2, g.Rows() - 1), g.FixedCols() + dice_.Below(g.Cols() - g.FixedCols()));
         Click(d.cmdCVarDelSel);
     }
-    if (dice_.Chance(0.9))
-        Press(d.cmdCVarDelOK);
-    else
-        Press(d.cmdCVarDelCancel);
+    OkOrCancel(d.cmdCVarDelOK, d.cmdCVarDelCancel);
 }
 
 void Walk::EditDatabase(frmEditDatabase& d) {
@@ -1346,10 +1297,7 @@ void Walk::EditDatabase(frmEditDatabase& d) {
         TypeGridCell(&g, d.txtEditDbase, r, c, text);
     }
     if (dice_.Chance(0.3)) Toggle(d.chkEditDbaseRestart);
-    if (dice_.Chance(0.9))
-        Press(d.cmdEditDbaseOK);
-    else
-        Press(d.cmdEditDbaseCancel);
+    OkOrCancel(d.cmdEditDbaseOK, d.cmdEditDbaseCancel);
 }
 
 void Walk::Comment(frmComment& d) {
@@ -1365,7 +1313,7 @@ void Walk::Comment(frmComment& d) {
             QTest::keyClick(d.txtComment, Qt::Key_V, Qt::ControlModifier);
             log_.back() += " (70,000 characters pasted)";
         } else {
-            TypeText(d.txtComment, SomeText(8));
+            test::TypeText(d.txtComment, SomeText(8));
         }
         Press(d.cmdCommentInsert);
     } else if (what < 8) {

@@ -21,20 +21,6 @@ using namespace quendrix::test;
 
 namespace {
 
-// The kind of a child window, by its class.
-std::string KindOf(const QMdiSubWindow* w) {
-    if (!w) return "none";
-    if (w->inherits("quendrix::mdiDbase")) return "database";
-    if (w->inherits("quendrix::mdiCurrTrial")) return "current trial";
-    if (w->inherits("quendrix::mdiChart")) return "chart";
-    return "other";
-}
-
-QByteArray FileBytes(const std::string& path) {
-    QFile f(QString::fromStdString(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 struct ActiveCase {
     const char* What;
     std::function<void(frmMain&)> Windows;  // what the user did with the windows before the save
@@ -72,13 +58,13 @@ TEST_P(ReopenActiveWindow, SameWindowAndMenusAndTheNextSaveStoresTheSameBytes) {
     SetMCStatus(MCProjectDefined, 0);
     win.mnuOptimizeInitializeOptimization_Click();
     c.Windows(win);
-    ASSERT_EQ(KindOf(win.ActiveChild()), c.Active);
+    ASSERT_EQ(ChildWindowKind(win.ActiveChild()), c.Active);
 
     QTemporaryDir dir;
     const std::string path = (dir.path() + "/active.qdp").toStdString();
     dialogs.FileAnswers = {path};
     win.mnuFileSaveAs_Click();
-    const QByteArray saved = FileBytes(path);
+    const QByteArray saved = FileBytes(QString::fromStdString(path));
     ASSERT_FALSE(saved.isEmpty());
     const MCStatusRec menus = Eng.MCStatus;
     const std::vector<bool> enabled = {win.mnuEditCut->isEnabled(), win.mnuEditCopy->isEnabled(),
@@ -89,14 +75,14 @@ TEST_P(ReopenActiveWindow, SameWindowAndMenusAndTheNextSaveStoresTheSameBytes) {
     dialogs.Answers = {AnswerNo};  // the save question before the open
     win.mnuFileOpen_Click();
     QApplication::processEvents();
-    EXPECT_EQ(KindOf(win.ActiveChild()), c.Active);
+    EXPECT_EQ(ChildWindowKind(win.ActiveChild()), c.Active);
     EXPECT_EQ(Eng.MCStatus, menus);
     EXPECT_EQ((std::vector<bool>{win.mnuEditCut->isEnabled(), win.mnuEditCopy->isEnabled(),
                                  win.mnuEditPaste->isEnabled(), win.mnuEditInsertComment->isEnabled(),
                                  win.mnuChartCustomize->isEnabled()}),
               enabled);
     win.mnuFileSave_Click();
-    EXPECT_TRUE(FileBytes(path) == saved);
+    EXPECT_TRUE(FileBytes(QString::fromStdString(path)) == saved);
     EXPECT_EQ(ShownMessageCodes(dialogs), std::vector<int32_t>{700});
 }
 

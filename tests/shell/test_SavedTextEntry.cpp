@@ -92,27 +92,10 @@ protected:
         bench.reset();
         SetEngineHost(nullptr);
     }
-    void Focus(QWidget* w) {
-        w->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), w);
-    }
     // Enters `text` into the focused box `box` the way of the test.
     void Enter(QWidget* box, const QString& text) {
         switch (GetParam()) {
-        case Way::Keys:
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                if (text.at(i) == u'\n') {
-                    QTest::keyClick(box, Qt::Key_Return);
-                    continue;
-                }
-                const qsizetype n = text.at(i).isHighSurrogate() ? 2 : 1;
-                const QString ch = text.mid(i, n);
-                i += n - 1;
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
-                QApplication::sendEvent(box, &press);
-            }
-            break;
+        case Way::Keys: test::TypeText(box, text); break;
         case Way::CtrlV:
             QApplication::clipboard()->setText(text);
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
@@ -152,7 +135,7 @@ protected:
 
 TEST_P(SavedTextEntry, MultiLineBoxTakesWhatItsStoredTextCanHold) {
     QxMultiLineTextBox& box = *bench->notes;
-    Focus(&box);
+    test::GiveFocus(&box);
     struct Case {
         const char* what;
         QString before;  // the box's stored text before, caret at its end
@@ -182,7 +165,7 @@ TEST_P(SavedTextEntry, MultiLineBoxTakesWhatItsStoredTextCanHold) {
 TEST_P(SavedTextEntry, SelectedTextMakesRoomForWhatReplacesIt) {
     if (GetParam() == Way::Keys || GetParam() == Way::Drop) GTEST_SKIP() << "replaces no selection";
     QxMultiLineTextBox& box = *bench->notes;
-    Focus(&box);
+    test::GiveFocus(&box);
     const QString ks = StoredOfBytes(MaxSavedTextBytes - 4);
     box.SetStoredText(ks + "a\r\nb");  // full
     box.moveCursor(QTextCursor::End);
@@ -196,7 +179,7 @@ TEST_P(SavedTextEntry, SelectedTextMakesRoomForWhatReplacesIt) {
 TEST_P(SavedTextEntry, OneLineBoxTakesAtMostItsLength) {
     if (GetParam() == Way::Drop) GTEST_SKIP() << "a line edit's drop is its paste";
     QLineEdit& box = *bench->line;
-    Focus(&box);
+    test::GiveFocus(&box);
     box.setText(QString(MaxLineTextChars - 2, QLatin1Char('k')));
     box.end(false);
     Enter(&box, "x" + kOmega + "yz");
@@ -221,9 +204,7 @@ TEST(SavedTextEntryGrid, PasteIntoCellsIsFilteredAndCutPerCell) {
     bench.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&bench));
     QxFlexGrid& g = *bench.grid;
-    g.setFocus(Qt::OtherFocusReason);
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), &g);
+    test::GiveFocus(&g);
     g.SetCurrentCell(1, 1);
     g.SetRowSel(2);
     g.SetColSel(2);
