@@ -32,7 +32,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -92,6 +91,7 @@
 #include "mdiDbase.h"
 #include "modFlexGridMisc.h"
 #include "modMenuControl.h"
+#include "modMessage.h"
 #include "modProjectFile.h"
 #include "modProjectLife.h"
 #include "modCalcResp.h"
@@ -109,36 +109,43 @@ namespace {
 // While a switch is on, the walk keeps away from the command combination that
 // shows its fault.  Each goes once its fault is mended.
 struct KnownFaultSwitches {
-    // Edit Database > OK while the simplex holds a hidden vertex (a vertex
-    // without a database row, after a mixture step) reports
+    // edit-hidden-vertex: Edit Database > OK while the simplex holds a hidden
+    // vertex (a vertex without a database row, after a mixture step) reports
     // "CheckEditDbaseTexts Error 9 Subscript out of range".
     bool AvoidEditDatabaseWithHiddenVertex = true;
-    // Add Control Variable while a trial holds no value ("--") for a variable
-    // in use reports "ScaleMatrix Error 13 Type mismatch" when such a row is
-    // chosen for the simplex.
+    // add-no-value: Add Control Variable while a trial holds no value ("--")
+    // for a variable in use reports "ScaleMatrix Error 13 Type mismatch" when
+    // such a row is chosen for the simplex.
     bool AvoidAddCVarWithNoValueCells = true;
-    // Numbers near the largest a double holds overflow the arithmetic; typed
-    // numbers stay within +-1E+06 (the walk still types numbers outside the
-    // responses' limits).
+    // huge-numbers: numbers near the largest a double holds overflow the
+    // arithmetic; typed numbers stay within +-1E+06 (the walk still types
+    // numbers outside the responses' limits).
     bool AvoidHugeNumbers = true;
-    // After a mixture component was added, the project dialog refuses OK
-    // even without a change (messages 901 and 902 on cells the user cannot
-    // edit): the walk does not require OK to be accepted then.
+    // redefine-mixture-added: after a mixture component was added, the
+    // project dialog refuses OK even without a change (messages 901 and 902
+    // on cells the user cannot edit): the walk does not require OK then.
     bool AvoidRedefinitionAfterMixtureAdded = true;
-    // Select Trial may open with Select disabled on its current row after an
-    // earlier pick (the state of that pick survives): the walk then moves to
-    // another row and back, which enables it, instead of failing.
+    // select-state: Select Trial may open with Select disabled on its current
+    // row after an earlier pick (the state of that pick survives): the walk
+    // then moves to another row and back, which enables it, instead of failing.
     bool AvoidStaleSelectState = true;
-    // A chart window whose data changes can freeze the program in the axis's
-    // layout (ticks laid out for the new range with the old interval): the
-    // walk closes the chart windows before every command that changes the
-    // trials or the definition, so charts are made, saved, opened again and
-    // shown, but never updated.
+    // chart-update: a chart window whose data changes can freeze the program
+    // in the axis's layout (ticks laid out for the new range with the old
+    // interval): the walk closes the chart windows before every command that
+    // changes the trials or the definition, so charts are made, saved, opened
+    // again and shown, but never updated.
     bool AvoidChartUpdateFreeze = true;
+    // status-text: panel 1 after a restart that a dialog started, or after a
+    // message box, can say "Please, calculate the next trial." while a trial
+    // awaits its responses (or keep "Exclamation message."), where an open
+    // says what to do next: the walk does not compare panel 1 across the
+    // open.  (Compared, it also shows "Initializing." kept after a cancelled
+    // user-defined first simplex, which the open turns into the phase's text.)
+    bool AvoidStatusTextComparison = true;
 };
 
 // QX_WALK_KNOWN_FAULTS: "1" or "all" turns every switch off; else a list of
-// the names below, separated by commas, turns those off.
+// the names above, separated by commas, turns those off.
 KnownFaultSwitches Switches() {
     KnownFaultSwitches s;
     const char* env = std::getenv("QX_WALK_KNOWN_FAULTS");
@@ -154,6 +161,7 @@ KnownFaultSwitches Switches() {
     if (named("redefine-mixture-added")) s.AvoidRedefinitionAfterMixtureAdded = false;
     if (named("select-state")) s.AvoidStaleSelectState = false;
     if (named("chart-update")) s.AvoidChartUpdateFreeze = false;
+    if (named("status-text")) s.AvoidStatusTextComparison = false;
     return s;
 }
 
@@ -321,12 +329,14 @@ std::vector<std::string> StoredDifferences(const EngineState& a, const EngineSta
 struct ScreenState {
     std::multiset<std::string> Windows;  // kind and caption of every child window
     std::string Active;
+    std::string Status;  // panel 1, when it is compared
     std::vector<std::pair<std::string, bool>> Items;  // every switched menu item and whether it is enabled
     bool operator==(const ScreenState&) const = default;
 };
 
-ScreenState Screen(frmMain& win) {
+ScreenState Screen(frmMain& win, bool status) {
     ScreenState s;
+    if (status) s.Status = GetMainStatusBarMessage();
     for (QMdiSubWindow* w : win.mdiArea->subWindowList())
         if (w->isVisible()) s.Windows.insert(test::ChildWindowKind(w) + ": " + w->windowTitle().toStdString());
     s.Active = test::ChildWindowKind(win.ActiveChild());
@@ -348,6 +358,7 @@ std::string Describe(const ScreenState& a, const ScreenState& b) {
         o << "; ";
     }
     if (a.Active != b.Active) o << "active " << a.Active << " -> " << b.Active << "; ";
+    if (a.Status != b.Status) o << "status \"" << a.Status << "\" -> \"" << b.Status << "\"; ";
     for (size_t i = 0; i < a.Items.size() && i < b.Items.size(); ++i)
         if (a.Items[i] != b.Items[i]) o << a.Items[i].first << " " << a.Items[i].second << " -> " << b.Items[i].second << "; ";
     return o.str();
@@ -463,7 +474,6 @@ private:
     bool hasFile_ = false;
     bool running_ = false;      // a command runs: dialogs are played
     bool fileCommand_ = false;  // saving or opening: only the save question may come
-    std::vector<std::string> boxes_;  // boxes of the current command
     std::set<QWidget*> playing_;
     // The measured process: an optimum and a width per control-variable slot.
     std::vector<double> optimum_, width_;
@@ -528,7 +538,6 @@ void Walk::Stop() {
 
 void Walk::Command(const std::string& what, const std::function<void()>& command) {
     log_.push_back(what);
-    boxes_.clear();
     running_ = true;
     QTimer::singleShot(0, [this] { Poll(); });
     command();
@@ -564,7 +573,6 @@ void Walk::Poll() {
 
 int32_t Walk::Answer(const MessageBoxRequest& box) {
     const std::string text = box.Text;
-    boxes_.push_back(text);
     if (!log_.empty() && !fileCommand_) Note("<" + std::to_string(test::MessageCodeOf(box)) + ">");
     if (text.rfind("An unanticipated error occured.", 0) == 0) {
         std::string t = text;
@@ -652,7 +660,6 @@ std::map<QString, QByteArray> Walk::SavedFiles() const {
 }
 
 bool Walk::Save(const char* when) {
-    boxes_.clear();
     fileCommand_ = true;
     if (!hasFile_)
         win_->mnuFileSaveAs_Click();
@@ -678,9 +685,8 @@ void Walk::SaveOpenCheck() {
     savedStates_.push_back(Eng);
     if (!reopen_) return;
     const EngineState before = Eng;
-    const ScreenState screenBefore = Screen(*win_);
+    const ScreenState screenBefore = Screen(*win_, !avoid_.AvoidStatusTextComparison);
 
-    boxes_.clear();
     fileCommand_ = true;
     win_->mnuFileOpen_Click();
     QApplication::processEvents();
@@ -693,7 +699,7 @@ void Walk::SaveOpenCheck() {
         Fail(s);
         return;
     }
-    const ScreenState screenAfter = Screen(*win_);
+    const ScreenState screenAfter = Screen(*win_, !avoid_.AvoidStatusTextComparison);
     if (!(screenBefore == screenAfter)) {
         Fail("the reopened windows or menus differ: " + Describe(screenBefore, screenAfter));
         return;
@@ -818,7 +824,11 @@ std::vector<Walk::Cmd> Walk::MenuCommands() {
     // Weights: the steps of the optimization come most often.  Initialize
     // Optimization and Enter Response weigh most while they are the next
     // step, little once they were done (they can be run again at once).
-    c.push_back({"Initialize Optimization", [] { return Eng.ProjStatus.FirstSimInitialized == 1 ? 0.3 : 20.0; },
+    c.push_back({"Initialize Optimization",
+                 [this, w] {
+                     // the next step after a definition or a restart, else a new first simplex
+                     return Enabled(w->mnuOptimizeEnterResponse) || Enabled(w->mnuOptimizeCalculateNewTrial) ? 0.3 : 20.0;
+                 },
                  [this, w] { return Enabled(w->mnuOptimizeInitializeOptimization); },
                  [this, w] { w->mnuOptimizeInitializeOptimization_Click(); }});
     c.push_back({"Enter Response",
@@ -1154,6 +1164,32 @@ void Walk::FirstResponses(frmDiaFirstVert& d) {
 }
 
 void Walk::Responses(frmDiaVertDisp& d) {
+    if (dice_.Chance(0.12) && d.cmdVertDispUserDef->isEnabled() && !d.mlngColSlot.empty()) {
+        // A trial of the user's own: one setting moved by about a step (a
+        // mixture component's move taken from the fill component), Done.
+        Note("(user-defined trial)");
+        Click(d.cmdVertDispUserDef);
+        QxFlexGrid& g = *d.msgVertDispCVar;
+        const int col = 1 + dice_.Below(static_cast<int>(d.mlngColSlot.size()));
+        const int32_t slot = d.mlngColSlot[static_cast<size_t>(col - 1)];
+        const int32_t fill = Eng.ProjStatus.MixtureProject == -1 ? Eng.ProjStatus.MixFillCVarIndex : -1;
+        double x = 0;
+        if (slot >= 0 && slot < Eng.CVarInfoList.Count() && slot != fill &&
+            TextToNum(g.TextMatrix(2, col).toStdString(), x)) {
+            // a whole move, so that the mixture's sum stays exact
+            double move = std::round(Eng.CVarInfoList[slot].StepSize * dice_.Between(-1, 1));
+            if (move == 0) move = 1;
+            TypeGridCell(&g, d.txtVertDispCVar, 2, col, Typed(x + move));
+            const auto fillCol = std::find(d.mlngColSlot.begin(), d.mlngColSlot.end(), fill);
+            double f = 0;
+            if (Eng.CVarInfoList[slot].Mixture == 1 && fillCol != d.mlngColSlot.end()) {
+                const int fc = 1 + static_cast<int>(fillCol - d.mlngColSlot.begin());
+                if (TextToNum(g.TextMatrix(2, fc).toStdString(), f)) TypeGridCell(&g, d.txtVertDispCVar, 2, fc, Typed(f - move));
+            }
+        }
+        if (dice_.Chance(0.3)) Toggle(d.chkUserDefRestart);
+        Click(d.cmdVertDispUserDef);
+    }
     if (dice_.Chance(0.1)) {
         log_.back() += " impossible";
         Click(d.cmdVertDispImposs);
@@ -1165,6 +1201,7 @@ void Walk::Responses(frmDiaVertDisp& d) {
 }
 
 void Walk::ReEvResponses(frmDiaReEvVertDisp& d) {
+    Note("(reevaluation)");
     for (int32_t j = 0; j < Eng.NoOfRVar; ++j)
         TypeGridCell(d.msgReEvVertDispRVar, d.txtReEvVertDispRVar, 2, j + 1, ResponseText(Eng.ReEvTrial, j));
     if (d.updReEvTrialsBack && dice_.Chance(0.5)) d.updReEvTrialsBack->setValue(dice_.Below(d.updReEvTrialsBack->maximum() + 1));
@@ -1372,14 +1409,10 @@ bool Walk::Run() {
         }
         watchdog.Begin("seed " + std::to_string(seed_) + " at command " + std::to_string(log_.size()) + " (" +
                        chosen->Name + ") after:\n" + Sequence());
-        QElapsedTimer t;
-        t.start();
         if (chosen->ChangesData && avoid_.AvoidChartUpdateFreeze) CloseCharts();
         Command(chosen->Name, chosen->Run);
-        const qint64 tc = t.restart();
         ++commands_;
         SaveOpenCheck();
-        if (EnvNumber("QX_WALK_TIMES", 0) == 1) std::printf("%-40s command %4lld ms, checks %4lld ms\n", chosen->Name, tc, t.elapsed());
     }
     const bool ok = failure_.empty();
     Stop();
