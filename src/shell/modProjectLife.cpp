@@ -9,6 +9,7 @@
 
 #include "EngineState.h"
 #include "PlatformServices.h"
+#include "QxCharFilter.h"
 #include "QxError.h"
 #include "QxText.h"
 #include "ShellState.h"
@@ -19,6 +20,9 @@
 #include "modRegistry.h"
 
 namespace quendrix {
+
+// The boxes whose texts are saved stop where a text of the project file ends.
+static_assert(MaxSavedTextBytes == QNPMaxTextBytes);
 
 namespace {
 
