@@ -1,11 +1,11 @@
 #include "frmComment.h"
 
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "DbaseWinEntry.h"
 #include "EngineState.h"
 #include "PlatformServices.h"
+#include "QxCharFilter.h"
 #include "QxError.h"
 #include "Twips.h"
 #include "modDbaseWin.h"
@@ -15,14 +15,6 @@ namespace quendrix {
 
 namespace {
 constexpr double kInnerWidth = 7935, kInnerHeight = 5025;
-
-// Line breaks are kept as the project file holds them (CR LF); the text box
-// works with plain line feeds.
-QString ToBoxText(const std::string& stored) {
-    QString t = QString::fromStdString(stored);
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return t;
-}
 
 // The proposed trial and a pending reevaluation trial are copies of their
 // rows: they follow their rows' comment index.
@@ -40,7 +32,8 @@ frmComment::frmComment(QWidget* parent) : QxModalDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     EscapeCancels = false;
 
-    txtComment = new QPlainTextEdit(this);
+    // The comment is saved: the box takes only what the project file can hold.
+    txtComment = new QxMultiLineTextBox(this);
     txtComment->setObjectName(QStringLiteral("txtComment"));
     // Tab moves on to the buttons; Enter makes a new line.
     txtComment->setTabChangesFocus(true);
@@ -69,11 +62,7 @@ frmComment::frmComment(QWidget* parent) : QxModalDialog(parent) {
     txtComment->setFocus();
 }
 
-std::string frmComment::CommentText() const {
-    QString t = txtComment->toPlainText();
-    t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return t.toStdString();
-}
+std::string frmComment::CommentText() const { return txtComment->StoredText().toStdString(); }
 
 void frmComment::CommentForm_Load() {
     Guard("CommentForm_Load", [&] {
@@ -83,7 +72,7 @@ void frmComment::CommentForm_Load() {
         txtComment->clear();
         // An index outside the list counts as no comment.
         if (trial.CommentIndex >= 0 && trial.CommentIndex < Eng.CommentList.Count())
-            txtComment->setPlainText(ToBoxText(Eng.CommentList[trial.CommentIndex].CommentText));
+            txtComment->SetStoredText(QString::fromStdString(Eng.CommentList[trial.CommentIndex].CommentText));
     });
 }
 

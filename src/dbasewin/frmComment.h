@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "QxCharFilter.h"
 #include "QxModalDialog.h"
 
-class QPlainTextEdit;
 class QPushButton;
 
 namespace quendrix {
@@ -16,7 +16,7 @@ class frmComment : public QxModalDialog {
 public:
     explicit frmComment(QWidget* parent = nullptr);
 
-    QPlainTextEdit* txtComment = nullptr;
+    QxMultiLineTextBox* txtComment = nullptr;
     QPushButton* cmdCommentInsert = nullptr;
     QPushButton* cmdCommentDelete = nullptr;
     QPushButton* cmdCommentCancel = nullptr;

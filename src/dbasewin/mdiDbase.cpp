@@ -110,10 +110,12 @@ void mdiDbase::DbaseForm_Load() {
 }
 
 void mdiDbase::Form_Activate() {
+    active_ = true;
     Guard("DbaseForm_Activate", [] { SetMCStatus(MCDbaseWinActivate, 1); });
 }
 
 void mdiDbase::Form_Deactivate() {
+    active_ = false;
     Guard("DbaseForm_Deactivate", [] { SetMCStatus(MCDbaseWinActivate, 0); });
 }
 
@@ -124,7 +126,9 @@ void mdiDbase::DbaseForm_KeyDown(int16_t KeyCode, int16_t Shift) {
 void mdiDbase::DbaseForm_Unload() {
     Guard("DbaseForm_Unload", [&] {
         RemoveDbaseWin(mlngDbaseWinIndex);
-        SetMCStatus(MCDbaseWinActivate, 0);
+        // Only the active window's menu items go with it: a database window
+        // closed behind another one leaves Insert Comment to the active window.
+        if (active_) SetMCStatus(MCDbaseWinActivate, 0);
     });
 }
 

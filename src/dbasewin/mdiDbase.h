@@ -70,6 +70,7 @@ protected:
 
 private:
     bool unloaded_ = false;
+    bool active_ = false;  // activated and not deactivated since
 };
 
 // The header procedures, on the window's grid.

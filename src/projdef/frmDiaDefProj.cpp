@@ -64,18 +64,6 @@ void CopyRVar(const RVarRec& from, RVarRec& to, RVarFields fields) {
     if (fields == RVarFieldsEdited) to.Reserved = reserved;
 }
 
-// The notes box shows line feeds; the project keeps the CR LF line breaks it always had.
-std::string NotesToProject(const QString& shown) {
-    QString t = shown;
-    t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return t.toStdString();
-}
-QString NotesToShown(const std::string& stored) {
-    QString t = QString::fromStdString(stored);
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return t;
-}
-
 // The client area of the designed dialog, in twips.
 constexpr double kDialogWidthTwips = 9075;
 constexpr double kDialogHeightTwips = 6870;
@@ -328,7 +316,7 @@ void frmDiaDefProj::LoadDiaDefProjControls() {
         txtProjTitle->setText(QString::fromStdString(Eng.DefProjBasicInfo.ProjTitle));
         txtProjDate->setText(QString::fromStdString(Eng.DefProjBasicInfo.ProjDate));
         txtProjSuperv->setText(QString::fromStdString(Eng.DefProjBasicInfo.ProjSupervisor));
-        txtProjNotes->setPlainText(NotesToShown(Eng.DefProjBasicInfo.ProjNotes));
+        txtProjNotes->SetStoredText(QString::fromStdString(Eng.DefProjBasicInfo.ProjNotes));
 
         // control variables
         SetBoxText(txtNumOfCVar, IntToText(Eng.DefProjNoOfCVar));
@@ -404,7 +392,7 @@ void frmDiaDefProj::PutDiaDefProjValuesToDefProjLists() {
         Eng.DefProjBasicInfo.ProjTitle = txtProjTitle->text().toStdString();
         Eng.DefProjBasicInfo.ProjDate = txtProjDate->text().toStdString();
         Eng.DefProjBasicInfo.ProjSupervisor = txtProjSuperv->text().toStdString();
-        Eng.DefProjBasicInfo.ProjNotes = NotesToProject(txtProjNotes->toPlainText());
+        Eng.DefProjBasicInfo.ProjNotes = txtProjNotes->StoredText().toStdString();
         // A single "Y" row makes no mixture, so it gets no fill variable either.
         const int32_t fill = GetNoOfDefMixCVar() >= 2 ? GetDefMixFillCVarIndex() : -1;
         for (int32_t j = 0; j < Eng.DefProjNoOfCVar; ++j) {

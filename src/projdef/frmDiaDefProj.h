@@ -8,6 +8,7 @@
 // value without Qt's signals and then run the handler when the value really
 // changed; the user's edits reach the same handlers through Qt's signals.
 #pragma once
+#include "QxCharFilter.h"
 #include "QxModalDialog.h"
 #include <QHash>
 #include <QPair>
@@ -27,7 +28,6 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -71,7 +71,7 @@ public:
     QLabel* lblProjSuperv = nullptr;
     QLineEdit* txtProjSuperv = nullptr;
     QGroupBox* fraProjNotes = nullptr;
-    QPlainTextEdit* txtProjNotes = nullptr;
+    QxMultiLineTextBox* txtProjNotes = nullptr;
 
     // --- control variables ---
     QLabel* lblNumOfCVar = nullptr;

@@ -12,6 +12,7 @@
 #include <QTextEdit>
 
 #include "EngineHost.h"
+#include "QxCharFilter.h"
 #include "QxClipboardPicture.h"
 #include "QxError.h"
 #include "QxFlexGrid.h"
@@ -96,9 +97,14 @@ QString WithoutFinalLineBreak(QString text) {
 
 // The selection of a text box becomes `text`; a single-line box takes the
 // text without a final line break, a multi-line box with its breaks made LF.
+// A box whose text is saved takes only what it can hold.
 void ReplaceSelection(QWidget* w, const QString& text) {
     if (auto* line = qobject_cast<QLineEdit*>(w)) {
         line->insert(WithoutFinalLineBreak(text));
+        return;
+    }
+    if (auto* saved = qobject_cast<QxMultiLineTextBox*>(w)) {
+        saved->InsertUserText(text);
         return;
     }
     QString lines = text;
@@ -163,7 +169,7 @@ void DoPaste() {
             if (!IsReadOnlyBox(a.Widget)) ReplaceSelection(a.Widget, SystemClipboard().text());
             break;
         case ControlKind::Grid:
-            if (!CurrentCellReadOnly(*a.Grid)) a.Grid->SetClip(SystemClipboard().text());
+            if (!CurrentCellReadOnly(*a.Grid)) a.Grid->SetClip(StorableCellText(SystemClipboard().text()));
             break;
         case ControlKind::RichTextBox:
         case ControlKind::Picture:

@@ -1,6 +1,7 @@
 #include "modMenuControl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "EngineState.h"
 #include "PlatformServices.h"
@@ -116,6 +117,22 @@ void StateSetter(const char* name, int32_t column) {
 char WantedStateCell(int32_t slot, int32_t column) {
     if (slot < 0 || slot >= NoOfMenuSlots || column < 0 || column >= NoOfWantedColumns) return '.';
     return kWantedStates[slot][column];
+}
+
+int32_t ActivationShownByMenus(const MCStatusRec& s) {
+    // The chart's activation first: only it enables Customize Chart; then the
+    // current trial's, the only one to enable Cut and Paste.
+    const std::pair<int32_t, int32_t> activations[] = {
+        {MCChartWinActivate, WcChartOn}, {MCCurrTrialWinActivate, WcCurrTrial}, {MCDbaseWinActivate, WcDbaseOn}};
+    for (const auto& [code, column] : activations) {
+        bool shown = true;
+        for (int32_t slot = 0; slot < NoOfMenuSlots && shown; ++slot) {
+            const char cell = kWantedStates[slot][column];
+            if (cell == '0' || cell == '1') shown = s.MenuStateWanted.Count() > slot && s.MenuStateWanted[slot] == cell - '0';
+        }
+        if (shown) return code;
+    }
+    return 0;
 }
 
 bool PrinterDriverInstalled() {

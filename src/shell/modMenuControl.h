@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "EngineState.h"
+
 namespace quendrix {
 
 // Records program event `code` (or stores `value` into one slot for a
@@ -45,6 +47,14 @@ enum WantedColumn : int32_t {
 // P (printer), R (two responses), M (not all mixture), E (reevaluation pending),
 // A, B, C (the tutorial simulators).
 char WantedStateCell(int32_t slot, int32_t column);
+
+// The child-window activation (MCDbaseWinActivate, MCCurrTrialWinActivate or
+// MCChartWinActivate) that the wanted states of `s` show as the last one, or 0
+// when they show none (as right after Initialize Optimization).  Only these
+// activations and codes 0 to 2 write Cut, Copy, Paste, Insert Comment and
+// Customize Chart, and a window is always deactivated before the next one is
+// activated, so the pattern of those five slots names the active window's kind.
+int32_t ActivationShownByMenus(const MCStatusRec& s);
 
 // True when a printer can be used; on this platform PDF output always can,
 // so only Plat.PrinterInstalledHook can say otherwise.

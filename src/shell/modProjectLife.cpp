@@ -12,6 +12,7 @@
 
 #include "EngineState.h"
 #include "PlatformServices.h"
+#include "QxCharFilter.h"
 #include "QxError.h"
 #include "QxText.h"
 #include "ShellState.h"
@@ -22,6 +23,9 @@
 #include "modRegistry.h"
 
 namespace quendrix {
+
+// The boxes whose texts are saved stop where a text of the project file ends.
+static_assert(MaxSavedTextBytes == QNPMaxTextBytes);
 
 namespace {
 
@@ -320,8 +324,48 @@ void ShellFileWindows::LoadChartsFromFile() {
     if (Shl.WindowCreators.LoadChartsFromFile) Shl.WindowCreators.LoadChartsFromFile();
 }
 
+namespace {
+
+// The newest open window of a list (the one Window > Database, Current Trial
+// or Chart brings to the front), null when that slot holds none.
+QMdiSubWindow* NewestWindow(const DynList<QPointer<QWidget>>& list, int32_t nextIndex) {
+    if (nextIndex < 1 || nextIndex > list.Count()) return nullptr;
+    QWidget* w = list[nextIndex - 1].data();
+    if (!w) return nullptr;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return sub;
+    return qobject_cast<QMdiSubWindow*>(w->parentWidget());
+}
+
+// The windows of a file have been re-created, each activated as it opened.
+// The file keeps no record of the active window, but its menu states show
+// the kind of window whose activation set them last: the newest window of
+// that kind becomes active again (when they show none, the window opened
+// last stays active, as after Initialize Optimization).  The activations of
+// the re-creation are no events of the user's: the menu states become those
+// stored again, so that a save after the open stores what the open read.
+void ActivateWindowOfStoredMenus() {
+    Guard("ActivateWindowOfStoredMenus", [] {
+        const MCStatusRec& stored = PFile.Staging.MCStatus;
+        const MdiWinInfoRec& m = Eng.MdiWinInfo;
+        QMdiSubWindow* window = nullptr;
+        switch (ActivationShownByMenus(stored)) {
+        case MCDbaseWinActivate: window = NewestWindow(Shl.DbaseWinList, m.NextDbaseWinIndex); break;
+        case MCCurrTrialWinActivate: window = NewestWindow(Shl.CurrTrialWinList, m.NextCurrTrialWinIndex); break;
+        case MCChartWinActivate: window = NewestWindow(Shl.ChartWinList, m.NextChartWinIndex); break;
+        default: break;
+        }
+        if (window && window->mdiArea() && window->mdiArea()->activeSubWindow() != window)
+            window->mdiArea()->setActiveSubWindow(window);
+        Eng.MCStatus = stored;
+    });
+}
+
+}  // namespace
+
+// The current-trial windows are the last of the re-created windows.
 void ShellFileWindows::CreateCurrTrialWinForFileLoad() {
     if (Shl.WindowCreators.CreateCurrTrialWinForFileLoad) Shl.WindowCreators.CreateCurrTrialWinForFileLoad();
+    ActivateWindowOfStoredMenus();
 }
 
 void ShellFileWindows::SaveChartsToFile() {

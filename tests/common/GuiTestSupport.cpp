@@ -1,10 +1,13 @@
 #include "GuiTestSupport.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QSettings>
 #include <QStandardPaths>
@@ -99,6 +102,46 @@ void TypeCell(QxFlexGrid* grid, QxTextBox* editor, int r, int c, const QString& 
     QTest::keyClick(grid, text.at(0).toLatin1());
     QTest::keyClicks(editor, text.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
+}
+
+void TypeText(QWidget* w, const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch == u'\n') {
+            QTest::keyClick(w, Qt::Key_Return);
+            continue;
+        }
+        if (ch.unicode() >= 0x20 && ch.unicode() < 0x7F) {
+            QTest::keyClick(w, static_cast<char>(ch.unicode()));
+            continue;
+        }
+        const qsizetype n = ch.isHighSurrogate() ? 2 : 1;
+        const QString typed = text.mid(i, n);
+        i += n - 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, typed);
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+void GiveFocus(QWidget* w) {
+    w->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w);
+}
+
+std::string ChildWindowKind(const QWidget* w) {
+    if (!w) return "none";
+    if (w->inherits("quendrix::mdiDbase")) return "database";
+    if (w->inherits("quendrix::mdiCurrTrial")) return "current trial";
+    if (w->inherits("quendrix::mdiChart")) return "chart";
+    return "other";
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace quendrix::test

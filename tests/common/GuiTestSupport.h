@@ -3,12 +3,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QString>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "PlatformServices.h"
+
+class QWidget;
 
 namespace quendrix {
 class QxFlexGrid;
@@ -60,5 +63,20 @@ std::vector<QString> ShownTexts(QGraphicsScene& scene);
 // Types a grid cell as the user does: a key on the grid opens the in-cell
 // editor, Enter writes the cell and moves on.
 void TypeCell(QxFlexGrid* grid, QxTextBox* editor, int r, int c, const QString& text);
+
+// Types `text` into `w` one key at a time, a line break as Enter.  A
+// character beyond ASCII comes as the text of a key of its own, as a
+// keyboard layout with that character sends it.
+void TypeText(QWidget* w, const QString& text);
+
+// Gives `w` the keyboard focus (the test fails when it does not take it).
+void GiveFocus(QWidget* w);
+
+// The kind of a child window: "database", "current trial", "chart", "other",
+// or "none" for no window.
+std::string ChildWindowKind(const QWidget* w);
+
+// A file's bytes (empty when it cannot be read).
+QByteArray FileBytes(const QString& path);
 
 }  // namespace quendrix::test

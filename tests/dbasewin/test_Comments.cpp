@@ -6,6 +6,9 @@
 #include "modDbase.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +22,7 @@
 #include "mdiDbase.h"
 #include "modDbaseWin.h"
 #include "modMessage.h"
+#include "modProjectFile.h"
 
 using namespace quendrix;
 using namespace quendrix::test;
@@ -298,6 +302,72 @@ TEST_F(CommentTest, OpenedFromTheActiveDatabaseWindow) {
     SetMCStatus(MCDbaseWinActivate, 0);
     EXPECT_EQ(WithDialog<frmComment>(user, [&] { w.msgDbase_DblClick(); }), DialogEnd::NotShown);
     EXPECT_TRUE(host.Errors.empty());
+}
+
+}  // namespace
+
+namespace {
+
+class CommentSavedText : public CommentTest {
+protected:
+    // The comment of trial `trackNo` after a save and an open of the project.
+    std::string CommentAfterReopen(int32_t trackNo) {
+        QTemporaryDir dir;
+        const std::string path = (dir.path() + "/comments.qdp").toStdString();
+        Eng.ProjFileInfo.FilePath = path;
+        EXPECT_TRUE(SplitQNPFileNamePath());
+        EXPECT_TRUE(SaveProjectFile());
+        SetVariableStartValues();
+        EXPECT_TRUE(OpenProjectFileAt(path));
+        const int32_t i = Eng.MainDbaseList[trackNo].CommentIndex;
+        return i >= 0 && i < Eng.NoOfComments ? Eng.CommentList[i].CommentText : "(none)";
+    }
+    void Focus(frmComment& d) {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.txtComment->setFocus();
+        ASSERT_TRUE(d.txtComment->hasFocus());
+    }
+};
+
+// An arrow, an Omega and a CJK letter are refused with a beep where they are
+// typed or pasted; what the box shows is what the reopened project holds.
+TEST_F(CommentSavedText, CharactersOutsideTheCodePageAreRefusedAtEntry) {
+    SmallProjectWithComments();
+    ScriptedDialogs dialogs;
+    frmComment& d = Open(2);
+    Focus(d);
+    TypeText(d.txtComment, QString::fromUtf8("Temp \xE2\x86\x92 hot, \xCE\xA9 high, \xE4\xB8\xAD \xE2\x82\xAC"));
+    EXPECT_EQ(dialogs.Beeps, 3);
+    QApplication::clipboard()->setText(QString::fromUtf8(" r\xE2\x86\x92s\xC3\xA9"));
+    QTest::keyClick(d.txtComment, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.Beeps, 4);
+    const std::string shown = "Temp  hot,  high,  \xE2\x82\xAC rs\xC3\xA9";
+    EXPECT_EQ(d.txtComment->toPlainText().toStdString(), shown);
+    d.cmdCommentInsert->click();
+    ASSERT_TRUE(d.IsUnloaded());
+    EXPECT_EQ(CommentAfterReopen(2), shown);
+    EXPECT_TRUE(host.Errors.empty());
+}
+
+// 70,000 pasted characters: the box keeps what a text of the file can hold
+// (65,535 bytes, a line break taking two), with a beep, and the project saves.
+TEST_F(CommentSavedText, APasteBeyondTheFilesLengthIsCutAndTheProjectSaves) {
+    SmallProjectWithComments();
+    ScriptedDialogs dialogs;
+    frmComment& d = Open(2);
+    Focus(d);
+    QString pasted;
+    while (pasted.size() < 70000) pasted += QString(99, QLatin1Char('x')) + "\n";
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(d.txtComment, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.Beeps, 1);
+    d.cmdCommentInsert->click();
+    ASSERT_TRUE(d.IsUnloaded());
+    const std::string stored = Eng.CommentList[Eng.MainDbaseList[2].CommentIndex].CommentText;
+    EXPECT_EQ(stored.size(), 65535u);
+    EXPECT_EQ(CommentAfterReopen(2), stored);
+    EXPECT_TRUE(dialogs.Boxes.empty());  // no refused save
 }
 
 }  // namespace

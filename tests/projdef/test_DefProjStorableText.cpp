@@ -25,19 +25,6 @@ protected:
         w->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(w->hasFocus());
     }
-    // Types `text` as a keyboard layout with those characters does: one key
-    // event per character, carrying the character as its text.
-    static void TypeText(QWidget* w, const QString& text) {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const qsizetype n = text.at(i).isHighSurrogate() ? 2 : 1;
-            const QString ch = text.mid(i, n);
-            i += n - 1;
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, ch);
-            QApplication::sendEvent(w, &press);
-            QApplication::sendEvent(w, &release);
-        }
-    }
     // Pastes `text` with Ctrl+V through the real clipboard.
     static void PasteKeys(QWidget* box, const QString& text) {
         QGuiApplication::clipboard()->setText(text);
@@ -133,6 +120,43 @@ TEST_F(StorableTextBoxes, EverythingElseSurvivesSavingAndOpening) {
     ASSERT_TRUE(OpenProjectFileAt(path));
     EXPECT_EQ(Eng.BasicInfo.ProjTitle, title);
     EXPECT_EQ(Eng.RVarInfoList[0].Name, "Yield \xC2\xB1");
+}
+
+// Texts longer than a project file holds are cut where they are pasted, with
+// a beep: the notes to 65,535 bytes (a line break takes two), a one-line box
+// and a cell of the control-variable grid to 32,767 characters.  The
+// defined project then saves.
+TEST_F(StorableTextBoxes, PastesBeyondTheFilesLengthAreCutAndTheProjectSaves) {
+    auto& d = Open(1);
+    Focus(d.txtProjNotes);
+    QString notes;
+    while (notes.size() < 70000) notes += QString(99, QLatin1Char('n')) + "\n";
+    PasteKeys(d.txtProjNotes, notes);
+    EXPECT_EQ(dialogs.Beeps, 1);
+    Focus(d.txtProjTitle);
+    PasteKeys(d.txtProjTitle, QString(40000, QLatin1Char('t')));
+    EXPECT_EQ(dialogs.Beeps, 2);
+    EXPECT_EQ(d.txtProjTitle->text().size(), 32767);
+    d.SelectDefProjTab(2);
+    Focus(d.msgDefCont);
+    d.msgDefCont->SetCurrentCell(1, 1);
+    PasteKeys(d.msgDefCont, QString(40000, QLatin1Char('v')) + kOmega);
+    EXPECT_EQ(dialogs.Beeps, 3);
+    EXPECT_EQ(Cell(1, 1).size(), 32767);
+    SetCell(2, 1, "b");
+    d.SelectDefProjTab(3);
+    Type(d.txtRVarName, "y");
+    Click(d.optFirstSimplex[2]);
+    ClickOK();
+    ASSERT_TRUE(d.IsUnloaded());
+    EXPECT_EQ(Eng.BasicInfo.ProjNotes.size(), 65535u);
+
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/long.qdp").toStdString();
+    Eng.ProjFileInfo.FilePath = path;
+    ASSERT_TRUE(SplitQNPFileNamePath());
+    EXPECT_TRUE(SaveProjectFile());
+    EXPECT_TRUE(Codes().empty());
 }
 
 TEST(StorableTextFilter, KeysAndTexts) {

@@ -1,0 +1,1491 @@
+// A random walk through the program's own commands, through the main window's
+// handlers and the real dialogs, with the project saved and opened again
+// after every command.  A seeded generator defines a project (mixture or not,
+// 2 to 4 control variables, 1 to 3 responses) through the project dialog and
+// then picks among the commands that are enabled: Initialize Optimization,
+// Calculate New Trial, Enter Response (values and impossible trials), Change
+// Current Simplex, Add and Remove Control Variable, Edit Database, comments,
+// a redefinition through the project dialog, a new first simplex, charts and
+// the child windows.  Message boxes are answered at random among their
+// buttons.  After each command it checks:
+//   - no unanticipated-error report was shown;
+//   - File > Save (Save As the first time) writes the project without a word;
+//   - File > Open of that file gives back the state before: every stored
+//     variable, the child windows, the active one and the menu states;
+//   - a save right after the open writes the same bytes (project and charts).
+//
+// Each seed then walks a second time without the opens, and every save of
+// the two walks must store the same project and chart files: what an open
+// loses that the program still uses shows there (QX_WALK_TWIN=0 leaves the
+// second walk out).
+//
+// QX_WALK_SEED (first seed, default 1), QX_WALK_SEEDS (number of seeds,
+// default 4) and QX_WALK_STEPS (commands per seed, default 40) choose the
+// walks; scripts/walk runs many of them.  QX_WALK_KNOWN_FAULTS turns off the
+// switches below (all, or those named), so that the walk meets the faults
+// they keep it from; QX_WALK_VERBOSE=1 prints every walk's commands.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChartsEntry.h"
+#include "DbaseWinEntry.h"
+#include "EngineState.h"
+#include "GuiTestSupport.h"
+#include "QxCharFilter.h"
+#include "QxFlexGrid.h"
+#include "QxText.h"
+#include "QxTextBox.h"
+#include "ShellHost.h"
+#include "ShellState.h"
+#include "SimplexEditEntry.h"
+#include "TrialEvalState.h"
+#include "frmAddCVar.h"
+#include "frmChangeCurrSimplex.h"
+#include "frmComment.h"
+#include "frmCreate1DChart.h"
+#include "frmCreate2DChart.h"
+#include "frmDiaDefProj.h"
+#include "frmDiaFirstVert.h"
+#include "frmDiaReEvVertDisp.h"
+#include "frmDiaVertDisp.h"
+#include "frmEditDatabase.h"
+#include "frmFirstSim.h"
+#include "frmMain.h"
+#include "frmSelectCVarDel.h"
+#include "frmSelectTrial.h"
+#include "mdiDbase.h"
+#include "modFlexGridMisc.h"
+#include "modMenuControl.h"
+#include "modMessage.h"
+#include "modProjectFile.h"
+#include "modProjectLife.h"
+#include "modCalcResp.h"
+#include "modCalcStartSim.h"
+#include "modChartCols.h"
+#include "modPrint.h"
+#include "mdiCurrTrial.h"
+#include "QxRandom.h"
+
+using namespace quendrix;
+
+namespace {
+
+// --- switches for faults being mended elsewhere ------------------------------
+// While a switch is on, the walk keeps away from the command combination that
+// shows its fault.  Each goes once its fault is mended.
+struct KnownFaultSwitches {
+    // edit-hidden-vertex: Edit Database > OK while the simplex holds a hidden
+    // vertex (a vertex without a database row, after a mixture step) reports
+    // "CheckEditDbaseTexts Error 9 Subscript out of range".
+    bool AvoidEditDatabaseWithHiddenVertex = true;
+    // add-no-value: Add Control Variable while a trial holds no value ("--")
+    // for a variable in use reports "ScaleMatrix Error 13 Type mismatch" when
+    // such a row is chosen for the simplex.
+    bool AvoidAddCVarWithNoValueCells = true;
+    // huge-numbers: numbers near the largest a double holds overflow the
+    // arithmetic; typed numbers stay within +-1E+06 (the walk still types
+    // numbers outside the responses' limits).
+    bool AvoidHugeNumbers = true;
+    // redefine-mixture-added: after a mixture component was added, the
+    // project dialog refuses OK even without a change (messages 901 and 902
+    // on cells the user cannot edit): the walk does not require OK then.
+    bool AvoidRedefinitionAfterMixtureAdded = true;
+    // select-state: Select Trial may open with Select disabled on its current
+    // row after an earlier pick (the state of that pick survives): the walk
+    // then moves to another row and back, which enables it, instead of failing.
+    bool AvoidStaleSelectState = true;
+    // chart-update: a chart window whose data changes can freeze the program
+    // in the axis's layout (ticks laid out for the new range with the old
+    // interval): the walk closes the chart windows before every command that
+    // changes the trials or the definition, so charts are made, saved, opened
+    // again and shown, but never updated.
+    bool AvoidChartUpdateFreeze = true;
+    // status-text: panel 1 after a restart that a dialog started, or after a
+    // message box, can say "Please, calculate the next trial." while a trial
+    // awaits its responses (or keep "Exclamation message."), where an open
+    // says what to do next: the walk does not compare panel 1 across the
+    // open.  (Compared, it also shows "Initializing." kept after a cancelled
+    // user-defined first simplex, which the open turns into the phase's text.)
+    bool AvoidStatusTextComparison = true;
+};
+
+// QX_WALK_KNOWN_FAULTS: "1" or "all" turns every switch off; else a list of
+// the names above, separated by commas, turns those off.
+KnownFaultSwitches Switches() {
+    KnownFaultSwitches s;
+    const char* env = std::getenv("QX_WALK_KNOWN_FAULTS");
+    const std::string off = env ? env : "";
+    auto named = [&](const char* name) {
+        if (off == "1" || off == "all") return true;
+        const std::string list = "," + off + ",";
+        return list.find("," + std::string(name) + ",") != std::string::npos;
+    };
+    if (named("edit-hidden-vertex")) s.AvoidEditDatabaseWithHiddenVertex = false;
+    if (named("add-no-value")) s.AvoidAddCVarWithNoValueCells = false;
+    if (named("huge-numbers")) s.AvoidHugeNumbers = false;
+    if (named("redefine-mixture-added")) s.AvoidRedefinitionAfterMixtureAdded = false;
+    if (named("select-state")) s.AvoidStaleSelectState = false;
+    if (named("chart-update")) s.AvoidChartUpdateFreeze = false;
+    if (named("status-text")) s.AvoidStatusTextComparison = false;
+    return s;
+}
+
+long EnvNumber(const char* name, long fallback) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) return fallback;
+    char* end = nullptr;
+    const long n = std::strtol(v, &end, 10);
+    return end && *end == '\0' ? n : fallback;
+}
+
+// --- a frozen program ------------------------------------------------------------
+// Ends the test program with the walk's sequence when one command and its
+// checks take longer than QX_WALK_TIMEOUT seconds (default 300): a frozen
+// program never comes back, and the sequence is what reproduces it.
+class Watchdog {
+public:
+    explicit Watchdog(long seconds) : seconds_(seconds), thread_([this] { Loop(); }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+    void Begin(const std::string& what) {
+        std::lock_guard<std::mutex> l(m_);
+        what_ = what;
+        started_ = std::chrono::steady_clock::now();
+        armed_ = true;
+    }
+    void End() {
+        std::lock_guard<std::mutex> l(m_);
+        armed_ = false;
+    }
+
+private:
+    void Loop() {
+        std::unique_lock<std::mutex> l(m_);
+        while (!stop_) {
+            cv_.wait_for(l, std::chrono::seconds(1));
+            if (armed_ && std::chrono::steady_clock::now() - started_ > std::chrono::seconds(seconds_)) {
+                std::printf("WALK HANG (no answer in %ld s) %s\n", seconds_, what_.c_str());
+                std::fflush(stdout);
+                std::_Exit(3);
+            }
+        }
+    }
+    long seconds_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool stop_ = false, armed_ = false;
+    std::string what_;
+    std::chrono::steady_clock::time_point started_;
+    std::thread thread_;
+};
+
+// --- the generator ------------------------------------------------------------
+class Dice {
+public:
+    explicit Dice(uint64_t seed) : gen_(seed) {}
+    // 0 .. n - 1 (n > 0).
+    int Below(int n) { return static_cast<int>(gen_() % static_cast<uint64_t>(n)); }
+    bool Chance(double p) { return Real() < p; }
+    double Real() { return static_cast<double>(gen_() >> 11) * (1.0 / 9007199254740992.0); }
+    double Between(double a, double b) { return a + (b - a) * Real(); }
+    template <class T>
+    const T& Pick(const std::vector<T>& v) {
+        return v[static_cast<size_t>(Below(static_cast<int>(v.size())))];
+    }
+
+private:
+    std::mt19937_64 gen_;
+};
+
+// A number as the user types it: a few significant digits.
+QString Typed(double v) {
+    if (v == 0) return QStringLiteral("0");
+    const double scale = std::pow(10.0, 4 - std::floor(std::log10(std::fabs(v))));
+    return QString::fromStdString(NumToText(std::round(v * scale) / scale));
+}
+
+// Replaces a line edit's text as the user does.
+void Retype(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        test::TypeText(box, text);
+}
+
+void Click(QAbstractButton* b) {
+    if (b && b->isEnabled() && b->isVisible()) b->click();
+}
+
+// A check or option button clicked on its indicator, as the user does.
+void Toggle(QAbstractButton* b) {
+    if (b && b->isEnabled()) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+}
+
+// --- what is compared after a save and an open ----------------------------------
+template <class T>
+void CompareField(const char* name, const T& a, const T& b, std::vector<std::string>& out) {
+    if (!(a == b)) out.push_back(name);
+}
+
+template <class T>
+void CompareList(const char* name, const DynList<T>& a, const DynList<T>& b, std::vector<std::string>& out) {
+    if (a == b) return;
+    if (a.Count() != b.Count()) {
+        out.push_back(std::string(name) + " (" + std::to_string(a.Count()) + " against " +
+                      std::to_string(b.Count()) + " entries)");
+        return;
+    }
+    for (int32_t i = 0; i < a.Count(); ++i)
+        if (!(a[i] == b[i])) {
+            out.push_back(std::string(name) + "[" + std::to_string(i) + "]");
+            return;
+        }
+}
+
+// The menu slots whose wanted or applied state differs.
+void CompareField(const char* name, const MCStatusRec& a, const MCStatusRec& b, std::vector<std::string>& out) {
+    if (a == b) return;
+    std::string which;
+    for (int32_t i = 0; i < a.MenuStateWanted.Count() && i < b.MenuStateWanted.Count(); ++i)
+        if (a.MenuStateWanted[i] != b.MenuStateWanted[i] || a.MenuStateApplied[i] != b.MenuStateApplied[i])
+            which += " " + std::to_string(i) + ":" + std::to_string(a.MenuStateWanted[i]) + "/" +
+                     std::to_string(b.MenuStateWanted[i]);
+    out.push_back(std::string(name) + " (slots" + which + ")");
+}
+
+// Every stored variable of the engine.
+std::vector<std::string> StoredDifferences(const EngineState& a, const EngineState& b) {
+    std::vector<std::string> d;
+    CompareField("NoOfCVar", a.NoOfCVar, b.NoOfCVar, d);
+    CompareField("NoOfRVar", a.NoOfRVar, b.NoOfRVar, d);
+    CompareField("SimplexDim", a.SimplexDim, b.SimplexDim, d);
+    CompareField("ProjStatus", a.ProjStatus, b.ProjStatus, d);
+    CompareField("CurrTrialInfo", a.CurrTrialInfo, b.CurrTrialInfo, d);
+    CompareField("BasicInfo", a.BasicInfo, b.BasicInfo, d);
+    CompareList("CVarInfoList", a.CVarInfoList, b.CVarInfoList, d);
+    CompareList("RVarInfoList", a.RVarInfoList, b.RVarInfoList, d);
+    CompareField("AlgoInfo", a.AlgoInfo, b.AlgoInfo, d);
+    CompareField("MdiWinInfo", a.MdiWinInfo, b.MdiWinInfo, d);
+    CompareList("ChartInfoList", a.ChartInfoList, b.ChartInfoList, d);
+    CompareField("NoOfComments", a.NoOfComments, b.NoOfComments, d);
+    CompareList("CommentList", a.CommentList, b.CommentList, d);
+    CompareList("CurrSimList", a.CurrSimList, b.CurrSimList, d);
+    CompareField("RTrial", a.RTrial, b.RTrial, d);
+    CompareField("CwTrial", a.CwTrial, b.CwTrial, d);
+    CompareField("CrTrial", a.CrTrial, b.CrTrial, d);
+    CompareField("ETrial", a.ETrial, b.ETrial, d);
+    CompareField("EvTrial", a.EvTrial, b.EvTrial, d);
+    CompareField("ReEvTrial", a.ReEvTrial, b.ReEvTrial, d);
+    CompareField("ReEvInfo", a.ReEvInfo, b.ReEvInfo, d);
+    CompareField("MCStatus", a.MCStatus, b.MCStatus, d);
+    CompareList("MainDbaseList", a.MainDbaseList, b.MainDbaseList, d);
+    return d;
+}
+
+// What the user sees of the windows and menus.
+struct ScreenState {
+    std::multiset<std::string> Windows;  // kind and caption of every child window
+    std::string Active;
+    std::string Status;  // panel 1, when it is compared
+    std::vector<std::pair<std::string, bool>> Items;  // every switched menu item and whether it is enabled
+    bool operator==(const ScreenState&) const = default;
+};
+
+ScreenState Screen(frmMain& win, bool status) {
+    ScreenState s;
+    if (status) s.Status = GetMainStatusBarMessage();
+    for (QMdiSubWindow* w : win.mdiArea->subWindowList())
+        if (w->isVisible()) s.Windows.insert(test::ChildWindowKind(w) + ": " + w->windowTitle().toStdString());
+    s.Active = test::ChildWindowKind(win.ActiveChild());
+    for (int32_t slot = 0; slot < NoOfMenuSlots; ++slot) {
+        const char* item = MenuSlot(slot).MenuItem;
+        if (!item) continue;
+        if (QAction* a = win.MenuItem(item)) s.Items.emplace_back(item, a->isEnabled());
+    }
+    return s;
+}
+
+std::string Describe(const ScreenState& a, const ScreenState& b) {
+    std::ostringstream o;
+    if (a.Windows != b.Windows) {
+        o << "windows before:";
+        for (const auto& w : a.Windows) o << " [" << w << "]";
+        o << " after:";
+        for (const auto& w : b.Windows) o << " [" << w << "]";
+        o << "; ";
+    }
+    if (a.Active != b.Active) o << "active " << a.Active << " -> " << b.Active << "; ";
+    if (a.Status != b.Status) o << "status \"" << a.Status << "\" -> \"" << b.Status << "\"; ";
+    for (size_t i = 0; i < a.Items.size() && i < b.Items.size(); ++i)
+        if (a.Items[i] != b.Items[i]) o << a.Items[i].first << " " << a.Items[i].second << " -> " << b.Items[i].second << "; ";
+    return o.str();
+}
+
+// --- one walk -------------------------------------------------------------------
+class Walk {
+public:
+    // `reopen`: the project is opened again after every save (else only saved).
+    Walk(uint64_t seed, int steps, bool reopen = true)
+        : seed_(seed), steps_(steps), reopen_(reopen), dice_(seed), avoid_(Switches()) {}
+
+    // Runs the walk; false at the first failure (Failure() says what).
+    bool Run();
+    const std::string& Failure() const { return failure_; }
+    std::string Sequence() const {
+        std::string s;
+        for (size_t i = 0; i < log_.size(); ++i) s += "  " + std::to_string(i) + ". " + log_[i] + "\n";
+        return s;
+    }
+    int Commands() const { return commands_; }
+    int Checks() const { return checks_; }
+    // The files of every save after a command, and the project then, in order.
+    const std::vector<std::map<QString, QByteArray>>& Saves() const { return saves_; }
+    const std::vector<EngineState>& SavedStates() const { return savedStates_; }
+
+private:
+    // --- the program around the walk ---
+    void Start();
+    void Stop();
+    // Runs `command` as a menu command: the dialogs it opens are played by
+    // PlayDialog, the boxes it shows answered by Answer.
+    void Command(const std::string& what, const std::function<void()>& command);
+    void Poll();
+    void PlayDialog(QWidget* w);
+    int32_t Answer(const MessageBoxRequest& box);
+    void Note(const std::string& what);
+    void Press(QAbstractButton* b);
+    void OkOrCancel(QAbstractButton* ok, QAbstractButton* cancel, double okChance = 0.9);
+    void Fail(const std::string& what) {
+        if (failure_.empty()) failure_ = what;
+    }
+
+    // --- the checks after every command ---
+    void SaveOpenCheck();
+    bool Save(const char* when);
+    std::map<QString, QByteArray> SavedFiles() const;
+
+    // --- the commands ---
+    struct Cmd {
+        const char* Name;
+        std::function<double()> Weight;
+        std::function<bool()> Enabled;
+        std::function<void()> Run;
+        bool ChangesData = true;  // changes the trials or the definition (the charts follow)
+    };
+    std::vector<Cmd> MenuCommands();
+    bool Enabled(QAction* a) const { return a && a->isEnabled(); }
+    void NewProject();
+    void InsertComment();
+    QMdiSubWindow* DatabaseWindow() const;
+    void ActivateWindow();
+    void CloseWindow();
+    void CloseCharts();
+    void ClickAWindow();
+
+    // --- the user's part in each dialog ---
+    void Define(frmDiaDefProj& d);
+    void Redefine(frmDiaDefProj& d);
+    void FirstSimplex(frmFirstSim& d);
+    void FirstResponses(frmDiaFirstVert& d);
+    void Responses(frmDiaVertDisp& d);
+    void ReEvResponses(frmDiaReEvVertDisp& d);
+    void ChangeSimplex(frmChangeCurrSimplex& d);
+    void SelectTrials(frmSelectTrial& d);
+    void AddCVar(frmAddCVar& d);
+    void RemoveCVar(frmSelectCVarDel& d);
+    void EditDatabase(frmEditDatabase& d);
+    void Comment(frmComment& d);
+    void Chart1D(frmCreate1DChart& d);
+    void Chart2D(frmCreate2DChart& d);
+
+    // --- values ---
+    // A response of the measured process for the trial's settings, or an odd one.
+    double ResponseFor(const std::vector<double>& x, int32_t j);
+    QString ResponseText(const TrialRec& t, int32_t j);
+    QString AnyNumber();
+    QString SomeText(int maxWords);
+    std::vector<double> SettingsOf(const TrialRec& t) const;
+    bool HasHiddenVertex() const;
+    bool HasNoValueCells() const;
+    void TypeGridCell(QxFlexGrid* g, QxTextBox* editor, int r, int c, const QString& text);
+
+    uint64_t seed_;
+    int steps_;
+    bool reopen_;
+    std::vector<std::map<QString, QByteArray>> saves_;
+    std::vector<EngineState> savedStates_;
+    Dice dice_;
+    KnownFaultSwitches avoid_;
+    std::string failure_;
+    std::vector<std::string> log_;
+    int commands_ = 0;
+    int checks_ = 0;
+
+    std::unique_ptr<frmMain> win_;
+    ShellHost host_;
+    ShellFileWindows fileWindows_;
+    ProjectFileWindows* prevWindows_ = nullptr;
+    std::unique_ptr<test::ScriptedDialogs> scripted_;
+    QTemporaryDir dir_;
+    QString path_;
+    bool hasFile_ = false;
+    bool running_ = false;      // a command runs: dialogs are played
+    bool fileCommand_ = false;  // saving or opening: only the save question may come
+    std::set<QWidget*> playing_;
+    // The measured process: an optimum and a width per control-variable slot.
+    std::vector<double> optimum_, width_;
+    // Project shape chosen at the start.
+    int nCVar_ = 2, nRVar_ = 1, nMix_ = 0;
+    bool mixtureAdded_ = false;  // a mixture component was added
+};
+
+// --- the program around the walk ---
+
+// Every program-wide variable as a program that has just started has it, so
+// that a seed walks the same whatever ran before it in this test program.
+void StartAsANewProgram() {
+    Eng = EngineState();
+    EngServices.Random.Seed(UniformRandom::StartSeed);
+    EngServices.SavedDeviateValid = 0;
+    StartSim = StartSimState();
+    CalcResp = CalcRespState();
+    Dbw = DbaseWinStateRec();
+    ChartSel = ChartDataSelRec();
+    Chw = ChartWinStateRec();
+    Tev = TrialEvalState();
+    Ctw = CurrTrialWinStateRec();
+    Sed = SimplexEditStateRec();
+    Prt = PrintFileState();
+}
+
+void Walk::Start() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    StartAsANewProgram();
+    SetEngineHost(&host_);
+    prevWindows_ = SetProjectFileWindows(&fileWindows_);
+    scripted_ = std::make_unique<test::ScriptedDialogs>();
+    Plat.MessageBoxHook = [this](const MessageBoxRequest& r) { return Answer(r); };
+    Plat.FileDialogHook = [this](const FileDialogRequest&) { return path_.toStdString(); };
+    SetVariableStartValues();
+    win_ = std::make_unique<frmMain>();
+    Plat.DialogParent = win_.get();
+    win_->frmMainMDIForm_Load();
+    SetMCStatus(MCQNStarted, 0);
+    win_->resize(1400, 1000);
+    win_->show();
+    path_ = dir_.path() + "/walk.qdp";
+}
+
+void Walk::Stop() {
+    running_ = false;
+    if (win_) {
+        win_->mdiArea->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+    win_.reset();
+    Plat.DialogParent = nullptr;
+    scripted_.reset();  // the default hooks again
+    SetProjectFileWindows(prevWindows_);
+    SetVariableStartValues();
+    Shl.DbaseWinList.ReDim(0);
+    Shl.ChartWinList.ReDim(0);
+    Shl.CurrTrialWinList.ReDim(0);
+    SetEngineHost(nullptr);
+}
+
+void Walk::Command(const std::string& what, const std::function<void()>& command) {
+    log_.push_back(what);
+    running_ = true;
+    QTimer::singleShot(0, [this] { Poll(); });
+    command();
+    QApplication::processEvents();
+    running_ = false;
+    QApplication::processEvents();
+}
+
+// Plays every modal dialog that comes up while a command runs.  A new shot is
+// armed before a dialog is played, so that a dialog it opens in turn is
+// played from inside that one's modal loop.
+void Walk::Poll() {
+    if (!running_) return;
+    QTimer::singleShot(1, [this] { Poll(); });
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || playing_.count(w) || !w->isVisible()) return;
+    playing_.insert(w);
+    QPointer<QWidget> guard(w);
+    PlayDialog(w);
+    // A dialog the user's part left open is cancelled, so that no walk hangs.
+    if (guard && guard->isVisible()) {
+        log_.back() += " [" + guard->objectName().toStdString() + " left open: cancelled]";
+        if (auto* d = qobject_cast<QDialog*>(guard.data())) d->reject();
+        if (guard && guard->isVisible()) {
+            if (auto* q = qobject_cast<QxModalDialog*>(guard.data()))
+                q->Unload();
+            else
+                guard->hide();
+        }
+    }
+    playing_.erase(w);
+}
+
+int32_t Walk::Answer(const MessageBoxRequest& box) {
+    const std::string text = box.Text;
+    if (!log_.empty() && !fileCommand_) Note("<" + std::to_string(test::MessageCodeOf(box)) + ">");
+    if (text.rfind("An unanticipated error occured.", 0) == 0) {
+        std::string t = text;
+        for (auto& c : t)
+            if (c == '\r' || c == '\n') c = ' ';
+        Fail("error report: " + t);
+        return AnswerOK;
+    }
+    if (fileCommand_) {
+        // Only the save question before the open may come: No, the file was just written.
+        if (test::MessageCodeOf(box) == 700) return AnswerNo;
+        Fail("box while saving or opening: " + text);
+        return box.Buttons == MsgButtons::YesNo || box.Buttons == MsgButtons::YesNoCancel ? AnswerNo : AnswerOK;
+    }
+    switch (box.Buttons) {
+    case MsgButtons::OK: return AnswerOK;
+    case MsgButtons::OKCancel: return dice_.Chance(0.75) ? AnswerOK : AnswerCancel;
+    case MsgButtons::YesNo: return dice_.Chance(0.6) ? AnswerYes : AnswerNo;
+    case MsgButtons::YesNoCancel: {
+        const int k = dice_.Below(5);
+        return k < 3 ? AnswerYes : k < 4 ? AnswerNo : AnswerCancel;
+    }
+    }
+    return AnswerOK;
+}
+
+// Notes what the user's part ended with.
+void Walk::Note(const std::string& what) { log_.back() += " " + what; }
+
+// Ends a dialog with OK mostly, else with Cancel.
+void Walk::OkOrCancel(QAbstractButton* ok, QAbstractButton* cancel, double okChance) {
+    Press(dice_.Chance(okChance) ? ok : cancel);
+}
+
+// Presses a button that ends a dialog, and notes it.
+void Walk::Press(QAbstractButton* b) {
+    QString caption = b ? b->text() : QString();
+    caption.remove(QLatin1Char('&'));
+    Note("[" + caption.toStdString() + (b && b->isEnabled() ? "" : " disabled") + "]");
+    Click(b);
+}
+
+void Walk::PlayDialog(QWidget* w) {
+    if (auto* d = qobject_cast<frmDiaDefProj*>(w)) {
+        if (Eng.ProjStatus.ProjDefined == 1)
+            Redefine(*d);
+        else
+            Define(*d);
+    } else if (auto* d = qobject_cast<frmFirstSim*>(w)) {
+        FirstSimplex(*d);
+    } else if (auto* d = qobject_cast<frmDiaFirstVert*>(w)) {
+        FirstResponses(*d);
+    } else if (auto* d = qobject_cast<frmDiaVertDisp*>(w)) {
+        Responses(*d);
+    } else if (auto* d = qobject_cast<frmDiaReEvVertDisp*>(w)) {
+        ReEvResponses(*d);
+    } else if (auto* d = qobject_cast<frmSelectTrial*>(w)) {
+        SelectTrials(*d);
+    } else if (auto* d = qobject_cast<frmChangeCurrSimplex*>(w)) {
+        ChangeSimplex(*d);
+    } else if (auto* d = qobject_cast<frmAddCVar*>(w)) {
+        AddCVar(*d);
+    } else if (auto* d = qobject_cast<frmSelectCVarDel*>(w)) {
+        RemoveCVar(*d);
+    } else if (auto* d = qobject_cast<frmEditDatabase*>(w)) {
+        EditDatabase(*d);
+    } else if (auto* d = qobject_cast<frmComment*>(w)) {
+        Comment(*d);
+    } else if (auto* d = qobject_cast<frmCreate1DChart*>(w)) {
+        Chart1D(*d);
+    } else if (auto* d = qobject_cast<frmCreate2DChart*>(w)) {
+        Chart2D(*d);
+    } else {
+        log_.back() += " [unexpected dialog " + w->objectName().toStdString() + "]";
+    }
+}
+
+// --- the checks ---
+
+std::map<QString, QByteArray> Walk::SavedFiles() const {
+    std::map<QString, QByteArray> files;
+    for (const QString& name : QDir(dir_.path()).entryList(QDir::Files))
+        if (!name.endsWith(".tmp")) files[name] = test::FileBytes(dir_.path() + "/" + name);
+    return files;
+}
+
+bool Walk::Save(const char* when) {
+    fileCommand_ = true;
+    if (!hasFile_)
+        win_->mnuFileSaveAs_Click();
+    else
+        win_->mnuFileSave_Click();
+    QApplication::processEvents();
+    fileCommand_ = false;
+    if (!failure_.empty()) return false;
+    if (Eng.ProjFileInfo.HasFile != 1 || !QFile::exists(path_)) {
+        Fail(std::string("no file written by the save ") + when);
+        return false;
+    }
+    hasFile_ = true;
+    return true;
+}
+
+void Walk::SaveOpenCheck() {
+    if (!failure_.empty()) return;
+    if (Eng.ProjStatus.ProjDefined != 1) return;  // nothing to save yet
+    if (!Save("after the command")) return;
+    const std::map<QString, QByteArray> filesBefore = SavedFiles();
+    saves_.push_back(filesBefore);
+    savedStates_.push_back(Eng);
+    if (!reopen_) return;
+    const EngineState before = Eng;
+    const ScreenState screenBefore = Screen(*win_, !avoid_.AvoidStatusTextComparison);
+
+    fileCommand_ = true;
+    win_->mnuFileOpen_Click();
+    QApplication::processEvents();
+    fileCommand_ = false;
+    if (!failure_.empty()) return;
+    const std::vector<std::string> diff = StoredDifferences(before, Eng);
+    if (!diff.empty()) {
+        std::string s = "the reopened project differs:";
+        for (const auto& d : diff) s += " " + d;
+        Fail(s);
+        return;
+    }
+    const ScreenState screenAfter = Screen(*win_, !avoid_.AvoidStatusTextComparison);
+    if (!(screenBefore == screenAfter)) {
+        Fail("the reopened windows or menus differ: " + Describe(screenBefore, screenAfter));
+        return;
+    }
+    if (!Save("after the open")) return;
+    const std::map<QString, QByteArray> filesAfter = SavedFiles();
+    for (const auto& [name, bytes] : filesBefore) {
+        auto it = filesAfter.find(name);
+        if (it == filesAfter.end()) {
+            Fail("the save after the open wrote no " + name.toStdString());
+            return;
+        }
+        if (it->second != bytes) {
+            qsizetype at = 0;
+            while (at < bytes.size() && at < it->second.size() && bytes[at] == it->second[at]) ++at;
+            Fail("the save after the open wrote other bytes into " + name.toStdString() + " (from byte " +
+                 std::to_string(at) + ")");
+            return;
+        }
+    }
+    if (filesAfter.size() != filesBefore.size()) {
+        Fail("the save after the open wrote other files");
+        return;
+    }
+    ++checks_;
+}
+
+// --- values ---
+
+std::vector<double> Walk::SettingsOf(const TrialRec& t) const {
+    std::vector<double> x;
+    for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots && s < static_cast<int32_t>(t.CVarVal.size()); ++s)
+        if (Eng.ProjStatus.CVarInUse[s] == 1) x.push_back(t.CVarVal[s]);
+    return x;
+}
+
+double Walk::ResponseFor(const std::vector<double>& x, int32_t j) {
+    const RVarRec& r = Eng.RVarInfoList[j];
+    double lo = r.LowLimit, hi = r.HighLimit;
+    if (!(hi > lo)) hi = lo + 1;
+    double d2 = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double o = i < optimum_.size() ? optimum_[i] : 10, w = i < width_.size() ? width_[i] : 10;
+        d2 += ((x[i] - o) / w) * ((x[i] - o) / w);
+    }
+    double bell = std::exp(-d2);
+    if (j % 2 == 1) bell = 1 - bell;  // another response runs the other way
+    double y = lo + (hi - lo) * bell + dice_.Between(-0.02, 0.02) * (hi - lo);
+    // Now and then a value outside the limits, or far outside.
+    if (dice_.Chance(0.06)) y = dice_.Chance(0.5) ? lo - dice_.Between(0, 2) * (hi - lo) : hi + dice_.Between(0, 2) * (hi - lo);
+    if (dice_.Chance(0.02)) y = (dice_.Chance(0.5) ? -1 : 1) * dice_.Between(1e4, avoid_.AvoidHugeNumbers ? 1e6 : 1e300);
+    return y;
+}
+
+QString Walk::ResponseText(const TrialRec& t, int32_t j) { return Typed(ResponseFor(SettingsOf(t), j)); }
+
+QString Walk::AnyNumber() {
+    switch (dice_.Below(6)) {
+    case 0: return Typed(dice_.Between(-100, 100));
+    case 1: return Typed(dice_.Between(0, 10));
+    case 2: return QString::number(dice_.Below(200));
+    case 3: return Typed(dice_.Between(-1e6, 1e6));
+    case 4: return avoid_.AvoidHugeNumbers ? Typed(dice_.Between(-1e6, 1e6)) : Typed(dice_.Between(-1e300, 1e300));
+    default: return Typed(dice_.Between(0.001, 0.01));
+    }
+}
+
+QString Walk::SomeText(int maxWords) {
+    static const std::vector<QString> words = {
+        "Temp", "yield", "pH", QString::fromUtf8("M\xC3\xBChle"), QString::fromUtf8("\xE2\x82\xAC"), "note",
+        QString::fromUtf8("caf\xC3\xA9"), QString::fromUtf8("no\xC2\xA0" "break"),
+        // characters the project file cannot hold: the boxes refuse them
+        QString::fromUtf8("\xE2\x86\x92"), QString::fromUtf8("\xCE\xA9"), QString::fromUtf8("\xE4\xB8\xAD"),
+        QString::fromUtf8("\xF0\x9F\x98\x80"), "a-b", "x:y", "\"q\"", "line"};
+    QString t;
+    const int n = 1 + dice_.Below(maxWords);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) t += dice_.Chance(0.1) ? QStringLiteral("\n") : QStringLiteral(" ");
+        t += dice_.Pick(words);
+    }
+    return t;
+}
+
+bool Walk::HasHiddenVertex() const {
+    for (const TrialRec& v : Eng.CurrSimList)
+        if (v.TrackNo < 0) return true;
+    return false;
+}
+
+bool Walk::HasNoValueCells() const {
+    for (const TrialRec& t : Eng.MainDbaseList)
+        for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots && s < static_cast<int32_t>(t.CVarStatus.size()); ++s)
+            if (Eng.ProjStatus.CVarInUse[s] == 1 && t.CVarStatus[s] != 1) return true;
+    return false;
+}
+
+void Walk::TypeGridCell(QxFlexGrid* g, QxTextBox* editor, int r, int c, const QString& text) {
+    if (r < g->FixedRows() || r >= g->Rows() || c < g->FixedCols() || c >= g->Cols()) return;
+    if (text.isEmpty()) {
+        g->setFocus();
+        g->SetCurrentCell(r, c);
+        QTest::keyClick(g, Qt::Key_Delete);
+        return;
+    }
+    // The first key on the grid opens the cell editor, the rest goes to the
+    // editor, Enter writes the cell.
+    g->setFocus();
+    g->SetCurrentCell(r, c);
+    const qsizetype first = text.at(0).isHighSurrogate() ? 2 : 1;
+    test::TypeText(g, text.left(first));
+    if (editor->isVisible()) {
+        test::TypeText(editor, text.mid(first));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+}
+
+// --- the commands ---
+
+std::vector<Walk::Cmd> Walk::MenuCommands() {
+    frmMain* w = win_.get();
+    std::vector<Cmd> c;
+    // Weights: the steps of the optimization come most often.  Initialize
+    // Optimization and Enter Response weigh most while they are the next
+    // step, little once they were done (they can be run again at once).
+    c.push_back({"Initialize Optimization",
+                 [this, w] {
+                     // the next step after a definition or a restart, else a new first simplex
+                     return Enabled(w->mnuOptimizeEnterResponse) || Enabled(w->mnuOptimizeCalculateNewTrial) ? 0.3 : 20.0;
+                 },
+                 [this, w] { return Enabled(w->mnuOptimizeInitializeOptimization); },
+                 [this, w] { w->mnuOptimizeInitializeOptimization_Click(); }});
+    c.push_back({"Enter Response",
+                 [] {
+                     const bool answered = Eng.ProjStatus.FirstReflectionDone != 0
+                                               ? Eng.EvTrial.Evaluated == 1
+                                               : Eng.ProjStatus.FirstSimEvaluated == 1;
+                     return answered && Eng.ProjStatus.ReEvPending != -1 ? 0.7 : 12.0;
+                 },
+                 [this, w] { return Enabled(w->mnuOptimizeEnterResponse); }, [this, w] { w->mnuOptimizeEnterResponse_Click(); }});
+    c.push_back({"Calculate New Trial", [] { return 10; }, [this, w] { return Enabled(w->mnuOptimizeCalculateNewTrial); },
+                 [this, w] { w->mnuOptimizeCalculateNewTrial_Click(); }});
+    c.push_back({"Change Current Simplex", [] { return 1.5; }, [this, w] { return Enabled(w->mnuEditChangeCurrentSimplex); },
+                 [this, w] { w->mnuEditChangeCurrentSimplex_Click(); }});
+    c.push_back({"Add Control Variable", [] { return 1.2; },
+                 [this, w] {
+                     return Enabled(w->mnuEditAddControlVariable) && Eng.ProjStatus.NoOfCVarSlots < 8 &&
+                            !(avoid_.AvoidAddCVarWithNoValueCells && HasNoValueCells());
+                 },
+                 [this, w] { w->mnuEditAddControlVariable_Click(); }});
+    c.push_back({"Remove Control Variable", [] { return 1; }, [this, w] { return Enabled(w->mnuEditRemoveControlVariable) && Eng.NoOfCVar > 1; },
+                 [this, w] { w->mnuEditRemoveControlVariable_Click(); }});
+    c.push_back({"Edit Database", [] { return 1.5; },
+                 [this, w] {
+                     return Enabled(w->mnuEditEditDatabase) &&
+                            !(avoid_.AvoidEditDatabaseWithHiddenVertex && HasHiddenVertex());
+                 },
+                 [this, w] { w->mnuEditEditDatabase_Click(); }});
+    c.push_back({"Insert Comment", [] { return 1.5; },
+                 [this, w] { return DatabaseWindow() != nullptr || Enabled(w->mnuWindowDatabase); },
+                 [this, w] { InsertComment(); }, false});
+    c.push_back({"Settings > Project", [] { return 0.5; }, [this, w] { return Enabled(w->mnuOptimizeSettingsProject); },
+                 [this, w] { w->mnuOptimizeSettingsProject_Click(); }});
+    c.push_back({"Settings > Control Variables", [] { return 0.5; }, [this, w] { return Enabled(w->mnuOptimizeSettingsControlVariables); },
+                 [this, w] { w->mnuOptimizeSettingsControlVariables_Click(); }});
+    c.push_back({"Settings > Response Variables", [] { return 0.5; }, [this, w] { return Enabled(w->mnuOptimizeSettingsResponseVariables); },
+                 [this, w] { w->mnuOptimizeSettingsResponseVariables_Click(); }});
+    c.push_back({"Settings > Optimization Algorithm", [] { return 0.5; },
+                 [this, w] { return Enabled(w->mnuOptimizeSettingsOptimizationAlgorithm); },
+                 [this, w] { w->mnuOptimizeSettingsOptimizationAlgorithm_Click(); }});
+    c.push_back({"Chart > Variable vs. Trial", [] { return 0.7; }, [this, w] { return Enabled(w->mnuChartCreate1D); },
+                 [this, w] { w->mnuChartCreate1D_Click(); }, false});
+    c.push_back({"Chart > Variable vs. Variable", [] { return 0.7; }, [this, w] { return Enabled(w->mnuChartCreate2D); },
+                 [this, w] { w->mnuChartCreate2D_Click(); }, false});
+    c.push_back({"Window > New Window", [] { return 0.3; },
+                 [this, w] { return Enabled(w->mnuWindowNewWindow) && w->ActiveChild() && w->mdiArea->subWindowList().size() < 8; },
+                 [this, w] { w->mnuWindowNewWindow_Click(); }, false});
+    c.push_back({"Window > Database", [] { return 0.4; }, [this, w] { return Enabled(w->mnuWindowDatabase); }, [this, w] { w->mnuWindowDatabase_Click(); }, false});
+    c.push_back({"Window > Current Trial", [] { return 0.4; }, [this, w] { return Enabled(w->mnuWindowCurrentTrail); },
+                 [this, w] { w->mnuWindowCurrentTrail_Click(); }, false});
+    c.push_back({"Window > Chart", [] { return 0.4; }, [this, w] { return Enabled(w->mnuWindowChart); }, [this, w] { w->mnuWindowChart_Click(); }, false});
+    c.push_back({"activate a child window", [] { return 0.6; }, [this, w] { return w->mdiArea->subWindowList().size() > 1; },
+                 [this, w] { ActivateWindow(); }, false});
+    c.push_back({"close a child window", [] { return 0.4; }, [this, w] { return !w->mdiArea->subWindowList().isEmpty(); },
+                 [this, w] { CloseWindow(); }, false});
+    return c;
+}
+
+// The child windows ordered by caption: an open re-creates them in an order
+// of its own, and the walk's choice must not depend on it.
+std::vector<QMdiSubWindow*> ByCaption(QMdiArea& area) {
+    std::vector<QMdiSubWindow*> list;
+    for (QMdiSubWindow* w : area.subWindowList())
+        if (w->isVisible()) list.push_back(w);
+    std::stable_sort(list.begin(), list.end(),
+                     [](QMdiSubWindow* a, QMdiSubWindow* b) { return a->windowTitle() < b->windowTitle(); });
+    return list;
+}
+
+// A database window that is open, the active one first (null when none is).
+QMdiSubWindow* Walk::DatabaseWindow() const {
+    if (test::ChildWindowKind(win_->ActiveChild()) == "database") return win_->ActiveChild();
+    for (QMdiSubWindow* w : ByCaption(*win_->mdiArea))
+        if (test::ChildWindowKind(w) == "database") return w;
+    return nullptr;
+}
+
+void Walk::InsertComment() {
+    frmMain& w = *win_;
+    // The user clicks a row of a database window, opening one first when none is open.
+    if (QMdiSubWindow* db = DatabaseWindow())
+        w.mdiArea->setActiveSubWindow(db);
+    else
+        w.mnuWindowDatabase_Click();
+    auto* db = qobject_cast<mdiDbase*>(w.ActiveChild());
+    if (!db) return;
+    QxFlexGrid& g = *db->msgDbase;
+    if (g.Rows() <= g.FixedRows()) return;
+    g.SetCurrentCell(g.FixedRows() + dice_.Below(g.Rows() - g.FixedRows()), 1 + dice_.Below(std::max(1, g.Cols() - 1)));
+    log_.back() += " on row " + std::to_string(g.Row());
+    if (Enabled(w.mnuEditInsertComment)) w.mnuEditInsertComment_Click();
+}
+
+void Walk::ActivateWindow() {
+    const std::vector<QMdiSubWindow*> list = ByCaption(*win_->mdiArea);
+    if (list.empty()) return;
+    QMdiSubWindow* target = dice_.Pick(list);
+    log_.back() += " (" + target->windowTitle().toStdString() + ")";
+    win_->mdiArea->setActiveSubWindow(target);
+}
+
+void Walk::CloseCharts() {
+    const std::vector<QMdiSubWindow*> list = ByCaption(*win_->mdiArea);
+    bool any = false;
+    for (QMdiSubWindow* w : list)
+        if (test::ChildWindowKind(w) == "chart") any = true;
+    if (!any) return;
+    Command("close the chart windows", [&] {
+        for (QMdiSubWindow* w : list)
+            if (test::ChildWindowKind(w) == "chart") w->close();
+        ClickAWindow();
+    });
+    SaveOpenCheck();
+}
+
+void Walk::CloseWindow() {
+    const std::vector<QMdiSubWindow*> list = ByCaption(*win_->mdiArea);
+    if (list.empty()) return;
+    QMdiSubWindow* target = dice_.Pick(list);
+    log_.back() += " (" + target->windowTitle().toStdString() + ")";
+    target->close();
+    ClickAWindow();
+}
+
+// After a window closed, the user clicks one of the others.  (Which window
+// the frame activates on its own follows the order of earlier activations,
+// which no file keeps: an open re-creates the windows in an order of its own.)
+void Walk::ClickAWindow() {
+    QApplication::processEvents();
+    const std::vector<QMdiSubWindow*> left = ByCaption(*win_->mdiArea);
+    if (left.empty()) return;
+    QMdiSubWindow* w = dice_.Pick(left);
+    Note("then " + w->windowTitle().toStdString());
+    win_->mdiArea->setActiveSubWindow(w);
+}
+
+// A new project through File > New and the project dialog.
+void Walk::NewProject() {
+    nCVar_ = 2 + dice_.Below(3);
+    nRVar_ = 1 + dice_.Below(3);
+    nMix_ = dice_.Chance(0.35) ? 2 + dice_.Below(nCVar_ - 1) : 0;
+    Command("File > New (" + std::to_string(nCVar_) + " control variables, " + std::to_string(nMix_) +
+                " of them mixture, " + std::to_string(nRVar_) + " responses)",
+            [&] { win_->mnuFileNew_Click(); });
+}
+
+// --- the user's part in the dialogs ---
+
+void Walk::Define(frmDiaDefProj& d) {
+    // Basic information.
+    d.SelectDefProjTab(1);
+    Retype(d.txtProjTitle, SomeText(3));
+    Retype(d.txtProjSuperv, SomeText(2));
+    d.txtProjNotes->setFocus();
+    test::TypeText(d.txtProjNotes, SomeText(6));
+
+    // Control variables: the last nMix_ are mixture components whose
+    // reference values sum to 100.
+    d.SelectDefProjTab(2);
+    Retype(d.txtNumOfCVar, QString::number(nCVar_));
+    QTest::keyClick(d.txtNumOfCVar, Qt::Key_Return);
+    optimum_.assign(static_cast<size_t>(nCVar_), 0);
+    width_.assign(static_cast<size_t>(nCVar_), 1);
+    int mixLeft = 100;
+    for (int i = 0; i < nCVar_; ++i) {
+        const int r = i + 1;
+        const bool mix = i >= nCVar_ - nMix_;
+        double ref = 0, step = 0;
+        if (mix) {
+            const int k = i - (nCVar_ - nMix_);  // 0 .. nMix_ - 1
+            const int share = k == nMix_ - 1 ? mixLeft : 100 / nMix_;
+            mixLeft -= share;
+            ref = share;
+            step = std::max(1, std::min(10, share / 2));
+        } else {
+            ref = std::round(dice_.Between(-50, 200));
+            step = dice_.Pick(std::vector<double>{0.5, 1, 2, 5, 10});
+        }
+        optimum_[static_cast<size_t>(i)] = ref + dice_.Between(-5, 5) * step;
+        width_[static_cast<size_t>(i)] = step * dice_.Between(3, 12);
+        TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 1, "X" + QString::number(r) + " " + SomeText(1));
+        TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 2, dice_.Chance(0.5) ? SomeText(1) : QString());
+        TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 3, Typed(step));
+        TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 4, Typed(ref));
+        TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 5, QString::number(dice_.Below(4)));
+        TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 6, mix ? "Y" : "N");
+    }
+
+    // Responses.
+    d.SelectDefProjTab(3);
+    Retype(d.txtNumOfRVar, QString::number(nRVar_));
+    QTest::keyClick(d.txtNumOfRVar, Qt::Key_Return);
+    for (int j = 0; j < nRVar_; ++j) {
+        Retype(d.txtRVarName, "Y" + QString::number(j + 1) + " " + SomeText(1));
+        Retype(d.txtRVarUnit, dice_.Chance(0.5) ? SomeText(1) : QString());
+        const int objective = dice_.Below(3);
+        d.cboRVarObjective->setCurrentIndex(objective);
+        const double lo = std::round(dice_.Between(-100, 100));
+        const double hi = lo + std::round(dice_.Between(10, 500));
+        Retype(d.txtRVarLowLimit, Typed(lo));
+        Retype(d.txtRVarHighLimit, Typed(hi));
+        if (d.txtRVarTargetValue->isEnabled())
+            Retype(d.txtRVarTargetValue, Typed(std::round(lo + (hi - lo) * dice_.Between(0.2, 0.8))));
+        if (d.cboRVarInfluence->count() > 1 && dice_.Chance(0.3))
+            d.cboRVarInfluence->setCurrentIndex(dice_.Below(d.cboRVarInfluence->count() - 1));
+        if (d.cboRVarMFunction->count() > 1 && dice_.Chance(0.3))
+            d.cboRVarMFunction->setCurrentIndex(dice_.Below(d.cboRVarMFunction->count() - 1));
+        if (j + 1 < nRVar_) Click(d.cmdDefRVarNext);
+    }
+
+    // Algorithm.
+    d.SelectDefProjTab(4);
+    Toggle(d.optFirstSimplex[static_cast<size_t>(dice_.Below(3))]);
+    Toggle(d.optSimplexMethod[static_cast<size_t>(dice_.Below(2))]);
+    if (dice_.Chance(0.4)) {
+        Toggle(d.chkReevaluate);
+        if (d.cboAlgReEvSett->isEnabled()) d.cboAlgReEvSett->setCurrentIndex(dice_.Below(2));
+    }
+    Press(d.cmdDefProjOK);
+}
+
+void Walk::Redefine(frmDiaDefProj& d) {
+    if (dice_.Chance(0.15)) {
+        // OK without a change is always taken.
+        Note("without a change");
+        Press(d.cmdDefProjOK);
+        if (d.isVisible() && !(avoid_.AvoidRedefinitionAfterMixtureAdded && mixtureAdded_))
+            Fail("the project dialog refused OK without a change");
+        return;
+    }
+    const int what = dice_.Below(7);
+    log_.back() += " changing";
+    switch (what) {
+    case 0:
+        log_.back() += " the basic information";
+        d.SelectDefProjTab(1);
+        Retype(d.txtProjTitle, SomeText(3));
+        d.txtProjNotes->setFocus();
+        d.txtProjNotes->moveCursor(QTextCursor::End);
+        test::TypeText(d.txtProjNotes, SomeText(4));
+        break;
+    case 1: {
+        log_.back() += " a control variable's name or unit";
+        d.SelectDefProjTab(2);
+        const int r = 1 + dice_.Below(std::max(1, d.msgDefCont->Rows() - 1));
+        if (!d.DefContCellLocked(r, 1))
+            TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 1 + dice_.Below(2), SomeText(2));
+        break;
+    }
+    case 2: {
+        log_.back() += " a step size or reference value";
+        d.SelectDefProjTab(2);
+        const int r = 1 + dice_.Below(std::max(1, d.msgDefCont->Rows() - 1));
+        const int c = 3 + dice_.Below(2);
+        if (!d.DefContCellLocked(r, c)) {
+            double v = 0;
+            TextToNum(d.msgDefCont->TextMatrix(r, c).toStdString(), v);
+            TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, c, Typed(c == 3 ? std::fabs(v) * 2 + 0.5 : v + 1));
+        }
+        break;
+    }
+    case 3: {
+        log_.back() += " a response's limits";
+        d.SelectDefProjTab(3);
+        double lo = 0, hi = 0;
+        TextToNum(d.txtRVarLowLimit->text().toStdString(), lo);
+        TextToNum(d.txtRVarHighLimit->text().toStdString(), hi);
+        if (dice_.Chance(0.5))
+            Retype(d.txtRVarLowLimit, Typed(lo - dice_.Between(1, 50)));
+        else
+            Retype(d.txtRVarHighLimit, Typed(hi + dice_.Between(1, 50)));
+        break;
+    }
+    case 4:
+        log_.back() += " a response's objective";
+        d.SelectDefProjTab(3);
+        d.cboRVarObjective->setCurrentIndex(dice_.Below(2));
+        break;
+    case 5:
+        log_.back() += " the simplex method";
+        d.SelectDefProjTab(4);
+        Toggle(d.optSimplexMethod[static_cast<size_t>(dice_.Below(2))]);
+        if (dice_.Chance(0.5)) Toggle(d.chkReevaluate);
+        break;
+    default:
+        log_.back() += " the first simplex";
+        d.SelectDefProjTab(4);
+        Toggle(d.optFirstSimplex[static_cast<size_t>(dice_.Below(3))]);
+        break;
+    }
+    OkOrCancel(d.cmdDefProjOK, d.cmdDefProjCancel);
+}
+
+void Walk::FirstSimplex(frmFirstSim& d) {
+    // A user-defined first simplex: the reference values and one step away
+    // from them for one variable per vertex, with a little jitter; a
+    // mixture component's step is taken from the fill component, so that
+    // every vertex's mixture still sums to 100.
+    QxFlexGrid& g = *d.msgFirstSim;
+    const int32_t n = Eng.NoOfCVar;
+    const int32_t fill = Eng.ProjStatus.MixtureProject == -1 ? Eng.ProjStatus.MixFillCVarIndex : -1;
+    for (int r = g.FixedRows(), v = 0; r < g.Rows(); ++r, ++v) {
+        std::vector<double> x(static_cast<size_t>(n));
+        for (int32_t j = 0; j < n; ++j) {
+            const CVarRec& cv = Eng.CVarInfoList[j];
+            x[static_cast<size_t>(j)] = cv.RefValue + (cv.Mixture == 1 ? 0 : dice_.Between(-0.1, 0.1) * cv.StepSize);
+        }
+        const int32_t moved = v - 1;
+        if (moved >= 0 && moved < n) {
+            const CVarRec& cv = Eng.CVarInfoList[moved];
+            x[static_cast<size_t>(moved)] += cv.StepSize;
+            if (cv.Mixture == 1 && fill >= 0 && fill != moved) x[static_cast<size_t>(fill)] -= cv.StepSize;
+        }
+        for (int c = g.FixedCols(), j = 0; c < g.Cols() && j < n; ++c, ++j)
+            TypeGridCell(&g, d.txtFirstSim, r, c, Typed(x[static_cast<size_t>(j)]));
+    }
+    Press(d.cmdFirstSimOK);
+}
+
+void Walk::FirstResponses(frmDiaFirstVert& d) {
+    QxFlexGrid& g = *d.msgFirstVertRVar;
+    d.SelectTab(1);
+    for (int32_t i = 0; i <= Eng.SimplexDim && i < Eng.CurrSimList.Count(); ++i) {
+        const TrialRec& t = Eng.CurrSimList[i];
+        if (dice_.Chance(0.08)) {
+            g.SetCurrentCell(i + 2, 1);
+            Click(d.cmdFirstVertImposs);
+            continue;
+        }
+        for (int32_t j = 0; j < Eng.NoOfRVar; ++j) TypeGridCell(&g, d.txtFirstVertRVar, i + 2, j + 1, ResponseText(t, j));
+    }
+    OkOrCancel(d.cmdFirstVertOK, d.cmdFirstVertCancel, 0.95);
+}
+
+void Walk::Responses(frmDiaVertDisp& d) {
+    if (dice_.Chance(0.12) && d.cmdVertDispUserDef->isEnabled() && !d.mlngColSlot.empty()) {
+        // A trial of the user's own: one setting moved by about a step (a
+        // mixture component's move taken from the fill component), Done.
+        Note("(user-defined trial)");
+        Click(d.cmdVertDispUserDef);
+        QxFlexGrid& g = *d.msgVertDispCVar;
+        const int col = 1 + dice_.Below(static_cast<int>(d.mlngColSlot.size()));
+        const int32_t slot = d.mlngColSlot[static_cast<size_t>(col - 1)];
+        const int32_t fill = Eng.ProjStatus.MixtureProject == -1 ? Eng.ProjStatus.MixFillCVarIndex : -1;
+        double x = 0;
+        if (slot >= 0 && slot < Eng.CVarInfoList.Count() && slot != fill &&
+            TextToNum(g.TextMatrix(2, col).toStdString(), x)) {
+            // a whole move, so that the mixture's sum stays exact
+            double move = std::round(Eng.CVarInfoList[slot].StepSize * dice_.Between(-1, 1));
+            if (move == 0) move = 1;
+            TypeGridCell(&g, d.txtVertDispCVar, 2, col, Typed(x + move));
+            const auto fillCol = std::find(d.mlngColSlot.begin(), d.mlngColSlot.end(), fill);
+            double f = 0;
+            if (Eng.CVarInfoList[slot].Mixture == 1 && fillCol != d.mlngColSlot.end()) {
+                const int fc = 1 + static_cast<int>(fillCol - d.mlngColSlot.begin());
+                if (TextToNum(g.TextMatrix(2, fc).toStdString(), f)) TypeGridCell(&g, d.txtVertDispCVar, 2, fc, Typed(f - move));
+            }
+        }
+        if (dice_.Chance(0.3)) Toggle(d.chkUserDefRestart);
+        Click(d.cmdVertDispUserDef);
+    }
+    if (dice_.Chance(0.1)) {
+        log_.back() += " impossible";
+        Click(d.cmdVertDispImposs);
+    } else {
+        for (int32_t j = 0; j < Eng.NoOfRVar; ++j)
+            TypeGridCell(d.msgVertDispRVar, d.txtVertDispRVar, 2, j + 1, ResponseText(Eng.EvTrial, j));
+    }
+    OkOrCancel(d.cmdVerDispOK, d.cmdVertDispCancel, 0.95);
+}
+
+void Walk::ReEvResponses(frmDiaReEvVertDisp& d) {
+    Note("(reevaluation)");
+    for (int32_t j = 0; j < Eng.NoOfRVar; ++j)
+        TypeGridCell(d.msgReEvVertDispRVar, d.txtReEvVertDispRVar, 2, j + 1, ResponseText(Eng.ReEvTrial, j));
+    if (d.updReEvTrialsBack && dice_.Chance(0.5)) d.updReEvTrialsBack->setValue(dice_.Below(d.updReEvTrialsBack->maximum() + 1));
+    Press(d.cmdReEvVertDispOK);
+}
+
+void Walk::ChangeSimplex(frmChangeCurrSimplex& d) {
+    if (dice_.Chance(0.5)) {
+        log_.back() += " (Change All)";
+        Click(d.cmdChangeCurrSimplexChangeAll);
+    } else {
+        QxFlexGrid& g = *d.msgChangeCurrSimplex;
+        const int changes = 1 + dice_.Below(2);
+        for (int k = 0; k < changes && g.Rows() > g.FixedRows(); ++k) {
+            g.SetCurrentCell(g.FixedRows() + dice_.Below(g.Rows() - g.FixedRows()), 1);
+            log_.back() += " (Change row " + std::to_string(g.Row()) + ")";
+            Click(d.cmdChangeCurrSimplexChange);
+        }
+    }
+    OkOrCancel(d.cmdChangeCurrSimplexOK, d.cmdChangeCurrSimplexCancel);
+}
+
+void Walk::SelectTrials(frmSelectTrial& d) {
+    QxFlexGrid& g = *d.msgSelectTrial;
+    if (d.PickAllowed() && g.Rows() > g.FixedRows()) {
+        // A row of the list chosen: Select takes it.
+        g.SetCurrentCell(g.FixedRows() + dice_.Below(g.Rows() - g.FixedRows()), 1);
+        if (!d.cmdSelectTrialSelect->isEnabled() && g.TextMatrix(g.Row(), 0).indexOf(QChar(SelMarkerSign)) < 0) {
+            if (!avoid_.AvoidStaleSelectState) {
+                Fail("Select Trial opened with Select disabled on row " + std::to_string(g.Row()));
+                return;
+            }
+            const int row = g.Row();
+            Note("(Select disabled: moved away and back)");
+            g.SetCurrentCell(row == g.FixedRows() ? row + 1 < g.Rows() ? row + 1 : row : g.FixedRows(), 1);
+            g.SetCurrentCell(row, 1);
+        }
+    }
+    for (int tries = 0; tries < 30 && d.PickAllowed() && g.Rows() > g.FixedRows(); ++tries) {
+        g.SetCurrentCell(g.FixedRows() + dice_.Below(g.Rows() - g.FixedRows()), 1);
+        Click(d.cmdSelectTrialSelect);
+    }
+    Press(d.cmdSelectTrialOK);
+}
+
+void Walk::AddCVar(frmAddCVar& d) {
+    if (d.optAddRemoved->isEnabled() && dice_.Chance(0.5)) {
+        log_.back() += " (a removed one)";
+        Toggle(d.optAddRemoved);
+        // The removed variable's column: its dimmed cells.
+        QxFlexGrid& g = *d.msgAddCVar;
+        std::vector<int> cols;
+        for (int c = g.FixedCols(); c < g.Cols(); ++c)
+            if (g.Rows() > 2 && d.CellDimmed(2, c)) cols.push_back(c);
+        if (!cols.empty()) {
+            g.SetCurrentCell(2, dice_.Pick(cols));
+            Press(d.cmdAddCVarInsert);
+        }
+    } else {
+        log_.back() += " (a new one)";
+        Retype(d.txtAddCVarName, "Z " + SomeText(1));
+        Retype(d.txtAddCVarUnit, SomeText(1));
+        Retype(d.txtAddCVarDecimal, QString::number(dice_.Below(4)));
+        if (Eng.ProjStatus.MixtureProject == -1 && dice_.Chance(0.4)) {
+            Note("(a mixture component)");
+            Retype(d.txtAddCVarMix, "Y");
+        }
+    }
+    QxFlexGrid& g = *d.msgAddCVar;
+    const int col = d.mlngAddMode == 0 ? g.Cols() - 1 : d.mlngRemCVarCol;
+    if (d.mlngAddMode == 0 && d.mintAddMixMode == -1) {
+        // A mixture component: its share of each trial comes off the fill
+        // component, so that every mixture still sums to 100.
+        const int32_t fill = Eng.ProjStatus.MixFillCVarIndex;
+        int fillCol = d.mlngColFirstCVar;
+        for (int32_t s2 = 0; s2 < fill; ++s2)
+            if (Eng.ProjStatus.CVarInUse[s2] == 1) ++fillCol;
+        for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+            const bool starred = g.TextMatrix(r, 0).startsWith("* ");
+            if (!starred && !dice_.Chance(0.3)) continue;
+            double f = 0;
+            if (!d.CellEditable(r, col) || !d.CellEditable(r, fillCol) ||
+                !TextToNum(g.TextMatrix(r, fillCol).toStdString(), f) || f < 2)
+                continue;
+            const double a = std::round(dice_.Between(1, std::min(10.0, f / 2)));
+            TypeGridCell(&g, d.txtAddCVar, r, col, Typed(a));
+            TypeGridCell(&g, d.txtAddCVar, r, fillCol, Typed(f - a));
+        }
+    } else {
+        // Values for the starred trials (the new simplex) and now and then for others.
+        const double base = std::round(dice_.Between(-20, 80));
+        for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+            const bool starred = g.TextMatrix(r, 0).startsWith("* ");
+            if (!d.CellEditable(r, col)) continue;
+            if (starred || dice_.Chance(0.3)) TypeGridCell(&g, d.txtAddCVar, r, col, Typed(base + dice_.Between(-3, 3)));
+        }
+    }
+    const bool mixture = d.mlngAddMode == 0 && d.mintAddMixMode == -1;
+    OkOrCancel(d.cmdAddCVarOK, d.cmdAddCVarCancel);
+    if (mixture && d.IsUnloaded() && Eng.ProjStatus.NoOfCVarSlots > 0 &&
+        Eng.CVarInfoList[Eng.ProjStatus.NoOfCVarSlots - 1].Mixture == 1)
+        mixtureAdded_ = true;
+}
+
+void Walk::RemoveCVar(frmSelectCVarDel& d) {
+    QxFlexGrid& g = *d.msgCVarDel;
+    if (g.Cols() > g.FixedCols()) {
+        g.SetCurrentCell(std::min(2, g.Rows() - 1), g.FixedCols() + dice_.Below(g.Cols() - g.FixedCols()));
+        Click(d.cmdCVarDelSel);
+    }
+    OkOrCancel(d.cmdCVarDelOK, d.cmdCVarDelCancel);
+}
+
+void Walk::EditDatabase(frmEditDatabase& d) {
+    QxFlexGrid& g = *d.msgEditDbase;
+    const int edits = 1 + dice_.Below(3);
+    for (int k = 0; k < edits && g.Rows() > g.FixedRows(); ++k) {
+        const int r = g.FixedRows() + dice_.Below(g.Rows() - g.FixedRows());
+        const int c = d.EditDbaseColFirstCVar + dice_.Below(std::max(1, d.EditDbaseColUsedMemb - d.EditDbaseColFirstCVar));
+        g.SetCurrentCell(r, c);
+        if (CurrentCellReadOnly(g)) continue;
+        double v = 0;
+        const bool number = TextToNum(g.TextMatrix(r, c).toStdString(), v);
+        QString text;
+        if (number && dice_.Chance(0.8))
+            text = Typed(v + dice_.Between(-1, 1) * std::max(1.0, std::fabs(v) * 0.1));
+        else
+            text = dice_.Chance(0.5) ? AnyNumber() : QString("--");
+        log_.back() += " cell (" + std::to_string(r) + ", " + std::to_string(c) + ") = " + text.toStdString();
+        TypeGridCell(&g, d.txtEditDbase, r, c, text);
+    }
+    if (dice_.Chance(0.3)) Toggle(d.chkEditDbaseRestart);
+    OkOrCancel(d.cmdEditDbaseOK, d.cmdEditDbaseCancel);
+}
+
+void Walk::Comment(frmComment& d) {
+    const int what = dice_.Below(10);
+    if (what < 6) {
+        d.txtComment->setFocus();
+        if (dice_.Chance(0.5)) d.txtComment->selectAll();
+        if (dice_.Chance(0.03)) {
+            // A long paste: the box keeps what a saved text can hold.
+            QString big;
+            while (big.size() < 70000) big += QString(99, QLatin1Char('c')) + "\n";
+            QApplication::clipboard()->setText(big);
+            QTest::keyClick(d.txtComment, Qt::Key_V, Qt::ControlModifier);
+            log_.back() += " (70,000 characters pasted)";
+        } else {
+            test::TypeText(d.txtComment, SomeText(8));
+        }
+        Press(d.cmdCommentInsert);
+    } else if (what < 8) {
+        Press(d.cmdCommentDelete);
+    } else {
+        Press(d.cmdCommentCancel);
+    }
+}
+
+void Walk::Chart1D(frmCreate1DChart& d) {
+    Toggle(d.opt1DType[dice_.Below(2)]);
+    if (d.cbo1DYData->count() > 0) d.cbo1DYData->setCurrentIndex(dice_.Below(d.cbo1DYData->count()));
+    log_.back() += " (" + d.cbo1DYData->currentText().toStdString() + ")";
+    Press(d.cmd1DOK);
+}
+
+void Walk::Chart2D(frmCreate2DChart& d) {
+    if (dice_.Chance(0.5)) Toggle(d.chk2DConnect);
+    if (d.cbo2DXData->count() > 0) d.cbo2DXData->setCurrentIndex(dice_.Below(d.cbo2DXData->count()));
+    if (d.cbo2DYData->count() > 0) d.cbo2DYData->setCurrentIndex(dice_.Below(d.cbo2DYData->count()));
+    log_.back() += " (" + d.cbo2DXData->currentText().toStdString() + " against " +
+                   d.cbo2DYData->currentText().toStdString() + ")";
+    Press(d.cmd2DOK);
+}
+
+// --- the walk ---
+
+bool Walk::Run() {
+    Watchdog watchdog(EnvNumber("QX_WALK_TIMEOUT", 300));
+    watchdog.Begin("seed " + std::to_string(seed_) + " while defining the project");
+    Start();
+    NewProject();
+    if (Eng.ProjStatus.ProjDefined != 1) Fail("the project dialog did not define the project");
+    SaveOpenCheck();
+    const std::vector<Cmd> commands = MenuCommands();
+    for (int step = 0; step < steps_ && failure_.empty(); ++step) {
+        std::vector<std::pair<const Cmd*, double>> enabled;
+        double total = 0;
+        for (const Cmd& c : commands)
+            if (c.Enabled()) {
+                enabled.emplace_back(&c, c.Weight());
+                total += enabled.back().second;
+            }
+        if (enabled.empty()) {
+            Fail("no command is enabled");
+            break;
+        }
+        double at = dice_.Real() * total;
+        const Cmd* chosen = enabled.back().first;
+        for (const auto& [c, weight] : enabled) {
+            at -= weight;
+            if (at < 0) {
+                chosen = c;
+                break;
+            }
+        }
+        watchdog.Begin("seed " + std::to_string(seed_) + " at command " + std::to_string(log_.size()) + " (" +
+                       chosen->Name + ") after:\n" + Sequence());
+        if (chosen->ChangesData && avoid_.AvoidChartUpdateFreeze) CloseCharts();
+        Command(chosen->Name, chosen->Run);
+        ++commands_;
+        SaveOpenCheck();
+    }
+    const bool ok = failure_.empty();
+    Stop();
+    watchdog.End();
+    return ok;
+}
+
+// The first save in which the walk with the opens and the same walk without
+// them stored different projects or chart files ("" when none).  The wanted
+// states of the five window slots (Cut, Copy, Paste, Insert Comment,
+// Customize Chart) are left out: they follow the order in which the windows
+// were activated before, which no file keeps (an open re-creates the windows
+// in an order of its own), and the walk with the opens checks them against
+// the open.
+std::string TwinDifference(const Walk& with, const Walk& without) {
+    auto masked = [](EngineState e) {
+        for (int32_t slot : {12, 13, 14, 16, 33}) {
+            e.MCStatus.MenuStateWanted[slot] = 0;
+            e.MCStatus.MenuStateApplied[slot] = 0;
+        }
+        for (int32_t entry : {4, 5, 6, 7}) e.MCStatus.ToolbarStateApplied[entry] = 0;
+        return e;
+    };
+    const auto& a = with.Saves();
+    const auto& b = without.Saves();
+    for (size_t i = 0; i < a.size(); ++i) {
+        const std::string at = "without the opens, the save after command " + std::to_string(i) + " stores ";
+        if (i >= b.size()) return at + "nothing (" + without.Failure() + ")";
+        std::string fields;
+        for (const std::string& f : StoredDifferences(masked(with.SavedStates()[i]), masked(without.SavedStates()[i])))
+            fields += " " + f;
+        if (!fields.empty()) return at + "another project:" + fields;
+        for (const auto& [name, bytes] : a[i]) {
+            if (name.endsWith(".qdp")) continue;  // compared above
+            auto it = b[i].find(name);
+            if (it == b[i].end()) return at + "no " + name.toStdString();
+            if (it->second != bytes) return at + "other bytes in " + name.toStdString();
+        }
+    }
+    return {};
+}
+
+TEST(RandomWalk, SaveAndOpenAfterEveryCommand) {
+    const long first = EnvNumber("QX_WALK_SEED", 1);
+    const long seeds = EnvNumber("QX_WALK_SEEDS", 4);
+    const long steps = EnvNumber("QX_WALK_STEPS", 40);
+    const bool twin = EnvNumber("QX_WALK_TWIN", 1) == 1;
+    int commands = 0, checks = 0, passed = 0;
+    for (long s = first; s < first + seeds; ++s) {
+        Walk walk(static_cast<uint64_t>(s), static_cast<int>(steps));
+        bool ok = walk.Run();
+        std::string failure = walk.Failure();
+        if (ok && twin) {
+            // The same walk without the opens: every save must store the same.
+            Walk without(static_cast<uint64_t>(s), static_cast<int>(steps), false);
+            without.Run();
+            if (EnvNumber("QX_WALK_VERBOSE", 0) == 1)
+                std::printf("seed %ld without the opens:\n%s", s, without.Sequence().c_str());
+            failure = TwinDifference(walk, without);
+            ok = failure.empty();
+        }
+        commands += walk.Commands();
+        checks += walk.Checks();
+        if (EnvNumber("QX_WALK_VERBOSE", 0) == 1) std::printf("seed %ld:\n%s", s, walk.Sequence().c_str());
+        if (ok) {
+            ++passed;
+        } else {
+            ADD_FAILURE() << "seed " << s << ": " << failure << "\n" << walk.Sequence();
+            std::printf("WALK FAIL seed %ld: %s\n", s, failure.c_str());
+        }
+    }
+    std::printf("WALK seeds %ld..%ld: %d passed, %d commands, %d save-and-open checks passed\n", first,
+                first + seeds - 1, passed, commands, checks);
+}
+
+}  // namespace
