@@ -57,6 +57,15 @@ inline void MakeLargeProject(int32_t trials = 10000) {
     e.CurrTrialInfo.Evaluated = 1;
     e.ProjStatus.LastNumTrialNo = e.CurrTrialInfo.LastTrialNo.Text();
     e.EvTrial = e.MainDbaseList[trials - 1];  // the newest trial, proposed and measured
+    // It was the reflection; the other candidates of that step stay unmeasured.
+    e.CurrTrialInfo.EvTrialType = TrialTypeR;
+    e.RTrial = e.EvTrial;
+    for (TrialRec* t : {&e.CwTrial, &e.CrTrial, &e.ETrial}) {
+        *t = LargeProjectTrial(trials);
+        t->Evaluated = 0;
+        t->TrackNo = -1;
+        t->TrialNo = "";
+    }
     e.MdiWinInfo.ProjCaption = "large";
 }
 

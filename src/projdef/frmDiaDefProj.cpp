@@ -503,7 +503,10 @@ void frmDiaDefProj::cmdDefProjOK_Click() {
         PutDiaDefProjValuesToDefProjLists();
         if (CheckIfProjDefined() == 0) {
             // ProjDefined keeps its value: nothing is committed here.
-            if (QuendrixMessage(1) == AnswerOK) Unload();
+            if (QuendrixMessage(1) == AnswerOK) {
+                SetMainStatusBarMessage(100);
+                Unload();
+            }
             return;
         }
         if (CheckLowTargHigh() != 0) return;

@@ -108,6 +108,26 @@ TEST_F(NextStepStatus, ARestartMadeByADialogAsksForTheNewTrialsResponses) {
     }
 }
 
+// Leaving an incomplete redefinition (message 1, OK) gives back the text of
+// the next step, not "Defining a new project.".
+TEST_F(NextStepStatus, LeavingAnIncompleteRedefinitionGivesBackTheNextStep) {
+    RunToTheSixthTrialMeasured();
+    dialogs.Boxes.clear();
+    dialogs.Answers = {AnswerOK};
+    const DialogEnd end = WithDialog<frmDiaDefProj>(
+        [&](frmDiaDefProj& d) {
+            EXPECT_EQ(Status(), "Defining a new project.");
+            d.txtRVarName->selectAll();
+            QTest::keyClick(d.txtRVarName, Qt::Key_Delete);
+            QTest::mouseClick(d.cmdDefProjOK, Qt::LeftButton);
+        },
+        [&] { win.mnuOptimizeSettingsResponseVariables->trigger(); });
+    EXPECT_EQ(end, DialogEnd::Closed);
+    EXPECT_EQ(ShownMessageCodes(dialogs), std::vector<int32_t>{1});
+    EXPECT_FALSE(Eng.RVarInfoList[0].Name.empty()) << "nothing was committed";
+    EXPECT_EQ(Status(), kCalculate);
+}
+
 // The text of the next step follows the menu's states, also where the phase
 // flags say otherwise (a restart by a changed definition leaves them).
 TEST_F(NextStepStatus, TheNextStepIsWhatTheMenuOffers) {

@@ -21,9 +21,8 @@
 //
 // QX_WALK_SEED (first seed, default 1), QX_WALK_SEEDS (number of seeds,
 // default 4) and QX_WALK_STEPS (commands per seed, default 40) choose the
-// walks; scripts/walk runs many of them.  QX_WALK_KNOWN_FAULTS turns off the
-// switches below (all, or those named), so that the walk meets the faults
-// they keep it from; QX_WALK_VERBOSE=1 prints every walk's commands.
+// walks; scripts/walk runs many of them.  QX_WALK_VERBOSE=1 prints every
+// walk's commands.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -104,66 +103,6 @@
 using namespace quendrix;
 
 namespace {
-
-// --- switches for faults being mended elsewhere ------------------------------
-// While a switch is on, the walk keeps away from the command combination that
-// shows its fault.  Each goes once its fault is mended.
-struct KnownFaultSwitches {
-    // edit-hidden-vertex: Edit Database > OK while the simplex holds a hidden
-    // vertex (a vertex without a database row, after a mixture step) reports
-    // "CheckEditDbaseTexts Error 9 Subscript out of range".
-    bool AvoidEditDatabaseWithHiddenVertex = true;
-    // add-no-value: Add Control Variable while a trial holds no value ("--")
-    // for a variable in use reports "ScaleMatrix Error 13 Type mismatch" when
-    // such a row is chosen for the simplex.
-    bool AvoidAddCVarWithNoValueCells = true;
-    // huge-numbers: numbers near the largest a double holds overflow the
-    // arithmetic; typed numbers stay within +-1E+06 (the walk still types
-    // numbers outside the responses' limits).
-    bool AvoidHugeNumbers = true;
-    // redefine-mixture-added: after a mixture component was added, the
-    // project dialog refuses OK even without a change (messages 901 and 902
-    // on cells the user cannot edit): the walk does not require OK then.
-    bool AvoidRedefinitionAfterMixtureAdded = true;
-    // select-state: Select Trial may open with Select disabled on its current
-    // row after an earlier pick (the state of that pick survives): the walk
-    // then moves to another row and back, which enables it, instead of failing.
-    bool AvoidStaleSelectState = true;
-    // chart-update: a chart window whose data changes can freeze the program
-    // in the axis's layout (ticks laid out for the new range with the old
-    // interval): the walk closes the chart windows before every command that
-    // changes the trials or the definition, so charts are made, saved, opened
-    // again and shown, but never updated.
-    bool AvoidChartUpdateFreeze = true;
-    // status-text: panel 1 after a restart that a dialog started, or after a
-    // message box, can say "Please, calculate the next trial." while a trial
-    // awaits its responses (or keep "Exclamation message."), where an open
-    // says what to do next: the walk does not compare panel 1 across the
-    // open.  (Compared, it also shows "Initializing." kept after a cancelled
-    // user-defined first simplex, which the open turns into the phase's text.)
-    bool AvoidStatusTextComparison = true;
-};
-
-// QX_WALK_KNOWN_FAULTS: "1" or "all" turns every switch off; else a list of
-// the names above, separated by commas, turns those off.
-KnownFaultSwitches Switches() {
-    KnownFaultSwitches s;
-    const char* env = std::getenv("QX_WALK_KNOWN_FAULTS");
-    const std::string off = env ? env : "";
-    auto named = [&](const char* name) {
-        if (off == "1" || off == "all") return true;
-        const std::string list = "," + off + ",";
-        return list.find("," + std::string(name) + ",") != std::string::npos;
-    };
-    if (named("edit-hidden-vertex")) s.AvoidEditDatabaseWithHiddenVertex = false;
-    if (named("add-no-value")) s.AvoidAddCVarWithNoValueCells = false;
-    if (named("huge-numbers")) s.AvoidHugeNumbers = false;
-    if (named("redefine-mixture-added")) s.AvoidRedefinitionAfterMixtureAdded = false;
-    if (named("select-state")) s.AvoidStaleSelectState = false;
-    if (named("chart-update")) s.AvoidChartUpdateFreeze = false;
-    if (named("status-text")) s.AvoidStatusTextComparison = false;
-    return s;
-}
 
 long EnvNumber(const char* name, long fallback) {
     const char* v = std::getenv(name);
@@ -369,7 +308,7 @@ class Walk {
 public:
     // `reopen`: the project is opened again after every save (else only saved).
     Walk(uint64_t seed, int steps, bool reopen = true)
-        : seed_(seed), steps_(steps), reopen_(reopen), dice_(seed), avoid_(Switches()) {}
+        : seed_(seed), steps_(steps), reopen_(reopen), dice_(seed) {}
 
     // Runs the walk; false at the first failure (Failure() says what).
     bool Run();
@@ -413,7 +352,6 @@ private:
         std::function<double()> Weight;
         std::function<bool()> Enabled;
         std::function<void()> Run;
-        bool ChangesData = true;  // changes the trials or the definition (the charts follow)
     };
     std::vector<Cmd> MenuCommands();
     bool Enabled(QAction* a) const { return a && a->isEnabled(); }
@@ -422,7 +360,6 @@ private:
     QMdiSubWindow* DatabaseWindow() const;
     void ActivateWindow();
     void CloseWindow();
-    void CloseCharts();
     void ClickAWindow();
 
     // --- the user's part in each dialog ---
@@ -448,8 +385,6 @@ private:
     QString AnyNumber();
     QString SomeText(int maxWords);
     std::vector<double> SettingsOf(const TrialRec& t) const;
-    bool HasHiddenVertex() const;
-    bool HasNoValueCells() const;
     void TypeGridCell(QxFlexGrid* g, QxTextBox* editor, int r, int c, const QString& text);
 
     uint64_t seed_;
@@ -458,7 +393,6 @@ private:
     std::vector<std::map<QString, QByteArray>> saves_;
     std::vector<EngineState> savedStates_;
     Dice dice_;
-    KnownFaultSwitches avoid_;
     std::string failure_;
     std::vector<std::string> log_;
     int commands_ = 0;
@@ -479,7 +413,6 @@ private:
     std::vector<double> optimum_, width_;
     // Project shape chosen at the start.
     int nCVar_ = 2, nRVar_ = 1, nMix_ = 0;
-    bool mixtureAdded_ = false;  // a mixture component was added
 };
 
 // --- the program around the walk ---
@@ -685,7 +618,9 @@ void Walk::SaveOpenCheck() {
     savedStates_.push_back(Eng);
     if (!reopen_) return;
     const EngineState before = Eng;
-    const ScreenState screenBefore = Screen(*win_, !avoid_.AvoidStatusTextComparison);
+    const ScreenState screenBefore = Screen(*win_, true);
+    const QMdiSubWindow* active = win_->mdiArea->activeSubWindow();
+    const std::string activeTitle = active ? active->windowTitle().toStdString() : std::string();
 
     fileCommand_ = true;
     win_->mnuFileOpen_Click();
@@ -699,7 +634,7 @@ void Walk::SaveOpenCheck() {
         Fail(s);
         return;
     }
-    const ScreenState screenAfter = Screen(*win_, !avoid_.AvoidStatusTextComparison);
+    const ScreenState screenAfter = Screen(*win_, true);
     if (!(screenBefore == screenAfter)) {
         Fail("the reopened windows or menus differ: " + Describe(screenBefore, screenAfter));
         return;
@@ -724,6 +659,13 @@ void Walk::SaveOpenCheck() {
         Fail("the save after the open wrote other files");
         return;
     }
+    // The file keeps the kind of the active window (its menu states), not
+    // which of several windows of that kind it was: the user clicks the one
+    // they had, so that Window > New Window copies the same one in both walks.
+    for (QMdiSubWindow* w : win_->mdiArea->subWindowList())
+        if (w->isVisible() && w->windowTitle().toStdString() == activeTitle && w != win_->mdiArea->activeSubWindow())
+            win_->mdiArea->setActiveSubWindow(w);
+    QApplication::processEvents();
     ++checks_;
 }
 
@@ -750,7 +692,7 @@ double Walk::ResponseFor(const std::vector<double>& x, int32_t j) {
     double y = lo + (hi - lo) * bell + dice_.Between(-0.02, 0.02) * (hi - lo);
     // Now and then a value outside the limits, or far outside.
     if (dice_.Chance(0.06)) y = dice_.Chance(0.5) ? lo - dice_.Between(0, 2) * (hi - lo) : hi + dice_.Between(0, 2) * (hi - lo);
-    if (dice_.Chance(0.02)) y = (dice_.Chance(0.5) ? -1 : 1) * dice_.Between(1e4, avoid_.AvoidHugeNumbers ? 1e6 : 1e300);
+    if (dice_.Chance(0.02)) y = (dice_.Chance(0.5) ? -1 : 1) * std::pow(10.0, dice_.Between(4, 300));
     return y;
 }
 
@@ -762,7 +704,7 @@ QString Walk::AnyNumber() {
     case 1: return Typed(dice_.Between(0, 10));
     case 2: return QString::number(dice_.Below(200));
     case 3: return Typed(dice_.Between(-1e6, 1e6));
-    case 4: return avoid_.AvoidHugeNumbers ? Typed(dice_.Between(-1e6, 1e6)) : Typed(dice_.Between(-1e300, 1e300));
+    case 4: return Typed((dice_.Chance(0.5) ? -1 : 1) * std::pow(10.0, dice_.Between(6, 300)));
     default: return Typed(dice_.Between(0.001, 0.01));
     }
 }
@@ -781,19 +723,6 @@ QString Walk::SomeText(int maxWords) {
         t += dice_.Pick(words);
     }
     return t;
-}
-
-bool Walk::HasHiddenVertex() const {
-    for (const TrialRec& v : Eng.CurrSimList)
-        if (v.TrackNo < 0) return true;
-    return false;
-}
-
-bool Walk::HasNoValueCells() const {
-    for (const TrialRec& t : Eng.MainDbaseList)
-        for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots && s < static_cast<int32_t>(t.CVarStatus.size()); ++s)
-            if (Eng.ProjStatus.CVarInUse[s] == 1 && t.CVarStatus[s] != 1) return true;
-    return false;
 }
 
 void Walk::TypeGridCell(QxFlexGrid* g, QxTextBox* editor, int r, int c, const QString& text) {
@@ -845,21 +774,19 @@ std::vector<Walk::Cmd> Walk::MenuCommands() {
                  [this, w] { w->mnuEditChangeCurrentSimplex_Click(); }});
     c.push_back({"Add Control Variable", [] { return 1.2; },
                  [this, w] {
-                     return Enabled(w->mnuEditAddControlVariable) && Eng.ProjStatus.NoOfCVarSlots < 8 &&
-                            !(avoid_.AvoidAddCVarWithNoValueCells && HasNoValueCells());
+                     return Enabled(w->mnuEditAddControlVariable) && Eng.ProjStatus.NoOfCVarSlots < 8;
                  },
                  [this, w] { w->mnuEditAddControlVariable_Click(); }});
     c.push_back({"Remove Control Variable", [] { return 1; }, [this, w] { return Enabled(w->mnuEditRemoveControlVariable) && Eng.NoOfCVar > 1; },
                  [this, w] { w->mnuEditRemoveControlVariable_Click(); }});
     c.push_back({"Edit Database", [] { return 1.5; },
                  [this, w] {
-                     return Enabled(w->mnuEditEditDatabase) &&
-                            !(avoid_.AvoidEditDatabaseWithHiddenVertex && HasHiddenVertex());
+                     return Enabled(w->mnuEditEditDatabase);
                  },
                  [this, w] { w->mnuEditEditDatabase_Click(); }});
     c.push_back({"Insert Comment", [] { return 1.5; },
                  [this, w] { return DatabaseWindow() != nullptr || Enabled(w->mnuWindowDatabase); },
-                 [this, w] { InsertComment(); }, false});
+                 [this, w] { InsertComment(); }});
     c.push_back({"Settings > Project", [] { return 0.5; }, [this, w] { return Enabled(w->mnuOptimizeSettingsProject); },
                  [this, w] { w->mnuOptimizeSettingsProject_Click(); }});
     c.push_back({"Settings > Control Variables", [] { return 0.5; }, [this, w] { return Enabled(w->mnuOptimizeSettingsControlVariables); },
@@ -870,20 +797,20 @@ std::vector<Walk::Cmd> Walk::MenuCommands() {
                  [this, w] { return Enabled(w->mnuOptimizeSettingsOptimizationAlgorithm); },
                  [this, w] { w->mnuOptimizeSettingsOptimizationAlgorithm_Click(); }});
     c.push_back({"Chart > Variable vs. Trial", [] { return 0.7; }, [this, w] { return Enabled(w->mnuChartCreate1D); },
-                 [this, w] { w->mnuChartCreate1D_Click(); }, false});
+                 [this, w] { w->mnuChartCreate1D_Click(); }});
     c.push_back({"Chart > Variable vs. Variable", [] { return 0.7; }, [this, w] { return Enabled(w->mnuChartCreate2D); },
-                 [this, w] { w->mnuChartCreate2D_Click(); }, false});
+                 [this, w] { w->mnuChartCreate2D_Click(); }});
     c.push_back({"Window > New Window", [] { return 0.3; },
                  [this, w] { return Enabled(w->mnuWindowNewWindow) && w->ActiveChild() && w->mdiArea->subWindowList().size() < 8; },
-                 [this, w] { w->mnuWindowNewWindow_Click(); }, false});
-    c.push_back({"Window > Database", [] { return 0.4; }, [this, w] { return Enabled(w->mnuWindowDatabase); }, [this, w] { w->mnuWindowDatabase_Click(); }, false});
+                 [this, w] { w->mnuWindowNewWindow_Click(); }});
+    c.push_back({"Window > Database", [] { return 0.4; }, [this, w] { return Enabled(w->mnuWindowDatabase); }, [this, w] { w->mnuWindowDatabase_Click(); }});
     c.push_back({"Window > Current Trial", [] { return 0.4; }, [this, w] { return Enabled(w->mnuWindowCurrentTrail); },
-                 [this, w] { w->mnuWindowCurrentTrail_Click(); }, false});
-    c.push_back({"Window > Chart", [] { return 0.4; }, [this, w] { return Enabled(w->mnuWindowChart); }, [this, w] { w->mnuWindowChart_Click(); }, false});
+                 [this, w] { w->mnuWindowCurrentTrail_Click(); }});
+    c.push_back({"Window > Chart", [] { return 0.4; }, [this, w] { return Enabled(w->mnuWindowChart); }, [this, w] { w->mnuWindowChart_Click(); }});
     c.push_back({"activate a child window", [] { return 0.6; }, [this, w] { return w->mdiArea->subWindowList().size() > 1; },
-                 [this, w] { ActivateWindow(); }, false});
+                 [this, w] { ActivateWindow(); }});
     c.push_back({"close a child window", [] { return 0.4; }, [this, w] { return !w->mdiArea->subWindowList().isEmpty(); },
-                 [this, w] { CloseWindow(); }, false});
+                 [this, w] { CloseWindow(); }});
     return c;
 }
 
@@ -928,20 +855,6 @@ void Walk::ActivateWindow() {
     QMdiSubWindow* target = dice_.Pick(list);
     log_.back() += " (" + target->windowTitle().toStdString() + ")";
     win_->mdiArea->setActiveSubWindow(target);
-}
-
-void Walk::CloseCharts() {
-    const std::vector<QMdiSubWindow*> list = ByCaption(*win_->mdiArea);
-    bool any = false;
-    for (QMdiSubWindow* w : list)
-        if (test::ChildWindowKind(w) == "chart") any = true;
-    if (!any) return;
-    Command("close the chart windows", [&] {
-        for (QMdiSubWindow* w : list)
-            if (test::ChildWindowKind(w) == "chart") w->close();
-        ClickAWindow();
-    });
-    SaveOpenCheck();
 }
 
 void Walk::CloseWindow() {
@@ -1055,7 +968,7 @@ void Walk::Redefine(frmDiaDefProj& d) {
         // OK without a change is always taken.
         Note("without a change");
         Press(d.cmdDefProjOK);
-        if (d.isVisible() && !(avoid_.AvoidRedefinitionAfterMixtureAdded && mixtureAdded_))
+        if (d.isVisible())
             Fail("the project dialog refused OK without a change");
         return;
     }
@@ -1230,14 +1143,8 @@ void Walk::SelectTrials(frmSelectTrial& d) {
         // A row of the list chosen: Select takes it.
         g.SetCurrentCell(g.FixedRows() + dice_.Below(g.Rows() - g.FixedRows()), 1);
         if (!d.cmdSelectTrialSelect->isEnabled() && g.TextMatrix(g.Row(), 0).indexOf(QChar(SelMarkerSign)) < 0) {
-            if (!avoid_.AvoidStaleSelectState) {
-                Fail("Select Trial opened with Select disabled on row " + std::to_string(g.Row()));
-                return;
-            }
-            const int row = g.Row();
-            Note("(Select disabled: moved away and back)");
-            g.SetCurrentCell(row == g.FixedRows() ? row + 1 < g.Rows() ? row + 1 : row : g.FixedRows(), 1);
-            g.SetCurrentCell(row, 1);
+            Fail("Select Trial opened with Select disabled on row " + std::to_string(g.Row()));
+            return;
         }
     }
     for (int tries = 0; tries < 30 && d.PickAllowed() && g.Rows() > g.FixedRows(); ++tries) {
@@ -1299,11 +1206,7 @@ void Walk::AddCVar(frmAddCVar& d) {
             if (starred || dice_.Chance(0.3)) TypeGridCell(&g, d.txtAddCVar, r, col, Typed(base + dice_.Between(-3, 3)));
         }
     }
-    const bool mixture = d.mlngAddMode == 0 && d.mintAddMixMode == -1;
     OkOrCancel(d.cmdAddCVarOK, d.cmdAddCVarCancel);
-    if (mixture && d.IsUnloaded() && Eng.ProjStatus.NoOfCVarSlots > 0 &&
-        Eng.CVarInfoList[Eng.ProjStatus.NoOfCVarSlots - 1].Mixture == 1)
-        mixtureAdded_ = true;
 }
 
 void Walk::RemoveCVar(frmSelectCVarDel& d) {
@@ -1409,7 +1312,6 @@ bool Walk::Run() {
         }
         watchdog.Begin("seed " + std::to_string(seed_) + " at command " + std::to_string(log_.size()) + " (" +
                        chosen->Name + ") after:\n" + Sequence());
-        if (chosen->ChangesData && avoid_.AvoidChartUpdateFreeze) CloseCharts();
         Command(chosen->Name, chosen->Run);
         ++commands_;
         SaveOpenCheck();
