@@ -83,7 +83,10 @@ frmDiaDefProj::frmDiaDefProj(QWidget* parent) : QxModalDialog(parent) {
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     DiaDefProjForm_Load();
     // No button for Esc: a stray Escape must not throw away a whole
-    // definition.  The close box unloads with nothing committed.
+    // definition.  The close box is Cancel: nothing committed, the next
+    // step's text given back.
+    SetCancelButton(cmdDefProjCancel, [this] { cmdDefProjCancel_Click(); });
+    EscapeCancels = false;
 }
 
 frmDiaDefProj::~frmDiaDefProj() = default;

@@ -181,7 +181,11 @@ void frmFirstSim::cmdFirstSimOK_Click() {
 }
 
 void frmFirstSim::cmdFirstSimCancel_Click() {
-    Guard("cmdFirstSimCancel_Click", [&] { Unload(); });
+    Guard("cmdFirstSimCancel_Click", [&] {
+        // Nothing was initialized: the next step is what it was.
+        SetMainStatusBarMessage(NextStepStatusCode());
+        Unload();
+    });
 }
 
 void frmFirstSim::cmdFirstSimHelp_Click() {

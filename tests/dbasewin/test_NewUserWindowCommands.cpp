@@ -48,7 +48,7 @@ QByteArray OtherProgramReads(const QStringList& extra = {}) {
     QProcess p;
     p.start("xclip", QStringList{"-selection", "clipboard", "-o"} + extra);
     // The program must go on answering the other one while it waits.
-    QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 5000));
     return p.readAllStandardOutput();
 }
 
@@ -57,8 +57,8 @@ void OtherProgramWrites(const QByteArray& text) {
     p.start("xclip", {"-selection", "clipboard", "-i"});
     p.write(text);
     p.closeWriteChannel();
-    QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 5000);
-    QTest::qWaitFor([] { return !QApplication::clipboard()->ownsClipboard(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::clipboard()->ownsClipboard(); }, 5000));
 }
 
 void SaveShot(QWidget* w, const QString& name) {

@@ -243,7 +243,9 @@ TEST_F(WindowLists, WindowKeys) {
             QTest::keyClick(target, c.key, c.mods);
             QApplication::processEvents();
             EXPECT_EQ(Eng.MdiWinInfo.*k.NoOf, c.closes ? 1 : 2);
-            if (!c.closes) EXPECT_EQ(Area().activeSubWindow() != top, c.behind);
+            if (!c.closes) {
+                EXPECT_EQ(Area().activeSubWindow() != top, c.behind);
+            }
         }
     }
 }

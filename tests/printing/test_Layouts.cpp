@@ -166,7 +166,9 @@ TEST_F(Layouts, FirstSimplexTablesKeepOffTheFooter) {
     // The trial tables (up to the settings) never reach the footer line.
     for (const PrintRec& r : Prt.PrintFileRecs) {
         if (r.Text.Stored() == "Settings") break;
-        if (r.Footer == 0) EXPECT_LT(r.Y, 2400 - 480) << r.Text.Stored().toStdString();
+        if (r.Footer == 0) {
+            EXPECT_LT(r.Y, 2400 - 480) << r.Text.Stored().toStdString();
+        }
     }
 }
 

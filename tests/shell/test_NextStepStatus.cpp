@@ -11,6 +11,7 @@
 
 #include "../simplexedit/SimplexEditFixture.h"
 #include "frmDiaDefProj.h"
+#include "frmFirstSim.h"
 #include "modMenuControl.h"
 #include "modMessage.h"
 
@@ -108,24 +109,66 @@ TEST_F(NextStepStatus, ARestartMadeByADialogAsksForTheNewTrialsResponses) {
     }
 }
 
-// Leaving an incomplete redefinition (message 1, OK) gives back the text of
-// the next step, not "Defining a new project.".
-TEST_F(NextStepStatus, LeavingAnIncompleteRedefinitionGivesBackTheNextStep) {
+// Every way out of the project dialog that commits nothing (message 1
+// answered OK on an incomplete definition, Cancel, the close box) gives back
+// the text of the next step, not "Defining a new project.".
+TEST_F(NextStepStatus, LeavingTheProjectDialogGivesBackTheNextStep) {
+    const struct {
+        const char* Name;
+        std::function<void(frmDiaDefProj&)> Leave;
+        std::vector<int32_t> Messages;
+    } ways[] = {
+        {"message 1 on an incomplete definition",
+         [](frmDiaDefProj& d) {
+             d.txtRVarName->selectAll();
+             QTest::keyClick(d.txtRVarName, Qt::Key_Delete);
+             QTest::mouseClick(d.cmdDefProjOK, Qt::LeftButton);
+         },
+         {1}},
+        {"Cancel", [](frmDiaDefProj& d) { QTest::mouseClick(d.cmdDefProjCancel, Qt::LeftButton); }, {}},
+        {"the close box", [](frmDiaDefProj& d) { d.close(); }, {}},
+    };
     RunToTheSixthTrialMeasured();
-    dialogs.Boxes.clear();
-    dialogs.Answers = {AnswerOK};
-    const DialogEnd end = WithDialog<frmDiaDefProj>(
-        [&](frmDiaDefProj& d) {
-            EXPECT_EQ(Status(), "Defining a new project.");
-            d.txtRVarName->selectAll();
-            QTest::keyClick(d.txtRVarName, Qt::Key_Delete);
-            QTest::mouseClick(d.cmdDefProjOK, Qt::LeftButton);
-        },
-        [&] { win.mnuOptimizeSettingsResponseVariables->trigger(); });
-    EXPECT_EQ(end, DialogEnd::Closed);
-    EXPECT_EQ(ShownMessageCodes(dialogs), std::vector<int32_t>{1});
-    EXPECT_FALSE(Eng.RVarInfoList[0].Name.empty()) << "nothing was committed";
-    EXPECT_EQ(Status(), kCalculate);
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.Name);
+        dialogs.Boxes.clear();
+        dialogs.Answers = {AnswerOK};
+        const std::string name = Eng.RVarInfoList[0].Name;
+        const DialogEnd end = WithDialog<frmDiaDefProj>(
+            [&](frmDiaDefProj& d) {
+                EXPECT_EQ(Status(), "Defining a new project.");
+                w.Leave(d);
+            },
+            [&] { win.mnuOptimizeSettingsResponseVariables->trigger(); });
+        EXPECT_EQ(end, DialogEnd::Closed);
+        EXPECT_EQ(ShownMessageCodes(dialogs), w.Messages);
+        EXPECT_EQ(Eng.RVarInfoList[0].Name, name) << "nothing was committed";
+        EXPECT_EQ(Status(), kCalculate);
+    }
+}
+
+// Cancel in the user-defined first simplex initializes nothing: the text
+// asks for the initialization again, not "Initializing.".
+TEST_F(NextStepStatus, CancelledFirstSimplexAsksForTheInitializationAgain) {
+    WorkedExampleDefinition(FirstSimUserDef, 0);
+    Eng.MCStatus = MCStatusRec();
+    SetMCStatus(MCProjectDefined, 0);
+    SetMainStatusBarMessage(NextStepStatusCode());
+    for (bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "the close box" : "Cancel");
+        const DialogEnd end = WithDialog<frmFirstSim>(
+            [&](frmFirstSim& d) {
+                EXPECT_EQ(Status(), "Initializing.");
+                if (closeBox)
+                    d.close();
+                else
+                    QTest::mouseClick(d.cmdFirstSimCancel, Qt::LeftButton);
+            },
+            [&] { win.mnuOptimizeInitializeOptimization->trigger(); });
+        EXPECT_EQ(end, DialogEnd::Closed);
+        EXPECT_EQ(Eng.ProjStatus.FirstSimInitialized, 0);
+        EXPECT_EQ(Status(), "Please, initialize the optimization.");
+    }
 }
 
 // The text of the next step follows the menu's states, also where the phase
