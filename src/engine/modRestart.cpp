@@ -58,6 +58,10 @@ void SettlePendingBeforeSimplexChange() {
             if (ct.Evaluated == 1) {
                 PutReEvTrialToCurrSim();
                 RememberEnteredRow(Eng.ReEvTrial.TrackNo);
+                // The reevaluation, proposed and measured last, is the current
+                // trial until the restart proposes the next one (which an
+                // added control variable puts off to the next step).
+                Eng.EvTrial = Eng.ReEvTrial;
                 ps.ReEvPending = 0;
                 ps.ReEvIndex = -1;
             } else {

@@ -216,6 +216,28 @@ TEST_F(ChangeSimplex, EvaluatedReevaluationEntersTheSimplexBeforeARestart) {
     EXPECT_TRUE(host.Errors.empty());
 }
 
+// An added control variable settles the measured reevaluation at once and
+// puts the restart off to the next step: until then the reevaluation is the
+// current trial, in the newest row, as the project file requires.
+TEST_F(ChangeSimplex, EvaluatedReevaluationIsTheCurrentTrialUntilAPutOffRestart) {
+    ReevaluationProposed();
+    EnterReEvResponse(0.85);
+    SettlePendingBeforeSimplexChange();
+    Eng.ProjStatus.CVarChangeActive = -1;
+    EXPECT_EQ(Eng.ProjStatus.ReEvPending, 0);
+    EXPECT_EQ(Eng.EvTrial.TrackNo, Eng.CurrTrialInfo.LastTrackNo);
+    EXPECT_EQ(Eng.EvTrial.TrialNo.Trimmed(), "1RE1");
+    EXPECT_EQ(Eng.EvTrial.Evaluated, 1);
+    ExpectStoreConsistent("settled, restart put off");
+
+    CalculateNewTrial();
+    EXPECT_EQ(Eng.ProjStatus.CVarChangeActive, 0);
+    EXPECT_EQ(Eng.EvTrial.TrialNo.Trimmed(), "5");
+    EXPECT_EQ(Eng.EvTrial.TrackNo, 5);
+    ExpectStoreConsistent("after the restart");
+    EXPECT_TRUE(host.Errors.empty());
+}
+
 TEST_F(ChangeSimplex, EvaluatedUserDefinedRestartEntersBeforeARestart) {
     Eng.EvTrial.CVarVal = DynList<double>{13, 13};
     TrialInfoToDbases(TiTrialCVarChanged);
