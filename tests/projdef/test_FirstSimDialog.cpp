@@ -205,7 +205,8 @@ TEST_F(FirstSimDialog, CancelStoresNothing) {
     EXPECT_TRUE(d.IsUnloaded());
     EXPECT_EQ(Eng.CurrSimList.Count(), vertices);
     EXPECT_EQ(Eng.ProjStatus.FirstSimInitialized, 0);
-    EXPECT_EQ(Status(), "Initializing.");
+    // The text of the next step again, not "Initializing.".
+    EXPECT_EQ(Status(), StatusBarText(NextStepStatusCode()));
     EXPECT_TRUE(host.MCCodes.empty());
 }
 
