@@ -168,7 +168,7 @@ TEST_F(Optimize, MixtureFailureKeepsTheRunningOptimization) {
     EXPECT_EQ(Eng.ProjStatus.FirstSimInitialized, 1);
 }
 
-TEST_F(Optimize, UserDefinedFirstSimplexCancelledLeavesInitializingAndTheOldWindows) {
+TEST_F(Optimize, UserDefinedFirstSimplexCancelledLeavesTheNextStepAndTheOldWindows) {
     WorkedExampleDefinition(FirstSimUserDef);
     Eng.ProjStatus.FirstSimInitialized = 1;
     QPointer<QWidget> old = OldDbaseWindow();
@@ -185,7 +185,8 @@ TEST_F(Optimize, UserDefinedFirstSimplexCancelledLeavesInitializingAndTheOldWind
     EXPECT_TRUE(modal);
     QApplication::processEvents();
     EXPECT_FALSE(old.isNull());
-    EXPECT_EQ(Status(), "Initializing.");
+    // The text of the next step again, not "Initializing.".
+    EXPECT_EQ(Status(), StatusBarText(NextStepStatusCode()));
     EXPECT_TRUE(host.MCCodes.empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
