@@ -895,6 +895,9 @@ void Walk::Define(frmDiaDefProj& d) {
     d.SelectDefProjTab(1);
     Retype(d.txtProjTitle, SomeText(3));
     Retype(d.txtProjSuperv, SomeText(2));
+    // A date of its own: the walk with the opens and the one without must
+    // store the same project, also when midnight falls between them.
+    Retype(d.txtProjDate, QString("%1.%2.2026").arg(1 + dice_.Below(28)).arg(1 + dice_.Below(12)));
     d.txtProjNotes->setFocus();
     test::TypeText(d.txtProjNotes, SomeText(6));
 
