@@ -213,6 +213,27 @@ TEST_F(WindowLists, SaveAsRenamesEveryWindow) {
     EXPECT_EQ(Eng.MdiWinInfo.DbaseWinCaption[0], "Tablets - Database:1");
 }
 
+// Closing the active window activates the one that was active before it,
+// whichever was opened first.
+TEST_F(WindowLists, ClosingTheActiveWindowActivatesTheOneActiveBefore) {
+    CreateDbaseWin();
+    CreateCurrTrialWin();
+    CreateDbaseWin();
+    auto frame = [](const QPointer<QWidget>& w) { return qobject_cast<QMdiSubWindow*>(w.data()); };
+    QMdiSubWindow* firstDbase = frame(Shl.DbaseWinList[0]);
+    QMdiSubWindow* currTrial = frame(Shl.CurrTrialWinList[0]);
+    QMdiSubWindow* secondDbase = frame(Shl.DbaseWinList[1]);
+    Area().setActiveSubWindow(secondDbase);
+    Area().setActiveSubWindow(firstDbase);
+    Area().setActiveSubWindow(currTrial);
+    QTest::keyClick(currTrial->widget(), Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Area().activeSubWindow(), firstDbase);
+    QTest::keyClick(firstDbase->widget(), Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Area().activeSubWindow(), secondDbase);
+}
+
 // The windows' keys: Ctrl+W and Ctrl+F4 close, Ctrl+Shift+W does nothing,
 // Ctrl+F6 and Ctrl+Tab send the window behind the others.
 TEST_F(WindowLists, WindowKeys) {

@@ -247,7 +247,23 @@ std::vector<std::string> StoredDifferences(const EngineState& a, const EngineSta
     CompareList("CVarInfoList", a.CVarInfoList, b.CVarInfoList, d);
     CompareList("RVarInfoList", a.RVarInfoList, b.RVarInfoList, d);
     CompareField("AlgoInfo", a.AlgoInfo, b.AlgoInfo, d);
-    CompareField("MdiWinInfo", a.MdiWinInfo, b.MdiWinInfo, d);
+    {
+        const MdiWinInfoRec &x = a.MdiWinInfo, &y = b.MdiWinInfo;
+        CompareField("MdiWinInfo.ProjCaption", x.ProjCaption, y.ProjCaption, d);
+        CompareField("MdiWinInfo.NextChartFileNo", x.NextChartFileNo, y.NextChartFileNo, d);
+        CompareField("MdiWinInfo.NoOfDbaseWin", x.NoOfDbaseWin, y.NoOfDbaseWin, d);
+        CompareField("MdiWinInfo.NoOfChartWin", x.NoOfChartWin, y.NoOfChartWin, d);
+        CompareField("MdiWinInfo.NoOfCurrTrialWin", x.NoOfCurrTrialWin, y.NoOfCurrTrialWin, d);
+        CompareField("MdiWinInfo.DbaseWinCaptionNo", x.DbaseWinCaptionNo, y.DbaseWinCaptionNo, d);
+        CompareField("MdiWinInfo.ChartWinCaptionNo", x.ChartWinCaptionNo, y.ChartWinCaptionNo, d);
+        CompareField("MdiWinInfo.CurrTrialWinCaptionNo", x.CurrTrialWinCaptionNo, y.CurrTrialWinCaptionNo, d);
+        CompareField("MdiWinInfo.NextDbaseWinIndex", x.NextDbaseWinIndex, y.NextDbaseWinIndex, d);
+        CompareField("MdiWinInfo.NextChartWinIndex", x.NextChartWinIndex, y.NextChartWinIndex, d);
+        CompareField("MdiWinInfo.NextCurrTrialWinIndex", x.NextCurrTrialWinIndex, y.NextCurrTrialWinIndex, d);
+        CompareList("MdiWinInfo.DbaseWinCaption", x.DbaseWinCaption, y.DbaseWinCaption, d);
+        CompareList("MdiWinInfo.ChartWinCaption", x.ChartWinCaption, y.ChartWinCaption, d);
+        CompareList("MdiWinInfo.CurrTrialWinCaption", x.CurrTrialWinCaption, y.CurrTrialWinCaption, d);
+    }
     CompareList("ChartInfoList", a.ChartInfoList, b.ChartInfoList, d);
     CompareField("NoOfComments", a.NoOfComments, b.NoOfComments, d);
     CompareList("CommentList", a.CommentList, b.CommentList, d);
@@ -619,8 +635,9 @@ void Walk::SaveOpenCheck() {
     if (!reopen_) return;
     const EngineState before = Eng;
     const ScreenState screenBefore = Screen(*win_, true);
-    const QMdiSubWindow* active = win_->mdiArea->activeSubWindow();
-    const std::string activeTitle = active ? active->windowTitle().toStdString() : std::string();
+    std::vector<QString> activationOrder;  // the least recently active first
+    for (QMdiSubWindow* w : win_->mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder))
+        if (w->isVisible()) activationOrder.push_back(w->windowTitle());
 
     fileCommand_ = true;
     win_->mnuFileOpen_Click();
@@ -660,12 +677,18 @@ void Walk::SaveOpenCheck() {
         return;
     }
     // The file keeps the kind of the active window (its menu states), not
-    // which of several windows of that kind it was: the user clicks the one
-    // they had, so that Window > New Window copies the same one in both walks.
-    for (QMdiSubWindow* w : win_->mdiArea->subWindowList())
-        if (w->isVisible() && w->windowTitle().toStdString() == activeTitle && w != win_->mdiArea->activeSubWindow())
-            win_->mdiArea->setActiveSubWindow(w);
-    QApplication::processEvents();
+    // which of several windows it was nor the order in which they were
+    // active: the user clicks the windows as they had them, so that Window >
+    // New Window copies the same one in both walks, and closing the active
+    // window activates the same next one.
+    const QList<QMdiSubWindow*> reopened = win_->mdiArea->subWindowList();
+    for (const QString& title : activationOrder)
+        for (QMdiSubWindow* w : reopened)
+            if (w->isVisible() && w->windowTitle() == title) {
+                win_->mdiArea->setActiveSubWindow(w);
+                QApplication::processEvents();
+                break;
+            }
     ++checks_;
 }
 
@@ -897,7 +920,7 @@ void Walk::Define(frmDiaDefProj& d) {
     Retype(d.txtProjSuperv, SomeText(2));
     // A date of its own: the walk with the opens and the one without must
     // store the same project, also when midnight falls between them.
-    Retype(d.txtProjDate, QString("%1.%2.2026").arg(1 + dice_.Below(28)).arg(1 + dice_.Below(12)));
+    Retype(d.txtProjDate, QString("%1.%2.2026").arg(1 + seed_ % 28).arg(1 + seed_ / 28 % 12));
     d.txtProjNotes->setFocus();
     test::TypeText(d.txtProjNotes, SomeText(6));
 
