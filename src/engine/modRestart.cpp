@@ -54,14 +54,12 @@ void SettlePendingBeforeSimplexChange() {
     Guard("SettlePendingBeforeSimplexChange", [] {
         ProjStatusRec& ps = Eng.ProjStatus;
         CurrTrialInfoRec& ct = Eng.CurrTrialInfo;
+        bool reEvaluated = false;
         if (ps.ReEvPending != 0) {
             if (ct.Evaluated == 1) {
                 PutReEvTrialToCurrSim();
                 RememberEnteredRow(Eng.ReEvTrial.TrackNo);
-                // The reevaluation, proposed and measured last, is the current
-                // trial until the restart proposes the next one (which an
-                // added control variable puts off to the next step).
-                Eng.EvTrial = Eng.ReEvTrial;
+                reEvaluated = true;
                 ps.ReEvPending = 0;
                 ps.ReEvIndex = -1;
             } else {
@@ -84,6 +82,10 @@ void SettlePendingBeforeSimplexChange() {
             }
             ps.UserDefRestart = 0;
         }
+        // The measured reevaluation, when it is the newest trial, is the
+        // current one until the restart proposes the next (which an added
+        // control variable puts off to the next step).
+        if (reEvaluated && Eng.ReEvTrial.TrackNo == ct.LastTrackNo) Eng.EvTrial = Eng.ReEvTrial;
     });
 }
 
