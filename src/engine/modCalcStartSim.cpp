@@ -4,10 +4,13 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "EngineHost.h"
 #include "QxError.h"
 #include "QxRandom.h"
 #include "QxText.h"
 #include "modCalcSimVert.h"
+#include "modDeterminant.h"
+#include "modOptimizeSteps.h"
 #include "modRounding.h"
 
 namespace quendrix {
@@ -296,6 +299,91 @@ void CalcFirstSimMixFill() {
             v.CVarVal[f] = GetTrialMixFill(v);
         }
     });
+}
+
+namespace {
+
+// The moving variables' slots: every slot but the fill, in slot order.
+std::vector<int32_t> MovingSlots() {
+    std::vector<int32_t> slots;
+    for (int32_t slot = 0; slot <= Eng.NoOfCVar - 1; ++slot)
+        if (Eng.CVarInfoList[slot].MixFill == 0) slots.push_back(slot);
+    return slots;
+}
+
+// The current simplex's moving settings as rounding will store them.
+VertexMatrix RoundedFirstSimMatrix(const std::vector<int32_t>& slots) {
+    const int32_t k = Eng.SimplexDim;
+    VertexMatrix m(k + 1, static_cast<int32_t>(slots.size()));
+    for (int32_t i = 0; i <= k; ++i) {
+        TrialRec vertex = Eng.CurrSimList[i];
+        RoundTrial(vertex);
+        for (size_t c = 0; c < slots.size(); ++c) m(i, static_cast<int32_t>(c)) = vertex.CVarVal[slots[c]];
+    }
+    return m;
+}
+
+bool SameAtEveryVertex(const VertexMatrix& m, int32_t col) {
+    for (int32_t r = 1; r < m.Rows(); ++r)
+        if (m.Num(r, col) != m.Num(0, col)) return false;
+    return true;
+}
+
+// The step size in units of the variable's last decimal: how finely rounding
+// keeps it.
+double StepInDecimalUnits(const CVarRec& v) { return std::fabs(v.StepSize) * std::pow(10.0, v.Decimals); }
+
+std::vector<int32_t> SmallestStepsInDecimalUnits(const std::vector<int32_t>& slots) {
+    double smallest = 0.0;
+    for (size_t c = 0; c < slots.size(); ++c) {
+        const double units = StepInDecimalUnits(Eng.CVarInfoList[slots[c]]);
+        if (c == 0 || units < smallest) smallest = units;
+    }
+    std::vector<int32_t> named;
+    // Steps equal but for the representation error of their decimals count alike.
+    for (int32_t slot : slots)
+        if (StepInDecimalUnits(Eng.CVarInfoList[slot]) <= smallest * (1.0 + 1e-9)) named.push_back(slot);
+    return named;
+}
+
+}  // namespace
+
+RoundedFirstSimCheck CheckRoundedFirstSimplex() {
+    RoundedFirstSimCheck check;
+    Guard("CheckRoundedFirstSimplex", [&] {
+        const std::vector<int32_t> slots = MovingSlots();
+        VertexMatrix m = RoundedFirstSimMatrix(slots);
+        for (size_t c = 0; c < slots.size(); ++c)
+            if (SameAtEveryVertex(m, static_cast<int32_t>(c))) check.Slots.push_back(slots[c]);
+        if (!check.Slots.empty()) {
+            check.Result = Degenerated;
+            return;
+        }
+        check.Result = CheckSimDegeneration(m, 0);
+        if (check.Result != DegenSound) check.Slots = SmallestStepsInDecimalUnits(slots);
+    });
+    return check;
+}
+
+std::string CVarNameList(const std::vector<int32_t>& slots) {
+    std::string names;
+    for (int32_t slot : slots) names += (names.empty() ? "" : ", ") + Eng.CVarInfoList[slot].Name;
+    return names;
+}
+
+int32_t CheckCalcFirstSimDet() {
+    int32_t result = 0;
+    Guard("CheckCalcFirstSimDet", [&] {
+        const RoundedFirstSimCheck check = CheckRoundedFirstSimplex();
+        if (check.Result == Degenerated) {
+            Host().QuendrixMessage(908, CVarNameList(check.Slots));
+            result = 1;
+        } else if (check.Result == DegenClose &&
+                   Host().QuendrixMessage(909, CVarNameList(check.Slots)) != MessageAnswerYes) {
+            result = 1;
+        }
+    });
+    return result;
 }
 
 }  // namespace quendrix

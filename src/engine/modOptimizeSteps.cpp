@@ -29,7 +29,8 @@ bool ProposeFirstSimplex() {
     AllOrNothingStep step;
     CalculateFirstSimplex();
     FirstSimToCurrSimList();
-    if (!step.Failed() && Eng.ProjStatus.MixtureProject == -1 && CheckFirstSimMixConstraint() == 1) {
+    if (!step.Failed() &&
+        ((Eng.ProjStatus.MixtureProject == -1 && CheckFirstSimMixConstraint() == 1) || CheckCalcFirstSimDet() == 1)) {
         step.Undo();
         return false;
     }

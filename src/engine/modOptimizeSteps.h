@@ -21,8 +21,10 @@ inline constexpr int32_t MessageAnswerYes = 6;
 
 // Initialize Optimization for a calculated first simplex: the simplex is
 // calculated and becomes the current one.  A mixture simplex that breaks the
-// constraint (message 903), and one whose numbers leave the limit, is
-// undone, so the running optimization stays as it was, and false is returned.
+// constraint (message 903), one that rounding to the variables' decimals
+// leaves degenerated (message 908) or close to it when the user does not go
+// on (message 909), and one whose numbers leave the limit, is undone, so the
+// running optimization stays as it was, and false is returned.
 bool ProposeFirstSimplex();
 
 // Calculate New Trial, step 2: the newest row's responses flagged by the

@@ -1,5 +1,8 @@
 #include "modMessage.h"
 
+#include <QApplication>
+#include <QCursor>
+
 #include "EngineState.h"
 #include "QxError.h"
 #include "QxText.h"
@@ -24,6 +27,9 @@ const std::string kCloseToDegenerating =
     "You have specified a simplex that is close to degenerating. The simplex algorithm can't move in all control "
     "variable dimensions.";
 const std::string kProceedWithSimplex = "Do you want to proceed with the simplex?";
+const std::string kRoundedFirstSimplex =
+    " once its trial settings are rounded to the decimals of the control variables. The simplex algorithm can't "
+    "move in all control variable dimensions. The step size is ";
 const std::string kProjectClosed = "The current project will be closed.";
 const std::string kSetManually =
     "Please set the response manually for the violating trial, by using the Impossible button in the Enter "
@@ -122,6 +128,15 @@ std::vector<MessageTableEntry> BuildTable() {
         {907, "The entered trial settings does not conform with the mixture constraints. Please adjust the trial "
               "settings for the mixture variables.",
          I::Exclamation, B::OK, 1, ""},
+        // The extra text (the control variables' names) takes the place of %1.
+        {908, "The calculated first simplex is degenerated" + kRoundedFirstSimplex +
+                  "too small for the number of decimals of: %1. Please enlarge the Step Size or the Decimals "
+                  "(Optimize > Settings > Control Variables) and initialize the optimization again.",
+         I::Critical, B::OK, 1, ""},
+        {909, TwoPart("The calculated first simplex is close to degenerating" + kRoundedFirstSimplex +
+                          "small for the number of decimals of: %1.",
+                      kProceedWithSimplex),
+         I::Critical, B::YesNo, 2, ""},
         {1000, "Numerical validation test failed. Your system does not handle decimal separators and/or digit "
                "grouping symbols in a consistent manner. Please adjust the Regional Settings in the Control Panel.",
          I::Information, B::OK, 1, "Numerical Validation Failed"},
@@ -150,6 +165,8 @@ MessageBoxRequest MessageRequest(int32_t code, const std::string& extra) {
     for (const MessageTableEntry& e : MessageTable()) {
         if (e.Code != code) continue;
         r.Text = e.Text;
+        if (const size_t at = e.Text.find(ExtraTextPlace); at != std::string::npos)
+            r.Text.replace(at, ExtraTextPlace.size(), extra);
         if (code == 15) r.Text += extra;
         if (code == 5000 || code == 5001) r.Text = extra;
         r.Icon = e.Icon;
@@ -166,7 +183,12 @@ int32_t ShowBoxWithStatus(const MessageBoxRequest& box, int32_t statusCode, int3
     const std::string rememberedPrevious = Shl.PrevStatusText;
     if (statusCode >= 0) SetMainStatusBarMessage(statusCode);
     for (int32_t i = 0; i < beeps; ++i) PlatformBeep();
+    // A box shown during a command's hourglass waits for the user: the
+    // ordinary pointer while it is up.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy) QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
     const int32_t answer = ShowMessageBox(box);
+    if (busy) QApplication::restoreOverrideCursor();
     SetMainStatusBarMessage(101, remembered);
     Shl.PrevStatusText = rememberedPrevious;
     return answer;

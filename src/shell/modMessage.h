@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PlatformServices.h"
@@ -16,6 +17,9 @@ struct MessageTableEntry {
     int32_t DefaultButton;  // 1 = first button
     std::string Title;      // empty: the program's title
 };
+
+// Where a table text takes the extra text of its message, when not at its end.
+inline constexpr std::string_view ExtraTextPlace = "%1";
 
 // The whole message table, in code order.
 const std::vector<MessageTableEntry>& MessageTable();

@@ -59,11 +59,25 @@ ScriptedDialogs::ScriptedDialogs() {
 
 ScriptedDialogs::~ScriptedDialogs() { GuiEnvironment().SetUp(); }
 
+namespace {
+// The extra text that table entry `e` would take to show `text` ("" when it
+// cannot show it): after the table's text (message 15), or in its place %1.
+std::string ExtraTextOf(const MessageTableEntry& e, const std::string& text) {
+    const size_t at = e.Text.find(ExtraTextPlace);
+    const std::string head = e.Text.substr(0, at == std::string::npos ? e.Text.size() : at);
+    const std::string tail = at == std::string::npos ? "" : e.Text.substr(at + ExtraTextPlace.size());
+    if (e.Code != 15 && at == std::string::npos) return "";
+    if (text.size() < head.size() + tail.size() || text.rfind(head, 0) != 0 ||
+        text.compare(text.size() - tail.size(), tail.size(), tail) != 0)
+        return "";
+    return text.substr(head.size(), text.size() - head.size() - tail.size());
+}
+}  // namespace
+
 int32_t MessageCodeOf(const MessageBoxRequest& box) {
     for (const MessageTableEntry& e : MessageTable()) {
         if (e.Text.empty()) continue;
-        const bool numbered = e.Code == 15 && box.Text.rfind(e.Text, 0) == 0;
-        const MessageBoxRequest r = MessageRequest(e.Code, numbered ? box.Text.substr(e.Text.size()) : "");
+        const MessageBoxRequest r = MessageRequest(e.Code, ExtraTextOf(e, box.Text));
         if (r.Text == box.Text && r.Icon == box.Icon && r.Buttons == box.Buttons &&
             r.DefaultButton == box.DefaultButton)
             return e.Code;

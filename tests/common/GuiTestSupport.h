@@ -44,7 +44,8 @@ public:
 };
 
 // The message-table code of a box: the same whole text (code 15's followed by
-// its trial numbers), icon, buttons and preselected button; -1 for a box of
+// its trial numbers, a text with %1 with any text in its place), icon,
+// buttons and preselected button; -1 for a box of
 // no code (the error reporter's, and 5000 and 5001 with the caller's text).
 // Of two codes that show the same box (100 and 500, 101 and 501) the lower.
 int32_t MessageCodeOf(const MessageBoxRequest& box);

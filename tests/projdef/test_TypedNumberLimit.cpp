@@ -26,7 +26,7 @@ protected:
     }
     // The worked example's calculated first simplex, initialized as the command does.
     void Initialized() {
-        WorkedExampleDefinition(FirstSimClassical);
+        WorkedExampleDefinition(FirstSimClassical, 2);
         win.mnuOptimizeInitializeOptimization_Click();
         ASSERT_EQ(Eng.ProjStatus.FirstSimInitialized, 1);
         dialogs.Boxes.clear();

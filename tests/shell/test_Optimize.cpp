@@ -102,7 +102,7 @@ protected:
 
 
 TEST_F(Optimize, InitializeWithACalculatedFirstSimplex) {
-    WorkedExampleDefinition(FirstSimClassical);
+    WorkedExampleDefinition(FirstSimClassical, 2);
     Tev.TutorVertexIndex = 2;
     win.mnuOptimizeInitializeOptimization_Click();
     EXPECT_EQ(host.MCCodes, (std::vector<int32_t>{MCProjectInitialized}));
@@ -117,7 +117,7 @@ TEST_F(Optimize, InitializeWithACalculatedFirstSimplex) {
 }
 
 TEST_F(Optimize, ASecondInitializeClosesTheWindowsOfTheFirst) {
-    WorkedExampleDefinition(FirstSimClassical);
+    WorkedExampleDefinition(FirstSimClassical, 2);
     win.mnuOptimizeInitializeOptimization_Click();
     QApplication::processEvents();
     EXPECT_EQ(Live(Shl.DbaseWinList), 1);
@@ -371,7 +371,7 @@ TEST_F(Optimize, FlaggedResponsesAreRecolouredBeforeTheStep) {
 }
 
 TEST_F(Optimize, EnterResponseBeforeTheFirstMoveShowsTheFirstSimplexOnItsResponseTab) {
-    WorkedExampleDefinition(FirstSimClassical);
+    WorkedExampleDefinition(FirstSimClassical, 2);
     win.mnuOptimizeInitializeOptimization_Click();
     int tab = -1;
     bool modal = false;

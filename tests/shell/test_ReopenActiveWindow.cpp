@@ -53,7 +53,7 @@ protected:
 
 TEST_P(ReopenActiveWindow, SameWindowAndMenusAndTheNextSaveStoresTheSameBytes) {
     const ActiveCase& c = GetParam();
-    WorkedExampleDefinition(FirstSimClassical);
+    WorkedExampleDefinition(FirstSimClassical, 2);
     Eng.MCStatus = MCStatusRec();
     SetMCStatus(MCProjectDefined, 0);
     win.mnuOptimizeInitializeOptimization_Click();
