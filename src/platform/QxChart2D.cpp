@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 
+#include "PlatformServices.h"
 #include "QxChart2DFile.h"
 #include "QxChart2DProperties.h"
 #include "QxError.h"
@@ -88,12 +89,13 @@ double BoundedStep(double mn, double mx, double step) {
     return step;
 }
 
-// Printf format for tick labels of this step: as many digits as tell the ticks apart.
+// Printf format for tick labels of this step: as many digits as tell the ticks
+// apart; exponents written "E+07" as the program writes them.
 QString LabelFormat(double step, double lo, double hi) {
     const double big = std::max(std::fabs(lo), std::fabs(hi));
     if (big >= 1e7 || step < 1e-6) {
         const int digits = static_cast<int>(std::floor(std::log10(big)) - std::floor(std::log10(step))) + 1;
-        return QStringLiteral("%.") + QString::number(std::clamp(digits, 1, 15)) + QStringLiteral("g");
+        return QStringLiteral("%.") + QString::number(std::clamp(digits, 1, 15)) + QStringLiteral("G");
     }
     int d = 0;
     while (d < 8) {
@@ -120,6 +122,16 @@ void SetScale(QValueAxis* axis, double mn, double mx, double step, const QString
         axis->setTickInterval(step);
     }
     axis->setLabelFormat(format);
+}
+
+// The locale the tick labels are written in: the program's notation, that
+// is its decimal separator, no digit grouping, ASCII digits, "-" and "E"
+// whatever the system's locale would write.  The German locale writes
+// exactly that with a comma, the C locale with a point.
+QLocale AxisLocale() {
+    QLocale l = PlatformDecimalChar() == ',' ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c();
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l;
 }
 
 }  // namespace
@@ -359,7 +371,6 @@ QxChart2D::QxChart2D(QWidget* parent) : QChartView(new QChart, parent) {
     chart_ = chart();
     chart_->legend()->hide();
     chart_->setLocalizeNumbers(true);
-    chart_->setLocale(QLocale());
     setRenderHint(QPainter::Antialiasing);
     axisX_ = new QValueAxis;
     axisY_ = new QValueAxis;
@@ -756,6 +767,8 @@ void QxChart2D::ApplyAxis(int32_t a) {
 void QxChart2D::ApplyModel() {
     ++updateCount_;
     dirty_ = false;
+    // (the program's separator is read anew: the system's may have changed)
+    if (const QLocale l = AxisLocale(); chart_->locale() != l) chart_->setLocale(l);
     chart_->setTitle(model_.HeaderShown ? model_.HeaderText : QString());
     ApplyAxis(QxAxisX);
     ApplyAxis(QxAxisY);
