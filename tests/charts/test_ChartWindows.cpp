@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsTextItem>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
@@ -27,6 +30,7 @@
 #include "PrinterService.h"
 #include "QxChart2D.h"
 #include "QxChart2DFile.h"
+#include "QxChart2DProperties.h"
 #include "TextSurface.h"
 #include "frmCreate2DChart.h"
 #include "mdiChart.h"
@@ -637,6 +641,84 @@ TEST_F(ChartWindows, AxisLabelsInTheThousandsAreWrittenAsTheProgramWritesNumbers
     Plat.PrintJobHook = nullptr;
     Plat.PrintDialogHook = nullptr;
     QLocale::setDefault(locale);
+    EXPECT_TRUE(host.Errors.empty());
+}
+
+// Customize Chart on an axis with automatic bounds shows the bounds the axis
+// has; OK as opened changes nothing, and unchecking Automatic keeps those
+// bounds: OK then takes them without a message and the axis stays as it was.
+TEST_F(ChartWindows, CustomizeChartShowsTheBoundsOfAnAutomaticAxisAndKeepsThemWhenFixed) {
+    ValuesInTheThousands();
+    struct Case {
+        const char* what;
+        int32_t type;
+        int32_t axis;
+        const char* min;
+        const char* max;
+    };
+    const Case cases[] = {
+        {"line chart, y axis", ChartLine, QxAxisY, "1000.5", "1003"},
+        {"bar chart, x axis", ChartBar, QxAxisX, "1", "3"},
+        {"bar chart, y axis", ChartBar, QxAxisY, "0", "1250"},
+    };
+    // Chart > Customize Chart: the axis shows its bounds; Automatic is
+    // unchecked on both when `fix`; then OK.
+    auto customize = [this](const Case& k, bool fix) {
+        bool seen = false;
+        OnNextModal<QxChart2DProperties>([&](QxChart2DProperties& d) {
+            seen = true;
+            const int32_t a = k.axis;
+            if (!fix) {
+                const std::string shot = std::string("customize-") + (k.type == ChartBar ? "bar" : "line") +
+                                         (a == QxAxisX ? "-x" : "-y") + ".png";
+                SaveShot(d, shot.c_str());
+            }
+            for (QCheckBox* automatic : {d.chkMinAuto[a], d.chkMaxAuto[a]}) {
+                EXPECT_TRUE(automatic->isChecked());
+                if (fix) QTest::mouseClick(automatic, Qt::LeftButton);
+            }
+            EXPECT_EQ(d.txtMin[a]->isEnabled(), fix);
+            EXPECT_EQ(d.txtMax[a]->isEnabled(), fix);
+            EXPECT_EQ(d.txtMin[a]->text().toStdString(), k.min);
+            EXPECT_EQ(d.txtMax[a]->text().toStdString(), k.max);
+            QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            if (d.isVisible()) {  // a message kept it open
+                ADD_FAILURE() << "the dialog stayed open";
+                d.reject();
+            }
+        });
+        Action("mnuChartCustomize")->setEnabled(true);
+        Action("mnuChartCustomize")->trigger();
+        EXPECT_TRUE(seen);
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const int32_t a = k.axis;
+        CreateChart(k.type, {0});
+        ASSERT_NE(At(0), nullptr);
+        Area().setActiveSubWindow(At(0));
+        QApplication::processEvents();
+        QxChart2D& c = Chart(0);
+        const QxChart2DModel before = c.Model();
+        ASSERT_TRUE(before.Axis(a).MinAuto && before.Axis(a).MaxAuto);
+        const double shownMin = c.AxisShownMin(a), shownMax = c.AxisShownMax(a);
+        const std::vector<QString> labels = AxisTickLabels(c, a);
+        ScriptedDialogs dialogs;
+        customize(k, false);
+        EXPECT_TRUE(c.Model().AxisX == before.AxisX && c.Model().AxisY == before.AxisY);
+        customize(k, true);
+        EXPECT_TRUE(dialogs.Boxes.empty());
+        const QxChartAxisModel& after = c.Model().Axis(a);
+        EXPECT_FALSE(after.MinAuto);
+        EXPECT_FALSE(after.MaxAuto);
+        EXPECT_EQ(NumToText(after.Min), k.min);
+        EXPECT_EQ(NumToText(after.Max), k.max);
+        EXPECT_EQ(c.AxisShownMin(a), shownMin);
+        EXPECT_EQ(c.AxisShownMax(a), shownMax);
+        QApplication::processEvents();
+        EXPECT_EQ(AxisTickLabels(c, a), labels);
+        Close(0);
+    }
     EXPECT_TRUE(host.Errors.empty());
 }
 
