@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 
+#include "PlatformServices.h"
 #include "QxChart2DFile.h"
 #include "QxChart2DProperties.h"
 #include "QxError.h"
@@ -88,12 +89,13 @@ double BoundedStep(double mn, double mx, double step) {
     return step;
 }
 
-// Printf format for tick labels of this step: as many digits as tell the ticks apart.
+// Printf format for tick labels of this step: as many digits as tell the ticks
+// apart; exponents written "E+07" as the program writes them.
 QString LabelFormat(double step, double lo, double hi) {
     const double big = std::max(std::fabs(lo), std::fabs(hi));
     if (big >= 1e7 || step < 1e-6) {
         const int digits = static_cast<int>(std::floor(std::log10(big)) - std::floor(std::log10(step))) + 1;
-        return QStringLiteral("%.") + QString::number(std::clamp(digits, 1, 15)) + QStringLiteral("g");
+        return QStringLiteral("%.") + QString::number(std::clamp(digits, 1, 15)) + QStringLiteral("G");
     }
     int d = 0;
     while (d < 8) {
@@ -120,6 +122,79 @@ void SetScale(QValueAxis* axis, double mn, double mx, double step, const QString
         axis->setTickInterval(step);
     }
     axis->setLabelFormat(format);
+}
+
+// The extent of the values of each axis (array layout: x runs from 1 to the
+// point count); 0 and 0 for an axis without values.
+QxChartExtent ExtentOf(const QxChart2DModel& model) {
+    const std::size_t n = model.Y.size();
+    double lo[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    double hi[2] = {-lo[0], -lo[1]};
+    for (std::size_t i = 0; i < n; ++i) {
+        const double y = model.Y[i];
+        if (y < lo[1]) lo[1] = y;  // false for NaN
+        if (y > hi[1]) hi[1] = y;
+    }
+    if (model.DataLayout == QxLayoutArray) {
+        if (n > 0) lo[0] = 1.0, hi[0] = static_cast<double>(n);
+    } else {
+        for (std::size_t i = 0; i < n && i < model.X.size(); ++i) {
+            const double x = model.X[i];
+            if (x < lo[0]) lo[0] = x;
+            if (x > hi[0]) hi[0] = x;
+        }
+    }
+    QxChartExtent e;
+    for (int a = 0; a < 2; ++a) {
+        e.Any[a] = lo[a] <= hi[a];
+        e.Min[a] = e.Any[a] ? lo[a] : 0.0;
+        e.Max[a] = e.Any[a] ? hi[a] : 0.0;
+    }
+    return e;
+}
+
+// The bounds of axis `a`: those given, and for automatic ones round values
+// around the data.  Bounds given are drawn as they are, so taking these as
+// given bounds leaves the axis exactly as it was.  (A bar chart's x axis is
+// drawn half a bar wider at each end.)
+std::pair<double, double> BoundsOf(const QxChart2DModel& model, int32_t a, const QxChartExtent& extent) {
+    const QxChartAxisModel& m = model.Axis(a);
+    const bool hasData = extent.Any[a];
+    double lo = hasData ? extent.Min[a] : 0.0, hi = hasData ? extent.Max[a] : 1.0;
+    const bool arrayX = a == QxAxisX && model.DataLayout == QxLayoutArray;
+    if (model.GroupType == QxChartBar && a == QxAxisY && hasData) {  // bars stand on 0: their lengths are the values
+        lo = std::min(lo, 0.0);
+        hi = std::max(hi, 0.0);
+    }
+    Widen(lo, hi);
+    if (!arrayX) {  // automatic bounds fall on round values
+        const double step = NiceStep(hi - lo, 5);
+        lo = std::floor(lo / step) * step;
+        hi = std::ceil(hi / step) * step;
+    }
+    double mn = m.MinAuto ? lo : m.Min;
+    double mx = m.MaxAuto ? hi : m.Max;
+    if (!(mx > mn)) {  // bounds given that leave no room
+        if (!m.MinAuto && !m.MaxAuto) {
+            if (mn > mx) std::swap(mn, mx);
+        } else if (m.MinAuto) {
+            mn = mx - (hi - lo);
+        } else {
+            mx = mn + (hi - lo);
+        }
+    }
+    Widen(mn, mx);  // equal bounds (one point's data range): around the value
+    return {mn, mx};
+}
+
+// The locale the tick labels are written in: the program's notation, that
+// is its decimal separator, no digit grouping, ASCII digits, "-" and "E"
+// whatever the system's locale would write.  The German locale writes
+// exactly that with a comma, the C locale with a point.
+QLocale AxisLocale() {
+    QLocale l = PlatformDecimalChar() == ',' ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c();
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l;
 }
 
 }  // namespace
@@ -359,7 +434,6 @@ QxChart2D::QxChart2D(QWidget* parent) : QChartView(new QChart, parent) {
     chart_ = chart();
     chart_->legend()->hide();
     chart_->setLocalizeNumbers(true);
-    chart_->setLocale(QLocale());
     setRenderHint(QPainter::Antialiasing);
     axisX_ = new QValueAxis;
     axisY_ = new QValueAxis;
@@ -524,41 +598,20 @@ void QxChart2D::SetAxisTitle(int32_t axis, const QString& text) {
 
 void QxChart2D::DataExtent() const {
     if (extentValid_) return;
-    const std::size_t n = model_.Y.size();
-    double lo[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-    double hi[2] = {-lo[0], -lo[1]};
-    for (std::size_t i = 0; i < n; ++i) {
-        const double y = model_.Y[i];
-        if (y < lo[1]) lo[1] = y;  // false for NaN
-        if (y > hi[1]) hi[1] = y;
-    }
-    if (model_.DataLayout == QxLayoutArray) {
-        if (n > 0) lo[0] = 1.0, hi[0] = static_cast<double>(n);
-    } else {
-        for (std::size_t i = 0; i < n; ++i) {
-            const double x = model_.X[i];
-            if (x < lo[0]) lo[0] = x;
-            if (x > hi[0]) hi[0] = x;
-        }
-    }
-    for (int a = 0; a < 2; ++a) {
-        dataAny_[a] = lo[a] <= hi[a];
-        dataMin_[a] = lo[a] <= hi[a] ? lo[a] : 0.0;
-        dataMax_[a] = lo[a] <= hi[a] ? hi[a] : 0.0;
-    }
+    extent_ = ExtentOf(model_);
     extentValid_ = true;
 }
 
 double QxChart2D::AxisDataMin(int32_t axis) const {
     CheckAxis(axis);
     DataExtent();
-    return dataMin_[axis];
+    return extent_.Min[axis];
 }
 
 double QxChart2D::AxisDataMax(int32_t axis) const {
     CheckAxis(axis);
     DataExtent();
-    return dataMax_[axis];
+    return extent_.Max[axis];
 }
 
 void QxChart2D::SetAxisMin(int32_t axis, double v) {
@@ -592,8 +645,8 @@ void QxChart2D::SetAxisMaxAuto(int32_t axis) {
 void QxChart2D::SetAxisBoundsAroundData(int32_t axis) {
     CheckAxis(axis);
     DataExtent();
-    if (!dataAny_[axis]) return;
-    double lo = dataMin_[axis], hi = dataMax_[axis];
+    if (!extent_.Any[axis]) return;
+    double lo = extent_.Min[axis], hi = extent_.Max[axis];
     Widen(lo, hi);
     const double step = NiceStep(hi - lo, 5);
     // a quarter of a tick at least between an extreme point and the frame
@@ -661,6 +714,11 @@ bool QxChart2D::EditorItem(int16_t id) const {
 
 void QxChart2D::SetEditorItem(int16_t id, bool on) { model_.EditorItems[id] = on; }
 
+std::pair<double, double> QxChartAxisBounds(const QxChart2DModel& model, int32_t axis) {
+    if (axis != QxAxisX && axis != QxAxisY) RaiseError(ErrInvalidCall);
+    return BoundsOf(model, axis, ExtentOf(model));
+}
+
 bool QxChart2D::ShowEditor(int32_t /*code*/, int32_t left, int32_t top) {
     if (!model_.EditorAllowed) return false;
     QxChart2DProperties dlg(model_, this);
@@ -676,32 +734,9 @@ bool QxChart2D::ShowEditor(int32_t /*code*/, int32_t left, int32_t top) {
 void QxChart2D::ApplyAxis(int32_t a) {
     const QxChartAxisModel& m = model_.Axis(a);
     DataExtent();
-    const bool hasData = dataAny_[a];
-    double lo = hasData ? dataMin_[a] : 0.0, hi = hasData ? dataMax_[a] : 1.0;
+    auto [mn, mx] = BoundsOf(model_, a, extent_);
     const bool arrayX = a == QxAxisX && model_.DataLayout == QxLayoutArray;
     const bool bars = model_.GroupType == QxChartBar;
-    if (bars && a == QxAxisY && hasData) {  // bars stand on 0: their lengths are the values
-        lo = std::min(lo, 0.0);
-        hi = std::max(hi, 0.0);
-    }
-    Widen(lo, hi);
-    if (!arrayX) {  // automatic bounds fall on round values
-        const double step = NiceStep(hi - lo, 5);
-        lo = std::floor(lo / step) * step;
-        hi = std::ceil(hi / step) * step;
-    }
-    double mn = m.MinAuto ? lo : m.Min;
-    double mx = m.MaxAuto ? hi : m.Max;
-    if (!(mx > mn)) {  // bounds given that leave no room
-        if (!m.MinAuto && !m.MaxAuto) {
-            if (mn > mx) std::swap(mn, mx);
-        } else if (m.MinAuto) {
-            mn = mx - (hi - lo);
-        } else {
-            mx = mn + (hi - lo);
-        }
-    }
-    Widen(mn, mx);  // equal bounds (one point's data range): around the value
     const int room = a == QxAxisY ? yRoom_ : kRoomedSteps;
     double step = BoundedStep(mn, mx, m.SpacingAuto || !(m.Spacing > 0.0) ? AutoStep(mn, mx, room) : m.Spacing);
     if (bars && a == QxAxisX) {  // every bar whole inside the plot, the outer ones too
@@ -756,6 +791,8 @@ void QxChart2D::ApplyAxis(int32_t a) {
 void QxChart2D::ApplyModel() {
     ++updateCount_;
     dirty_ = false;
+    // (the program's separator is read anew: the system's may have changed)
+    if (const QLocale l = AxisLocale(); chart_->locale() != l) chart_->setLocale(l);
     chart_->setTitle(model_.HeaderShown ? model_.HeaderText : QString());
     ApplyAxis(QxAxisX);
     ApplyAxis(QxAxisY);

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "QxChart2DModel.h"
 #include "QxClipboardPicture.h"
@@ -35,6 +36,18 @@ namespace quendrix {
 
 class QxChart2DPlotItem;
 class CheckedFileWriter;
+
+// The extent of the values of each axis (QxAxisX, QxAxisY); Any false: none.
+struct QxChartExtent {
+    bool Any[2] = {false, false};
+    double Min[2] = {0.0, 0.0};
+    double Max[2] = {0.0, 0.0};
+};
+
+// The bounds (minimum, maximum) that an axis of `model` is drawn with: the
+// bounds given, round values around the data for automatic ones.  Given as
+// bounds, they leave the axis as it is.
+std::pair<double, double> QxChartAxisBounds(const QxChart2DModel& model, int32_t axis);
 
 class QxChart2D : public QChartView, public QxClipboardPicture {
     Q_OBJECT
@@ -206,9 +219,7 @@ private:
 
     // data extent, computed when read after a change
     mutable bool extentValid_ = false;
-    mutable double dataMin_[2] = {0.0, 0.0};
-    mutable double dataMax_[2] = {0.0, 0.0};
-    mutable bool dataAny_[2] = {false, false};
+    mutable QxChartExtent extent_;
 };
 
 }  // namespace quendrix

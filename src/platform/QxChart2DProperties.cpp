@@ -10,8 +10,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <tuple>
 
 #include "PlatformServices.h"
+#include "QxChart2D.h"
 #include "QxText.h"
 
 namespace quendrix {
@@ -100,11 +102,15 @@ QxChart2DProperties::QxChart2DProperties(const QxChart2DModel& model, QWidget* p
     bl->addWidget(new QLabel(QStringLiteral("Maximum"), fraBounds), 0, 3, 1, 2);
     for (int a = 0; a < 2; ++a) {
         const QxChartAxisModel& ax = model.Axis(a);
+        // an automatic bound shows the value the chart has now, and keeps it when made fixed
+        const auto [nowMin, nowMax] = QxChartAxisBounds(model, a);
+        shown_[a][0] = ax.MinAuto ? nowMin : ax.Min;
+        shown_[a][1] = ax.MaxAuto ? nowMax : ax.Max;
         bl->addWidget(new QLabel(a == 0 ? QStringLiteral("X axis") : QStringLiteral("Y axis"), fraBounds), a + 1, 0);
         chkMinAuto[a] = new QCheckBox(QStringLiteral("Automatic"), fraBounds);
-        txtMin[a] = new QLineEdit(QString::fromStdString(NumToText(ax.Min)), fraBounds);
+        txtMin[a] = new QLineEdit(QString::fromStdString(NumToText(shown_[a][0])), fraBounds);
         chkMaxAuto[a] = new QCheckBox(QStringLiteral("Automatic"), fraBounds);
-        txtMax[a] = new QLineEdit(QString::fromStdString(NumToText(ax.Max)), fraBounds);
+        txtMax[a] = new QLineEdit(QString::fromStdString(NumToText(shown_[a][1])), fraBounds);
         const std::pair<QCheckBox*, QLineEdit*> pairs[] = {{chkMinAuto[a], txtMin[a]}, {chkMaxAuto[a], txtMax[a]}};
         int col = 1;
         for (const auto& [chk, box] : pairs) {
@@ -154,11 +160,15 @@ bool QxChart2DProperties::Collect() {
         ax.Title = txtTitle[a]->text();
         ax.MinAuto = chkMinAuto[a]->isChecked();
         ax.MaxAuto = chkMaxAuto[a]->isChecked();
-        const std::pair<QLineEdit*, double*> bounds[] = {{txtMin[a], &ax.Min}, {txtMax[a], &ax.Max}};
-        for (const auto& [box, value] : bounds) {
+        const std::tuple<QLineEdit*, double*, double> bounds[] = {{txtMin[a], &ax.Min, shown_[a][0]},
+                                                                  {txtMax[a], &ax.Max, shown_[a][1]}};
+        for (const auto& [box, value, shown] : bounds) {
             if (!box->isEnabled()) continue;
             // a bound whose text is still the one shown keeps its exact value
-            if (box->text() == QString::fromStdString(NumToText(*value))) continue;
+            if (box->text() == QString::fromStdString(NumToText(shown))) {
+                *value = shown;
+                continue;
+            }
             if (!TextToNum(box->text().trimmed().toStdString(), *value) || !std::isfinite(*value)) {
                 Complain("Please enter a number as the bound of the axis.", box);
                 return false;

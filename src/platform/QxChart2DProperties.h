@@ -1,7 +1,8 @@
 // The chart's customize editor: a small dialog on a copy of the chart model
 // for the header, the axis titles, colour, line and symbol, the axis bounds
-// and line or bar.  A line or bar chart never becomes XY here, nor the other
-// way round.  Groups whose editor item is switched off are not shown.
+// (an automatic one shows the value the chart has now) and line or bar.  A
+// line or bar chart never becomes XY here, nor the other way round.  Groups
+// whose editor item is switched off are not shown.
 #pragma once
 #include <QDialog>
 
@@ -47,6 +48,7 @@ public:
 private:
     bool Collect();
     QxChart2DModel model_;
+    double shown_[2][2] = {};  // per axis the minimum and maximum first shown
 };
 
 }  // namespace quendrix

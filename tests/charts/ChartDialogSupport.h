@@ -11,21 +11,23 @@
 namespace quendrix::test {
 
 // Runs `step` on the next modal dialog of type D once it is shown (the call
-// that shows it blocks until the step has closed it).
+// that shows it blocks until the step has closed it).  Each poll is a timer
+// of its own that holds the step; nothing is left behind once it has run.
+template <typename D>
+void PollForModal(const std::function<void(D&)>& step, int tries) {
+    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+    if (d && d->isVisible()) {
+        d->activateWindow();
+        (void)QTest::qWaitForWindowActive(d);
+        step(*d);
+        return;
+    }
+    if (tries > 0) QTimer::singleShot(20, [step, tries] { PollForModal<D>(step, tries - 1); });
+}
+
 template <typename D>
 void OnNextModal(std::function<void(D&)> step) {
-    auto poll = std::make_shared<std::function<void(int)>>();
-    *poll = [step, poll](int tries) {
-        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (d && d->isVisible()) {
-            d->activateWindow();
-            (void)QTest::qWaitForWindowActive(d);
-            step(*d);
-            return;
-        }
-        if (tries > 0) QTimer::singleShot(20, [poll, tries] { (*poll)(tries - 1); });
-    };
-    QTimer::singleShot(0, [poll] { (*poll)(250); });
+    QTimer::singleShot(0, [step = std::move(step)] { PollForModal<D>(step, 250); });
 }
 
 // The centre of cell (r, c) in the grid's own coordinates.

@@ -2,13 +2,21 @@
 // update after a response, the column renumbering and the chart files.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsTextItem>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSvgGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtCharts/QChart>
@@ -19,8 +27,11 @@
 #include "ChartsEntry.h"
 #include "ChildWindowFixture.h"
 #include "GuiTestSupport.h"
+#include "PrinterService.h"
 #include "QxChart2D.h"
 #include "QxChart2DFile.h"
+#include "QxChart2DProperties.h"
+#include "TextSurface.h"
 #include "frmCreate2DChart.h"
 #include "mdiChart.h"
 #include "modChartCols.h"
@@ -515,6 +526,200 @@ TEST_F(ChartWindows, CustomizeChartShowsTheEditorWithItsStatusText) {
     EXPECT_FALSE(dialogShown.isEmpty());
     EXPECT_EQ(statusWhileShown, "Customizing current chart.");
     EXPECT_EQ(win->StatusPanelText(1), "Before.");
+}
+
+// Temperature (x of the XY chart) and Yield in the thousands, between whole
+// numbers: the plotted rows 0, 2 and 3.
+void ValuesInTheThousands() {
+    const std::pair<int32_t, std::pair<double, double>> rows[] = {
+        {0, {1000.5, 2500.25}}, {2, {1003.0, 2501.5}}, {3, {1001.5, 2500.75}}};
+    for (const auto& [row, values] : rows) {
+        Eng.MainDbaseList[row].CVarVal[0] = values.first;
+        Eng.MainDbaseList[row].RVarVal[0] = values.second;
+    }
+}
+
+// A print job that draws its page into an SVG picture, whose texts can be read back.
+class SvgPrintJob : public PrintJob {
+public:
+    explicit SvgPrintJob(QByteArray& out) : out_(out) {}
+    bool BeginPage() override {
+        buffer_.setBuffer(&out_);
+        svg_.setOutputDevice(&buffer_);
+        svg_.setResolution(300);
+        svg_.setSize(kPage.size());
+        svg_.setViewBox(kPage);
+        return painter_.begin(&svg_);
+    }
+    TextSurface& Surface() override { return surface_; }
+    QPainter* Painter() override { return &painter_; }
+    QRectF PageRect() override { return kPage; }
+    void EndPage() override { painter_.end(); }
+    void Abort() override {
+        if (painter_.isActive()) painter_.end();
+    }
+
+private:
+    static constexpr QRect kPage{0, 0, 3300, 2400};  // a letter page at 300 dpi, less its margins
+    QByteArray& out_;
+    QBuffer buffer_;
+    QSvgGenerator svg_;
+    QPainter painter_;
+    FixedTextSurface surface_;
+};
+
+// The texts of an SVG picture's text elements.
+std::vector<QString> SvgTexts(const QByteArray& svg) {
+    static const QRegularExpression text(QStringLiteral("<text[^>]*>([^<]*)</text>"));
+    std::vector<QString> out;
+    for (const QRegularExpressionMatch& m : text.globalMatch(QString::fromUtf8(svg)))
+        out.push_back(m.captured(1).trimmed());
+    return out;
+}
+
+// Under a German locale (comma as the decimal separator, "1.000" for a
+// thousand) the axes write their numbers as the program's grids do: the
+// comma, no digit grouping; on screen and on the printed page.
+TEST_F(ChartWindows, AxisLabelsInTheThousandsAreWrittenAsTheProgramWritesNumbers) {
+    const QLocale locale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    host.Comma = true;
+    ValuesInTheThousands();
+    Plat.PrintDialogHook = [](const PrintDialogRequest&) {
+        PrintDialogAnswer a;
+        a.Accepted = true;
+        return a;
+    };
+    const struct {
+        const char* what;
+        int32_t type;
+        std::vector<int32_t> cols;
+        std::vector<int32_t> axes;  // the axes of values
+    } charts[] = {
+        {"Temperature vs. Trial Number", ChartLine, {0}, {QxAxisY}},
+        {"Yield vs. Temperature", ChartXY, {0, 2}, {QxAxisX, QxAxisY}},
+    };
+    for (const auto& k : charts) {
+        SCOPED_TRACE(k.what);
+        CreateChart(k.type, k.cols);
+        ASSERT_NE(At(0), nullptr);
+        Area().setActiveSubWindow(At(0));
+        At(0)->showMaximized();
+        QApplication::processEvents();
+        QxChart2D& c = Chart(0);
+        std::vector<QString> shown;
+        for (const int32_t axis : k.axes) {
+            const std::vector<QString> labels = AxisTickLabels(c, axis);
+            EXPECT_GE(labels.size(), 3u) << "axis " << axis;
+            bool thousands = false, decimals = false;
+            for (const QString& l : labels) {
+                EXPECT_TRUE(InProgramNotation(l, ','));
+                double v = 0.0;
+                thousands |= TextToNum(l.toStdString(), ',', v) && std::fabs(v) >= 1000.0;
+                decimals |= l.contains(QLatin1Char(','));
+            }
+            EXPECT_TRUE(thousands && decimals) << "axis " << axis;
+            shown.insert(shown.end(), labels.begin(), labels.end());
+        }
+        SaveShot(*At(0), k.type == ChartXY ? "axes-german-xy.png" : "axes-german-line.png");
+        // File > Print: the page shows the same numbers, written the same way.
+        QByteArray svg;
+        Plat.PrintJobHook = [&svg]() -> std::unique_ptr<PrintJob> { return std::make_unique<SvgPrintJob>(svg); };
+        Action("mnufilePrint")->setEnabled(true);
+        Action("mnufilePrint")->trigger();
+        const std::vector<QString> printed = SvgTexts(svg);
+        ASSERT_FALSE(printed.empty());
+        for (const QString& l : shown)
+            EXPECT_NE(std::find(printed.begin(), printed.end(), l), printed.end()) << l.toStdString() << " not printed";
+        for (const QString& t : printed) {
+            if (!t.isEmpty() && (t.front().isDigit() || t.front() == QLatin1Char('-'))) {
+                EXPECT_TRUE(InProgramNotation(t, ','));
+            }
+        }
+        Close(0);
+    }
+    Plat.PrintJobHook = nullptr;
+    Plat.PrintDialogHook = nullptr;
+    QLocale::setDefault(locale);
+    EXPECT_TRUE(host.Errors.empty());
+}
+
+// Customize Chart on an axis with automatic bounds shows the bounds the axis
+// has; OK as opened changes nothing, and unchecking Automatic keeps those
+// bounds: OK then takes them without a message and the axis stays as it was.
+TEST_F(ChartWindows, CustomizeChartShowsTheBoundsOfAnAutomaticAxisAndKeepsThemWhenFixed) {
+    ValuesInTheThousands();
+    struct Case {
+        const char* what;
+        int32_t type;
+        int32_t axis;
+        const char* min;
+        const char* max;
+    };
+    const Case cases[] = {
+        {"line chart, y axis", ChartLine, QxAxisY, "1000.5", "1003"},
+        {"bar chart, x axis", ChartBar, QxAxisX, "1", "3"},
+        {"bar chart, y axis", ChartBar, QxAxisY, "0", "1250"},
+    };
+    // Chart > Customize Chart: the axis shows its bounds; Automatic is
+    // unchecked on both when `fix`; then OK.
+    auto customize = [this](const Case& k, bool fix) {
+        bool seen = false;
+        OnNextModal<QxChart2DProperties>([&](QxChart2DProperties& d) {
+            seen = true;
+            const int32_t a = k.axis;
+            if (!fix) {
+                const std::string shot = std::string("customize-") + (k.type == ChartBar ? "bar" : "line") +
+                                         (a == QxAxisX ? "-x" : "-y") + ".png";
+                SaveShot(d, shot.c_str());
+            }
+            for (QCheckBox* automatic : {d.chkMinAuto[a], d.chkMaxAuto[a]}) {
+                EXPECT_TRUE(automatic->isChecked());
+                if (fix) QTest::mouseClick(automatic, Qt::LeftButton);
+            }
+            EXPECT_EQ(d.txtMin[a]->isEnabled(), fix);
+            EXPECT_EQ(d.txtMax[a]->isEnabled(), fix);
+            EXPECT_EQ(d.txtMin[a]->text().toStdString(), k.min);
+            EXPECT_EQ(d.txtMax[a]->text().toStdString(), k.max);
+            QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            if (d.isVisible()) {  // a message kept it open
+                ADD_FAILURE() << "the dialog stayed open";
+                d.reject();
+            }
+        });
+        Action("mnuChartCustomize")->setEnabled(true);
+        Action("mnuChartCustomize")->trigger();
+        EXPECT_TRUE(seen);
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const int32_t a = k.axis;
+        CreateChart(k.type, {0});
+        ASSERT_NE(At(0), nullptr);
+        Area().setActiveSubWindow(At(0));
+        QApplication::processEvents();
+        QxChart2D& c = Chart(0);
+        const QxChart2DModel before = c.Model();
+        ASSERT_TRUE(before.Axis(a).MinAuto && before.Axis(a).MaxAuto);
+        const double shownMin = c.AxisShownMin(a), shownMax = c.AxisShownMax(a);
+        const std::vector<QString> labels = AxisTickLabels(c, a);
+        ScriptedDialogs dialogs;
+        customize(k, false);
+        EXPECT_TRUE(c.Model().AxisX == before.AxisX && c.Model().AxisY == before.AxisY);
+        customize(k, true);
+        EXPECT_TRUE(dialogs.Boxes.empty());
+        const QxChartAxisModel& after = c.Model().Axis(a);
+        EXPECT_FALSE(after.MinAuto);
+        EXPECT_FALSE(after.MaxAuto);
+        EXPECT_EQ(NumToText(after.Min), k.min);
+        EXPECT_EQ(NumToText(after.Max), k.max);
+        EXPECT_EQ(c.AxisShownMin(a), shownMin);
+        EXPECT_EQ(c.AxisShownMax(a), shownMax);
+        QApplication::processEvents();
+        EXPECT_EQ(AxisTickLabels(c, a), labels);
+        Close(0);
+    }
+    EXPECT_TRUE(host.Errors.empty());
 }
 
 TEST_F(ChartWindows, ASavedDefinitionWithoutUsableColumnsIsDropped) {

@@ -9,13 +9,17 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest/QTest>
+#include <algorithm>
 
+#include "QxChart2D.h"
 #include "QxFlexGrid.h"
+#include "QxText.h"
 #include "QxTextBox.h"
 
 #include "modMessage.h"
@@ -108,6 +112,46 @@ std::vector<QString> ShownTexts(QGraphicsScene& scene) {
         if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item)) out.push_back(t->text());
     }
     return out;
+}
+
+std::vector<QString> AxisTickLabels(QxChart2D& chart, int32_t axis) {
+    const QRectF plot = chart.chart()->plotArea();
+    std::vector<std::pair<double, QString>> found;  // place along the axis, text
+    for (QGraphicsItem* item : chart.scene()->items()) {
+        auto* t = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!t || !t->isVisible() || t->toPlainText().isEmpty() || t->toPlainText() == chart.AxisTitle(axis)) continue;
+        const QRectF r = t->sceneBoundingRect();
+        const QPointF c = r.center();
+        if (axis == QxAxisY && r.right() <= plot.left() + 1 && c.y() >= plot.top() - 1 && c.y() <= plot.bottom() + 1)
+            found.emplace_back(-c.y(), t->toPlainText());
+        if (axis == QxAxisX && r.top() >= plot.bottom() - 1 && c.x() >= plot.left() - 1 && c.x() <= plot.right() + 1)
+            found.emplace_back(c.x(), t->toPlainText());
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<QString> labels;
+    for (const auto& f : found) labels.push_back(f.second);
+    return labels;
+}
+
+::testing::AssertionResult InProgramNotation(const QString& text, char sep) {
+    const std::string s = text.toStdString();
+    double v = 0.0;
+    if (!TextToNum(s, sep, v)) return ::testing::AssertionFailure() << '"' << s << "\" does not read as a number";
+    if (s.find('E') != std::string::npos) {
+        const QString p = QRegularExpression::escape(QString(QLatin1Char(sep)));
+        const QRegularExpression form(QStringLiteral("^-?[1-9](") + p +
+                                      QStringLiteral("[0-9]*[1-9])?E[+-][0-9]{2,3}$"));
+        if (form.match(text).hasMatch()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << '"' << s << "\" is no exponent form of the program";
+    }
+    std::string plain = s;
+    if (plain.find(sep) != std::string::npos) {
+        while (plain.back() == '0') plain.pop_back();
+        if (plain.back() == sep) plain.pop_back();
+    }
+    const std::string want = NumToText(v, sep);
+    if (plain == want) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << '"' << s << "\" where the program writes \"" << want << '"';
 }
 
 void TypeCell(QxFlexGrid* grid, QxTextBox* editor, int r, int c, const QString& text) {

@@ -14,6 +14,7 @@
 class QWidget;
 
 namespace quendrix {
+class QxChart2D;
 class QxFlexGrid;
 class QxTextBox;
 }  // namespace quendrix
@@ -60,6 +61,16 @@ void SaveShot(const QImage& picture, const char* name);
 // The texts that the visible text items of a graphics scene show (a chart's
 // tick labels, titles and header).
 std::vector<QString> ShownTexts(QGraphicsScene& scene);
+
+// The tick labels of a chart axis (QxAxisX, QxAxisY) as shown, from the
+// axis's low end to its high end.
+std::vector<QString> AxisTickLabels(QxChart2D& chart, int32_t axis);
+
+// Succeeds when `text` is a number as the program writes it with `sep`: no
+// digit grouping, `sep` as the decimal separator, never "-0", an exponent as
+// "E+07".  Zeros after the separator that the program leaves off may stand
+// (a tick label writes as many decimals as its axis needs).
+::testing::AssertionResult InProgramNotation(const QString& text, char sep);
 
 // Types a grid cell as the user does: a key on the grid opens the in-cell
 // editor, Enter writes the cell and moves on.

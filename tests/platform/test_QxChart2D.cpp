@@ -11,6 +11,7 @@
 #include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -20,9 +21,11 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QValueAxis>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include "GuiTestSupport.h"
+#include "PlatformServices.h"
 #include "QxChart2D.h"
 #include "QxChart2DProperties.h"
 #include "QxError.h"
@@ -493,6 +496,45 @@ TEST(QxChart2D, AnAxisNeverPassesThroughAStateOfManyTicks) {
                 EXPECT_GT(axis->tickInterval(), 1e-12 * std::max(std::fabs(lo), std::fabs(hi)));
             }
     }
+}
+
+// Tick labels are numbers as the program writes them, whatever the locale
+// would write: the program's decimal separator, no digit grouping (a German
+// locale writes 1.000 for 1000), exponents as "E+07".
+TEST(QxChart2D, TickLabelsAreWrittenInTheProgramsNotation) {
+    const QLocale locale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const std::function<char()> decimal = Plat.DecimalCharHook;
+    const std::pair<double, double> ranges[] = {{1000.5, 1003.0}, {-2500.0, 12500.0}, {1.2e7, 3.4e7},
+                                                {2.5e-7, 2.6e-7}, {-0.7, 0.45},       {-1e5, 58.9}};
+    QxChart2D c;
+    c.SetDataLayout(QxLayoutGeneral);
+    c.resize(800, 600);
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    for (const char sep : {',', '.'}) {
+        Plat.DecimalCharHook = [sep] { return sep; };
+        for (const auto& [lo, hi] : ranges) {
+            {
+                QxChart2D::Batch batch(c);
+                c.SetNumPoints(2);
+                c.SetX(1, lo);
+                c.SetY(1, lo);
+                c.SetX(2, hi);
+                c.SetY(2, hi);
+            }
+            QApplication::processEvents();
+            for (const int32_t axis : {QxAxisX, QxAxisY}) {
+                SCOPED_TRACE(std::string(1, sep) + (axis == QxAxisX ? " x " : " y ") + NumToText(lo, '.') + " .. " +
+                             NumToText(hi, '.'));
+                const std::vector<QString> labels = AxisTickLabels(c, axis);
+                EXPECT_GE(labels.size(), 2u);
+                for (const QString& l : labels) EXPECT_TRUE(InProgramNotation(l, sep));
+            }
+        }
+    }
+    Plat.DecimalCharHook = decimal;
+    QLocale::setDefault(locale);
 }
 
 // The bars of a picture: each run of columns that hold the colour, as the
