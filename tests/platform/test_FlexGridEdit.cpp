@@ -328,7 +328,8 @@ TEST_F(EditorTest, CancelHidesWithoutWritingBack) {
     EXPECT_EQ(msg->Row(), 2);
     // code 3 given directly
     QTest::keyClick(msg, '4');
-    EditKeyCode(*msg, *txt, QxKeyCancel, 0);
+    int16_t cancel = QxKeyCancel;
+    EditKeyCode(*msg, *txt, cancel, 0);
     EXPECT_FALSE(txt->Visible());
     EXPECT_EQ(msg->TextMatrix(2, 2), QStringLiteral("12.5"));
 }
@@ -359,7 +360,8 @@ TEST_F(EditorTest, AKeyOnTheGridWritesAVisibleEditorBackFirst) {
     EXPECT_EQ(msg->TextMatrix(2, 2), QStringLiteral("34"));  // not lost
     EXPECT_TRUE(txt->Visible());
     EXPECT_EQ(txt->text(), QStringLiteral("5"));
-    EditKeyCode(*msg, *txt, QxKeyCancel, 0);
+    int16_t cancel = QxKeyCancel;
+    EditKeyCode(*msg, *txt, cancel, 0);
     EXPECT_EQ(msg->TextMatrix(2, 2), QStringLiteral("34"));
 }
 
@@ -455,7 +457,7 @@ TEST(EditorWiring, OneCallWiresTheDialogPattern) {
     std::vector<int> readOnlyKeys;
     CellEditorWiring w;
     w.Mode = [&] { return msg->Col() == 1 ? int32_t{KeyValidUnsignedInt} : int32_t{KeyValidText}; };
-    w.MayEdit = [&] { return msg->CellBackColor() != QColor(255, 255, 192); };
+    w.MayEdit = [&](int32_t r, int32_t c) { return msg->CellBackColorAt(r, c) != QColor(255, 255, 192); };
     w.ReadOnlyKeyPress = [&](int16_t& k) { readOnlyKeys.push_back(k); };
     w.KeyDownDeletes = true;
     WireCellEditor(*msg, *txt, w);
@@ -636,6 +638,11 @@ TEST(KeyCodes, QtKeysToTheProgramsCodes) {
         {Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"), 189, 45},
         {Qt::Key_Comma, Qt::NoModifier, QStringLiteral(","), 188, 44},
         {Qt::Key_W, Qt::ControlModifier, QString(), 87, 23},
+        // Alt+letter is an access key and gives no character; Ctrl+Alt (AltGr) types its own.
+        {Qt::Key_S, Qt::AltModifier, QStringLiteral("s"), 83, 0},
+        {Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier, QStringLiteral("S"), 83, 0},
+        {Qt::Key_7, Qt::AltModifier, QStringLiteral("7"), 55, 0},
+        {Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, QString(QChar(0x20AC)), 69, static_cast<int16_t>(0x20AC)},
         {Qt::Key_F4, Qt::ControlModifier, QString(), 115, 0},
         {Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x20AC)), 0, static_cast<int16_t>(0x20AC)},
         {Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x9000)), 0, static_cast<int16_t>(0x9000)},
