@@ -299,9 +299,10 @@ void EditKeyCode(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t& intKeyC
     Guard("EditKeyCode", [&] {
         QxFlexGrid& g = ctrFlexGrid;
         switch (intKeyCode) {
-        case QxKeyCancel:
+        case QxKeyCancel:  // its character code is Ctrl+C's: the key goes no further
             ctrTxtBox.hide();
             g.setFocus(Qt::OtherFocusReason);
+            intKeyCode = 0;
             break;
         case QxKeyEscape:
             if (ctrTxtBox.isHidden()) break;

@@ -60,8 +60,9 @@ int16_t WholeNumberKeyFilter(int16_t intKeyAscii);
 // editor always had them; Tab (Shift+Tab) ends the edit and moves to the
 // next (previous) tab stop of the grid, or on to the next (previous)
 // control after the last (first) one; Esc ends the edit without writing it
-// back (the cell keeps its old text) and leaves the focus on the grid.  The
-// code becomes 0 for Tab and such an Esc, so that the key goes no further.
+// back (the cell keeps its old text) and leaves the focus on the grid, as
+// Ctrl+Break does.  The code becomes 0 for these keys, so that they go no
+// further (the dialog's Esc, Ctrl+Break's character code, a focus move).
 void EditKeyCode(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t& intKeyCode, int16_t intShift);
 void AdjustFlexGridCol(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox);
 // col below 0: every column.  Columns are only ever widened.

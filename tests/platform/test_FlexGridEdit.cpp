@@ -2,7 +2,9 @@
 // the editor through real key events, and the column-width arithmetic.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -318,14 +320,38 @@ TEST_F(EditorTest, ArrowsAndEnterMoveOrCommitAtTheEdge) {
     }
 }
 
+// Ctrl+Break and Esc end the edit without writing it back; the key goes no
+// further (Ctrl+Break's character code is Ctrl+C's, and copies nothing).
 TEST_F(EditorTest, CancelHidesWithoutWritingBack) {
-    At(2, 2);
-    QTest::keyClick(msg, '9');
-    ASSERT_TRUE(txt->Visible());
-    QTest::keyClick(txt, Qt::Key_Pause, Qt::ControlModifier);  // Ctrl+Break: key code 3
-    EXPECT_FALSE(txt->Visible());
-    EXPECT_EQ(msg->TextMatrix(2, 2), QStringLiteral("12.5"));
-    EXPECT_EQ(msg->Row(), 2);
+    static int clipboardCommands = 0;
+    clipboardCommands = 0;
+    SetClipboardCommands({[] { ++clipboardCommands; }, [] { ++clipboardCommands; }, [] { ++clipboardCommands; }});
+    int escapes = 0;  // Esc keys that reached the form
+    struct EscCounter : QObject {
+        int& n;
+        explicit EscCounter(int& count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) ++n;
+            return false;
+        }
+    } counter(escapes);
+    form.installEventFilter(&counter);
+    for (const auto& [key, mods] : {std::pair{Qt::Key_Pause, Qt::KeyboardModifiers(Qt::ControlModifier)},
+                                    std::pair{Qt::Key_Escape, Qt::KeyboardModifiers()}}) {
+        SCOPED_TRACE(key);
+        At(2, 2);
+        QTest::keyClick(msg, '9');
+        ASSERT_TRUE(txt->Visible());
+        QTest::keyClick(txt, key, mods);
+        EXPECT_FALSE(txt->Visible());
+        EXPECT_EQ(msg->TextMatrix(2, 2), QStringLiteral("12.5"));
+        EXPECT_EQ(msg->Row(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), msg);
+    }
+    EXPECT_EQ(clipboardCommands, 0);
+    EXPECT_EQ(escapes, 0);
+    form.removeEventFilter(&counter);
+    SetClipboardCommands({});
     // code 3 given directly
     QTest::keyClick(msg, '4');
     int16_t cancel = QxKeyCancel;
