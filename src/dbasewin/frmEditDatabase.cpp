@@ -96,9 +96,9 @@ frmEditDatabase::frmEditDatabase(QWidget* parent) : QxModalDialog(parent) {
     CellEditorWiring wiring;
     wiring.Mode = [] { return static_cast<int32_t>(KeyValidSignedReal); };
     // Light yellow is the only read-only mark; header cells are never edited.
-    wiring.MayEdit = [this] {
+    wiring.MayEdit = [this](int32_t r, int32_t c) {
         const QxFlexGrid& grid = *msgEditDbase;
-        return grid.Row() >= grid.FixedRows() && grid.Col() >= grid.FixedCols() && !CurrentCellReadOnly(grid);
+        return r >= grid.FixedRows() && c >= grid.FixedCols() && !CellReadOnly(grid, r, c);
     };
     wiring.ReadOnlyKeyPress = [](int16_t& k) { k = KeyPressCCP(k); };
     WireCellEditor(*msgEditDbase, *txtEditDbase, wiring);

@@ -1086,6 +1086,41 @@ bool QxFlexGrid::Navigate(int16_t keyCode, Qt::KeyboardModifiers mods) {
     return true;
 }
 
+void QxFlexGrid::SetTabStops(std::function<bool(int32_t, int32_t)> isStop) { tabStop_ = std::move(isStop); }
+
+bool QxFlexGrid::MoveToTabStop(bool forward) {
+    if (!tabStop_) return false;
+    const int32_t cols = model_->cols - fixedCols_;
+    const int32_t cells = (model_->rows - fixedRows_) * cols;
+    if (cols <= 0 || cells <= 0) return false;
+    // Cells counted row by row from the first data cell; a current header
+    // cell stands just before the first data cell of its row (or of the grid).
+    int32_t next = 0;   // the first cell forward
+    int32_t prev = -1;  // the first cell backward
+    if (row_ >= fixedRows_) {
+        const int32_t rowStart = (row_ - fixedRows_) * cols;
+        next = col_ < fixedCols_ ? rowStart : rowStart + col_ - fixedCols_ + 1;
+        prev = col_ < fixedCols_ ? rowStart - 1 : rowStart + col_ - fixedCols_ - 1;
+    }
+    for (int32_t i = forward ? next : prev; i >= 0 && i < cells; i += forward ? 1 : -1) {
+        const int32_t r = fixedRows_ + i / cols, c = fixedCols_ + i % cols;
+        if (!tabStop_(r, c)) continue;
+        MoveCurrentCell(r, c);
+        if (selectionMode_ != QxSelectionFree) SetSelectionEnd(r, c);
+        EnsureCellVisible(r, c);
+        return true;
+    }
+    return false;
+}
+
+void QxFlexGrid::FocusNextControl(bool forward) { QTableView::focusNextPrevChild(forward); }
+
+bool QxFlexGrid::focusNextPrevChild(bool next) {
+    bool moved = false;
+    Guard("QxFlexGrid_KeyDown", [&] { moved = MoveToTabStop(next); });
+    return moved || QTableView::focusNextPrevChild(next);
+}
+
 void QxFlexGrid::keyPressEvent(QKeyEvent* e) {
     Guard("QxFlexGrid_KeyDown", [&] {
         QPointer<QxFlexGrid> self(this);

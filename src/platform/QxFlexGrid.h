@@ -190,6 +190,17 @@ public:
     // Scrolls so that the cell is fully shown below and right of the headers.
     void EnsureCellVisible(int32_t r, int32_t c);
 
+    // --- Tab: the cells that Tab and Shift+Tab stop at, row by row (a dialog's
+    //     editable cells).  Without stops Tab leaves the grid at once; from
+    //     the last stop Tab goes on to the next control, from the first
+    //     Shift+Tab to the previous one.  The test must not throw. ---
+    void SetTabStops(std::function<bool(int32_t r, int32_t c)> isStop);
+    // Makes the next stop after the current cell (the previous one when
+    // !forward) current, scrolled into view; false when there is none.
+    bool MoveToTabStop(bool forward);
+    // Gives the focus to the next (previous) control after the grid.
+    void FocusNextControl(bool forward);
+
     // --- mouse: the cell under the pointer at the last mouse event (-1 outside any cell) ---
     int32_t MouseRow() const { return mouseRow_; }
     int32_t MouseCol() const { return mouseCol_; }
@@ -218,6 +229,7 @@ signals:
     void MouseUp(int16_t Button, int16_t Shift, double X, double Y);
 
 protected:
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -278,6 +290,7 @@ private:
     bool dragging_ = false;
     int32_t mouseRow_ = -1;
     int32_t mouseCol_ = -1;
+    std::function<bool(int32_t, int32_t)> tabStop_;
     std::vector<double> colWidth_;   // twips, one per column
     std::vector<double> rowHeight_;  // twips, one per row; below 0 = default
     std::vector<int32_t> colAlign_;

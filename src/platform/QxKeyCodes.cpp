@@ -69,6 +69,12 @@ QString KeyAsciiText(int16_t keyAscii) {
     return QString(QChar(static_cast<char16_t>(static_cast<uint16_t>(keyAscii))));
 }
 
+bool IsAccessKeyText(const QKeyEvent& e) {
+    const Qt::KeyboardModifiers mods = e.modifiers();
+    const QString t = e.text();
+    return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !t.isEmpty() && t.at(0).isPrint();
+}
+
 int16_t KeyAsciiOf(const QKeyEvent& e) {
     const int k = e.key();
     const Qt::KeyboardModifiers mods = e.modifiers();
@@ -82,6 +88,7 @@ int16_t KeyAsciiOf(const QKeyEvent& e) {
     case Qt::Key_Cancel: return 3;
     default: break;
     }
+    if (IsAccessKeyText(e)) return 0;
     const bool ctrl = mods & Qt::ControlModifier;
     const bool alt = mods & Qt::AltModifier;
     if (ctrl && !alt) {

@@ -60,8 +60,13 @@ int16_t KeyCodeOf(int qtKey, Qt::KeyboardModifiers mods);
 int16_t ShiftOf(Qt::KeyboardModifiers mods);
 // Character code of the key press in `e`; 0 when the key gives no character.
 // Characters are their 16-bit code units: codes above 32767 come out
-// negative and count as printable like every code above 32.
+// negative and count as printable like every code above 32.  A key held
+// with Alt is an access key and gives no character.
 int16_t KeyAsciiOf(const QKeyEvent& e);
+// True for a printable key held with Alt and without Ctrl: an access key,
+// whose character is never typed (Ctrl+Alt is AltGr on some keyboards and
+// types its character).
+bool IsAccessKeyText(const QKeyEvent& e);
 // The text a character code stands for ("" for 0).
 QString KeyAsciiText(int16_t keyAscii);
 // The character code of the first character of `text` (0 for "").

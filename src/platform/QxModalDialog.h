@@ -1,11 +1,17 @@
 // The base of the program's modal dialogs that take typed values in grids:
 // the keyboard and close-box rules every such dialog shares.
-//   - Enter and Return never press a button: in a grid's in-cell editor they
-//     commit the cell and move on (the editor's own key), anywhere else they
-//     do nothing.  No button of the dialog is a default button.
+//   - No button of the dialog is a default button: Enter and Return press the
+//     button that has the focus (as Space does) and no other.  In a grid they
+//     open the in-cell editor, in the editor they commit the cell and move on
+//     (the editor's own keys), anywhere else they do nothing.
 //   - Esc is the dialog's Cancel button, and does nothing while that button is
 //     disabled, or in a dialog whose EscapeCancels is false (there a stray key
-//     must not throw the user's edits away).
+//     must not throw the user's edits away).  In a grid's open cell editor Esc
+//     only ends that edit (the editor's own key).
+//   - Alt+letter is an access key and never types its letter into a field.
+//     An access key that only one enabled control carries presses that button
+//     (or moves to that label's field); one that several carry moves the focus
+//     to the next of them after the focus, in tab order, and presses nothing.
 //   - The close box acts as Cancel (the cancel action runs even while the
 //     Cancel button is disabled, so no state of the dialog traps the user).
 //   - F1 shows the dialog's help topic.
@@ -14,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 
+class QKeySequence;
 class QPushButton;
 
 namespace quendrix {
@@ -41,6 +48,7 @@ public:
     void Unload();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -48,6 +56,8 @@ protected:
 
 private:
     void RunCancel();
+    // False when no control of the dialog leads the access key anywhere.
+    bool FocusNextWithAccessKey(const QKeySequence& key);
     QPushButton* cancelButton_ = nullptr;
     std::function<void()> cancelAction_;
     bool unloaded_ = false;

@@ -55,6 +55,25 @@ void QxTextBox::FitToText() {
 int QxTextBox::SelStart() const { return SelStartOf(*this); }
 void QxTextBox::SetSelStart(int pos) { SetSelStartOf(*this, pos); }
 
+bool QxTextBox::event(QEvent* e) {
+    // Tab never reaches keyPressEvent: the widget moves the focus first.
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+        if (tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            QPointer<QxTextBox> self(this);
+            int16_t code = QxKeyTab;
+            const int16_t shift = ShiftOf(k->modifiers()) | (k->key() == Qt::Key_Backtab ? QxShiftMask : 0);
+            emit KeyDown(code, shift);
+            if (!self || code == 0) {
+                e->accept();
+                return true;
+            }
+        }
+    }
+    return QLineEdit::event(e);
+}
+
 void QxTextBox::keyPressEvent(QKeyEvent* e) {
     QPointer<QxTextBox> self(this);
     int16_t code = KeyCodeOf(*e);
@@ -65,6 +84,10 @@ void QxTextBox::keyPressEvent(QKeyEvent* e) {
             e->accept();
             return;
         }
+    }
+    if (IsAccessKeyText(*e)) {
+        e->ignore();  // an access key that no control took: the line edit would type it
+        return;
     }
     const int16_t original = KeyAsciiOf(*e);
     if (original == 0) {

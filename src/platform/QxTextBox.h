@@ -3,7 +3,9 @@
 // code, which a handler may change (the changed character is typed instead)
 // or set to 0 (the key is dropped).  Used as the grids' in-cell editor and
 // as the dialogs' filtered text boxes.  A character that a saved text cannot
-// hold is refused however it comes in (QxCharFilter.h).
+// hold is refused however it comes in (QxCharFilter.h).  Tab and Shift+Tab
+// raise KeyDown too: a handler that sets the code to 0 has used the key,
+// else the focus moves on as usual.  An access key (Alt+letter) types nothing.
 #pragma once
 #include <QLineEdit>
 #include <QRect>
@@ -34,6 +36,7 @@ signals:
     void KeyPress(int16_t& KeyAscii);
 
 protected:
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

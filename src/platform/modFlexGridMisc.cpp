@@ -90,19 +90,22 @@ int16_t KeyPressCCP(int16_t intKeyAscii) {
     return 0;
 }
 
-bool CurrentCellReadOnly(const QxFlexGrid& grid) {
-    return grid.CellBackColorAt(grid.Row(), grid.Col()) == QColor(0xFF, 0xFF, 0xC0);
+bool CurrentCellReadOnly(const QxFlexGrid& grid) { return CellReadOnly(grid, grid.Row(), grid.Col()); }
+
+bool CellReadOnly(const QxFlexGrid& grid, int32_t r, int32_t c) {
+    return grid.CellBackColorAt(r, c) == QColor(0xFF, 0xFF, 0xC0);
 }
 
 void WireCellEditor(QxFlexGrid& grid, QxTextBox& editor, const CellEditorWiring& wiring) {
     QxFlexGrid* g = &grid;
     QxTextBox* t = &editor;
     const CellEditorWiring w = wiring;
-    auto mayEdit = [w]() noexcept {
+    auto mayEditCell = [w](int32_t r, int32_t c) noexcept {
         bool ok = false;
-        Guard("WireCellEditor", [&] { ok = !w.MayEdit || w.MayEdit(); });
+        Guard("WireCellEditor", [&] { ok = !w.MayEdit || w.MayEdit(r, c); });
         return ok;
     };
+    auto mayEdit = [g, mayEditCell] { return mayEditCell(g->Row(), g->Col()); };
     auto mode = [w]() noexcept {
         int32_t m = KeyValidNone;
         Guard("WireCellEditor", [&] { m = w.Mode ? w.Mode() : KeyValidNone; });
@@ -120,16 +123,18 @@ void WireCellEditor(QxFlexGrid& grid, QxTextBox& editor, const CellEditorWiring&
     if (w.KeyDownDeletes)
         QObject::connect(g, &QxFlexGrid::KeyDown, t, [=](int16_t& k, int16_t s) { FlexGridKeyDown(*g, *t, k, s); });
     if (w.LeaveCellWritesBack) QObject::connect(g, &QxFlexGrid::LeaveCell, t, [=] { FlexGridLeaveCell(*g, *t); });
+    g->SetTabStops(mayEditCell);
     QObject::connect(t, &QxTextBox::KeyDown, g, [=](int16_t& k, int16_t s) { EditKeyCode(*g, *t, k, s); });
     QObject::connect(t, &QxTextBox::KeyPress, g, [=](int16_t& k) { k = KeyPressValidation(k, *t, mode()); });
 }
 
 void FlexGridEdit(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t& intKeyAscii, int32_t mode) {
     Guard("FlexGridEdit", [&] {
+        const int16_t k = intKeyAscii;
+        if (k == QxKeyEscape) return;  // the dialog's key (it may cancel), not an edit
         if (!NumValTest()) return;
         // Text typed earlier and not yet written back is kept, not lost.
         FlexGridLeaveCell(ctrFlexGrid, ctrTxtBox);
-        const int16_t k = intKeyAscii;
         if (IsClipboardKey(k)) {
             RunClipboardKey(k);
             PlaceEditor(ctrFlexGrid, ctrTxtBox);
@@ -290,14 +295,31 @@ int16_t WholeNumberKeyFilter(int16_t intKeyAscii) {
     return 0;
 }
 
-void EditKeyCode(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t intKeyCode, int16_t /*intShift*/) {
+void EditKeyCode(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t& intKeyCode, int16_t intShift) {
     Guard("EditKeyCode", [&] {
         QxFlexGrid& g = ctrFlexGrid;
         switch (intKeyCode) {
-        case QxKeyCancel:
+        case QxKeyCancel:  // its character code is Ctrl+C's: the key goes no further
             ctrTxtBox.hide();
             g.setFocus(Qt::OtherFocusReason);
+            intKeyCode = 0;
             break;
+        case QxKeyEscape:
+            if (ctrTxtBox.isHidden()) break;
+            ctrTxtBox.hide();
+            g.setFocus(Qt::OtherFocusReason);
+            intKeyCode = 0;
+            break;
+        case QxKeyTab: {
+            const bool forward = !(intShift & QxShiftMask);
+            g.setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            if (!g.MoveToTabStop(forward)) {  // moving, the leave-cell handler writes the text back
+                if (!ctrTxtBox.isHidden()) CommitInPlace(g, ctrTxtBox);
+                g.FocusNextControl(forward);
+            }
+            intKeyCode = 0;
+            break;
+        }
         case QxKeyReturn:
         case QxKeyDown:
             g.setFocus(Qt::OtherFocusReason);

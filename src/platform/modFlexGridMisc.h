@@ -9,6 +9,7 @@
 //   msgX DblClick  -> if the cell may be edited: FlexGridDblClick(msgX, txtX)
 //   msgX LeaveCell -> FlexGridLeaveCell(msgX, txtX)
 //   txtX KeyDown   -> EditKeyCode(msgX, txtX, KeyCode, Shift)
+//   msgX tab stops -> the cells that may be edited (msgX.SetTabStops)
 //   txtX KeyPress  -> KeyAscii = KeyPressValidation(KeyAscii, txtX, mode of msgX.Col())
 //   OK and other buttons that read the grid: FlexGridLeaveCell(msgX, txtX) first
 //   after filling the grid: AutoAdjustFlexGrid(msgX, -1)
@@ -40,7 +41,8 @@ enum KeyValidMode : int32_t {
 };
 
 // A key pressed on the grid opens the editor over the current cell.  A
-// visible editor is written back into its cell first.
+// visible editor is written back into its cell first.  Escape opens none:
+// it is the dialog's key.
 void FlexGridEdit(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t& intKeyAscii, int32_t mode);
 void FlexGridDblClick(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox);
 void FlexGridKeyDown(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t intKeyCode, int16_t intShift);
@@ -54,7 +56,14 @@ bool IsClipboardKey(int16_t intKeyAscii);
 // Ctrl+A and the clipboard keys reach the box (the box does the clipboard
 // work); any other key beeps and is dropped (0).  Enter is the caller's.
 int16_t WholeNumberKeyFilter(int16_t intKeyAscii);
-void EditKeyCode(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t intKeyCode, int16_t intShift);
+// A key going down in the open editor: Enter, the arrows and Delete as the
+// editor always had them; Tab (Shift+Tab) ends the edit and moves to the
+// next (previous) tab stop of the grid, or on to the next (previous)
+// control after the last (first) one; Esc ends the edit without writing it
+// back (the cell keeps its old text) and leaves the focus on the grid, as
+// Ctrl+Break does.  The code becomes 0 for these keys, so that they go no
+// further (the dialog's Esc, Ctrl+Break's character code, a focus move).
+void EditKeyCode(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox, int16_t& intKeyCode, int16_t intShift);
 void AdjustFlexGridCol(QxFlexGrid& ctrFlexGrid, QLineEdit& ctrTxtBox);
 // col below 0: every column.  Columns are only ever widened.
 void AutoAdjustFlexGrid(QxFlexGrid& grid, int32_t col);
@@ -86,7 +95,9 @@ private:
 // The wiring above in one call, for a dialog that follows it as it stands.
 struct CellEditorWiring {
     std::function<int32_t()> Mode;     // KeyValidMode of the current cell (required)
-    std::function<bool()> MayEdit;     // the dialog's test of the current cell; unset: always
+    // The dialog's test of a cell (row, column); unset: every data cell.  The
+    // cells that may be edited are also the grid's tab stops.
+    std::function<bool(int32_t, int32_t)> MayEdit;
     // Key press on a cell that may not be edited (e.g. the clipboard keys); unset: nothing.
     std::function<void(int16_t&)> ReadOnlyKeyPress;
     bool KeyDownDeletes = false;       // grid Delete empties the cell (FlexGridKeyDown)
@@ -112,5 +123,7 @@ inline constexpr uint32_t ReadOnlyCellRgb = 0xFFFFC0;
 // True when the grid's current cell carries the read-only back colour: Cut
 // and Paste refuse such a cell (Copy does not look at the colour).
 bool CurrentCellReadOnly(const QxFlexGrid& grid);
+// The same for any cell.
+bool CellReadOnly(const QxFlexGrid& grid, int32_t r, int32_t c);
 
 }  // namespace quendrix

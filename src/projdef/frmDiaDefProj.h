@@ -188,7 +188,7 @@ public:
     void AdjustMsgDefContCol();
     void txtDefProjFlexEdit_KeyPress(int16_t& KeyAscii);
     void txtDefProjFlexEdit_KeyDown(int16_t& KeyCode, int16_t Shift);
-    void DefProjEditKeyCode(int16_t KeyCode, int16_t Shift);
+    void DefProjEditKeyCode(int16_t& KeyCode, int16_t Shift);
     void txtDefProjFlexEdit_Change();
     void txtNumOfCVar_Change();
     void txtNumOfCVar_KeyPress(int16_t& KeyAscii);

@@ -48,6 +48,7 @@ void frmDiaDefProj::BuildCVarPage(QFrame* page) {
     connect(msgDefCont, &QxFlexGrid::KeyDown, this, [this](int16_t& k, int16_t s) { msgDefCont_KeyDown(k, s); });
     connect(msgDefCont, &QxFlexGrid::KeyPress, this, [this](int16_t& k) { msgDefCont_KeyPress(k); });
     connect(msgDefCont, &QxFlexGrid::LeaveCell, this, [this] { msgDefCont_LeaveCell(); });
+    msgDefCont->SetTabStops([this](int32_t r, int32_t c) { return !DefContCellLocked(r, c); });
     connect(txtDefProjFlexEdit, &QxTextBox::KeyPress, this, [this](int16_t& k) { txtDefProjFlexEdit_KeyPress(k); });
     connect(txtDefProjFlexEdit, &QxTextBox::KeyDown, this,
             [this](int16_t& k, int16_t s) { txtDefProjFlexEdit_KeyDown(k, s); });
@@ -126,7 +127,7 @@ void frmDiaDefProj::txtDefProjFlexEdit_KeyDown(int16_t& KeyCode, int16_t Shift) 
     Guard("txtDefProjFlexEdit_KeyDown", [&] { DefProjEditKeyCode(KeyCode, Shift); });
 }
 
-void frmDiaDefProj::DefProjEditKeyCode(int16_t KeyCode, int16_t Shift) {
+void frmDiaDefProj::DefProjEditKeyCode(int16_t& KeyCode, int16_t Shift) {
     Guard("DefProjEditKeyCode", [&] { EditKeyCode(*msgDefCont, *txtDefProjFlexEdit, KeyCode, Shift); });
 }
 

@@ -108,7 +108,7 @@ void frmDiaFirstVert::BuildControls() {
     // Settings: editable only in the edit mode; outside it only Copy acts.
     CellEditorWiring cvar;
     cvar.Mode = [] { return static_cast<int32_t>(KeyValidSignedReal); };
-    cvar.MayEdit = [this] { return mblnUserDefMode == -1; };
+    cvar.MayEdit = [this](int32_t, int32_t) { return mblnUserDefMode == -1; };
     cvar.ReadOnlyKeyPress = [this](int16_t& k) {
         if ((k == 24 || k == 22) && CurrentCellReadOnly(*msgFirstVertCVar)) {
             Host().Beep();

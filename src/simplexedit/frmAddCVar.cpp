@@ -133,7 +133,7 @@ void frmAddCVar::BuildControls() {
 
     CellEditorWiring wiring;
     wiring.Mode = [] { return static_cast<int32_t>(KeyValidSignedReal); };
-    wiring.MayEdit = [this] { return CellEditable(msgAddCVar->Row(), msgAddCVar->Col()); };
+    wiring.MayEdit = [this](int32_t r, int32_t c) { return CellEditable(r, c); };
     wiring.ReadOnlyKeyPress = [](int16_t& k) { k = KeyPressCCP(k); };
     wiring.KeyDownDeletes = true;
     WireCellEditor(g, *txtAddCVar, wiring);

@@ -133,7 +133,7 @@ void frmDiaVertDisp::BuildControls() {
     // so no setting escapes the rounding and the checks of Done.
     CellEditorWiring cvar;
     cvar.Mode = [] { return static_cast<int32_t>(KeyValidSignedReal); };
-    cvar.MayEdit = [this] { return mblnUserDefEdit == -1; };
+    cvar.MayEdit = [this](int32_t, int32_t) { return mblnUserDefEdit == -1; };
     cvar.ReadOnlyKeyPress = &ReadOnlyGridKeyPress;
     cvar.LeaveCellWritesBack = false;
     WireCellEditor(*msgVertDispCVar, *txtVertDispCVar, cvar);

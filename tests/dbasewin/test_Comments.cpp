@@ -230,8 +230,8 @@ TEST_F(CommentTest, PicturesAndCurrentCellsInEveryWindow) {
     EXPECT_TRUE(host.Errors.empty());
 }
 
-// Enter makes a new line and presses no button; Esc does nothing; the close
-// box is Cancel.
+// Enter in the box makes a new line and presses no button; Esc does nothing;
+// the close box is Cancel; Return on a focused button presses that button.
 TEST_F(CommentTest, KeysAndCloseBox) {
     SmallProjectWithComments();
     frmComment& d = Open(0);
@@ -241,8 +241,6 @@ TEST_F(CommentTest, KeysAndCloseBox) {
     QTest::keyClick(d.txtComment, Qt::Key_Return);
     QTest::keyClicks(d.txtComment, "two");
     EXPECT_EQ(d.txtComment->toPlainText(), QStringLiteral("one\ntwo"));
-    d.cmdCommentInsert->setFocus();
-    QTest::keyClick(d.cmdCommentInsert, Qt::Key_Return);
     QTest::keyClick(&d, Qt::Key_Escape);
     QTest::keyClick(d.txtComment, Qt::Key_Escape);
     EXPECT_FALSE(d.IsUnloaded());
@@ -251,6 +249,16 @@ TEST_F(CommentTest, KeysAndCloseBox) {
     EXPECT_TRUE(d.IsUnloaded());
     EXPECT_EQ(Eng.NoOfComments, 2);
     EXPECT_EQ(Eng.MainDbaseList[0].CommentIndex, -1);
+
+    frmComment& e = Open(0);
+    QApplication::setActiveWindow(&e);
+    e.txtComment->setFocus();
+    QTest::keyClicks(e.txtComment, "three");
+    e.cmdCommentInsert->setFocus();
+    QTest::keyClick(e.cmdCommentInsert, Qt::Key_Return);
+    EXPECT_TRUE(e.IsUnloaded());
+    EXPECT_EQ(Eng.NoOfComments, 3);
+    EXPECT_EQ(Eng.MainDbaseList[0].CommentIndex, 2);
 }
 
 TEST_F(CommentTest, FixedDialogAtItsDesignedPlaces) {

@@ -158,8 +158,9 @@ TEST_F(EditDatabaseTest, ClipboardKeysOnReadOnlyCells) {
     SetClipboardCommands(ClipboardCommands());
 }
 
-// Cancel, the close box and Esc: Esc does nothing, the other two discard
-// every edit; reopening shows the stored values with "&Restart" cleared.
+// Cancel, the close box and Esc: Esc ends an open cell edit and does nothing
+// more, the other two discard every edit; reopening shows the stored values
+// with "&Restart" cleared.
 TEST_F(EditDatabaseTest, CancelCloseBoxAndKeys) {
     WorkedExampleAfterFirstMove(70);
     const auto before = Eng.MainDbaseList;
@@ -170,10 +171,13 @@ TEST_F(EditDatabaseTest, CancelCloseBoxAndKeys) {
     Grid().setFocus();
     Grid().SetCurrentCell(2, 1);
     QTest::keyClick(&Grid(), '9');
-    QTest::keyClick(d.txtEditDbase, Qt::Key_Escape);
+    QTest::keyClick(d.txtEditDbase, Qt::Key_Escape);  // ends the edit only: the cell keeps its text
+    EXPECT_FALSE(d.txtEditDbase->Visible());
+    EXPECT_EQ(Cell(2, 1), "10");
     QTest::keyClick(&d, Qt::Key_Escape);
     EXPECT_FALSE(d.IsUnloaded());
     // Enter ends the edit and moves down; it never presses OK.
+    QTest::keyClick(&Grid(), '9');
     QTest::keyClick(d.txtEditDbase, Qt::Key_Return);
     EXPECT_FALSE(d.IsUnloaded());
     EXPECT_EQ(Cell(2, 1), "9");

@@ -2,7 +2,9 @@
 // the editor through real key events, and the column-width arithmetic.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -318,17 +320,42 @@ TEST_F(EditorTest, ArrowsAndEnterMoveOrCommitAtTheEdge) {
     }
 }
 
+// Ctrl+Break and Esc end the edit without writing it back; the key goes no
+// further (Ctrl+Break's character code is Ctrl+C's, and copies nothing).
 TEST_F(EditorTest, CancelHidesWithoutWritingBack) {
-    At(2, 2);
-    QTest::keyClick(msg, '9');
-    ASSERT_TRUE(txt->Visible());
-    QTest::keyClick(txt, Qt::Key_Pause, Qt::ControlModifier);  // Ctrl+Break: key code 3
-    EXPECT_FALSE(txt->Visible());
-    EXPECT_EQ(msg->TextMatrix(2, 2), QStringLiteral("12.5"));
-    EXPECT_EQ(msg->Row(), 2);
+    static int clipboardCommands = 0;
+    clipboardCommands = 0;
+    SetClipboardCommands({[] { ++clipboardCommands; }, [] { ++clipboardCommands; }, [] { ++clipboardCommands; }});
+    int escapes = 0;  // Esc keys that reached the form
+    struct EscCounter : QObject {
+        int& n;
+        explicit EscCounter(int& count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) ++n;
+            return false;
+        }
+    } counter(escapes);
+    form.installEventFilter(&counter);
+    for (const auto& [key, mods] : {std::pair{Qt::Key_Pause, Qt::KeyboardModifiers(Qt::ControlModifier)},
+                                    std::pair{Qt::Key_Escape, Qt::KeyboardModifiers()}}) {
+        SCOPED_TRACE(key);
+        At(2, 2);
+        QTest::keyClick(msg, '9');
+        ASSERT_TRUE(txt->Visible());
+        QTest::keyClick(txt, key, mods);
+        EXPECT_FALSE(txt->Visible());
+        EXPECT_EQ(msg->TextMatrix(2, 2), QStringLiteral("12.5"));
+        EXPECT_EQ(msg->Row(), 2);
+        EXPECT_EQ(QApplication::focusWidget(), msg);
+    }
+    EXPECT_EQ(clipboardCommands, 0);
+    EXPECT_EQ(escapes, 0);
+    form.removeEventFilter(&counter);
+    SetClipboardCommands({});
     // code 3 given directly
     QTest::keyClick(msg, '4');
-    EditKeyCode(*msg, *txt, QxKeyCancel, 0);
+    int16_t cancel = QxKeyCancel;
+    EditKeyCode(*msg, *txt, cancel, 0);
     EXPECT_FALSE(txt->Visible());
     EXPECT_EQ(msg->TextMatrix(2, 2), QStringLiteral("12.5"));
 }
@@ -359,7 +386,8 @@ TEST_F(EditorTest, AKeyOnTheGridWritesAVisibleEditorBackFirst) {
     EXPECT_EQ(msg->TextMatrix(2, 2), QStringLiteral("34"));  // not lost
     EXPECT_TRUE(txt->Visible());
     EXPECT_EQ(txt->text(), QStringLiteral("5"));
-    EditKeyCode(*msg, *txt, QxKeyCancel, 0);
+    int16_t cancel = QxKeyCancel;
+    EditKeyCode(*msg, *txt, cancel, 0);
     EXPECT_EQ(msg->TextMatrix(2, 2), QStringLiteral("34"));
 }
 
@@ -455,7 +483,7 @@ TEST(EditorWiring, OneCallWiresTheDialogPattern) {
     std::vector<int> readOnlyKeys;
     CellEditorWiring w;
     w.Mode = [&] { return msg->Col() == 1 ? int32_t{KeyValidUnsignedInt} : int32_t{KeyValidText}; };
-    w.MayEdit = [&] { return msg->CellBackColor() != QColor(255, 255, 192); };
+    w.MayEdit = [&](int32_t r, int32_t c) { return msg->CellBackColorAt(r, c) != QColor(255, 255, 192); };
     w.ReadOnlyKeyPress = [&](int16_t& k) { readOnlyKeys.push_back(k); };
     w.KeyDownDeletes = true;
     WireCellEditor(*msg, *txt, w);
@@ -636,6 +664,11 @@ TEST(KeyCodes, QtKeysToTheProgramsCodes) {
         {Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"), 189, 45},
         {Qt::Key_Comma, Qt::NoModifier, QStringLiteral(","), 188, 44},
         {Qt::Key_W, Qt::ControlModifier, QString(), 87, 23},
+        // Alt+letter is an access key and gives no character; Ctrl+Alt (AltGr) types its own.
+        {Qt::Key_S, Qt::AltModifier, QStringLiteral("s"), 83, 0},
+        {Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier, QStringLiteral("S"), 83, 0},
+        {Qt::Key_7, Qt::AltModifier, QStringLiteral("7"), 55, 0},
+        {Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, QString(QChar(0x20AC)), 69, static_cast<int16_t>(0x20AC)},
         {Qt::Key_F4, Qt::ControlModifier, QString(), 115, 0},
         {Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x20AC)), 0, static_cast<int16_t>(0x20AC)},
         {Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x9000)), 0, static_cast<int16_t>(0x9000)},

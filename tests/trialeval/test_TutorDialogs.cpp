@@ -107,6 +107,16 @@ protected:
         if (letter == 'B') return std::make_unique<frmDiaTutorB>(&win);
         return std::make_unique<frmDiaTutorC>(&win);
     }
+    // The simulator of a project of its shape, shown and active.
+    std::unique_ptr<TutorSimulatorDialog> Active(char letter) {
+        Project(letter, Vertices(letter));
+        Tev.TutorVertexIndex = 0;
+        auto d = Make(letter);
+        d->show();
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        return d;
+    }
     static std::vector<std::string> Texts(const std::vector<QxTextBox*>& f) {
         std::vector<std::string> t;
         for (auto* b : f) t.push_back(b->text().toStdString());
@@ -478,6 +488,52 @@ TEST_F(TutorDialogs, CaptionsHelpTabOrderAndAccessKeys) {
     }
 }
 
+// Alt+letter is an access key and never types its letter: not while &Set is
+// disabled (Alt+S), not for a letter no control carries (Alt+L).  Where two
+// controls carry one (C&alc. and "Reagent &A" in B) it moves the focus to the
+// next of them in tab order and presses nothing.
+TEST_F(TutorDialogs, AccessKeysNeverTypeAndSharedOnesMoveTheFocus) {
+    win.show();
+    for (char letter : {'A', 'B', 'C'}) {
+        SCOPED_TRACE(letter);
+        auto d = Active(letter);
+        ASSERT_FALSE(d->SetButton->isEnabled());
+        const auto settings = Texts(d->SettingFields);
+        for (QxTextBox* field : d->SettingFields) {
+            field->setFocus();
+            field->setCursorPosition(1);  // typed text would go into the number, not replace it
+            for (Qt::Key key : {Qt::Key_S, Qt::Key_L})
+                for (Qt::KeyboardModifiers mods :
+                     {Qt::KeyboardModifiers(Qt::AltModifier), Qt::AltModifier | Qt::ShiftModifier})
+                    QTest::keyClick(field, key, mods);
+            EXPECT_EQ(QApplication::focusWidget(), field);
+        }
+        EXPECT_EQ(Texts(d->SettingFields), settings);
+        EXPECT_FALSE(d->SetButton->isEnabled());
+        EXPECT_EQ(Eng.CurrSimList[0].Evaluated, 0);
+        d->Unload();
+    }
+
+    auto d = Active('B');
+    int calcs = 0;
+    QObject::connect(d->CalcButton, &QPushButton::clicked, [&] { ++calcs; });
+    const std::pair<const char*, const char*> moves[] = {
+        {"txtReaA", "cmdTutBDone"}, {"cmdTutBDone", "txtReaA"}, {"txtReaB", "cmdTutBDone"}, {"cmdTutBHelp", "txtReaA"}};
+    for (const auto& [from, to] : moves) {
+        d->findChild<QWidget*>(QLatin1String(from))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), to) << "from " << from;
+        EXPECT_FALSE(d->CalcButton->isDown()) << "a button's access key starts its click by pressing it down";
+    }
+    EXPECT_EQ(calcs, 0);
+    EXPECT_EQ(Texts(d->ResponseFields), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(d->SettingFields[0]->text(), QString::fromStdString(NumToText(Vertices('B')[0][0])));
+    // Alt+B, carried by one label only, moves into its field as before.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), d->SettingFields[1]);
+    d->Unload();
+}
+
 TEST_F(TutorDialogs, EscEnterAndTheCloseBox) {
     win.show();
     for (char letter : {'A', 'B', 'C'}) {
@@ -514,6 +570,14 @@ TEST_F(TutorDialogs, EscEnterAndTheCloseBox) {
         e->show();
         e->close();
         EXPECT_TRUE(e->IsUnloaded());
+        // Return on a focused button presses it.
+        auto f = Active(letter);
+        f->CalcButton->setFocus();
+        QTest::keyClick(f->CalcButton, Qt::Key_Return);
+        EXPECT_TRUE(f->SetButton->isEnabled());
+        f->CloseButton->setFocus();
+        QTest::keyClick(f->CloseButton, Qt::Key_Return);
+        EXPECT_TRUE(f->IsUnloaded());
     }
 }
 
