@@ -85,7 +85,9 @@ private:
 
 // The wiring above in one call, for a dialog that follows it as it stands.
 struct CellEditorWiring {
-    std::function<int32_t()> Mode;     // KeyValidMode of the current cell (required)
+    // KeyValidMode of the current cell (required); a paste into any cell of
+    // the grid or into the editor is judged by it too (QxCharFilter.h).
+    std::function<int32_t()> Mode;
     std::function<bool()> MayEdit;     // the dialog's test of the current cell; unset: always
     // Key press on a cell that may not be edited (e.g. the clipboard keys); unset: nothing.
     std::function<void(int16_t&)> ReadOnlyKeyPress;

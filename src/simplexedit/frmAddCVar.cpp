@@ -11,6 +11,7 @@
 
 #include "EngineState.h"
 #include "HelpService.h"
+#include "QxCharFilter.h"
 #include "QxError.h"
 #include "QxFlexGrid.h"
 #include "QxHourglass.h"
@@ -130,6 +131,8 @@ void frmAddCVar::BuildControls() {
             [this](int16_t& k) { k = KeyPressValidation(k, *txtAddCVarDecimal, KeyValidUnsignedInt); });
     connect(txtAddCVarMix, &QxTextBox::KeyPress, this,
             [this](int16_t& k) { k = KeyPressValidation(k, *txtAddCVarMix, KeyValidYesNo); });
+    SetKeyFilterMode(*txtAddCVarDecimal, [] { return static_cast<int32_t>(KeyValidUnsignedInt); });
+    SetKeyFilterMode(*txtAddCVarMix, [] { return static_cast<int32_t>(KeyValidYesNo); });
 
     CellEditorWiring wiring;
     wiring.Mode = [] { return static_cast<int32_t>(KeyValidSignedReal); };

@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
@@ -15,6 +16,7 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include "QxChart2D.h"
 #include "QxFlexGrid.h"
 #include "QxTextBox.h"
 
@@ -129,6 +131,20 @@ void GiveFocus(QWidget* w) {
     w->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), w);
+}
+
+void PutChartPictureOnClipboard() {
+    QxChart2D chart;
+    chart.resize(200, 150);
+    chart.SetNumPoints(2);
+    chart.SetX(1, 1);
+    chart.SetY(1, 1);
+    chart.SetX(2, 2);
+    chart.SetY(2, 4);
+    ASSERT_TRUE(chart.CopyToClipboard(1));
+    const QClipboard& clip = *QApplication::clipboard();
+    ASSERT_FALSE(clip.image().isNull());
+    ASSERT_TRUE(clip.text().isEmpty());
 }
 
 std::string ChildWindowKind(const QWidget* w) {

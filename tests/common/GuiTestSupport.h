@@ -72,6 +72,10 @@ void TypeText(QWidget* w, const QString& text);
 // Gives `w` the keyboard focus (the test fails when it does not take it).
 void GiveFocus(QWidget* w);
 
+// Leaves the system clipboard as Edit > Copy of a chart does: a picture of a
+// chart control and no text.
+void PutChartPictureOnClipboard();
+
 // The kind of a child window: "database", "current trial", "chart", "other",
 // or "none" for no window.
 std::string ChildWindowKind(const QWidget* w);
