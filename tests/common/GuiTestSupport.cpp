@@ -147,6 +147,11 @@ void PutChartPictureOnClipboard() {
     ASSERT_TRUE(clip.text().isEmpty());
 }
 
+std::vector<QString> ForeignNumberTexts() {
+    return {QStringLiteral("0.1\uFF15"), QStringLiteral("0.1\u0665"), QStringLiteral("\uFF10.\uFF15"),
+            QStringLiteral("\u0645\u0631\u062D\u0628\u0627"), QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442")};
+}
+
 std::string ChildWindowKind(const QWidget* w) {
     if (!w) return "none";
     if (w->inherits("quendrix::mdiDbase")) return "database";

@@ -76,6 +76,11 @@ void GiveFocus(QWidget* w);
 // chart control and no text.
 void PutChartPictureOnClipboard();
 
+// Pasted texts that no number cell takes: digits outside the code page
+// (full-width, Arabic-Indic) in a number, a full-width number, an Arabic and
+// a Cyrillic word.
+std::vector<QString> ForeignNumberTexts();
+
 // The kind of a child window: "database", "current trial", "chart", "other",
 // or "none" for no window.
 std::string ChildWindowKind(const QWidget* w);

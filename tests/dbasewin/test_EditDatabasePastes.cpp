@@ -78,12 +78,10 @@ protected:
 // Texts a response cell cannot take whole: the paste is refused with a beep,
 // on the cell and in its editor alike, and OK stores the trials unchanged.
 TEST_F(EditDatabasePastes, ForeignDigitsAndLettersLeaveTheResponseCell) {
-    const char* pasted[] = {"0.1\uFF15", "0.1\u0665", "\uFF10.\uFF15", "\u0645\u0631\u062D\u0628\u0627",
-                            "\u041F\u0440\u0438\u0432\u0435\u0442"};
     int beeps = 0;
-    for (const char* p : pasted) {
-        SCOPED_TRACE(p);
-        QApplication::clipboard()->setText(QString::fromUtf8(p));
+    for (const QString& p : ForeignNumberTexts()) {
+        SCOPED_TRACE(p.toStdString());
+        QApplication::clipboard()->setText(p);
         PasteOnCell(kPlainRow, kResponseCol);
         EXPECT_EQ(Cell(kPlainRow, kResponseCol), "70");
         PasteInEditor(kVertexRow, kResponseCol);
