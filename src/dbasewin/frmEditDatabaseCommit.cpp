@@ -119,16 +119,19 @@ int32_t frmEditDatabase::CheckEditDbaseVal() {
             g.SetCurrentCell(r, c);
         };
         for (int32_t r = fr; r < g.Rows(); ++r) {
-            if (!IsMarkedVertexRow(g, r, EditDbaseColInSimplex)) continue;
+            const bool vertex = IsMarkedVertexRow(g, r, EditDbaseColInSimplex);
             // A vertex needs a number for every control variable in use.
-            for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s) {
+            for (int32_t s = 0; vertex && s < Eng.ProjStatus.NoOfCVarSlots; ++s) {
                 if (Eng.ProjStatus.CVarInUse[s] != 1) continue;
                 const int32_t c = EditDbaseColFirstCVar + s;
                 const std::string x = CellText(g, r, c);
                 if (x.empty() || x == kNoValue) return fail(200, r, c);
             }
-            // An impossible trial has no responses to give.
-            if (Eng.MainDbaseList[r - fr].Impossible != 0) continue;
+            // A trial with responses keeps one in every cell: an emptied cell
+            // would lose them all, where "--" is how the user marks the trial
+            // impossible.  An impossible trial has no responses to give.
+            const TrialRec& trial = Eng.MainDbaseList[r - fr];
+            if (trial.Impossible != 0 || (!vertex && trial.Evaluated != 1)) continue;
             for (int32_t j = 0; j < Eng.NoOfRVar; ++j) {
                 const int32_t c = EditDbaseColFirstRVar + j;
                 if (CellText(g, r, c).empty()) return fail(201, r, c);
@@ -211,11 +214,14 @@ void frmEditDatabase::EditDbaseToMainDbaseList() {
                     trial.CVarVal[s] = -1.0;
                 }
             }
-            bool impossible = false;
+            bool impossible = false, allEmpty = true;
             for (int32_t j = 0; j < Eng.NoOfRVar; ++j) {
                 const std::string x = CellText(g, r, EditDbaseColFirstRVar + j);
                 if (x == kNoValue || x.empty()) impossible = true;
+                if (!x.empty()) allEmpty = false;
             }
+            // A trial without responses, its response cells left empty, keeps what it had.
+            if (trial.Evaluated != 1 && allEmpty) continue;
             trial.Impossible = impossible ? 1 : 0;
             for (int32_t j = 0; j < Eng.NoOfRVar; ++j)
                 trial.RVarVal[j] = impossible ? -1.0 : CellNumber(CellText(g, r, EditDbaseColFirstRVar + j));

@@ -11,7 +11,10 @@
 #include <climits>
 
 #include "PlatformServices.h"
+#include "QxFlexGrid.h"
 #include "QxText.h"
+#include "modFlexGridMisc.h"
+#include "modRounding.h"
 
 namespace quendrix {
 
@@ -20,11 +23,38 @@ namespace {
 // The refusal: a beep, as the key filters give.
 void Refuse() { PlatformBeep(); }
 
-// Keeps only storable characters, at most MaxLineTextChars of them.
+// Keeps only storable characters, at most MaxLineTextChars of them; in a
+// number or yes/no field, refuses a change of the user's that brings in a
+// character the field cannot take.
 class StorableTextValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    explicit StorableTextValidator(QLineEdit* box) : QValidator(box), last_(box->text()) {}
+    void SetMode(std::function<int32_t()> mode) {
+        mode_ = std::move(mode);
+        if (auto* box = qobject_cast<QLineEdit*>(parent())) last_ = box->text();
+    }
     State validate(QString& input, int& pos) const override {
+        auto* box = qobject_cast<QLineEdit*>(parent());
+        const int32_t mode = mode_ ? mode_() : KeyValidText;
+        // The user's own change (typed, pasted, dropped) leaves the box a step
+        // to undo; a text the program sets leaves none.
+        if (mode != KeyValidText && box && box->isModified()) {
+            const std::optional<QString> admitted = FieldTextAfterChange(mode, last_, input);
+            if (!admitted) {
+                Refuse();
+                return Invalid;  // the box takes the change back whole
+            }
+            input = *admitted;
+            last_ = input;
+            return Acceptable;
+        }
+        Filter(input, pos, box);
+        last_ = input;
+        return Acceptable;
+    }
+
+private:
+    static void Filter(QString& input, int& pos, const QLineEdit* box) {
         QString kept = StorableText(input);
         const bool filtered = kept.size() != input.size();
         // The caret keeps its place among the characters that stay.
@@ -37,14 +67,39 @@ public:
             kept.remove(from, excess);
             pos = static_cast<int>(std::min<qsizetype>(from, kept.size()));
         }
-        if (!filtered && excess <= 0) return Acceptable;
+        if (!filtered && excess <= 0) return;
         input = kept;
         // A text the program puts into the box is filtered silently; only
         // the user's own typing and pasting (the box has the focus) beeps.
-        if (auto* box = qobject_cast<QLineEdit*>(parent()); box && box->hasFocus()) Refuse();
-        return Acceptable;
+        if (box && box->hasFocus()) Refuse();
     }
+
+    std::function<int32_t()> mode_;  // the key filter; unset: text
+    mutable QString last_;           // the text before the change being judged
 };
+
+bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// A character that the key filter of `mode` lets through when it is typed.
+bool TypableIn(int32_t mode, QChar c, const QString& sep) {
+    const bool isSep = sep.size() == 1 && c == sep.at(0);
+    switch (mode) {
+    case KeyValidSignedReal: return IsAsciiDigit(c) || isSep || c == u'-';
+    case KeyValidUnsignedReal: return IsAsciiDigit(c) || isSep;
+    case KeyValidUnsignedInt: return IsAsciiDigit(c);
+    case KeyValidYesNo: return c == u'Y' || c == u'y' || c == u'N' || c == u'n';
+    default: return false;
+    }
+}
+
+// A number as the program writes numbers, in a real field; an unsigned one
+// takes it without a minus sign.
+bool WrittenNumber(int32_t mode, const QString& text) {
+    if (mode != KeyValidSignedReal && mode != KeyValidUnsignedReal) return false;
+    if (mode == KeyValidUnsignedReal && text.contains(u'-')) return false;
+    double x = 0.0;
+    return StorableText(text) == text && TextToNum(text.toStdString(), x);
+}
 
 bool IsLineBreak(QChar c) { return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator; }
 
@@ -84,18 +139,57 @@ QString StorableText(const QString& text) {
     return out;
 }
 
-QString StorableCellText(const QString& clip) {
-    const QString kept = StorableText(clip);
-    QString out;
-    out.reserve(kept.size());
-    qsizetype run = 0;  // characters of the current cell so far
-    for (QChar c : kept) {
-        const bool separator = c == u'\t' || c == u'\r' || c == u'\n';
-        run = separator ? 0 : run + 1;
-        if (run <= MaxLineTextChars) out += c;
+std::optional<QString> FieldTextAfterChange(int32_t mode, const QString& before, const QString& after) {
+    if (mode == KeyValidText) return after;
+    // What came in: `after` without what it shares with `before` at either end.
+    qsizetype head = 0;
+    while (head < before.size() && head < after.size() && before.at(head) == after.at(head)) ++head;
+    qsizetype tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
+        ++tail;
+    const qsizetype cameIn = after.size() - head - tail;
+    if (cameIn == 0) return after;
+    if (after.size() > MaxLineTextChars) return std::nullopt;
+    if (WrittenNumber(mode, after)) return after;
+    const QString sep = QString::fromStdString(DecimalSeparator());
+    QString out = after;
+    for (qsizetype i = head; i < head + cameIn; ++i) {
+        if (!TypableIn(mode, after.at(i), sep)) return std::nullopt;
+        if (mode == KeyValidYesNo) out[i] = after.at(i).toUpper();
     }
-    if (out.size() != clip.size()) Refuse();
+    const bool real = mode == KeyValidSignedReal || mode == KeyValidUnsignedReal;
+    if (real && sep.size() == 1 && after.count(sep.at(0)) > 1) return std::nullopt;
     return out;
+}
+
+std::optional<QList<QStringList>> AdmittedGridPaste(const QxFlexGrid& grid, const QString& clip) {
+    const int32_t r1 = std::min(grid.Row(), grid.RowSel()), r2 = std::max(grid.Row(), grid.RowSel());
+    const int32_t c1 = std::min(grid.Col(), grid.ColSel()), c2 = std::max(grid.Col(), grid.ColSel());
+    // Only what lands inside the rectangle is pasted, and judged.
+    QList<QStringList> rows = QxFlexGrid::ClipCells(clip);
+    if (rows.size() > r2 - r1 + 1) rows.resize(r2 - r1 + 1);
+    bool leftOut = false;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QStringList& parts = rows[i];
+        if (parts.size() > c2 - c1 + 1) parts.resize(c2 - c1 + 1);
+        for (qsizetype j = 0; j < parts.size(); ++j) {
+            QString& part = parts[j];
+            const int32_t mode = grid.KeyModeAt(r1 + static_cast<int32_t>(i), c1 + static_cast<int32_t>(j));
+            if (mode == KeyValidText) {
+                const QString kept = StorableText(part).left(MaxLineTextChars);
+                leftOut = leftOut || kept != part;
+                part = kept;
+            } else if (const std::optional<QString> admitted = FieldTextAfterChange(mode, QString(), part)) {
+                part = *admitted;
+            } else {
+                Refuse();
+                return std::nullopt;
+            }
+        }
+    }
+    if (leftOut) Refuse();
+    return rows;
 }
 
 void AcceptOnlyStorableText(QLineEdit& box) {
@@ -103,6 +197,12 @@ void AcceptOnlyStorableText(QLineEdit& box) {
     // own limit would cut it silently before the validator sees it.
     box.setMaxLength(INT_MAX);
     box.setValidator(new StorableTextValidator(&box));
+}
+
+void SetKeyFilterMode(QLineEdit& box, std::function<int32_t()> mode) {
+    auto filter = [&box] { return dynamic_cast<StorableTextValidator*>(const_cast<QValidator*>(box.validator())); };
+    if (!filter()) AcceptOnlyStorableText(box);
+    filter()->SetMode(std::move(mode));
 }
 
 QxMultiLineTextBox::QxMultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent) {}

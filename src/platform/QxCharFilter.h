@@ -13,15 +13,27 @@
 //   the filter from its construction.
 // - A plain QLineEdit whose text is saved gets it with AcceptOnlyStorableText.
 // - A multi-line box whose text is saved is a QxMultiLineTextBox.
-// - A paste into grid cells takes StorableCellText of what it pastes.
+// - A paste into grid cells takes AdmittedGridPaste of what it pastes.
+//
+// A number or yes/no field (a grid cell or a line edit whose key filter, a
+// KeyValidMode of modFlexGridMisc.h, is not text) is stricter: a paste, a
+// drop or composed text that would lose a character there, or bring in one
+// that cannot be typed there, is refused whole with a beep, so that no number
+// is stored other than as it came in.
 #pragma once
+#include <QList>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 class QLineEdit;
 
 namespace quendrix {
+
+class QxFlexGrid;
 
 // A text in the project file takes at most 65,535 bytes, one per character
 // (a line break is stored as two, CR LF).
@@ -37,14 +49,31 @@ bool IsStorableKey(int16_t keyAscii);
 // `text` without the characters a saved text cannot hold.
 QString StorableText(const QString& text);
 
-// What a paste puts into grid cells: `clip` without the characters a saved
-// text cannot hold, and each cell's part (between tabs and line breaks) cut
-// to MaxLineTextChars.  Beeps when something was left out.
-QString StorableCellText(const QString& clip);
+// The text of a number or yes/no field of key filter `mode` after the user
+// changed `before` into `after`: `after` when every character that came in
+// could have been typed there (and a real keeps one decimal separator at
+// most), or when `after` is a number as the program writes numbers (E
+// notation included; without a minus sign in an unsigned real field); y and n
+// come into a yes/no field as Y and N.  Nothing when the change is refused.
+// A change that only took characters away is always taken.
+std::optional<QString> FieldTextAfterChange(int32_t mode, const QString& before, const QString& after);
+
+// What a paste of `clip` puts into the selected rectangle of `grid`: the
+// rows of cell texts for QxFlexGrid::SetClipCells, each cell's part judged by
+// the cell's key filter (QxFlexGrid::KeyModeAt).  A text cell takes its part
+// without the characters a saved text cannot hold, cut to MaxLineTextChars,
+// with a beep when something was left out; any other cell takes its part as
+// FieldTextAfterChange from an empty text admits it, or the whole paste is
+// refused: nothing, with a beep.
+std::optional<QList<QStringList>> AdmittedGridPaste(const QxFlexGrid& grid, const QString& clip);
 
 // Installs the filter on a line edit (as its validator), with the length
 // limit of MaxLineTextChars.
 void AcceptOnlyStorableText(QLineEdit& box);
+// The key filter of a line edit's text, asked at every change the user makes
+// (the grids' editor follows the cell it stands on); the filter of
+// AcceptOnlyStorableText is installed when the box has none.
+void SetKeyFilterMode(QLineEdit& box, std::function<int32_t()> mode);
 
 // A multi-line text box with the filter; its whole text, as stored, takes at
 // most MaxSavedTextBytes.

@@ -567,20 +567,27 @@ QString QxFlexGrid::Clip(const QString& rowEnd) const {
     return out;
 }
 
-void QxFlexGrid::SetClip(const QString& text) {
-    CheckRow(row_);
-    CheckCol(col_);
-    const int32_t r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
-    const int32_t c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
+QList<QStringList> QxFlexGrid::ClipCells(const QString& text) {
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
     t.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     // A line break at the very end only ends the last row (text copied from
     // other programs ends so); it starts no empty row below.
     if (t.endsWith(QLatin1Char('\r'))) t.chop(1);
-    const QStringList lines = t.split(QLatin1Char('\r'));
-    for (int32_t i = 0; i < lines.size() && r1 + i <= r2; ++i) {
-        const QStringList parts = lines[i].split(QLatin1Char('\t'));
+    QList<QStringList> rows;
+    for (const QString& line : t.split(QLatin1Char('\r'))) rows.push_back(line.split(QLatin1Char('\t')));
+    return rows;
+}
+
+void QxFlexGrid::SetClip(const QString& text) { SetClipCells(ClipCells(text)); }
+
+void QxFlexGrid::SetClipCells(const QList<QStringList>& rows) {
+    CheckRow(row_);
+    CheckCol(col_);
+    const int32_t r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
+    const int32_t c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
+    for (int32_t i = 0; i < rows.size() && r1 + i <= r2; ++i) {
+        const QStringList& parts = rows[i];
         for (int32_t j = 0; j < parts.size() && c1 + j <= c2; ++j) {
             model_->at(r1 + i, c1 + j).text = parts[j];
             NoteWritten(r1 + i, c1 + j);

@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTableView>
 #include <cstdint>
 #include <functional>
@@ -108,6 +109,16 @@ public:
     // rectangle is dropped and cells the text does not reach keep their text.
     // A line break at the very end of the text only ends the last row.
     void SetClip(const QString& text);
+    // `text` as SetClip splits it: its rows, each the texts of its cells.
+    static QList<QStringList> ClipCells(const QString& text);
+    // SetClip of a text already split.
+    void SetClipCells(const QList<QStringList>& rows);
+
+    // --- what a cell takes ---
+    // The key filter (a KeyValidMode, modFlexGridMisc.h) of cell (r, c), by
+    // which a paste into the cell is judged; text (0) while none is set.
+    void SetKeyModeOf(std::function<int32_t(int32_t r, int32_t c)> mode) { keyMode_ = std::move(mode); }
+    int32_t KeyModeAt(int32_t r, int32_t c) const { return keyMode_ ? keyMode_(r, c) : 0; }
 
     // --- formats of the current cell (QxFillRepeat: every selected cell) ---
     int32_t FillStyle() const { return fillStyle_; }
@@ -285,6 +296,7 @@ private:
     int32_t fillStyle_ = QxFillSingle;
     int32_t selectionMode_ = QxSelectionFree;
     int32_t highLight_ = QxHighlightAlways;
+    std::function<int32_t(int32_t, int32_t)> keyMode_;
     bool allowBigSelection_ = true;
     bool redraw_ = true;
     bool dragging_ = false;

@@ -111,6 +111,9 @@ void WireCellEditor(QxFlexGrid& grid, QxTextBox& editor, const CellEditorWiring&
         Guard("WireCellEditor", [&] { m = w.Mode ? w.Mode() : KeyValidNone; });
         return m;
     };
+    // A paste into any cell of the grid, or into the editor, is judged by the same mode.
+    grid.SetKeyModeOf([mode](int32_t, int32_t) { return mode(); });
+    SetKeyFilterMode(editor, mode);
     QObject::connect(g, &QxFlexGrid::KeyPress, t, [=](int16_t& k) {
         if (mayEdit())
             FlexGridEdit(*g, *t, k, mode());

@@ -94,7 +94,9 @@ private:
 
 // The wiring above in one call, for a dialog that follows it as it stands.
 struct CellEditorWiring {
-    std::function<int32_t()> Mode;     // KeyValidMode of the current cell (required)
+    // KeyValidMode of the current cell (required); a paste into any cell of
+    // the grid or into the editor is judged by it too (QxCharFilter.h).
+    std::function<int32_t()> Mode;
     // The dialog's test of a cell (row, column); unset: every data cell.  The
     // cells that may be edited are also the grid's tab stops.
     std::function<bool(int32_t, int32_t)> MayEdit;

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "QxCharFilter.h"
 #include "QxError.h"
 #include "QxText.h"
 #include "QxTextBox.h"
@@ -98,6 +99,7 @@ void frmDiaDefProj::BuildAlgoPage(QFrame* page) {
         connect(box, &QxTextBox::KeyPress, this, [box](int16_t& k) {
             Guard("KeyPress", [&] { k = KeyPressValidation(k, *box, KeyValidUnsignedReal); });
         });
+        SetKeyFilterMode(*box, [] { return static_cast<int32_t>(KeyValidUnsignedReal); });
     };
     coefficient(txtRCoeff, [this] { txtRCoeff_Change(); });
     coefficient(txtCnegCoeff, [this] { txtCnegCoeff_Change(); });

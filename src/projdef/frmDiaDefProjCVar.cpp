@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "EngineHost.h"
+#include "QxCharFilter.h"
 #include "QxError.h"
 #include "QxFlexGrid.h"
 #include "QxKeyCodes.h"
@@ -54,6 +55,10 @@ void frmDiaDefProj::BuildCVarPage(QFrame* page) {
             [this](int16_t& k, int16_t s) { txtDefProjFlexEdit_KeyDown(k, s); });
     // The shared editor sets the editor's text itself: every change runs the companion rules.
     connect(txtDefProjFlexEdit, &QLineEdit::textChanged, this, [this] { txtDefProjFlexEdit_Change(); });
+    // A paste is judged by the key filter of the column it lands in.
+    msgDefCont->SetKeyModeOf([](int32_t, int32_t c) { return DefContKeyMode(c); });
+    SetKeyFilterMode(*txtDefProjFlexEdit, [this] { return DefContKeyMode(msgDefCont->Col()); });
+    SetKeyFilterMode(*txtNumOfCVar, [] { return static_cast<int32_t>(KeyValidUnsignedInt); });
 }
 
 int32_t frmDiaDefProj::DefContKeyMode(int32_t col) {

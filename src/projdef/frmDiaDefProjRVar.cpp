@@ -185,6 +185,8 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
     txtNumOfRVar->installEventFilter(this);
     ConnectBox(txtRVarNum, [this] { txtRVarNum_Change(); });
     connect(txtRVarNum, &QxTextBox::KeyPress, this, [this](int16_t& k) { txtRVarNum_KeyPress(k); });
+    for (QxTextBox* box : {txtNumOfRVar, txtRVarNum})
+        SetKeyFilterMode(*box, [] { return static_cast<int32_t>(KeyValidUnsignedInt); });
     connect(cmdDefRVarBack, &QPushButton::clicked, this, [this] { cmdDefRVarBack_Click(); });
     connect(cmdDefRVarNext, &QPushButton::clicked, this, [this] { cmdDefRVarNext_Click(); });
     connect(cmdDefRVarGoTo, &QPushButton::clicked, this, [this] { cmdDefRVarGoTo_Click(); });
@@ -218,6 +220,7 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
         connect(box, &QxTextBox::KeyPress, this, [box, mode](int16_t& k) {
             Guard("KeyPress", [&] { k = KeyPressValidation(k, *box, mode); });
         });
+        SetKeyFilterMode(*box, [mode] { return mode; });
     };
     filtered(txtRVarNumDefInfluence, KeyValidUnsignedReal, [this] { txtRVarNumDefInfluence_Change(); });
     filtered(txtRVarNumDefMFunction, KeyValidUnsignedReal, [this] { txtRVarNumDefMFunction_Change(); });

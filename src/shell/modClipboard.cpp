@@ -164,12 +164,23 @@ void DoCopy() {
 void DoPaste() {
     Guard("DoPaste", [] {
         const ActiveControl a = FindActiveControl();
+        // A clipboard without text (a chart's picture) has nothing to paste:
+        // the control keeps what it holds.
+        const QString text = SystemClipboard().text();
         switch (a.Kind) {
         case ControlKind::TextBox:
-            if (!IsReadOnlyBox(a.Widget)) ReplaceSelection(a.Widget, SystemClipboard().text());
+            if (IsReadOnlyBox(a.Widget)) break;
+            if (text.isEmpty())
+                Host().Beep();
+            else
+                ReplaceSelection(a.Widget, text);
             break;
         case ControlKind::Grid:
-            if (!CurrentCellReadOnly(*a.Grid)) a.Grid->SetClip(StorableCellText(SystemClipboard().text()));
+            if (CurrentCellReadOnly(*a.Grid)) break;
+            if (text.isEmpty())
+                Host().Beep();
+            else if (const auto rows = AdmittedGridPaste(*a.Grid, text))
+                a.Grid->SetClipCells(*rows);
             break;
         case ControlKind::RichTextBox:
         case ControlKind::Picture:

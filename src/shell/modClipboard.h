@@ -11,7 +11,10 @@
 //   - anything else: nothing.
 // Cut and Copy first empty the clipboard, whatever the control.  Pasted text
 // may break its lines with CR, LF or CR LF; a line break at its very end only
-// ends the last line.
+// ends the last line.  A paste takes what the control's filter admits
+// (QxCharFilter.h): a number cell refuses a paste that would lose a
+// character.  A clipboard without text (a chart's picture) pastes nothing:
+// a beep, and the control keeps what it holds.
 #pragma once
 #include <QString>
 

@@ -11,6 +11,7 @@
 
 #include "EngineState.h"
 #include "HelpService.h"
+#include "QxCharFilter.h"
 #include "QxError.h"
 #include "QxFlexGrid.h"
 #include "QxHourglass.h"
@@ -130,6 +131,8 @@ void frmAddCVar::BuildControls() {
             [this](int16_t& k) { k = KeyPressValidation(k, *txtAddCVarDecimal, KeyValidUnsignedInt); });
     connect(txtAddCVarMix, &QxTextBox::KeyPress, this,
             [this](int16_t& k) { k = KeyPressValidation(k, *txtAddCVarMix, KeyValidYesNo); });
+    SetKeyFilterMode(*txtAddCVarDecimal, [] { return static_cast<int32_t>(KeyValidUnsignedInt); });
+    SetKeyFilterMode(*txtAddCVarMix, [] { return static_cast<int32_t>(KeyValidYesNo); });
 
     CellEditorWiring wiring;
     wiring.Mode = [] { return static_cast<int32_t>(KeyValidSignedReal); };
@@ -504,10 +507,22 @@ int32_t frmAddCVar::CheckNewCVarNUDOK() {
 
 int32_t frmAddCVar::CheckStarredCells(int32_t col) {
     QxFlexGrid& g = *msgAddCVar;
-    // A typed number beyond the number limit, in any row, gives the limit's message.
+    auto starred = [&g](int32_t row) { return g.TextMatrix(row, 0).contains(QLatin1Char('*')); };
+    // In any row, a number beyond the number limit gives the limit's
+    // message.  Outside the simplex a text that is no number (other than
+    // "--" or nothing: no value) gives message 13, rather than the trial
+    // silently getting no value; a simplex row's own check follows.
     for (int32_t row = 2; row < g.Rows(); ++row) {
+        const QString text = g.TextMatrix(row, col);
         double value = 0.0;
-        if (CellNumber(g.TextMatrix(row, col), value) && RefusedBeyondLimit(value)) {
+        bool refused = false;
+        if (CellNumber(text, value)) {
+            refused = RefusedBeyondLimit(value);
+        } else if (!text.isEmpty() && text != QLatin1String(NoValueText) && !starred(row)) {
+            QuendrixMessage(13);
+            refused = true;
+        }
+        if (refused) {
             g.SetCurrentCell(row, col);
             return 0;
         }
@@ -516,7 +531,7 @@ int32_t frmAddCVar::CheckStarredCells(int32_t col) {
     for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s)
         if (Eng.ProjStatus.CVarInUse[s] == 1) inUse.push_back(ColOfSlot(s));
     for (int32_t row = 2; row < g.Rows(); ++row) {
-        if (!g.TextMatrix(row, 0).contains(QLatin1Char('*'))) continue;
+        if (!starred(row)) continue;
         // The added variable's cell, then the locked cells of the variables
         // in use ("--" where the trial has no value); an open mixture cell is
         // the mixture check's.

@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
@@ -187,6 +188,25 @@ void GiveFocus(QWidget* w) {
     w->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), w);
+}
+
+void PutChartPictureOnClipboard() {
+    QxChart2D chart;
+    chart.resize(200, 150);
+    chart.SetNumPoints(2);
+    chart.SetX(1, 1);
+    chart.SetY(1, 1);
+    chart.SetX(2, 2);
+    chart.SetY(2, 4);
+    ASSERT_TRUE(chart.CopyToClipboard(1));
+    const QClipboard& clip = *QApplication::clipboard();
+    ASSERT_FALSE(clip.image().isNull());
+    ASSERT_TRUE(clip.text().isEmpty());
+}
+
+std::vector<QString> ForeignNumberTexts() {
+    return {QStringLiteral("0.1\uFF15"), QStringLiteral("0.1\u0665"), QStringLiteral("\uFF10.\uFF15"),
+            QStringLiteral("\u0645\u0631\u062D\u0628\u0627"), QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442")};
 }
 
 std::string ChildWindowKind(const QWidget* w) {

@@ -84,6 +84,15 @@ void TypeText(QWidget* w, const QString& text);
 // Gives `w` the keyboard focus (the test fails when it does not take it).
 void GiveFocus(QWidget* w);
 
+// Leaves the system clipboard as Edit > Copy of a chart does: a picture of a
+// chart control and no text.
+void PutChartPictureOnClipboard();
+
+// Pasted texts that no number cell takes: digits outside the code page
+// (full-width, Arabic-Indic) in a number, a full-width number, an Arabic and
+// a Cyrillic word.
+std::vector<QString> ForeignNumberTexts();
+
 // The kind of a child window: "database", "current trial", "chart", "other",
 // or "none" for no window.
 std::string ChildWindowKind(const QWidget* w);

@@ -67,7 +67,8 @@ TEST_F(EditDatabaseCommit, CompletenessOfTheSimplexRows) {
         {"empty response of an impossible vertex", {4, 3, ""}, 2, {}, {0, 0}},
         {"no value in a response of a vertex", {4, 3, "--"}, -1, {}, {0, 0}},
         {"empty setting of another trial", {5, 1, ""}, -1, {}, {0, 0}},
-        {"empty response of another trial", {5, 3, ""}, -1, {}, {0, 0}},
+        // A trial with responses would lose them all: refused in every row.
+        {"empty response of another trial", {5, 3, ""}, -1, {201}, {5, 3}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -99,6 +100,27 @@ TEST_F(EditDatabaseCommit, CompletenessOfTheSimplexRows) {
     EXPECT_EQ(Eng.MainDbaseList[2].CurrMemb, -1.0);
     EXPECT_EQ(Eng.MainDbaseList[2].UsedMemb, 0.4);
     EXPECT_TRUE(host.Errors.empty());
+}
+
+// A trial without responses (one the remove sequence left behind) shows empty
+// response cells; left so, they keep it as it was instead of making it
+// impossible, while its settings are written back.
+TEST_F(EditDatabaseCommit, ATrialWithoutResponsesKeepsItsState) {
+    WorkedExampleAfterFirstMove(70);
+    TrialRec& t = Eng.MainDbaseList[3];
+    t.Evaluated = 0;
+    t.UsedMemb = t.CurrMemb = 0.0;
+    const TrialRec was = t;
+    ScriptedDialogs dialogs;
+    Open();
+    ASSERT_EQ(dlg->msgEditDbase->TextMatrix(5, 3), "");
+    Commit({{5, 1, "12"}});
+    ASSERT_TRUE(Closed());
+    EXPECT_TRUE(dialogs.Boxes.empty());
+    EXPECT_EQ(t.Impossible, 0);
+    EXPECT_EQ(t.RVarVal, was.RVarVal);
+    EXPECT_EQ(t.CVarVal[0], 12.0);
+    EXPECT_EQ(t.Evaluated, 0);
 }
 
 // A text that is no number (typed or pasted) is refused before anything is

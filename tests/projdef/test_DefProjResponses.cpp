@@ -43,7 +43,8 @@ TEST_F(DefProjResponses, InfluenceEchoes) {
         {[&] { d.hsbRVarNumDefInfluence->setValue(45); }, "0.45", 45, "User Defined", 4, 0.45},
         {[&] { Type(d.txtRVarNumDefInfluence, "0.330"); }, "0.330", 33, "Low", 3, 0.33},
         {[&] { Type(d.txtRVarNumDefInfluence, ""); }, "", 33, "Low", 3, 0.33},  // empty stores nothing
-        {[&] { Paste(d.txtRVarNumDefInfluence, "-2"); }, "0", 0, "User Defined", 4, 0.0},
+        // A minus sign cannot be typed here: the paste is refused whole.
+        {[&] { Paste(d.txtRVarNumDefInfluence, "-2"); }, "", 33, "Low", 3, 0.33},
     };
     for (const auto& s : steps) {
         s.act();

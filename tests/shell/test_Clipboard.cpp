@@ -213,9 +213,10 @@ INSTANTIATE_TEST_SUITE_P(KindByCommand, ClipboardMatrix, ::testing::ValuesIn(kCa
 // Pasting into a selection larger than the text: cells the text does not reach keep theirs.
 struct PasteCase {
     const char* Name;
-    const char* Text;
-    int R2, C2;  // selection (1, 1) .. (R2, C2)
+    const char* Text;  // "": a clipboard that holds a picture only
+    int R2, C2;        // selection (1, 1) .. (R2, C2)
     const char* After;
+    int Beeps = 0;
 };
 const PasteCase kPastes[] = {
     {"IntoOneCellOnlyFirst", "a\tb\rc\td", 1, 1, "a,12,13;21,22,23;31,32,33;41,42,43;"},
@@ -224,7 +225,7 @@ const PasteCase kPastes[] = {
     {"TrailingCrLfEndsLastRow", "a\tb\r\nc\td\r\n", 3, 3, "a,b,13;c,d,23;31,32,33;41,42,43;"},
     {"EmptyRowInsideKept", "a\r\rc", 3, 1, "a,12,13;,22,23;c,32,33;41,42,43;"},
     {"BeyondSelectionDropped", "a\tb\tc\rd\te\tf\rg", 2, 2, "a,b,13;d,e,23;31,32,33;41,42,43;"},
-    {"NoTextEmptiesFirstCell", "", 2, 2, ",12,13;21,22,23;31,32,33;41,42,43;"},
+    {"NoTextChangesNothing", "", 2, 2, "11,12,13;21,22,23;31,32,33;41,42,43;", 1},
 };
 void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.Name; }
 class GridPaste : public Clipboard, public ::testing::WithParamInterface<PasteCase> {};
@@ -232,13 +233,17 @@ class GridPaste : public Clipboard, public ::testing::WithParamInterface<PasteCa
 TEST_P(GridPaste, FillsFromTopLeft) {
     const PasteCase& k = GetParam();
     Focus(bench->grid);
-    if (*k.Text)
+    if (*k.Text) {
         QApplication::clipboard()->setText(QString::fromUtf8(k.Text));
-    else
-        QApplication::clipboard()->clear();
+    } else {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QApplication::clipboard()->setImage(picture);
+    }
     Select(*bench->grid, 1, 1, k.R2, k.C2);
     DoPaste();
     EXPECT_EQ(bench->GridTexts().toStdString(), std::string(k.After));
+    EXPECT_EQ(dialogs.Beeps, k.Beeps);
 }
 INSTANTIATE_TEST_SUITE_P(Texts, GridPaste, ::testing::ValuesIn(kPastes),
                          [](const ::testing::TestParamInfo<PasteCase>& i) { return std::string(i.param.Name); });
