@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 #include <array>
@@ -229,6 +230,51 @@ TEST_F(PasteByKeyFilter, PictureOnlyClipboardChangesNothing) {
         DoPaste();
         EXPECT_EQ(box.text(), kBefore[i]);
         EXPECT_EQ(dialogs.Beeps, 2);
+    }
+}
+
+// The paste keys with a clipboard that holds only a picture: no text field of
+// any dialog loses its selected text, the program's filtered boxes and a plain
+// line edit alike; each key beeps once.
+TEST_F(PasteByKeyFilter, PasteKeysWithAPictureOnlyClipboardChangeNoField) {
+    QLineEdit plain(bench.get());
+    bench->layout()->addWidget(&plain);
+    plain.show();
+    QWidget* fields[] = {bench->boxes[0], bench->boxes[1], &plain};
+    const QKeyCombination keys[] = {Qt::ControlModifier | Qt::Key_V, Qt::ShiftModifier | Qt::Key_Insert};
+    for (QWidget* field : fields) {
+        auto* box = static_cast<QLineEdit*>(field);
+        for (const QKeyCombination key : keys) {
+            SCOPED_TRACE(field->metaObject()->className() + std::string(" key ") + std::to_string(key.toCombined()));
+            box->setText("12");
+            test::PutChartPictureOnClipboard();
+            test::GiveFocus(box);
+            box->selectAll();
+            dialogs.Beeps = 0;
+            QTest::keyClick(box, key.key(), key.keyboardModifiers());
+            EXPECT_EQ(box->text(), "12");
+            EXPECT_EQ(dialogs.Beeps, 1);
+        }
+    }
+}
+
+// An access key that no control takes types nothing into any text field, a
+// plain line edit of a dialog of Qt's own included.
+TEST_F(PasteByKeyFilter, AnAccessKeyNoControlTakesTypesNothing) {
+    QLineEdit plain(bench.get());
+    bench->layout()->addWidget(&plain);
+    plain.show();
+    QLineEdit* fields[] = {bench->boxes[0], &plain};
+    for (QLineEdit* box : fields) {
+        SCOPED_TRACE(box->metaObject()->className());
+        box->setText("ab");
+        test::GiveFocus(box);
+        box->end(false);
+        QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
+        QTest::keyClick(box, Qt::Key_L, Qt::AltModifier | Qt::ShiftModifier);
+        EXPECT_EQ(box->text(), "ab");
+        QTest::keyClick(box, Qt::Key_C);
+        EXPECT_EQ(box->text(), "abc");
     }
 }
 
