@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <functional>
 
 #include "FileTestSupport.h"
@@ -124,6 +125,16 @@ protected:
         return "The last save of the project " + PathIn(name) +
                " was interrupted before it was complete. The project file and its chart files were put back as "
                "they were before that save.\r\n";
+    }
+
+    // The message of a save whose files were left as they are, one line per file.
+    std::string LeftAsTheyAreText(const std::string& name, const std::vector<std::string>& lines) const {
+        std::string text = "The last save of the project " + PathIn(name) +
+                           " was interrupted before it was complete, and not all of its files can be told apart and "
+                           "put back as they were before that save. None of them was changed or removed; the next "
+                           "open looks at them again:";
+        for (const std::string& l : lines) text += "\r\n" + l;
+        return text + "\r\n";
     }
 
     Files oldSet, newSet, others;
@@ -243,32 +254,61 @@ TEST_F(KilledSave, ASaveUnderANewNameIsUndoneFromEitherName) {
 }
 
 // Where a file cannot be put back, the user is told which file is of which
-// save, the rest are put back, and the next open tries again.
+// save, and the next open tries again.  A kept file that no longer holds the
+// file from before the save is never put back: nothing of that save is
+// changed.  A put back that the system refuses leaves that file, the others
+// are put back.
 TEST_F(KilledSave, AFileThatCannotBePutBackIsNamedAndTriedAgain) {
-    ResetFolder(Joined(oldSet, others));
-    NewProject("p.qdp");
-    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
-    const QString kept = SaveFileOf("pch0.oc2", "old");
-    ASSERT_FALSE(kept.isEmpty());
-    ASSERT_TRUE(QFile::remove(kept));
-    ASSERT_TRUE(QDir().mkdir(kept));  // a rename of a folder onto a file fails
-    EXPECT_EQ(Open("p.qdp"), "old");
-    EXPECT_EQ(HostRec.Texts,
-              std::vector<std::string>{"The last save of the project " + PathIn("p.qdp") +
-                                       " was interrupted before it was complete, and not all of its files could be "
-                                       "put back as they were before that save:\r\nThe file " +
-                                       PathIn("pch0.oc2") +
-                                       " is still the one of the interrupted save; the file from before it is kept "
-                                       "as " +
-                                       kept.toStdString() + " (Not a directory).\r\n"});
-    EXPECT_EQ(ReadAll(Dir.filePath("pch0.oc2")), newSet["pch0.oc2"]);
-    EXPECT_FALSE(QFile::exists(Dir.filePath("pch1.oc2")));  // the others were put back
-
-    ASSERT_TRUE(QDir().rmdir(kept));
-    WriteAll(kept, oldSet["pch0.oc2"]);
-    EXPECT_EQ(Open("p.qdp"), "old");
-    EXPECT_EQ(HostRec.Texts, std::vector{PutBackText("p.qdp")});
-    EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others));
+    for (const bool keptIsFolder : {true, false}) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+        const QString kept = SaveFileOf("pch0.oc2", "old");
+        const QString written1 = SaveFileOf("pch1.oc2", "tmp"), written2 = SaveFileOf("p.qdp", "tmp");
+        ASSERT_FALSE(kept.isEmpty());
+        if (keptIsFolder) {
+            ASSERT_TRUE(QFile::remove(kept));
+            ASSERT_TRUE(QDir().mkdir(kept));
+        } else {
+            FileSeams.FailRename = [this](const std::string& p) { return p == PathIn("pch0.oc2") ? EIO : 0; };
+        }
+        const Files before = FolderContents(Dir.path());
+        EXPECT_EQ(Open("p.qdp"), "old");
+        FileSeams = {};
+        if (keptIsFolder) {
+            EXPECT_EQ(HostRec.Texts,
+                      std::vector{LeftAsTheyAreText(
+                          "p.qdp", {"The file " + PathIn("pch0.oc2") +
+                                        " is the one that the interrupted save wrote; the one from before that save "
+                                        "was kept as " +
+                                        kept.toStdString() + ", which no longer holds it.",
+                                    "The file " + PathIn("pch1.oc2") +
+                                        " was not there before that save and is not there now; the interrupted "
+                                        "save's file for it is " +
+                                        written1.toStdString() + ".",
+                                    "The file " + PathIn("p.qdp") +
+                                        " is the one from before that save; the interrupted save's file for it is " +
+                                        written2.toStdString() + "."})});
+            EXPECT_EQ(FolderContents(Dir.path()), before);
+            ASSERT_TRUE(QDir().rmdir(kept));
+            WriteAll(kept, oldSet["pch0.oc2"]);
+        } else {
+            EXPECT_EQ(HostRec.Texts,
+                      std::vector<std::string>{
+                          "The last save of the project " + PathIn("p.qdp") +
+                          " was interrupted before it was complete, and not all of its files could be put back as "
+                          "they were before that save:\r\nThe file " +
+                          PathIn("pch0.oc2") +
+                          " is still the one of the interrupted save; the file from before it is kept as " +
+                          kept.toStdString() + " (Input/output error).\r\n"});
+            EXPECT_EQ(ReadAll(Dir.filePath("pch0.oc2")), newSet["pch0.oc2"]);
+            EXPECT_FALSE(QFile::exists(Dir.filePath("pch1.oc2")));  // the others were put back
+            EXPECT_EQ(ReadAll(Dir.filePath("p.qdp")), oldSet["p.qdp"]);
+        }
+        EXPECT_EQ(Open("p.qdp"), "old");
+        EXPECT_EQ(HostRec.Texts, std::vector{PutBackText("p.qdp")});
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others));
+    }
 }
 
 // Another copy of the program saving the same project: its files are left
