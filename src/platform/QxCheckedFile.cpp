@@ -453,12 +453,13 @@ std::string PutBack(const JournalEntry& e, const Look& l) {
     return l.Target == SavedFileIs::New ? RemoveNamed(e.Target) : std::string();
 }
 
-// The save's new file not yet in place, where it is still there as written.
+// The save's new file not yet in place, where it is still there as written
+// (by its bytes; for a journal of the first format, by its name and size).
 std::string WrittenOf(const JournalEntry& e) {
     SavedFileIs is = SavedFileIs::Unknown;
     if (!e.NewDigest.isEmpty())
         is = ByBytes(e.Temp, e);
-    else if (const FileIdentity t = IdentityOf(e.Temp); t.Exists && t.Device == e.New.Device && t.Inode == e.New.Inode)
+    else if (const FileIdentity t = IdentityOf(e.Temp); t.Exists && t.Size == e.New.Size)
         is = SavedFileIs::New;
     return is == SavedFileIs::New || is == SavedFileIs::Old ? e.Temp.toStdString() : std::string();
 }
