@@ -221,8 +221,8 @@ QStringList SaveFilesIn(const QString& dir) {
 
 // --- what tells the new file and the old one apart --------------------------------
 
-// A file that cannot be stat'ed because nothing is there (not a dangling
-// link, a folder on the way, a refused look).
+// Nothing of that name, not even a link that leads nowhere (false also when
+// the system refused to look).
 bool NothingAt(const QString& path) {
 #ifdef Q_OS_UNIX
     struct stat st {};
@@ -407,9 +407,9 @@ SavedFileIs TargetByIdentity(const JournalEntry& e) {
     const FileIdentity kept = IdentityOf(e.Kept);
     if (!kept.Exists || kept.Size != now.Size) return SavedFileIs::Unknown;
     // The old file and its hard link, or a copy of it byte for byte.
-    const bool same = (kept.Device == now.Device && kept.Inode == now.Inode) ||
-                      (!DigestOf(e.Kept).isEmpty() && DigestOf(e.Kept) == DigestOf(e.Target));
-    return same ? SavedFileIs::Old : SavedFileIs::Unknown;
+    if (kept.Device == now.Device && kept.Inode == now.Inode) return SavedFileIs::Old;
+    const QByteArray keptDigest = DigestOf(e.Kept);
+    return !keptDigest.isEmpty() && keptDigest == DigestOf(e.Target) ? SavedFileIs::Old : SavedFileIs::Unknown;
 }
 
 struct Look {

@@ -246,7 +246,8 @@ struct InterruptedSave {
 // never began to put files in place has its temporary and kept files
 // removed.  A save under way in another copy of the program is left alone.
 // Safe to run at any time and again after a kill.  Returns the saves that
-// were interrupted: those of `owner` and the undone ones of other projects.
+// were interrupted: those of `owner`, and those of other projects that had
+// begun to put files in place.
 // Their journals stay until ClearInterruptedSaves, so that a kill before the
 // user was told finds them again.
 std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner);
