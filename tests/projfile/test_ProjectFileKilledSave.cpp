@@ -528,7 +528,7 @@ TEST_F(KilledSave, AnOpenKilledWhilePuttingASaveRightLeavesTheTellingToTheNextOp
         if (c.at) {
             ASSERT_TRUE(EndedAt(*c.at, c.nth, open)) << c.what;
         } else {
-            ASSERT_TRUE(EndedAt(SaveStep::Cleared, 1, [&] {
+            ASSERT_TRUE(EndedAt(SaveStep::Committed, 1, [&] {  // a step an open never reaches: only the message ends it
                 DiesOnMessage dies;
                 open();
             })) << c.what;
