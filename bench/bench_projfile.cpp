@@ -1,5 +1,6 @@
 // Writing and reading a project with 15 control variables and 15 responses
-// at 10,000 and 100,000 trials: the whole save and open, the encoding and
+// at 10,000 and 100,000 trials: the whole save (again, and the first after an
+// open) and open, the encoding and
 // decoding alone, the rules of a valid project that a save checks before
 // it writes, and as the yardstick for the save, writing the same
 // bytes to a new file with fdatasync.
@@ -79,6 +80,21 @@ void BM_SaveProjectFile(benchmark::State& state) {
     state.counters["file_MB"] = f.FileMB();
 }
 BENCHMARK(BM_SaveProjectFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The first save after an open: the old files were not written by this run
+// of the program, so the save reads them once to tell them apart later.
+void BM_SaveProjectFileAfterOpen(benchmark::State& state) {
+    BenchFile f(static_cast<int32_t>(state.range(0)));
+    SaveProjectFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!OpenProjectFile()) state.SkipWithError("open failed");
+        state.ResumeTiming();
+        if (!SaveProjectFile()) state.SkipWithError("save failed");
+    }
+    state.counters["file_MB"] = f.FileMB();
+}
+BENCHMARK(BM_SaveProjectFileAfterOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The yardstick of the save: the same bytes written to a new file in one
 // piece, made durable with fdatasync, and renamed over the old one.

@@ -6,17 +6,20 @@
 //   faultrun_save make <dir>      the project saved once as <dir>/work/p.qdp,
 //                                 with an interrupted save of another project
 //                                 and files of a user's that look alike beside it
-//   faultrun_save round <dir> <n> opens <dir>/work/p.qdp, says "opened" and
-//                                 waits for a line on stdin; then keeps the
+//   faultrun_save round <dir> <n> [<work>]
+//                                 opens <work>/p.qdp (<work> is <dir>/work
+//                                 unless the folder was moved), says "opened"
+//                                 and waits for a line on stdin; then keeps the
 //                                 files as they are in <dir>/old, changes the
 //                                 project, saves it whole into <dir>/new (the
 //                                 set a finished save gives), says "saving",
-//                                 saves it into <dir>/work and says "saved <ms>"
+//                                 saves it into <work> and says "saved <ms>"
 //
 // Each step of a save and of an undo is said on stdout ("step <step>") and
 // followed by a pause of QX_FAULTRUN_PAUSE_MS milliseconds (default 3), so
 // that a kill can fall between any two of them; a message box is said
-// ("message <text>") and answered OK.
+// ("message <text>") and answered OK once a line comes on stdin, so that a
+// kill can fall while it is shown.
 #include <unistd.h>
 #include <QApplication>
 #include <QDir>
@@ -55,6 +58,7 @@ const char* StepName(SaveStep s) {
     case SaveStep::Renamed: return "renamed";
     case SaveStep::Committed: return "committed";
     case SaveStep::PutBack: return "putback";
+    case SaveStep::Cleared: return "cleared";
     }
     return "?";
 }
@@ -75,8 +79,9 @@ bool CopySet(const QString& from, const QString& to) {
 
 // Another project's save killed before its commit (its journal and
 // temporary files), one kept file that an earlier save of it left, and
-// files of the user's that only look like the program's own.
-void PutOthersBeside(const QString& work) {
+// files of the user's that only look like the program's own, some with the
+// project's own tag (`tag`) but named after files that are not the project's.
+void PutOthersBeside(const QString& work, const QString& tag) {
     auto* killed = new CheckedFileSet((work + "/q.qdp").toStdString());  // never committed nor discarded
     killed->Add((work + "/q.qdp").toStdString()).Write("q's project", 11);
     killed->Add((work + "/qch0.oc2").toStdString()).Write("q's chart", 9);
@@ -86,9 +91,11 @@ void PutOthersBeside(const QString& work) {
         QFile f(work + "/" + kept);
         if (f.open(QIODevice::WriteOnly)) f.write("q's kept file");
     }
-    for (const char* name : {"p.qdp.1a2b3c4d.tmp", "p.qdp.qx00000000-00000000.tmp", "pch0.oc2.old", "p.qdp.bak"}) {
+    for (const QString& name : {QStringLiteral("p.qdp.1a2b3c4d.tmp"), QStringLiteral("p.qdp.qx00000000-00000000.tmp"),
+                                QStringLiteral("pch0.oc2.old"), QStringLiteral("p.qdp.bak"),
+                                "notes.txt.qx" + tag + "-0000beef.tmp", "pch9.oc2.qx" + tag + "-0000beef.old"}) {
         QFile f(work + "/" + name);
-        if (f.open(QIODevice::WriteOnly)) f.write(name);
+        if (f.open(QIODevice::WriteOnly)) f.write(name.toUtf8());
     }
 }
 
@@ -103,13 +110,19 @@ int Make(const QString& dir) {
     CreateChart(ChartLine, {Eng.NoOfCVar + 1});             // the second response
     QApplication::processEvents();
     QDir().mkpath(dir + "/work");
-    if (!UsePath(dir + "/work/p.qdp") || !SaveProjectFile()) return 1;
-    PutOthersBeside(dir + "/work");
+    QString tag;  // the project's, as its save's journal is named
+    FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+        const QStringList journals = QDir(dir + "/work").entryList({"p.qdp.qx*-*.jnl"});
+        if (s == SaveStep::Written && journals.size() == 1) tag = journals[0].mid(8, 8);
+    };
+    if (!UsePath(dir + "/work/p.qdp") || !SaveProjectFile() || tag.isEmpty()) return 1;
+    FileSeams.AtStep = nullptr;
+    PutOthersBeside(dir + "/work", tag);
     std::fflush(stdout);
     ::_exit(0);  // as it is: the other project's save stays interrupted
 }
 
-int Round(const QString& dir, int round) {
+int Round(const QString& dir, int round, const QString& work) {
     Program program;
     QApplication::processEvents();
     const int pauseMs = std::getenv("QX_FAULTRUN_PAUSE_MS") ? std::atoi(std::getenv("QX_FAULTRUN_PAUSE_MS")) : 3;
@@ -123,11 +136,13 @@ int Round(const QString& dir, int round) {
         for (char& c : text)
             if (c == '\r' || c == '\n') c = ' ';
         Say("message " + text);
+        std::string answer;
+        std::getline(std::cin, answer);
         return int32_t{AnswerOK};
     };
 
     Say("opening");
-    if (!OpenProjectFileAt((dir + "/work/p.qdp").toStdString())) return 1;
+    if (!OpenProjectFileAt((work + "/p.qdp").toStdString())) return 1;
     QApplication::processEvents();
     Say("opened " + Eng.BasicInfo.ProjNotes + " charts " + std::to_string(Eng.MdiWinInfo.NoOfChartWin));
     std::string go;
@@ -135,7 +150,7 @@ int Round(const QString& dir, int round) {
 
     QDir().mkpath(dir + "/old");
     QDir().mkpath(dir + "/new");
-    if (!CopySet(dir + "/work", dir + "/old")) return 1;
+    if (!CopySet(work, dir + "/old")) return 1;
     // A change that every file of the set shows, another in every round
     // (the files before a save may be those of any earlier round).
     TrialRec& t = Eng.MainDbaseList[Eng.MainDbaseList.UBound()];
@@ -151,7 +166,7 @@ int Round(const QString& dir, int round) {
     for (const char* name : kSetFiles) QFile::remove(dir + "/new/" + name);
     if (!UsePath(dir + "/new/p.qdp") || !SaveProjectFile()) return 1;
     FileSeams.AtStep = sayStep;
-    if (!UsePath(dir + "/work/p.qdp")) return 1;
+    if (!UsePath(work + "/p.qdp")) return 1;
     Say("saving");
     QElapsedTimer clock;
     clock.start();
@@ -165,14 +180,16 @@ int Round(const QString& dir, int round) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s make <dir> | round <dir> <n>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s make <dir> | round <dir> <n> [<work>]\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
     const std::string command = argv[1];
     const QString dir = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
     if (command == "make") return Make(dir);
-    if (command == "round" && argc > 3) return Round(dir, std::atoi(argv[3]));
+    if (command == "round" && argc > 3)
+        return Round(dir, std::atoi(argv[3]),
+                     argc > 4 ? QDir(QString::fromLocal8Bit(argv[4])).absolutePath() : dir + "/work");
     std::fprintf(stderr, "unknown command %s\n", argv[1]);
     return 2;
 }

@@ -5,8 +5,16 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
+
+#ifdef QX_HAVE_LIBCRYPTO
+#include <openssl/evp.h>
+#else
+#include <QCryptographicHash>
+#endif
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -21,6 +29,44 @@
 namespace quendrix {
 
 CheckedFileSeams FileSeams;
+
+// The SHA-256 of bytes handed over piece by piece.  The system's crypto
+// library computes it many times faster than Qt's own code where the
+// processor has instructions for it (a large project's save hashes tens of
+// megabytes); both give the same digest.
+struct ContentHash {
+#ifdef QX_HAVE_LIBCRYPTO
+    ContentHash() : ctx(EVP_MD_CTX_new()) {
+        if (ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) != 1) {
+            EVP_MD_CTX_free(ctx);
+            ctx = nullptr;
+        }
+    }
+    ~ContentHash() { EVP_MD_CTX_free(ctx); }
+    ContentHash(const ContentHash&) = delete;
+    ContentHash& operator=(const ContentHash&) = delete;
+    void Add(const char* data, size_t size) {
+        if (ctx && EVP_DigestUpdate(ctx, data, size) != 1) {
+            EVP_MD_CTX_free(ctx);
+            ctx = nullptr;
+        }
+    }
+    // The digest in hex; empty when the library failed.  Ends the hash.
+    QByteArray Hex() {
+        unsigned char md[EVP_MAX_MD_SIZE];
+        unsigned int n = 0;
+        const bool ok = ctx && EVP_DigestFinal_ex(ctx, md, &n) == 1;
+        EVP_MD_CTX_free(ctx);
+        ctx = nullptr;
+        return ok ? QByteArray(reinterpret_cast<const char*>(md), static_cast<qsizetype>(n)).toHex() : QByteArray();
+    }
+    EVP_MD_CTX* ctx;
+#else
+    void Add(const char* data, size_t size) { hash.addData(QByteArrayView(data, static_cast<qsizetype>(size))); }
+    QByteArray Hex() { return hash.result().toHex(); }
+    QCryptographicHash hash{QCryptographicHash::Sha256};
+#endif
+};
 
 namespace {
 
@@ -173,17 +219,69 @@ QStringList SaveFilesIn(const QString& dir) {
                                QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
+// --- what tells the new file and the old one apart --------------------------------
+
+// Nothing of that name, not even a link that leads nowhere (false also when
+// the system refused to look).
+bool NothingAt(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    return ::lstat(Native(path).constData(), &st) != 0 && errno == ENOENT;
+#else
+    return !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+#endif
+}
+
+// The SHA-256 (hex) of the bytes of the regular file at `path`; empty when
+// it cannot be read.
+QByteArray DigestOfFile(const QString& path) {
+    QFile file;
+    qint64 size = 0;
+    if (OpenRegularFile(path, file, size).Kind != PathKind::Regular) return {};
+    ContentHash hash;
+    QByteArray buffer(qsizetype{1} << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(buffer.data(), buffer.size());
+        if (n < 0) return {};
+        if (n == 0) return hash.Hex();
+        hash.Add(buffer.constData(), static_cast<size_t>(n));
+    }
+}
+
+// The files that the last commit put in place with the digests of their
+// bytes: the old files of the next save, which need not be read again while
+// they are who they were then (a write changes the size or the time of the
+// last change).
+std::vector<std::pair<FileIdentity, QByteArray>>& PlacedDigests() {
+    static std::vector<std::pair<FileIdentity, QByteArray>> placed;
+    return placed;
+}
+
+QByteArray DigestOf(const QString& path) {
+    const FileIdentity id = IdentityOf(path);
+    if (!id.Exists) return {};
+    if (id.Inode != 0)  // who a file is needs its inode
+        for (const auto& [known, digest] : PlacedDigests())
+            if (known == id) return digest;
+    return DigestOfFile(path);
+}
+
 // --- the journal ---------------------------------------------------------------
 
 // One file of a set as its journal records it (absolute paths).
 struct JournalEntry {
     QString Target;
     QString Temp;
-    QString Kept;  // "" when nothing stood at the target
-    FileIdentity New;
+    QString Kept;          // "" when nothing stood at the target
+    FileIdentity New;      // device, inode and size of the new file
+    QByteArray NewDigest;  // SHA-256 of its bytes (hex); empty in a journal of the first format
+    int64_t OldSize = -1;  // of the kept old file
+    QByteArray OldDigest;
 };
 
-constexpr char kJournalFirstLine[] = "Quendrix save journal 1";
+// The first format recorded the new file's device, inode and size only.
+constexpr char kJournalFirstLineV1[] = "Quendrix save journal 1";
+constexpr char kJournalFirstLine[] = "Quendrix save journal 2";
 constexpr qint64 kMaxJournalBytes = qint64{16} << 20;
 
 uint64_t TextHash(const QByteArray& bytes) {
@@ -200,16 +298,20 @@ QByteArray JournalPath(const QDir& dir, const QString& path) {
 }
 
 // The journal's text: one line per file (paths relative to the journal's
-// folder), closed by a line with the count and a checksum of all before it.
+// folder, so that a copy of the folder finds its own files), closed by a
+// line with the count and a checksum of all before it.
 QByteArray JournalText(const QString& journal, const std::vector<JournalEntry>& entries) {
     const QDir dir = QFileInfo(journal).absoluteDir();
     QByteArray text = QByteArray(kJournalFirstLine) + '\n';
     for (const JournalEntry& e : entries) {
+        const bool kept = !e.Kept.isEmpty();
         text += JournalPath(dir, e.Target) + '\t' + JournalPath(dir, e.Temp) + '\t' +
-                (e.Kept.isEmpty() ? QByteArray("-") : JournalPath(dir, e.Kept)) + '\t' +
+                (kept ? JournalPath(dir, e.Kept) : QByteArray("-")) + '\t' +
                 QByteArray::number(static_cast<qulonglong>(e.New.Device)) + '\t' +
                 QByteArray::number(static_cast<qulonglong>(e.New.Inode)) + '\t' +
-                QByteArray::number(static_cast<qlonglong>(e.New.Size)) + '\n';
+                QByteArray::number(static_cast<qlonglong>(e.New.Size)) + '\t' + e.NewDigest + '\t' +
+                (kept ? QByteArray::number(static_cast<qlonglong>(e.OldSize)) : QByteArray("-")) + '\t' +
+                (kept ? e.OldDigest : QByteArray("-")) + '\n';
     }
     return text + "end " + QByteArray::number(static_cast<qulonglong>(entries.size())) + ' ' +
            QByteArray::number(static_cast<qulonglong>(TextHash(text)), 16) + '\n';
@@ -221,6 +323,11 @@ bool NamedAfter(const QString& path, const QString& target, const QString& tag, 
     const QFileInfo p(path), t(target);
     return ParseSaveFileName(p.fileName(), n) && n.Base == t.fileName() && n.Tag == tag &&
            n.Kind == QLatin1String(kind) && p.absolutePath() == t.absolutePath();
+}
+
+bool IsDigest(const QByteArray& field) {
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+    return hex.match(QString::fromLatin1(field)).hasMatch();
 }
 
 // The files of a complete journal; false for a journal that a kill cut short
@@ -237,22 +344,32 @@ bool ReadJournal(const QByteArray& text, const QString& journal, const QString& 
     lines.removeLast();  // after the body's last line break
     bool ok = false;
     if (end.size() != 3 || end[1].toULongLong(&ok) != static_cast<qulonglong>(lines.size() - 1) || !ok ||
-        end[2] != QByteArray::number(static_cast<qulonglong>(TextHash(body)), 16) || lines.isEmpty() ||
-        lines[0] != kJournalFirstLine)
+        end[2] != QByteArray::number(static_cast<qulonglong>(TextHash(body)), 16) || lines.isEmpty())
         return false;
+    const bool hashed = lines[0] == kJournalFirstLine;
+    if (!hashed && lines[0] != kJournalFirstLineV1) return false;
     const QDir dir = QFileInfo(journal).absoluteDir();
     auto path = [&](const QByteArray& field) {
         return QDir::cleanPath(dir.absoluteFilePath(QString::fromUtf8(QByteArray::fromPercentEncoding(field))));
     };
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> f = lines[i].split('\t');
-        if (f.size() != 6) return false;
+        if (f.size() != (hashed ? 9 : 6)) return false;
         JournalEntry e;
         e.Target = path(f[0]);
         e.Temp = path(f[1]);
         if (f[2] != "-") e.Kept = path(f[2]);
         bool d = false, n = false, z = false;
         e.New = {true, f[3].toULongLong(&d), f[4].toULongLong(&n), f[5].toLongLong(&z), 0};
+        if (hashed) {
+            e.NewDigest = f[6];
+            bool o = e.Kept.isEmpty();
+            if (!o) e.OldSize = f[7].toLongLong(&o);
+            if (!e.Kept.isEmpty()) e.OldDigest = f[8];
+            if (!o || !IsDigest(e.NewDigest) ||
+                (e.Kept.isEmpty() ? f[7] != "-" || f[8] != "-" : !IsDigest(e.OldDigest)))
+                return false;
+        }
         // Only files named after their target, beside it, are ever renamed or removed.
         if (!d || !n || !z || !NamedAfter(e.Temp, e.Target, tag, "tmp") ||
             (!e.Kept.isEmpty() && !NamedAfter(e.Kept, e.Target, tag, "old")))
@@ -262,28 +379,131 @@ bool ReadJournal(const QByteArray& text, const QString& journal, const QString& 
     return true;
 }
 
-// Makes one file of an interrupted save what it was before that save; false
-// (with the reason) when it cannot.  Only a target that is still the file
-// the save put there is touched, so that running it again, or after someone
-// replaced the file, changes nothing more.
-bool PutBack(const JournalEntry& e, InterruptedSave::Problem& problem) {
+// --- an interrupted save, file by file ------------------------------------------
+
+// What the file at `path` is for the save of `e`, by its bytes.  Old before
+// New: where the new bytes are the old ones, the file is as before that save.
+SavedFileIs ByBytes(const QString& path, const JournalEntry& e) {
+    const FileIdentity now = IdentityOf(path);
+    if (!now.Exists) return NothingAt(path) ? SavedFileIs::Missing : SavedFileIs::Unknown;
+    const bool maybeOld = !e.Kept.isEmpty() && now.Size == e.OldSize;
+    const bool maybeNew = now.Size == e.New.Size;
+    if (!maybeOld && !maybeNew) return SavedFileIs::Unknown;
+    const QByteArray digest = DigestOf(path);
+    if (digest.isEmpty()) return SavedFileIs::Unknown;
+    if (maybeOld && digest == e.OldDigest) return SavedFileIs::Old;
+    if (maybeNew && digest == e.NewDigest) return SavedFileIs::New;
+    return SavedFileIs::Unknown;
+}
+
+// A journal of the first format knows the new file by its device and inode
+// only, which a copy of the folder does not keep: there the new file is
+// Unknown, and the save is left as it is.
+SavedFileIs TargetByIdentity(const JournalEntry& e) {
     const FileIdentity now = IdentityOf(e.Target);
-    const bool stillNew =
-        now.Exists && now.Device == e.New.Device && now.Inode == e.New.Inode && now.Size == e.New.Size;
-    std::string err;
+    if (!now.Exists) return NothingAt(e.Target) ? SavedFileIs::Missing : SavedFileIs::Unknown;
+    if (now.Device == e.New.Device && now.Inode == e.New.Inode && now.Size == e.New.Size) return SavedFileIs::New;
+    if (e.Kept.isEmpty()) return SavedFileIs::Unknown;
+    const FileIdentity kept = IdentityOf(e.Kept);
+    if (!kept.Exists || kept.Size != now.Size) return SavedFileIs::Unknown;
+    // The old file and its hard link, or a copy of it byte for byte.
+    if (kept.Device == now.Device && kept.Inode == now.Inode) return SavedFileIs::Old;
+    const QByteArray keptDigest = DigestOf(e.Kept);
+    return !keptDigest.isEmpty() && keptDigest == DigestOf(e.Target) ? SavedFileIs::Old : SavedFileIs::Unknown;
+}
+
+struct Look {
+    SavedFileIs Target = SavedFileIs::Missing;
+    SavedFileIs Kept = SavedFileIs::Missing;  // Old, Missing or Unknown
+};
+
+Look LookAt(const JournalEntry& e) {
+    const bool hashed = !e.NewDigest.isEmpty();
+    Look l;
+    l.Target = hashed ? ByBytes(e.Target, e) : TargetByIdentity(e);
     if (!e.Kept.isEmpty()) {
-        if (!QFileInfo::exists(e.Kept)) return true;  // put back already
-        if (now.Exists && !stillNew) {                // the old file stands (or someone else's since)
-            RemoveNamed(e.Kept);
-            return true;
-        }
-        err = RenameOver(e.Kept, e.Target);
-    } else if (stillNew) {
-        err = RemoveNamed(e.Target);
+        const SavedFileIs kept =
+            hashed ? ByBytes(e.Kept, e)
+                   : (NothingAt(e.Kept) ? SavedFileIs::Missing
+                                        : (QFileInfo(e.Kept).isFile() ? SavedFileIs::Old : SavedFileIs::Unknown));
+        l.Kept = kept == SavedFileIs::Old || kept == SavedFileIs::Missing ? kept : SavedFileIs::Unknown;
     }
-    if (err.empty()) return true;
-    problem = {e.Target.toStdString(), e.Kept.toStdString(), err};
-    return false;
+    return l;
+}
+
+// The file can be made what it was before that save.
+bool CanPutBack(const JournalEntry& e, const Look& l) {
+    if (e.Kept.isEmpty()) return l.Target == SavedFileIs::New || l.Target == SavedFileIs::Missing;
+    return l.Target == SavedFileIs::Old ||
+           ((l.Target == SavedFileIs::New || l.Target == SavedFileIs::Missing) && l.Kept == SavedFileIs::Old);
+}
+
+// Makes one file of an interrupted save what it was before that save, as
+// CanPutBack allows; "" or what the system said.
+std::string PutBack(const JournalEntry& e, const Look& l) {
+    if (l.Target == SavedFileIs::Old) {
+        if (!e.Kept.isEmpty()) RemoveNamed(e.Kept);  // the old file stands: its second name goes
+        return {};
+    }
+    if (!e.Kept.isEmpty()) {
+        if (FileSeams.FailRename)
+            if (const int err = FileSeams.FailRename(e.Target.toStdString())) return std::strerror(err);
+        return RenameOver(e.Kept, e.Target);
+    }
+    return l.Target == SavedFileIs::New ? RemoveNamed(e.Target) : std::string();
+}
+
+// The save's new file not yet in place, where it is still there as written
+// (by its bytes; for a journal of the first format, by its name and size).
+std::string WrittenOf(const JournalEntry& e) {
+    SavedFileIs is = SavedFileIs::Unknown;
+    if (!e.NewDigest.isEmpty())
+        is = ByBytes(e.Temp, e);
+    else if (const FileIdentity t = IdentityOf(e.Temp); t.Exists && t.Size == e.New.Size)
+        is = SavedFileIs::New;
+    return is == SavedFileIs::New || is == SavedFileIs::Old ? e.Temp.toStdString() : std::string();
+}
+
+// Undoes the save of a complete journal when every one of its files can be
+// made what it was before that save; else changes nothing.  `save` tells
+// what was found and done.
+void UndoSave(const std::vector<JournalEntry>& entries, InterruptedSave& save, QStringList& touched) {
+    std::vector<Look> looks;
+    bool all = true;
+    for (const JournalEntry& e : entries) {
+        looks.push_back(LookAt(e));
+        all = all && CanPutBack(e, looks.back());
+        InterruptedSave::File f;
+        f.Path = e.Target.toStdString();
+        f.Is = looks.back().Target;
+        f.Kept = e.Kept.toStdString();
+        f.KeptIs = looks.back().Kept;
+        save.Files.push_back(f);
+    }
+    if (!all) {
+        save.Result = InterruptedSave::Outcome::Untouched;
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (save.Files[i].Is != SavedFileIs::New) save.Files[i].Written = WrittenOf(entries[i]);
+        return;
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        touched.append(entries[i].Target);
+        if (std::string err = PutBack(entries[i], looks[i]); !err.empty()) {
+            save.Files[i].Why = err;
+            save.Result = InterruptedSave::Outcome::NotAllPutBack;
+        } else {
+            Step(SaveStep::PutBack, entries[i].Target.toStdString());
+        }
+    }
+}
+
+// Removes the temporary and kept files in `dir` of the save `tag`-`id`.
+void RemoveFilesOfSave(const QDir& dir, const QString& tag, const QString& id) {
+    for (const QString& name : SaveFilesIn(dir.path())) {
+        SaveFileName n;
+        if (ParseSaveFileName(name, n) && n.Tag == tag && n.Id == id && n.Kind != QLatin1String("jnl"))
+            RemoveNamed(dir.filePath(name));
+    }
 }
 
 // Opens and locks the journal at `path`; false when a save under way holds
@@ -295,6 +515,43 @@ bool TakeJournal(const QString& path, QFile& file) {
     if (LockJournal(file) && IdentityOf(file) == IdentityOf(path)) return true;
     file.close();
     return false;
+}
+
+// The files of the locked journal `file`; false when it is not complete.
+bool ReadTakenJournal(QFile& file, const QString& tag, std::vector<JournalEntry>& entries) {
+    return file.size() <= kMaxJournalBytes && ReadJournal(file.readAll(), file.fileName(), tag, entries);
+}
+
+// Earlier interrupted saves of `owner` whose every file a save has just
+// replaced (`targets`): nothing of them is left to put back, so their
+// journals go with their temporary and kept files.  A save that never began
+// to put files in place changed nothing.  The others wait for the next open.
+void ClearReplacedSaves(const QString& owner, const QSet<QString>& targets) {
+    const QFileInfo ownerInfo(owner);
+    const QDir dir = ownerInfo.absoluteDir();
+    const QString tag = OwnerTag(ownerInfo.fileName());
+    for (const QString& name : SaveFilesIn(dir.path())) {
+        SaveFileName n;
+        if (!ParseSaveFileName(name, n) || n.Kind != QLatin1String("jnl") || n.Tag != tag ||
+            n.Base != ownerInfo.fileName())
+            continue;
+        const QString path = dir.filePath(name);
+        QFile file;
+        if (!TakeJournal(path, file)) continue;  // a save under way
+        std::vector<JournalEntry> entries;
+        if (ReadTakenJournal(file, n.Tag, entries)) {
+            if (!std::all_of(entries.begin(), entries.end(),
+                             [&](const JournalEntry& e) { return targets.contains(e.Target); }))
+                continue;
+            for (const JournalEntry& e : entries) {
+                RemoveNamed(e.Temp);
+                if (!e.Kept.isEmpty()) RemoveNamed(e.Kept);
+            }
+        } else {
+            RemoveFilesOfSave(dir, n.Tag, n.Id);
+        }
+        RemoveNamed(path);
+    }
 }
 
 // Where a new file for `path` goes: the name itself, or the file that a
@@ -462,7 +719,7 @@ FileIdentity IdentityOf(const QFile& openFile) {
 CheckedFileWriter::CheckedFileWriter(const std::string& path) : path_(path) {}
 
 CheckedFileWriter::CheckedFileWriter(const std::string& path, const QString& saveTag, const QString& saveId)
-    : path_(path), saveTag_(saveTag), saveId_(saveId) {}
+    : path_(path), saveTag_(saveTag), saveId_(saveId), hash_(std::make_unique<ContentHash>()) {}
 
 CheckedFileWriter::~CheckedFileWriter() { Discard(); }
 
@@ -519,6 +776,7 @@ bool CheckedFileWriter::Write(const char* data, size_t size) {
     while (size > 0) {
         const qint64 n = file_.write(data, static_cast<qint64>(size));
         if (n <= 0) return Fail(file_.errorString().toStdString());
+        if (hash_) hash_->Add(data, static_cast<size_t>(n));
         data += n;
         size -= static_cast<size_t>(n);
     }
@@ -532,6 +790,10 @@ bool CheckedFileWriter::Finish() {
     if (FileSeams.FailBeforeCommit)
         if (const int err = FileSeams.FailBeforeCommit(path_)) return Fail(std::strerror(err));
     identity_ = IdentityOf(file_);
+    if (hash_) {
+        digest_ = hash_->Hex();
+        if (digest_.isEmpty()) return Fail("its bytes could not be hashed");
+    }
     state_ = State::Finished;
     return true;
 }
@@ -684,6 +946,7 @@ bool CheckedFileSet::Commit() {
         e.Target = QFileInfo(f.target_).absoluteFilePath();
         e.Temp = QFileInfo(f.temp_).absoluteFilePath();
         e.New = f.identity_;
+        e.NewDigest = f.digest_;
         touched.append(e.Target);
         if (QFileInfo::exists(e.Target)) {
             const std::string taken = std::strerror(EEXIST);
@@ -693,6 +956,15 @@ bool CheckedFileSet::Commit() {
                 if (QFileInfo::exists(e.Kept)) continue;
                 err = HardLink(e.Target, e.Kept);
                 if (!err.empty() && QFile::copy(e.Target, e.Kept)) err.clear();  // no hard links here: a copy
+            }
+            // What tells the old file apart, taken from what was kept.
+            if (err.empty()) {
+                e.OldSize = IdentityOf(e.Kept).Size;
+                e.OldDigest = DigestOf(e.Kept);
+                if (e.OldDigest.isEmpty()) {
+                    RemoveNamed(e.Kept);
+                    err = "it cannot be read";
+                }
             }
             if (!err.empty()) {
                 e.Kept.clear();
@@ -729,11 +1001,13 @@ bool CheckedFileSet::Commit() {
         }
         // Part way: undone as an interrupted save is, file by file.
         FailWith(f.path_, err);
-        for (const JournalEntry& e : j.Entries) {
-            InterruptedSave::Problem p;
-            if (PutBack(e, p)) continue;
+        InterruptedSave undo;
+        UndoSave(j.Entries, undo, touched);
+        if (undo.Result != InterruptedSave::Outcome::PutBack) {
             j.Keep = true;  // the next open tries again
-            error_ += "; the old file " + p.File + " is kept as " + p.Kept;
+            for (const InterruptedSave::File& k : undo.Files)
+                if (k.Is != SavedFileIs::Old && !k.Kept.empty())
+                    error_ += "; the old file " + k.Path + " is kept as " + k.Kept;
         }
         SyncFolders(touched);
         Discard();
@@ -746,10 +1020,20 @@ bool CheckedFileSet::Commit() {
     RemoveFile(j.Path);
     SyncFolders(touched);
     Step(SaveStep::Committed, owner_);
-    for (const JournalEntry& e : j.Entries) RemoveFile(e.Kept);
+    QSet<QString> targets;
+    std::vector<std::string> paths;
+    PlacedDigests().clear();
+    for (const JournalEntry& e : j.Entries) {
+        RemoveFile(e.Kept);
+        targets.insert(e.Target);
+        PlacedDigests().emplace_back(e.New, e.NewDigest);
+    }
+    for (const auto& f : files_) paths.push_back(f->path_);
     journal_.reset();
     done_ = true;
-    RecoverInterruptedSaves(owner_);  // what earlier interrupted saves of the owner left
+    // What earlier interrupted saves of the owner left.
+    ClearReplacedSaves(QString::fromStdString(owner_), targets);
+    RemoveSaveLeftovers(owner_, paths);
     return true;
 }
 
@@ -761,56 +1045,75 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
     const QDir dir = ownerInfo.absoluteDir();
     const QString ownerName = ownerInfo.fileName();
     const QString tag = OwnerTag(ownerName);
-    const QStringList names = SaveFilesIn(dir.path());
-    QSet<QString> claimed;  // saves whose journal stays: under way, or not yet undone
-    for (const QString& name : names) {
+    for (const QString& name : SaveFilesIn(dir.path())) {
         SaveFileName n;
         if (!ParseSaveFileName(name, n) || n.Kind != QLatin1String("jnl")) continue;
-        claimed.insert(n.Tag + n.Id);
         const bool own = n.Tag == tag && n.Base == ownerName;
         const QString path = dir.filePath(name);
         QFile file;
         if (!TakeJournal(path, file)) continue;  // a save under way
         std::vector<JournalEntry> entries;
-        const bool complete = file.size() <= kMaxJournalBytes && ReadJournal(file.readAll(), path, n.Tag, entries);
+        const bool complete = ReadTakenJournal(file, n.Tag, entries);
         // Another project's save that never began to put files in place is its own to clear.
         if (!complete && !own) continue;
-        InterruptedSave save{dir.filePath(n.Base).toStdString(), {}};
+        InterruptedSave save;
+        save.Owner = dir.filePath(n.Base).toStdString();
+        save.Journal = path.toStdString();
         QStringList touched{path};
-        for (const JournalEntry& e : entries) {
-            touched.append(e.Target);
-            InterruptedSave::Problem p;
-            if (PutBack(e, p))
-                Step(SaveStep::PutBack, e.Target.toStdString());
+        if (complete) UndoSave(entries, save, touched);
+        // What the save made beside its files is of no use once they are as before it.
+        if (save.Result == InterruptedSave::Outcome::PutBack) {
+            if (complete)
+                for (const JournalEntry& e : entries) RemoveNamed(e.Temp);  // also one beside a linked target
             else
-                save.Problems.push_back(p);
+                RemoveFilesOfSave(dir, n.Tag, n.Id);
         }
         SyncFolders(touched);
-        if (save.Problems.empty()) {
-            if (own)
-                for (const JournalEntry& e : entries) RemoveNamed(e.Temp);  // also one beside a linked target
-            RemoveNamed(path);
-            claimed.remove(n.Tag + n.Id);
-        }
         found.push_back(save);
     }
-
-    // This project's temporary and kept files whose save has no journal left.
-    auto removeLeftovers = [&](const QDir& in, const QStringList& listed) {
-        for (const QString& name : listed) {
-            SaveFileName n;
-            if (ParseSaveFileName(name, n) && n.Tag == tag && n.Kind != QLatin1String("jnl") &&
-                !claimed.contains(n.Tag + n.Id))
-                RemoveNamed(in.filePath(name));
-        }
-    };
-    removeLeftovers(dir, names);
-    // A linked project file's temporary files lie beside the file it leads to.
-    if (ownerInfo.isSymLink()) {
-        const QDir targetDir = QFileInfo(ownerInfo.canonicalFilePath()).absoluteDir();
-        if (targetDir != dir) removeLeftovers(targetDir, SaveFilesIn(targetDir.path()));
-    }
     return found;
+}
+
+void ClearInterruptedSaves(const std::vector<InterruptedSave>& saves) {
+    for (const InterruptedSave& s : saves) {
+        if (s.Result != InterruptedSave::Outcome::PutBack || s.Journal.empty()) continue;
+        const QString path = QString::fromStdString(s.Journal);
+        QFile file;
+        if (!TakeJournal(path, file)) continue;
+        RemoveNamed(path);
+        Step(SaveStep::Cleared, s.Journal);
+    }
+}
+
+void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files) {
+    const QFileInfo ownerInfo(QString::fromStdString(owner));
+    const QString tag = OwnerTag(ownerInfo.fileName());
+    // By folder, the names of the files that the names given lead to.
+    std::map<QString, QSet<QString>> targets;
+    auto add = [&](const std::string& path) {
+        QString target;
+        bool existed = false;
+        std::string why;
+        ResolveTarget(QString::fromStdString(path), target, existed,
+                      why);  // where its files were made, whatever it is now
+        const QFileInfo t(target);
+        targets[t.absolutePath()].insert(t.fileName());
+    };
+    add(owner);
+    for (const std::string& f : files) add(f);
+    for (const auto& [folder, names] : targets) {
+        const QDir dir(folder);
+        for (const QString& name : SaveFilesIn(folder)) {
+            SaveFileName n;
+            if (!ParseSaveFileName(name, n) || n.Tag != tag || n.Kind == QLatin1String("jnl") ||
+                !names.contains(n.Base))
+                continue;
+            // A save whose journal is there is under way, or not yet put right.
+            if (QFileInfo::exists(ownerInfo.absoluteFilePath() + SaveSuffix(n.Tag, n.Id) + QStringLiteral(".jnl")))
+                continue;
+            RemoveNamed(dir.filePath(name));
+        }
+    }
 }
 
 }  // namespace quendrix

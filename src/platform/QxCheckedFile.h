@@ -75,6 +75,7 @@ FileIdentity IdentityOf(const QFile& openFile);
 // --- writing -------------------------------------------------------------------
 
 class CheckedFileSet;
+struct ContentHash;
 
 class CheckedFileWriter {
 public:
@@ -120,6 +121,8 @@ private:
     QString temp_;
     QString saveTag_, saveId_;  // a file of a set: which project, which save
     QFile file_;
+    std::unique_ptr<ContentHash> hash_;  // a file of a set: of its bytes as they are written
+    QByteArray digest_;                  // their SHA-256 (hex) once every byte was handed over
     std::string error_;
     FileIdentity identity_;
     bool existed_ = false;
@@ -135,20 +138,27 @@ private:
 // A kill between two renames must not leave a mix of old and new files, so
 // the set keeps a journal beside its owner (the project file), a rollback
 // journal as an embedded database keeps one: before the first rename it
-// records every file's target, temporary file, kept old file and the new
-// file's identity, closed by a checksum, and is synced after the new files.
+// records every file's target, temporary file and kept old file, and what
+// tells the new file and the old one apart also in a copy of the folder: the
+// size and the SHA-256 of each one's bytes (the device and inode of the new
+// file besides).  It is closed by a checksum and synced after the new files.
 // Deleting the journal is the commit; one sync of the folder then makes the
 // renames and the commit durable.  While a complete journal exists the save
-// is undone by RecoverInterruptedSaves: each target that is still the new
-// file (same inode) gets its kept old file back, a target that was new is
-// removed.  A journal cut short by a kill was never complete, so no rename
-// had begun.  Every step of the undo looks at what is on disk, so it can be
-// killed and run again; the journal goes last.  A kill leaves what was
+// is undone by RecoverInterruptedSaves: each target that holds the new bytes
+// gets its kept old file back (once that is found to hold the old bytes), a
+// target that was new is removed.  Where a file is neither (changed since,
+// or cut short by a copy) or its old bytes are lost, nothing of that save is
+// changed and the caller names the files.  A journal cut short by a kill was
+// never complete, so no rename had begun.  Every step of the undo looks at
+// what is on disk, so it can be killed and run again; the journal goes only
+// when the caller has told the user (ClearInterruptedSaves), so that a kill
+// in between tells the user at the next open.  A kill leaves what was
 // written in the system's cache, so it stops the save at one of these steps;
 // a power failure does too where the file system keeps its steps in order
 // (a journaling one in its default mode).  The journal is locked while its
 // save runs, so that another copy of the program never undoes or clears a
-// save under way.
+// save under way.  A journal of the first format (without the bytes' hashes)
+// is still undone where device and inode tell the files apart.
 //
 // Names: the journal is "<owner>.qx<T>-<R>.jnl", the set's temporary and kept
 // files "<target>.qx<T>-<R>.tmp" and ".old", T being a hash of the owner's
@@ -169,7 +179,9 @@ public:
     // Every file was opened and every write went through so far.
     bool Ok() const;
     // True when every file is the new one; false when every file is as it
-    // was.  No temporary file is left either way.
+    // was.  No temporary file is left either way.  Afterwards what earlier
+    // interrupted saves of the owner left beside these files is removed,
+    // and the journals of those whose every file this save replaced.
     bool Commit();
     void Discard();
     // A failure of the caller's own (a file it could not make): the set will not be put in place.
@@ -194,28 +206,61 @@ private:
     bool done_ = false;
 };
 
+// What a file of an interrupted save is, as its bytes tell.
+enum class SavedFileIs {
+    Missing,  // nothing of that name
+    New,      // the file the interrupted save wrote
+    Old,      // the file from before that save
+    Unknown,  // not known to be either: another file (changed since, cut short, not a regular file), one
+              // that cannot be read, or, for a journal of the first format, the new file in a copy of the folder
+};
+
 // A save of `Owner`'s set that was interrupted (the program killed, the
-// machine stopped) and has been put right: every file as it was before it,
-// except the ones in Problems.
+// machine stopped) and what putting it right did.
 struct InterruptedSave {
-    std::string Owner;
-    struct Problem {
-        std::string File;  // still the file the interrupted save wrote
-        std::string Kept;  // where the file from before that save is kept; "" when there was none
-        std::string Why;   // why it could not be put back or removed
+    enum class Outcome {
+        PutBack,        // every file is as it was before that save
+        NotAllPutBack,  // the files with a Why could not be put back, the others were; tried again at the next open
+        Untouched,      // not every file could be told apart or brought back: none was changed or removed
     };
-    std::vector<Problem> Problems;
+    std::string Owner;
+    Outcome Result = Outcome::PutBack;
+    // Each file of the save as it was found, before anything was put back
+    // (empty for a save that never began to put files in place).
+    struct File {
+        std::string Path;  // the file the save replaced or made
+        SavedFileIs Is = SavedFileIs::Missing;
+        std::string Kept;  // where the file from before that save was kept; "" when there was none
+        SavedFileIs KeptIs = SavedFileIs::Missing;  // Old, Missing or Unknown
+        std::string Written;  // the save's new file where it is still beside the target, not in place
+        std::string Why;      // NotAllPutBack: why this one could not be put back
+    };
+    std::vector<File> Files;
+    std::string Journal;  // its record; stays until ClearInterruptedSaves
 };
 
 // Puts right what interrupted saves left beside `owner` (the project file):
 // every save of a set in its folder that had begun to put files in place is
 // undone, whatever project it belonged to (projects in one folder may share
-// chart files); then the temporary, kept and journal files of `owner`'s own
-// interrupted saves are removed, and only those.  A save under way in another
-// copy of the program is left alone.  Safe to run at any time and again after
-// a kill.  Returns the saves that were interrupted: those of `owner` and the
-// undone ones of other projects.
+// chart files), where its files can be told apart; a save of `owner` that
+// never began to put files in place has its temporary and kept files
+// removed.  A save under way in another copy of the program is left alone.
+// Safe to run at any time and again after a kill.  Returns the saves that
+// were interrupted: those of `owner`, and those of other projects that had
+// begun to put files in place.
+// Their journals stay until ClearInterruptedSaves, so that a kill before the
+// user was told finds them again.
 std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner);
+
+// Once the user was told: the journals of the saves that were put back go.
+// The others stay, and the next open looks at their files again.
+void ClearInterruptedSaves(const std::vector<InterruptedSave>& saves);
+
+// Removes what interrupted saves of `owner`'s sets left and no journal
+// claims any more: "<file>.qx<T>-<R>.tmp" and ".old" of `owner` and of each
+// of `files` (its chart files), beside the file a name leads to, T being
+// `owner`'s tag.  Nothing else is touched, whatever it is named.
+void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files);
 
 // The steps of a set's commit and of putting an interrupted save right.
 enum class SaveStep {
@@ -224,13 +269,15 @@ enum class SaveStep {
     Renamed,    // one new file put in place (that file)
     Committed,  // the journal deleted: the new files stand (the owner)
     PutBack,    // while an interrupted save is undone: one file as it was (that file)
+    Cleared,    // an undone save's journal deleted once the user was told (the journal)
 };
 
 // Seams for tests, as a full disk or a failing device would act.  When set,
 // FailBeforeCommit is asked after every byte of a file was handed to the
 // system and before the file is put in place, and FailRename just before a
-// new file is put in place; a non-zero error number (ENOSPC, EIO ...) makes
-// that step fail.  Both get the file's name as the writer was given it.
+// new file is put in place, or an old one put back by an undo; a non-zero
+// error number (ENOSPC, EIO ...) makes that step fail.  Both get the file's
+// name as the writer was given it (an undo: the file it puts back).
 // AtStep is told each step when it is done (a test ends the process there to
 // stand for a kill).
 struct CheckedFileSeams {

@@ -10,7 +10,12 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cerrno>
 #include <functional>
+#include <optional>
 
 #include "FileTestSupport.h"
 #include "QxCheckedFile.h"
@@ -40,6 +45,26 @@ bool EndedAt(SaveStep at, int nth, const std::function<void()>& work) {
     }
     int status = 0;
     return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A host that ends the process while its message is shown (a kill before the user answered).
+class DiesOnMessage : public FileTestHost {
+public:
+    int32_t QuendrixMessage(int32_t, const std::string&) override { ::_exit(0); }
+};
+
+// Rewrites the journal at `path` as the first format wrote it: no sizes and
+// hashes of the bytes, its own first line, and the checksum (FNV-1a) again.
+void MakeFirstFormat(const QString& path) {
+    const QList<QByteArray> lines = QByteArray::fromStdString(ReadAll(path)).split('\n');
+    QByteArray body = "Quendrix save journal 1\n";
+    int files = 0;
+    for (qsizetype i = 1; i < lines.size() && !lines[i].startsWith("end "); ++i, ++files)
+        body += lines[i].split('\t').mid(0, 6).join('\t') + '\n';
+    uint64_t h = 14695981039346656037ull;
+    for (const char c : body) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+    WriteAll(path, (body + "end " + QByteArray::number(files) + ' ' + QByteArray::number(qulonglong{h}, 16) + '\n')
+                       .toStdString());
 }
 
 class KilledSave : public ProjectFileTest {
@@ -124,6 +149,26 @@ protected:
         return "The last save of the project " + PathIn(name) +
                " was interrupted before it was complete. The project file and its chart files were put back as "
                "they were before that save.\r\n";
+    }
+
+    std::string OpenAt(const QString& path) {
+        ResetProgram();
+        HostRec.Clear();
+        return OpenProjectFileAt(path.toStdString()) ? Eng.BasicInfo.ProjNotes : "not opened";
+    }
+    static std::string PutBackTextAt(const QString& path) {
+        return "The last save of the project " + path.toStdString() +
+               " was interrupted before it was complete. The project file and its chart files were put back as "
+               "they were before that save.\r\n";
+    }
+    // The message of a save whose files were left as they are, one line per file.
+    std::string LeftAsTheyAreText(const std::string& name, const std::vector<std::string>& lines) const {
+        std::string text = "The last save of the project " + PathIn(name) +
+                           " was interrupted before it was complete, and not all of its files can be told apart and "
+                           "put back as they were before that save. None of them was changed or removed; the next "
+                           "open looks at them again:";
+        for (const std::string& l : lines) text += "\r\n" + l;
+        return text + "\r\n";
     }
 
     Files oldSet, newSet, others;
@@ -243,32 +288,293 @@ TEST_F(KilledSave, ASaveUnderANewNameIsUndoneFromEitherName) {
 }
 
 // Where a file cannot be put back, the user is told which file is of which
-// save, the rest are put back, and the next open tries again.
+// save, and the next open tries again.  A kept file that no longer holds the
+// file from before the save is never put back: nothing of that save is
+// changed.  A put back that the system refuses leaves that file, the others
+// are put back.
 TEST_F(KilledSave, AFileThatCannotBePutBackIsNamedAndTriedAgain) {
+    for (const bool keptIsFolder : {true, false}) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+        const QString kept = SaveFileOf("pch0.oc2", "old");
+        const QString written1 = SaveFileOf("pch1.oc2", "tmp"), written2 = SaveFileOf("p.qdp", "tmp");
+        ASSERT_FALSE(kept.isEmpty());
+        if (keptIsFolder) {
+            ASSERT_TRUE(QFile::remove(kept));
+            ASSERT_TRUE(QDir().mkdir(kept));
+        } else {
+            FileSeams.FailRename = [this](const std::string& p) { return p == PathIn("pch0.oc2") ? EIO : 0; };
+        }
+        const Files before = FolderContents(Dir.path());
+        EXPECT_EQ(Open("p.qdp"), "old");
+        FileSeams = {};
+        if (keptIsFolder) {
+            EXPECT_EQ(HostRec.Texts,
+                      std::vector{LeftAsTheyAreText(
+                          "p.qdp", {"The file " + PathIn("pch0.oc2") +
+                                        " is the one that the interrupted save wrote; the one from before that save "
+                                        "was kept as " +
+                                        kept.toStdString() + ", which no longer holds it.",
+                                    "The file " + PathIn("pch1.oc2") +
+                                        " was not there before that save and is not there now; the interrupted "
+                                        "save's file for it is " +
+                                        written1.toStdString() + ".",
+                                    "The file " + PathIn("p.qdp") +
+                                        " is the one from before that save; the interrupted save's file for it is " +
+                                        written2.toStdString() + "."})});
+            EXPECT_EQ(FolderContents(Dir.path()), before);
+            ASSERT_TRUE(QDir().rmdir(kept));
+            WriteAll(kept, oldSet["pch0.oc2"]);
+        } else {
+            EXPECT_EQ(HostRec.Texts,
+                      std::vector<std::string>{
+                          "The last save of the project " + PathIn("p.qdp") +
+                          " was interrupted before it was complete, and not all of its files could be put back as "
+                          "they were before that save:\r\nThe file " +
+                          PathIn("pch0.oc2") +
+                          " is still the one of the interrupted save; the file from before it is kept as " +
+                          kept.toStdString() + " (Input/output error).\r\n"});
+            EXPECT_EQ(ReadAll(Dir.filePath("pch0.oc2")), newSet["pch0.oc2"]);
+            EXPECT_FALSE(QFile::exists(Dir.filePath("pch1.oc2")));  // the others were put back
+            EXPECT_EQ(ReadAll(Dir.filePath("p.qdp")), oldSet["p.qdp"]);
+        }
+        EXPECT_EQ(Open("p.qdp"), "old");
+        EXPECT_EQ(HostRec.Texts, std::vector{PutBackText("p.qdp")});
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others));
+    }
+}
+
+// The folder copied or moved to another file system between the kill and
+// the open: device and inode are another's there, the bytes are not.
+TEST_F(KilledSave, AFolderCopiedOrMovedAfterTheKillOpensAsOneSave) {
+    QTemporaryDir copies;
+    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/quendrix-test-XXXXXX"));  // tmpfs: another file system
+    ASSERT_TRUE(copies.isValid());
+    struct Transfer {
+        const char* what;
+        std::function<QString(const QString& from, const QString& to)> run;  // where the folder is now
+    };
+    const Transfer transfers[] = {
+        {"copied with cp -a",
+         [](const QString& from, const QString& to) {
+             return QProcess::execute("cp", {"-a", from, to}) == 0 ? to : QString();
+         }},
+        {"copied file by file",
+         [](const QString& from, const QString& to) {
+             QDir().mkpath(to);
+             for (const QString& name : QDir(from).entryList(QDir::Files | QDir::Hidden))
+                 if (!QFile::copy(from + "/" + name, to + "/" + name)) return QString();
+             return to;
+         }},
+        {"moved to another file system",
+         [&](const QString& from, const QString& name) {
+             const QString to = elsewhere.path() + "/" + QFileInfo(name).fileName();
+             const bool moved = elsewhere.isValid() && QProcess::execute("mv", {from, to}) == 0;
+             QDir().mkpath(from);  // the fixture's folder, for the next case
+             return moved ? to : QString();
+         }},
+    };
+    struct Kill {
+        SaveStep at;
+        int nth;
+        bool endsNew;
+    };
+    const Kill kills[] = {{SaveStep::Written, 1, false}, {SaveStep::Journaled, 1, false},
+                          {SaveStep::Renamed, 1, false}, {SaveStep::Renamed, 2, false},
+                          {SaveStep::Renamed, 3, false}, {SaveStep::Committed, 1, true}};
+    int n = 0;
+    for (const Transfer& t : transfers) {
+        if (!elsewhere.isValid() && t.what == transfers[2].what) {
+            ADD_FAILURE() << "no folder on /dev/shm";
+            continue;
+        }
+        for (const Kill& k : kills) {
+            const std::string what =
+                std::string(t.what) + ", killed at step " + std::to_string(int(k.at)) + "/" + std::to_string(k.nth);
+            ResetFolder(Joined(oldSet, others));
+            NewProject("p.qdp");
+            ASSERT_TRUE(EndedAt(k.at, k.nth, [] { SaveProjectFile(); })) << what;
+            const QString there = t.run(Dir.path(), copies.path() + "/" + QString::number(++n));
+            ASSERT_FALSE(there.isEmpty()) << what;
+            EXPECT_EQ(OpenAt(there + "/p.qdp"), k.endsNew ? "new" : "old") << what;
+            EXPECT_EQ(HostRec.Texts,
+                      k.endsNew ? std::vector<std::string>() : std::vector{PutBackTextAt(there + "/p.qdp")})
+                << what;
+            EXPECT_EQ(FolderContents(there), Joined(k.endsNew ? newSet : oldSet, others)) << what;
+        }
+    }
+}
+
+// Where a file is neither the new one nor the old one, or the old one's
+// kept bytes are no longer there, nothing of the save is changed and every
+// file is named with the save it is of; saving the project again replaces
+// what is left.
+TEST_F(KilledSave, FilesThatCannotBeToldApartAreNamedAndLeftAsTheyAre) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& chart, const QString& kept)> spoil;
+        const char* chartLine;  // of pch0.oc2; %k the kept file
+    };
+    const Case cases[] = {
+        {"the new chart file cut short", [](const QString& chart, const QString&) { QFile::resize(chart, 5); },
+         " cannot be told to be either the one that the interrupted save wrote or the one from before it; the one "
+         "from before that save is kept as %k."},
+        {"the new chart file changed by hand",
+         [](const QString& chart, const QString&) { WriteAll(chart, "chart a NEW"); },
+         " cannot be told to be either the one that the interrupted save wrote or the one from before it; the one "
+         "from before that save is kept as %k."},
+        {"the kept old file cut short", [](const QString&, const QString& kept) { QFile::resize(kept, 3); },
+         " is the one that the interrupted save wrote; the one from before that save was kept as %k, which no "
+         "longer holds it."},
+        {"the kept old file gone", [](const QString&, const QString& kept) { QFile::remove(kept); },
+         " is the one that the interrupted save wrote; the one from before that save was kept as %k, which is "
+         "gone."},
+    };
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); })) << c.what;
+        const QString kept = SaveFileOf("pch0.oc2", "old");
+        const std::string written1 = SaveFileOf("pch1.oc2", "tmp").toStdString();
+        const std::string written2 = SaveFileOf("p.qdp", "tmp").toStdString();
+        c.spoil(Dir.filePath("pch0.oc2"), kept);
+        const Files before = FolderContents(Dir.path());
+        std::string chartLine = "The file " + PathIn("pch0.oc2") + c.chartLine;
+        chartLine.replace(chartLine.find("%k"), 2, kept.toStdString());
+        const std::string told = LeftAsTheyAreText(
+            "p.qdp",
+            {chartLine,
+             "The file " + PathIn("pch1.oc2") +
+                 " was not there before that save and is not there now; the interrupted save's file for it "
+                 "is " +
+                 written1 + ".",
+             "The file " + PathIn("p.qdp") +
+                 " is the one from before that save; the interrupted save's file for it is " + written2 + "."});
+        for (int open = 0; open < 2; ++open) {  // and again at the next open
+            EXPECT_EQ(Open("p.qdp"), "old") << c.what;
+            EXPECT_EQ(HostRec.Texts, std::vector{told}) << c.what;
+            EXPECT_EQ(FolderContents(Dir.path()), before) << c.what;
+        }
+        NewProject("p.qdp");
+        ASSERT_TRUE(SaveProjectFile()) << c.what;
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others)) << c.what;
+    }
+}
+
+// A journal of the first format (no sizes and hashes of the bytes) is undone
+// where device and inode tell the files apart; in a copy they do not, and
+// the save is left as it is.
+TEST_F(KilledSave, AJournalOfTheFirstFormatNeverPutsBackWhatItCannotTell) {
+    QTemporaryDir copies;
+    for (const bool copied : {false, true}) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+        MakeFirstFormat(SaveFileOf("p.qdp", "jnl"));
+        QString folder = Dir.path();
+        if (copied) {
+            folder = copies.path() + "/copy";
+            ASSERT_EQ(QProcess::execute("cp", {"-a", Dir.path(), folder}), 0);
+        }
+        const Files before = FolderContents(folder);
+        const QString kept = folder + "/" + QFileInfo(SaveFileOf("pch0.oc2", "old")).fileName();
+        const QString written = folder + "/" + QFileInfo(SaveFileOf("p.qdp", "tmp")).fileName();
+        EXPECT_EQ(OpenAt(folder + "/p.qdp"), "old");
+        if (!copied) {
+            EXPECT_EQ(HostRec.Texts, std::vector{PutBackText("p.qdp")});
+            EXPECT_EQ(FolderContents(folder), Joined(oldSet, others));
+            continue;
+        }
+        ASSERT_EQ(HostRec.Texts.size(), 1u);
+        const std::string& told = HostRec.Texts[0];
+        EXPECT_NE(told.find("None of them was changed or removed"), std::string::npos) << told;
+        EXPECT_NE(told.find("The file " + folder.toStdString() +
+                            "/pch0.oc2 cannot be told to be either the one that the interrupted save wrote or the "
+                            "one from before it; the one from before that save is kept as " +
+                            kept.toStdString() + "."),
+                  std::string::npos)
+            << told;
+        EXPECT_NE(told.find("The file " + folder.toStdString() +
+                            "/p.qdp is the one from before that save; the interrupted save's file for it is " +
+                            written.toStdString() + "."),
+                  std::string::npos)
+            << told;
+        EXPECT_EQ(FolderContents(folder), before);
+    }
+}
+
+// The user hears of a put-back save at least once: its journal goes only
+// after the message, so an open killed before or while it is shown leaves
+// the telling to the next open.
+TEST_F(KilledSave, AnOpenKilledWhilePuttingASaveRightLeavesTheTellingToTheNextOpen) {
+    struct Case {
+        const char* what;
+        std::optional<SaveStep> at;  // none: killed while the message is shown
+        int nth;
+        bool toldAgain;
+    };
+    const Case cases[] = {
+        {"after the first file put back", SaveStep::PutBack, 1, true},
+        {"after the last file put back", SaveStep::PutBack, 3, true},
+        {"while the message is shown", std::nullopt, 0, true},
+        {"after its journal was cleared", SaveStep::Cleared, 1, false},
+    };
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Renamed, 3, [] { SaveProjectFile(); })) << c.what;
+        const auto open = [this] { OpenProjectFileAt(PathIn("p.qdp")); };
+        if (c.at) {
+            ASSERT_TRUE(EndedAt(*c.at, c.nth, open)) << c.what;
+        } else {
+            ASSERT_TRUE(EndedAt(SaveStep::Committed, 1, [&] {  // a step an open never reaches: only the message ends it
+                DiesOnMessage dies;
+                open();
+            })) << c.what;
+        }
+        EXPECT_EQ(Open("p.qdp"), "old") << c.what;
+        EXPECT_EQ(HostRec.Texts, c.toldAgain ? std::vector{PutBackText("p.qdp")} : std::vector<std::string>())
+            << c.what;
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << c.what;
+    }
+}
+
+// What interrupted saves left is removed by the open and by the next save
+// only where it is named after the project file or a chart file of the
+// project (the one opened, or the one saved), with the project's tag.
+TEST_F(KilledSave, OnlyTheTemporaryAndKeptFilesOfTheProjectsOwnFilesAreLeftovers) {
     ResetFolder(Joined(oldSet, others));
     NewProject("p.qdp");
-    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
-    const QString kept = SaveFileOf("pch0.oc2", "old");
-    ASSERT_FALSE(kept.isEmpty());
-    ASSERT_TRUE(QFile::remove(kept));
-    ASSERT_TRUE(QDir().mkdir(kept));  // a rename of a folder onto a file fails
-    EXPECT_EQ(Open("p.qdp"), "old");
-    EXPECT_EQ(HostRec.Texts,
-              std::vector<std::string>{"The last save of the project " + PathIn("p.qdp") +
-                                       " was interrupted before it was complete, and not all of its files could be "
-                                       "put back as they were before that save:\r\nThe file " +
-                                       PathIn("pch0.oc2") +
-                                       " is still the one of the interrupted save; the file from before it is kept "
-                                       "as " +
-                                       kept.toStdString() + " (Not a directory).\r\n"});
-    EXPECT_EQ(ReadAll(Dir.filePath("pch0.oc2")), newSet["pch0.oc2"]);
-    EXPECT_FALSE(QFile::exists(Dir.filePath("pch1.oc2")));  // the others were put back
-
-    ASSERT_TRUE(QDir().rmdir(kept));
-    WriteAll(kept, oldSet["pch0.oc2"]);
-    EXPECT_EQ(Open("p.qdp"), "old");
-    EXPECT_EQ(HostRec.Texts, std::vector{PutBackText("p.qdp")});
-    EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others));
+    ASSERT_TRUE(EndedAt(SaveStep::Written, 1, [] { SaveProjectFile(); }));
+    const QString journal = QFileInfo(SaveFileOf("p.qdp", "jnl")).fileName();
+    ASSERT_FALSE(journal.isEmpty());
+    const QString tag = journal.mid(journal.indexOf(".qx") + 3, 8);
+    struct Name {
+        QString name;
+        bool leftAtOpen, leftAtSave;
+    };
+    const Name names[] = {
+        {"notes.txt.qx" + tag + "-0000beef.tmp", true, true},  {"notes.txt.qx" + tag + "-0000beef.old", true, true},
+        {"pch7.oc2.qx" + tag + "-0000beef.tmp", true, true},   // a chart file the project does not name
+        {"pch1.oc2.qx" + tag + "-0000beef.old", true, false},  // named by the project saved, not the one opened
+        {"pch0.oc2.qx" + tag + "-0000beef.old", false, false}, {"p.qdp.qx" + tag + "-0000beef.tmp", false, false},
+    };
+    for (const bool atSave : {false, true}) {
+        ResetFolder(Joined(oldSet, others));
+        for (const Name& n : names) WriteAll(Dir.filePath(n.name), "left");
+        if (atSave) {
+            NewProject("p.qdp");
+            ASSERT_TRUE(SaveProjectFile());
+        } else {
+            EXPECT_EQ(Open("p.qdp"), "old");
+            EXPECT_EQ(HostRec.Reports(), 0u);
+        }
+        Files expected = Joined(atSave ? newSet : oldSet, others);
+        for (const Name& n : names)
+            if (atSave ? n.leftAtSave : n.leftAtOpen) expected[n.name] = "left";
+        EXPECT_EQ(FolderContents(Dir.path()), expected) << (atSave ? "at the save" : "at the open");
+    }
 }
 
 // Another copy of the program saving the same project: its files are left

@@ -160,36 +160,92 @@ void TakeTrials(DynList<TrialRec>& to, DynList<TrialRec>& from, int32_t highest)
     for (int32_t i = 0; i <= highest; ++i) to[i] = from[i];
 }
 
+// One file of an interrupted save that was left as it is: which save it
+// is of, and where the other save's file for it is.
+std::string LeftFileText(const InterruptedSave::File& f) {
+    const bool hadOld = !f.Kept.empty();
+    std::string text;
+    switch (f.Is) {
+    case SavedFileIs::New: text = "The file " + f.Path + " is the one that the interrupted save wrote"; break;
+    case SavedFileIs::Old: text = "The file " + f.Path + " is the one from before that save"; break;
+    case SavedFileIs::Missing:
+        text = hadOld ? "There is no file " + f.Path
+                      : "The file " + f.Path + " was not there before that save and is not there now";
+        break;
+    case SavedFileIs::Unknown:
+        text = "The file " + f.Path +
+               " cannot be told to be either the one that the interrupted save wrote or the one from before it";
+        break;
+    }
+    if (!f.Written.empty()) text += "; the interrupted save's file for it is " + f.Written;
+    if (hadOld && f.Is != SavedFileIs::Old) {
+        switch (f.KeptIs) {
+        case SavedFileIs::Old: text += "; the one from before that save is kept as " + f.Kept; break;
+        case SavedFileIs::Missing:
+            text += "; the one from before that save was kept as " + f.Kept + ", which is gone";
+            break;
+        default: text += "; the one from before that save was kept as " + f.Kept + ", which no longer holds it"; break;
+        }
+    } else if (!hadOld && f.Is != SavedFileIs::Missing) {
+        text += "; there was none before that save";
+    }
+    return text + ".";
+}
+
+// What the user is told of one interrupted save.
+std::string InterruptedSaveText(const InterruptedSave& s, const std::string& path) {
+    using Outcome = InterruptedSave::Outcome;
+    if (s.Result == Outcome::PutBack)
+        return s.Owner == path ? "The last save of the project " + path +
+                                     " was interrupted before it was complete. The project file and its chart files "
+                                     "were put back as they were before that save."
+                               : "An interrupted save of the project " + s.Owner +
+                                     " in the same folder was undone: its files were put back as they were before "
+                                     "that save.";
+    std::string told;
+    if (s.Result == Outcome::Untouched) {
+        told = "The last save of the project " + s.Owner +
+               " was interrupted before it was complete, and not all of its files can be told apart and put back as "
+               "they were before that save. None of them was changed or removed; the next open looks at them again:";
+        for (const InterruptedSave::File& f : s.Files) told += "\r\n" + LeftFileText(f);
+        return told;
+    }
+    told = "The last save of the project " + s.Owner +
+           " was interrupted before it was complete, and not all of its files could be put back as they were before "
+           "that save:";
+    for (const InterruptedSave::File& f : s.Files) {
+        if (f.Why.empty()) continue;
+        told += "\r\n" + (f.Kept.empty()
+                              ? "The file " + f.Path +
+                                    " was written by the interrupted save and could not be removed (" + f.Why + ")."
+                              : "The file " + f.Path +
+                                    " is still the one of the interrupted save; the file from before it "
+                                    "is kept as " +
+                                    f.Kept + " (" + f.Why + ").");
+    }
+    return told;
+}
+
 // A save of the project that was interrupted (the program killed, the
 // machine stopped) is undone before the file is read, so that the project
-// file and its chart files are again of one save; the user is told.
+// file and its chart files are again of one save; the user is told, and
+// only then is the save's record cleared (a kill before that tells again).
 void PutRightInterruptedSaves(const std::string& path) {
+    const std::vector<InterruptedSave> saves = RecoverInterruptedSaves(path);
     std::string told;
-    for (const InterruptedSave& s : RecoverInterruptedSaves(path)) {
-        const bool own = s.Owner == path;
-        if (s.Problems.empty()) {
-            told += own ? "The last save of the project " + path +
-                              " was interrupted before it was complete. The project file and its chart files were "
-                              "put back as they were before that save."
-                        : "An interrupted save of the project " + s.Owner +
-                              " in the same folder was undone: its files were put back as they were before that save.";
-        } else {
-            told += "The last save of the project " + s.Owner +
-                    " was interrupted before it was complete, and not all of its files could be put back as they "
-                    "were before that save:";
-            for (const InterruptedSave::Problem& p : s.Problems)
-                told +=
-                    "\r\n" + (p.Kept.empty()
-                                  ? "The file " + p.File +
-                                        " was written by the interrupted save and could not be removed (" + p.Why + ")."
-                                  : "The file " + p.File +
-                                        " is still the one of the interrupted save; the file from before "
-                                        "it is kept as " +
-                                        p.Kept + " (" + p.Why + ").");
-        }
-        told += "\r\n";
-    }
+    for (const InterruptedSave& s : saves) told += InterruptedSaveText(s, path) + "\r\n";
     if (!told.empty()) FileMessage(told);
+    ClearInterruptedSaves(saves);
+}
+
+// What interrupted saves left beside the project file and the chart files
+// that `read` names.
+void RemoveLeftoversOf(const std::string& path, const QNPStagingRec& read) {
+    std::vector<std::string> charts;
+    for (const ChartRec& c : read.ChartInfoList)
+        if (!c.ChartFileName.empty() && c.ChartFileName != "F")
+            if (std::string chart = ChartFilePath(c.ChartFileName); !chart.empty()) charts.push_back(chart);
+    RemoveSaveLeftovers(path, charts);
 }
 
 void ResetKillChartFileList() {
@@ -399,6 +455,7 @@ bool OpenProjectFile() {
         }
         const FileIdentity opened = IdentityOf(file);
         file.close();
+        RemoveLeftoversOf(path, staged);
         // Chart file names are used only as plain names in the project's
         // folder; any other name counts as a chart whose file failed (and is
         // kept aside, so that the chart windows can say why they stay closed).
