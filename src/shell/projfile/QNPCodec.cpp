@@ -1008,7 +1008,12 @@ void CheckAlgorithmCodes(const ProjectParts& s) {
 }
 
 // Each window the file re-creates takes its caption (and a chart its
-// definition) from the lists.
+// definition) from the lists.  The chart definitions are one per chart
+// window (the one of the reset when there is none): a definition beyond the
+// windows is a chart that an open would not restore and a save would keep
+// unshown.  Without a chart window the next one takes slot 0; an open
+// keeps the file's slot then, and a chart made at a later slot would lie
+// beyond the count.
 void CheckWindowCounts(const ProjectParts& s) {
     const MdiWinInfoRec& w = s.MdiWinInfo;
     const struct {
@@ -1017,20 +1022,25 @@ void CheckWindowCounts(const ProjectParts& s) {
         int32_t Held;
         const char* One;
         const char* Many;
+        bool OnePerWindow;  // no more elements than windows either
     } counts[] = {
         {"database windows", w.NoOfDbaseWin, w.DbaseWinCaption.Count(), "database-window caption",
-         "database-window captions"},
-        {"chart windows", w.NoOfChartWin, w.ChartWinCaption.Count(), "chart-window caption", "chart-window captions"},
-        {"chart windows", w.NoOfChartWin, s.ChartInfoList.Count(), "chart definition", "chart definitions"},
+         "database-window captions", false},
+        {"chart windows", w.NoOfChartWin, w.ChartWinCaption.Count(), "chart-window caption", "chart-window captions",
+         false},
+        {"chart windows", w.NoOfChartWin, s.ChartInfoList.Count(), "chart definition", "chart definitions", true},
         {"current-trial windows", w.NoOfCurrTrialWin, w.CurrTrialWinCaption.Count(), "current-trial-window caption",
-         "current-trial-window captions"},
+         "current-trial-window captions", false},
     };
     for (const auto& c : counts) {
         if (c.Count < 0) Disagree(std::string("the number of ") + c.Windows + " is " + Num(c.Count));
-        if (c.Count > c.Held)
+        if (c.Count > c.Held || (c.OnePerWindow && c.Held > std::max(c.Count, 1)))
             Disagree(std::string("the number of ") + c.Windows + " is " + Num(c.Count) + ", but the file holds " +
                      Count(c.Held, c.One, c.Many));
     }
+    if (w.NoOfChartWin == 0 && w.NextChartWinIndex > 0)
+        Disagree("the number of chart windows is 0, but the next chart window would take slot " +
+                 Num(w.NextChartWinIndex));
 }
 
 // Each chart window has a file of its own: two that named the same file
