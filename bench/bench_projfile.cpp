@@ -2,23 +2,30 @@
 // at 10,000 and 100,000 trials: the whole save (again, and the first after an
 // open) and open, the encoding and
 // decoding alone, the rules of a valid project that a save checks before
-// it writes, and as the yardstick for the save, writing the same
-// bytes to a new file with fdatasync.
+// it writes (also with the trials' lists scattered over the heap, and side
+// by side with the save), and as the yardstick for the save, writing the
+// same bytes to a new file with fdatasync.
 //
 // Counters: file_MB, the file's size; peak_MB, the largest resident memory
 // during the runs above what the process held before them (the benchmark's
-// own project included, as the real program holds it too).
+// own project included, as the real program holds it too); check_ms,
+// save_ms and check_pct, the medians of the check and of the save timed in
+// the same iterations, and the check in percent of the save.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
 #include <QFileInfo>
-#include <algorithm>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <malloc.h>
-#include <fcntl.h>
+#include <numeric>
+#include <random>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 #include "BenchProjects.h"
 #include "EngineState.h"
@@ -63,6 +70,10 @@ struct BenchFile {
     QTemporaryDir dir;
     std::string path;
     explicit BenchFile(int32_t trials) : path(dir.path().toStdString() + "/large.qdp") {
+        // The last project's blocks given back first, so that this one's
+        // trials lie in order, as after opening a file, in every run.
+        SetVariableStartValues();
+        malloc_trim(0);
         MakeLargeProject(trials);
         Eng.ProjFileInfo.FilePath = path;
         SplitQNPFileNamePath();
@@ -137,14 +148,60 @@ void BM_OpenProjectFile(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenProjectFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The trials copied anew in a shuffled order: each trial's lists lie
+// together, but anywhere on the heap, as a long session of adding, editing
+// and removing trials may leave them.  The hard case for a pass over the
+// trials, which fetches each trial's lists from elsewhere.
+void ScatterTrialLists() {
+    DynList<TrialRec>& rows = Eng.MainDbaseList;
+    std::vector<size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::shuffle(order.begin(), order.end(), std::mt19937(20261215));
+    DynList<TrialRec> scattered(rows.size());
+    for (const size_t i : order) scattered[static_cast<int64_t>(i)] = rows[static_cast<int64_t>(i)];
+    rows = std::move(scattered);
+}
+
 // What a save checks before it writes anything: the rules of a valid
-// project on the engine's variables.
+// project on the engine's variables.  Second argument 1: the trials' lists
+// scattered over the heap.
 void BM_CheckProjectToSave(benchmark::State& state) {
     BenchFile f(static_cast<int32_t>(state.range(0)));
+    if (state.range(1) == 1) ScatterTrialLists();
     const QNPHeaderRec header{Eng.NoOfCVar, Eng.NoOfRVar, Eng.SimplexDim};
     for (auto _ : state) CheckProjectToSave(Eng, header);
 }
-BENCHMARK(BM_CheckProjectToSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckProjectToSave)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+double MedianOf(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// The check's share of a save: each iteration checks the project as a save
+// does before it writes, then saves it (the save checks it again), both
+// timed, so that a machine busy with other work slows them alike.
+void BM_CheckShareOfSave(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    BenchFile f(static_cast<int32_t>(state.range(0)));
+    const QNPHeaderRec header{Eng.NoOfCVar, Eng.NoOfRVar, Eng.SimplexDim};
+    std::vector<double> check, save;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        CheckProjectToSave(Eng, header);
+        const Clock::time_point checked = Clock::now();
+        if (!SaveProjectFile()) state.SkipWithError("save failed");
+        const Clock::time_point saved = Clock::now();
+        check.push_back(std::chrono::duration<double, std::milli>(checked - start).count());
+        save.push_back(std::chrono::duration<double, std::milli>(saved - checked).count());
+    }
+    const double checkMs = MedianOf(check), saveMs = MedianOf(save);
+    state.counters["check_ms"] = checkMs;
+    state.counters["save_ms"] = saveMs;
+    state.counters["check_pct"] = saveMs > 0.0 ? 100.0 * checkMs / saveMs : 0.0;
+}
+BENCHMARK(BM_CheckShareOfSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeProjectFile(benchmark::State& state) {
     BenchFile f(static_cast<int32_t>(state.range(0)));

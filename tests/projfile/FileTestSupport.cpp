@@ -233,7 +233,11 @@ void ProjectFileTest::SetUp() {
     ResetProgram();
 }
 
-void ProjectFileTest::TearDown() { ResetProgram(); }
+void ProjectFileTest::TearDown() {
+    ResetProgram();
+    // A test leaves nothing in the temporary folder that cannot be removed with it.
+    EXPECT_TRUE(Dir.remove()) << Dir.path().toStdString() << " could not be removed";
+}
 
 std::string ProjectFileTest::PathIn(const std::string& name) const {
     return Dir.path().toStdString() + "/" + name;

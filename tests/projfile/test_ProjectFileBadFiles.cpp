@@ -284,6 +284,18 @@ TEST_F(ProjectFileBadFiles, PartsThatLaterStepsRelyOnAreRefused) {
          "the number of chart windows is 2, but the file holds 1 chart-window caption"},
         {"a chart window without a definition", [](QNPStagingRec& s) { s.ChartInfoList.pop_back(); },
          "the number of chart windows is 2, but the file holds 1 chart definition"},
+        {"no chart window for two definitions",
+         [](QNPStagingRec& s) { s.MdiWinInfo.NoOfChartWin = s.MdiWinInfo.NextChartWinIndex = 0; },
+         "the number of chart windows is 0, but the file holds 2 chart definitions"},
+        {"a chart definition beyond the chart windows",
+         [](QNPStagingRec& s) { s.MdiWinInfo.NoOfChartWin = s.MdiWinInfo.NextChartWinIndex = 1; },
+         "the number of chart windows is 1, but the file holds 2 chart definitions"},
+        {"no chart window, the next one in slot 2",
+         [](QNPStagingRec& s) {
+             s.MdiWinInfo.NoOfChartWin = 0;
+             s.ChartInfoList.pop_back();
+         },
+         "the number of chart windows is 0, but the next chart window would take slot 2"},
         {"-1 current-trial windows", [](QNPStagingRec& s) { s.MdiWinInfo.NoOfCurrTrialWin = -1; },
          "the number of current-trial windows is -1"},
         {"two charts naming one chart file", [](QNPStagingRec& s) { s.ChartInfoList[1].ChartFileName = "MILL1.oc2"; },

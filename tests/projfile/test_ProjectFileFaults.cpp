@@ -237,8 +237,14 @@ TEST_F(ProjectFileRefusals, MessagesSayWhatIsWrongWithThePath) {
     ExpectRefused(PathIn("plain.qdp/p.qdp"), "could not be opened: a part of its path is not a folder");
 
     // A name with bytes that are not UTF-8 reaches the program with them
-    // replaced; the file it meant cannot be found by that name.
+    // replaced; the file it meant cannot be found by that name.  Qt cannot
+    // name the file to remove it with the folder either: it is removed by
+    // its bytes, also when the test fails.
     const QByteArray raw = QFile::encodeName(Dir.path()) + "/bad\xFF.qdp";
+    const struct RemovedByBytes {
+        const QByteArray& path;
+        ~RemovedByBytes() { ::unlink(path.constData()); }
+    } removed{raw};
     MakeRichProject();
     const std::string bytes = SavedBytes();
     FILE* f = std::fopen(raw.constData(), "wb");

@@ -38,6 +38,23 @@ TEST_F(ProjectFileOpenSave, RichProjectComesBackWhole) {
     EXPECT_TRUE(EncodeProjectFile(Eng, PFile.Staging) == ReadAll(QString::fromStdString(PathIn("rich.qdp"))));
 }
 
+// Closing every chart window leaves the lists with one element, the
+// definition and caption of the last window closed, and no window counted.
+TEST_F(ProjectFileOpenSave, ProjectWithEveryChartWindowClosedComesBackWhole) {
+    MakeRichProject();
+    MdiWinInfoRec& w = Eng.MdiWinInfo;
+    Eng.ChartInfoList = DynList<ChartRec>({Eng.ChartInfoList[1]});
+    w.ChartWinCaption = DynList<std::string>({w.ChartWinCaption[1]});
+    w.NoOfChartWin = w.NextChartWinIndex = 0;
+    ASSERT_TRUE(SaveTo(PathIn("closed.qdp")));
+    EXPECT_EQ(HostRec.Reports(), 0u);
+    const StoredState saved = TakeStoredState();
+    MakeDefinedTwoVariableProject();
+    ASSERT_TRUE(OpenProjectFileAt(PathIn("closed.qdp")));
+    EXPECT_EQ(HostRec.Reports(), 0u);
+    EXPECT_EQ(TakeStoredState(), saved);
+}
+
 // Removed charts' files go only once the project file that no longer names them is written.
 TEST_F(ProjectFileOpenSave, SaveSavesChartsThenWritesThenDeletesRemovedChartFiles) {
     MakeRichProject();

@@ -1,6 +1,8 @@
 // Save writes only what open accepts: a project in memory that breaks a rule
 // of a valid project is refused with one message before anything is written,
 // and every file on disk stays as it was.
+#include <cmath>
+#include <functional>
 #include <limits>
 
 #include "FileTestSupport.h"
@@ -92,6 +94,117 @@ TEST_F(SaveRules, ChartFilesNamedTwiceWhileSavingAreNotWritten) {
     };
     ExpectRefused("the charts 0 and 1 both name the chart file pch0.oc2", "one name for two charts");
     EXPECT_EQ(Windows.Log, std::vector<std::string>{"SaveChartsToFile"});
+}
+
+// The rules on the rich project in memory, as a save checks them.
+class ProjectRules : public ProjectFileTest {
+protected:
+    // What the rules say of the engine's project; empty when it keeps them.
+    static std::string Refusal() {
+        try {
+            CheckProjectToSave(Eng, {Eng.NoOfCVar, Eng.NoOfRVar, Eng.SimplexDim});
+        } catch (const QNPFormatError& e) {
+            return e.what();
+        }
+        return {};
+    }
+    static constexpr double kInf = std::numeric_limits<double>::infinity();
+    static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    // Faults made in the project, and the message that names the one reported.
+    struct Faults {
+        const char* what;
+        std::function<void()> make;
+        const char* says;
+    };
+};
+
+// With several faults the message names the first rule broken in the order
+// the rules are checked (numbers, counts, the trials' lists, the rows'
+// places), and within a rule the first trial: vertices, then the six
+// trials, then the rows.  The rules of each trial are checked in one pass
+// over the trials; the order of the messages must not follow that pass.
+TEST_F(ProjectRules, SeveralFaultsReportTheFirstRuleBrokenInItsOrder) {
+    const Faults cases[] = {
+        {"two rows with an infinite number",
+         [] {
+             Eng.MainDbaseList[5].RVarVal[0] = kInf;
+             Eng.MainDbaseList[3].CVarVal[2] = -kInf;
+         },
+         "a number is infinite (in row 3 of the trial database)"},
+        {"a vertex and an earlier row with a NaN",
+         [] {
+             Eng.MainDbaseList[0].RVarVal[1] = kNaN;
+             Eng.CurrSimList[1].CurrMemb = kNaN;
+         },
+         "a number is not a number (NaN) (in vertex 1 of the current simplex)"},
+        {"a candidate and a row with a NaN",
+         [] {
+             Eng.MainDbaseList[0].UsedMemb = kNaN;
+             Eng.ETrial.CVarVal[2] = kNaN;
+         },
+         "a number is not a number (NaN) (in the expansion candidate)"},
+        {"a NaN in a later row, an earlier row numbered as another",
+         [] {
+             Eng.MainDbaseList[6].CurrMemb = kNaN;
+             Eng.MainDbaseList[1].TrackNo = 4;
+         },
+         "a number is not a number (NaN) (in row 6 of the trial database)"},
+        {"a later row one response short, an earlier row with another row's comment",
+         [] {
+             Eng.MainDbaseList[4].RVarVal.pop_back();
+             Eng.MainDbaseList[1].CommentIndex = 1;
+         },
+         "row 4 of the trial database has 1 response value for 2 responses"},
+        {"a later row one response short, an earlier row retained -1 times",
+         [] {
+             Eng.MainDbaseList[5].RVarVal.pop_back();
+             Eng.MainDbaseList[2].TimesRet = -1;
+         },
+         "row 2 of the trial database has been retained -1 times, outside 0 to the 7 trials of the database"},
+        {"a vertex with a third response, an earlier row one response short",
+         [] {
+             Eng.MainDbaseList[0].RVarVal.pop_back();
+             Eng.CurrSimList[1].RVarVal.push_back(0.0);
+         },
+         "vertex 1 of the current simplex has 3 response values for 2 responses"},
+        {"a later row numbered as another, an earlier row with another row's comment",
+         [] {
+             Eng.MainDbaseList[5].TrackNo = 6;
+             Eng.MainDbaseList[3].CommentIndex = 0;
+         },
+         "row 3 of the trial database has comment 0, which belongs to row 2"},
+    };
+    for (const Faults& c : cases) {
+        MakeRichProject();
+        ASSERT_EQ(Refusal(), "");
+        c.make();
+        EXPECT_EQ(Refusal(), c.says) << c.what;
+    }
+}
+
+// An infinite number or a NaN is found wherever it stands in a trial's
+// lists, whatever their length; finite numbers of any size pass.
+TEST_F(ProjectRules, EveryNumberOfATrialIsCheckedToBeFinite) {
+    const double bad[] = {kInf, -kInf, kNaN};
+    for (DynList<double> TrialRec::*list : {&TrialRec::CVarVal, &TrialRec::RVarVal})
+        for (size_t length = 1; length <= 11; ++length)
+            for (size_t at = 0; at < length; ++at)
+                for (const double x : bad) {
+                    MakeRichProject();
+                    DynList<double> values(length, 1.5);
+                    values[static_cast<int64_t>(at)] = x;
+                    Eng.MainDbaseList[3].*list = values;
+                    EXPECT_EQ(Refusal(), std::string("a number is ") +
+                                             (std::isnan(x) ? "not a number (NaN)" : "infinite") +
+                                             " (in row 3 of the trial database)")
+                        << length << " numbers, " << x << " at " << at;
+                }
+    MakeRichProject();
+    Eng.MainDbaseList[3].CVarVal =
+        DynList<double>({std::numeric_limits<double>::max(), -0.0, std::numeric_limits<double>::denorm_min()});
+    Eng.MainDbaseList[3].RVarVal = DynList<double>({-std::numeric_limits<double>::max(), UndefinedValue});
+    Eng.MainDbaseList[3].UsedMemb = -std::numeric_limits<double>::min();
+    EXPECT_EQ(Refusal(), "");
 }
 
 }  // namespace

@@ -804,23 +804,51 @@ void CheckFinite(double v, const std::string& where) {
     Disagree(std::string("a number is ") + (std::isnan(v) ? "not a number (NaN)" : "infinite") + " (in " + where + ")");
 }
 
-// Whether every number of `v` is finite (its exponent bits are not all set),
-// in a loop without branches.
-bool AllFinite(const std::vector<double>& v) {
-    constexpr uint64_t exponent = 0x7FF0000000000000;
-    uint64_t bad = 0;
-    for (double x : v) bad |= (std::bit_cast<uint64_t>(x) & exponent) == exponent;
-    return bad == 0;
+// The sum of x * 0 over the numbers x of `v`: 0 when every one is finite,
+// NaN when one is infinite or NaN (x * 0 is NaN then, and a NaN stays in a
+// sum).  Four sums, so that each addition need not wait for the one before.
+double TimesZeroSum(const std::vector<double>& v) {
+    const double* x = v.data();
+    const size_t n = v.size();
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        s0 += x[i] * 0.0;
+        s1 += x[i + 1] * 0.0;
+        s2 += x[i + 2] * 0.0;
+        s3 += x[i + 3] * 0.0;
+    }
+    for (; i < n; ++i) s0 += x[i] * 0.0;
+    return (s0 + s1) + (s2 + s3);
+}
+
+// Without a branch between its parts, so that the memory is asked for all of them at once.
+bool TrialFinite(const TrialRec& t) {
+    return t.UsedMemb * 0.0 + t.CurrMemb * 0.0 + TimesZeroSum(t.CVarVal) + TimesZeroSum(t.RVarVal) == 0.0;
 }
 
 void CheckTrialFinite(const TrialRec& t, const char* name, int32_t index) {
-    if (std::isfinite(t.UsedMemb) && std::isfinite(t.CurrMemb) && AllFinite(t.CVarVal) && AllFinite(t.RVarVal)) return;
+    if (TrialFinite(t)) return;
     const std::string where = Named(name, index);
     CheckFinite(t.UsedMemb, where);
     CheckFinite(t.CurrMemb, where);
     for (double x : t.CVarVal) CheckFinite(x, where);
     for (double x : t.RVarVal) CheckFinite(x, where);
 }
+
+// What one pass over a list of trials (the current simplex, the database)
+// finds: the first trial that breaks each rule checked trial by trial, -1
+// where none does.  A trial's lists lie apart from it in memory, so each
+// trial is visited once for all its rules; the rules then report in their
+// own order, each on the trial found.
+struct TrialScan {
+    int32_t NotFinite = -1;  // holds a number that is infinite or NaN
+    int32_t Unfit = -1;      // lists that do not fit the definitions, or retained too often
+    int32_t Misplaced = -1;  // a database row numbered as another or with another row's comment
+};
+
+constexpr const char* kVertexName = "vertex # of the current simplex";
+constexpr const char* kRowName = "row # of the trial database";
 
 // The six trials of item 13 with their names in the messages.
 struct NamedTrial {
@@ -836,7 +864,7 @@ std::array<NamedTrial, 6> SixTrials(const ProjectParts& s) {
              {&s.ReEvTrial, "the reevaluation trial"}}};
 }
 
-void CheckNumbersFinite(const ProjectParts& s) {
+void CheckNumbersFinite(const ProjectParts& s, const TrialScan& vertices, const TrialScan& rows) {
     for (int32_t i = 0; i < s.CVarInfoList.Count(); ++i) {
         const CVarRec& c = s.CVarInfoList[i];
         for (double x : {c.StepSize, c.RefValue}) CheckFinite(x, "the control variable in slot " + Num(i));
@@ -848,11 +876,9 @@ void CheckNumbersFinite(const ProjectParts& s) {
     }
     const AlgoRec& a = s.AlgoInfo;
     for (double x : {a.RCoeff, a.CposCoeff, a.CnegCoeff, a.ECoeff}) CheckFinite(x, "the algorithm settings");
-    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i)
-        CheckTrialFinite(s.CurrSimList[i], "vertex # of the current simplex", i);
+    if (vertices.NotFinite >= 0) CheckTrialFinite(s.CurrSimList[vertices.NotFinite], kVertexName, vertices.NotFinite);
     for (const NamedTrial& t : SixTrials(s)) CheckTrialFinite(*t.Trial, t.Name, -1);
-    for (int32_t r = 0; r < s.MainDbaseList.Count(); ++r)
-        CheckTrialFinite(s.MainDbaseList[r], "row # of the trial database", r);
+    if (rows.NotFinite >= 0) CheckTrialFinite(s.MainDbaseList[rows.NotFinite], kRowName, rows.NotFinite);
 }
 
 // Counts the program uses as sizes and bounds: a negative or absurd one
@@ -982,7 +1008,12 @@ void CheckAlgorithmCodes(const ProjectParts& s) {
 }
 
 // Each window the file re-creates takes its caption (and a chart its
-// definition) from the lists.
+// definition) from the lists.  The chart definitions are one per chart
+// window (the one of the reset when there is none): a definition beyond the
+// windows is a chart that an open would not restore and a save would keep
+// unshown.  Without a chart window the next one takes slot 0; an open
+// keeps the file's slot then, and a chart made at a later slot would lie
+// beyond the count.
 void CheckWindowCounts(const ProjectParts& s) {
     const MdiWinInfoRec& w = s.MdiWinInfo;
     const struct {
@@ -991,20 +1022,25 @@ void CheckWindowCounts(const ProjectParts& s) {
         int32_t Held;
         const char* One;
         const char* Many;
+        bool OnePerWindow;  // no more elements than windows either
     } counts[] = {
         {"database windows", w.NoOfDbaseWin, w.DbaseWinCaption.Count(), "database-window caption",
-         "database-window captions"},
-        {"chart windows", w.NoOfChartWin, w.ChartWinCaption.Count(), "chart-window caption", "chart-window captions"},
-        {"chart windows", w.NoOfChartWin, s.ChartInfoList.Count(), "chart definition", "chart definitions"},
+         "database-window captions", false},
+        {"chart windows", w.NoOfChartWin, w.ChartWinCaption.Count(), "chart-window caption", "chart-window captions",
+         false},
+        {"chart windows", w.NoOfChartWin, s.ChartInfoList.Count(), "chart definition", "chart definitions", true},
         {"current-trial windows", w.NoOfCurrTrialWin, w.CurrTrialWinCaption.Count(), "current-trial-window caption",
-         "current-trial-window captions"},
+         "current-trial-window captions", false},
     };
     for (const auto& c : counts) {
         if (c.Count < 0) Disagree(std::string("the number of ") + c.Windows + " is " + Num(c.Count));
-        if (c.Count > c.Held)
+        if (c.Count > c.Held || (c.OnePerWindow && c.Held > std::max(c.Count, 1)))
             Disagree(std::string("the number of ") + c.Windows + " is " + Num(c.Count) + ", but the file holds " +
                      Count(c.Held, c.One, c.Many));
     }
+    if (w.NoOfChartWin == 0 && w.NextChartWinIndex > 0)
+        Disagree("the number of chart windows is 0, but the next chart window would take slot " +
+                 Num(w.NextChartWinIndex));
 }
 
 // Each chart window has a file of its own: two that named the same file
@@ -1067,6 +1103,12 @@ bool TrialsInUse(const ProjectParts& s) {
 bool DatabaseInUse(const ProjectParts& s) { return s.ProjStatus.FirstSimInitialized == 1 || TrialsInUse(s); }
 
 // A trial's comment is none (-1) or a comment of the trial's own row.
+bool CommentIndexFits(const TrialRec& t, const ProjectParts& s) {
+    const int32_t c = t.CommentIndex;
+    return c == -1 ||
+           (c >= 0 && c < s.NoOfComments && c < s.CommentList.Count() && s.CommentList[c].TrackNo == t.TrackNo);
+}
+
 void CheckCommentIndex(const TrialRec& t, const char* name, int32_t index, const ProjectParts& s) {
     const int32_t c = t.CommentIndex;
     if (c == -1) return;
@@ -1078,22 +1120,28 @@ void CheckCommentIndex(const TrialRec& t, const char* name, int32_t index, const
                  Num(s.CommentList[c].TrackNo));
 }
 
-// Every row carries its own row number; each comment belongs to a row, and
-// each row's comment to that row.
-void CheckDatabaseRows(const ProjectParts& s) {
-    const int32_t rows = s.MainDbaseList.Count();
+// Every row carries its own row number and, once the database is in use, a
+// comment of its own or none.
+bool RowInPlace(const TrialRec& t, int32_t r, bool comments, const ProjectParts& s) {
+    return t.TrackNo == r && (!comments || CommentIndexFits(t, s));
+}
+
+void CheckRowInPlace(const ProjectParts& s, int32_t r) {
+    const TrialRec& t = s.MainDbaseList[r];
+    if (t.TrackNo != r) Disagree("row " + Num(r) + " of the trial database is numbered as row " + Num(t.TrackNo));
+    if (DatabaseInUse(s)) CheckCommentIndex(t, kRowName, r, s);
+}
+
+// Each comment belongs to a row, and each row is in its place.
+void CheckDatabaseRows(const ProjectParts& s, const TrialScan& rows) {
+    const int32_t count = s.MainDbaseList.Count();
     for (int32_t c = 0; c < s.NoOfComments; ++c) {
         const int32_t row = s.CommentList[c].TrackNo;
-        if (row < 0 || row >= rows)
+        if (row < 0 || row >= count)
             Disagree("comment " + Num(c) + " belongs to row " + Num(row) + ", but the trial database holds " +
-                     Count(rows, "trial", "trials"));
+                     Count(count, "trial", "trials"));
     }
-    const bool inUse = DatabaseInUse(s);
-    for (int32_t r = 0; r < rows; ++r) {
-        const TrialRec& t = s.MainDbaseList[r];
-        if (t.TrackNo != r) Disagree("row " + Num(r) + " of the trial database is numbered as row " + Num(t.TrackNo));
-        if (inUse) CheckCommentIndex(t, "row # of the trial database", r, s);
-    }
+    if (rows.Misplaced >= 0) CheckRowInPlace(s, rows.Misplaced);
 }
 
 // How closely a trial's lists must fit the present definitions.
@@ -1103,35 +1151,59 @@ enum class TrialFit {
     Paired,  // left from an earlier definition: one mark per value
 };
 
+// How the vertices and rows must fit: exactly once they are in use.
+TrialFit StoredFit(const ProjectParts& s) { return TrialsInUse(s) ? TrialFit::Exact : TrialFit::Paired; }
+
+// Which of a trial's lists fit.
+struct ListsFit {
+    bool Marks;      // one control-variable mark per value
+    bool Values;     // the control-variable values for the slots
+    bool Responses;  // the response values for the responses
+    bool All() const { return Marks && Values && Responses; }
+};
+
+ListsFit FitOfLists(const TrialRec& t, int32_t slots, int32_t responses, TrialFit fit) {
+    const int32_t values = t.CVarVal.Count(), resp = t.RVarVal.Count();
+    const bool exact = fit == TrialFit::Exact, paired = fit == TrialFit::Paired;
+    return {t.CVarStatus.Count() == values, paired || (exact ? values == slots : values <= std::max(slots, 1)),
+            paired || (exact ? resp == responses : resp <= std::max(responses, 1))};
+}
+
 // `name` says which trial: a text with "#" for `index`, or a plain text.
 void CheckTrialLists(const TrialRec& t, const char* name, int32_t index, int32_t slots, int32_t responses,
                      TrialFit fit) {
-    const int32_t marks = t.CVarStatus.Count(), values = t.CVarVal.Count(), resp = t.RVarVal.Count();
-    const bool exact = fit == TrialFit::Exact, paired = fit == TrialFit::Paired;
-    const bool valuesFit = paired || (exact ? values == slots : values <= std::max(slots, 1));
-    const bool respFit = paired || (exact ? resp == responses : resp <= std::max(responses, 1));
-    if (marks == values && valuesFit && respFit) return;
+    const ListsFit lists = FitOfLists(t, slots, responses, fit);
+    if (lists.All()) return;
     const std::string trial = Named(name, index);
-    if (marks != values)
-        Disagree(trial + " has " + Count(marks, "control-variable mark", "control-variable marks") + " but " +
-                 Count(values, "control-variable value", "control-variable values"));
-    if (!valuesFit)
+    const int32_t values = t.CVarVal.Count();
+    if (!lists.Marks)
+        Disagree(trial + " has " + Count(t.CVarStatus.Count(), "control-variable mark", "control-variable marks") +
+                 " but " + Count(values, "control-variable value", "control-variable values"));
+    if (!lists.Values)
         Disagree(trial + " has " + Count(values, "control-variable value", "control-variable values") + " for " +
                  Count(slots, "slot", "slots"));
-    Disagree(trial + " has " + Count(resp, "response value", "response values") + " for " +
+    Disagree(trial + " has " + Count(t.RVarVal.Count(), "response value", "response values") + " for " +
              Count(responses, "response", "responses"));
 }
 
 // A step counts the moves a vertex is retained through, one more with each
 // trial it adds to the database; a vertex chosen by hand brings its row's
 // count along, and a trial that enters the simplex brings its own.
+bool RetainedFits(const TrialRec& t, int32_t rows) { return t.TimesRet >= 0 && t.TimesRet <= rows; }
+
 void CheckTimesRetained(const TrialRec& t, const char* name, int32_t index, int32_t rows) {
-    if (t.TimesRet < 0 || t.TimesRet > rows)
+    if (!RetainedFits(t, rows))
         Disagree(Named(name, index) + " has been retained " + Num(t.TimesRet) + " times, outside 0 to the " +
                  Count(rows, "trial", "trials") + " of the database");
 }
 
-void CheckTrials(const ProjectParts& s) {
+// A vertex or row: its lists, and how often it was retained.
+void CheckStoredTrial(const TrialRec& t, const char* name, int32_t index, const ProjectParts& s) {
+    CheckTrialLists(t, name, index, s.ProjStatus.NoOfCVarSlots, s.Header.NoOfRVar, StoredFit(s));
+    CheckTimesRetained(t, name, index, s.MainDbaseList.Count());
+}
+
+void CheckTrials(const ProjectParts& s, const TrialScan& vertices, const TrialScan& rows) {
     const int32_t slots = s.ProjStatus.NoOfCVarSlots, responses = s.Header.NoOfRVar, k = s.Header.SimplexDim;
     const bool inUse = TrialsInUse(s);
     if (inUse && k < 1) Disagree("the simplex dimension is " + Num(k) + ", too small for a simplex to move");
@@ -1142,15 +1214,8 @@ void CheckTrials(const ProjectParts& s) {
     if (inUse && s.ProjStatus.FirstReflectionDone != 1 && s.MainDbaseList.Count() < k + 1)
         Disagree("the trial database holds " + Count(s.MainDbaseList.Count(), "trial", "trials") +
                  ", fewer than the " + Num(k + 1) + " vertices of the first simplex");
-    const TrialFit stored = inUse ? TrialFit::Exact : TrialFit::Paired;
-    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i) {
-        CheckTrialLists(s.CurrSimList[i], "vertex # of the current simplex", i, slots, responses, stored);
-        CheckTimesRetained(s.CurrSimList[i], "vertex # of the current simplex", i, s.MainDbaseList.Count());
-    }
-    for (int32_t r = 0; r < s.MainDbaseList.Count(); ++r) {
-        CheckTrialLists(s.MainDbaseList[r], "row # of the trial database", r, slots, responses, stored);
-        CheckTimesRetained(s.MainDbaseList[r], "row # of the trial database", r, s.MainDbaseList.Count());
-    }
+    if (vertices.Unfit >= 0) CheckStoredTrial(s.CurrSimList[vertices.Unfit], kVertexName, vertices.Unfit, s);
+    if (rows.Unfit >= 0) CheckStoredTrial(s.MainDbaseList[rows.Unfit], kRowName, rows.Unfit, s);
     for (const NamedTrial& t : SixTrials(s)) CheckTrialLists(*t.Trial, t.Name, -1, slots, responses, TrialFit::AtMost);
 }
 
@@ -1249,8 +1314,42 @@ void CheckMenuPhase(const ProjectParts& s) {
         Disagree("the menu offers Calculate New Trial before the first simplex has its responses");
 }
 
+// The numbers of a trial are asked of the memory this many trials ahead of
+// their check, every cache line of them (64 bytes, 8 numbers).  Each list
+// is a block of its own, anywhere on the heap once trials were added and
+// removed over time: fetched only when checked, the pass would wait for the
+// memory at nearly every trial.
+constexpr int32_t kFetchAhead = 8;
+constexpr size_t kLineNumbers = 64 / sizeof(double);
+
+// One pass over the vertices or the rows of the database (`database`) for
+// the rules that each of them keeps on its own.
+TrialScan ScanTrials(const DynList<TrialRec>& list, bool database, const ProjectParts& s) {
+    const int32_t slots = s.ProjStatus.NoOfCVarSlots, responses = s.Header.NoOfRVar, rows = s.MainDbaseList.Count();
+    const TrialFit fit = StoredFit(s);
+    const bool comments = database && DatabaseInUse(s);
+    TrialScan found;
+    const int32_t n = list.Count();
+    const TrialRec* trials = list.data();
+    for (int32_t i = 0; i < n; ++i) {
+        const TrialRec& t = trials[i];
+        // Written out here: the compiler drops a function that does nothing but this.
+        if (i + kFetchAhead < n)
+            for (const std::vector<double>* v : {&trials[i + kFetchAhead].CVarVal, &trials[i + kFetchAhead].RVarVal})
+                if (!v->empty()) {
+                    for (size_t k = 0; k < v->size(); k += kLineNumbers) __builtin_prefetch(v->data() + k);
+                    __builtin_prefetch(v->data() + v->size() - 1);
+                }
+        if (found.NotFinite < 0 && !TrialFinite(t)) found.NotFinite = i;
+        if (found.Unfit < 0 && !(FitOfLists(t, slots, responses, fit).All() && RetainedFits(t, rows))) found.Unfit = i;
+        if (database && found.Misplaced < 0 && !RowInPlace(t, i, comments, s)) found.Misplaced = i;
+    }
+    return found;
+}
+
 void CheckProject(const ProjectParts& s) {
-    CheckNumbersFinite(s);
+    const TrialScan vertices = ScanTrials(s.CurrSimList, false, s), rows = ScanTrials(s.MainDbaseList, true, s);
+    CheckNumbersFinite(s, vertices, rows);
     CheckCountRanges(s);
     CheckPhase(s);
     CheckDefinitionCounts(s);
@@ -1259,8 +1358,8 @@ void CheckProject(const ProjectParts& s) {
     CheckWindowCounts(s);
     CheckChartFiles(s);
     CheckListCounts(s);
-    CheckTrials(s);
-    CheckDatabaseRows(s);
+    CheckTrials(s, vertices, rows);
+    CheckDatabaseRows(s, rows);
     CheckProposedTrials(s);
     CheckReEvaluation(s);
     CheckTrialNumbering(s);
