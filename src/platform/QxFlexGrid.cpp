@@ -21,13 +21,9 @@
 
 namespace quendrix {
 
-namespace {
-constexpr int32_t ErrInvalidRow = 30009;
-constexpr int32_t ErrInvalidCol = 30010;
-constexpr int32_t ErrInvalidFixed = 30011;
+enum QxCellFlag : uint8_t { HasFore = 1, HasBack = 2, Bold = 4 };
 
-enum CellFlag : uint8_t { HasFore = 1, HasBack = 2, Bold = 4 };
-
+// One cell of the grid's model (the model, named in the header, holds them).
 struct QxCell {
     QString text;
     QRgb fore = 0;
@@ -37,6 +33,11 @@ struct QxCell {
     int8_t picAlign = -1;  // -1: left, vertically centred
     uint8_t flags = 0;
 };
+
+namespace {
+constexpr int32_t ErrInvalidRow = 30009;
+constexpr int32_t ErrInvalidCol = 30010;
+constexpr int32_t ErrInvalidFixed = 30011;
 
 // Sets the text or back colour of one cell; an invalid colour gives the cell
 // back the grid's default.

@@ -61,9 +61,7 @@ frmInvis::FontMeasure& frmInvis::MeasureFor(const QFont& f) {
     const QString key = f.key();
     auto it = measures_.find(key);
     if (it == measures_.end()) {
-        FontMeasure m{QFontMetrics(f)};
-        m.Font = f;
-        it = measures_.insert(key, m);
+        it = measures_.insert(key, FontMeasure{QFontMetrics(f), {}, f});
     }
     return it.value();
 }

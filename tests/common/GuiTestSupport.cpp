@@ -23,6 +23,7 @@
 #include "QxText.h"
 #include "QxTextBox.h"
 
+#include "ShellState.h"
 #include "modMessage.h"
 
 namespace quendrix::test {
@@ -220,6 +221,13 @@ std::string ChildWindowKind(const QWidget* w) {
 QByteArray FileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void ClearRecentFiles() {
+    Shl.RecentFileCaption = {};
+    Shl.RecentFileVisible = {};
+    Shl.RecentFileSepVisible = false;
+    Shl.RecentFileValues = {};
 }
 
 }  // namespace quendrix::test

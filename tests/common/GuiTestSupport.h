@@ -100,4 +100,7 @@ std::string ChildWindowKind(const QWidget* w);
 // A file's bytes (empty when it cannot be read).
 QByteArray FileBytes(const QString& path);
 
+// Empties the recent-file list the shell holds (not the settings).
+void ClearRecentFiles();
+
 }  // namespace quendrix::test

@@ -21,7 +21,7 @@ using namespace quendrix::test;
 
 namespace {
 
-const QColor kYellow(255, 255, 192);
+const QColor kYellow = QColor::fromRgb(ReadOnlyCellRgb);  // the light yellow of cells the user cannot change
 const QColor kCyan(128, 255, 255);
 const QColor kGrey(192, 192, 192);
 const QColor kDarkGrey(128, 128, 128);

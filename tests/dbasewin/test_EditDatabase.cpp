@@ -24,7 +24,7 @@ using namespace quendrix::test;
 
 namespace {
 
-const QColor kYellow(255, 255, 192);
+const QColor kReadOnlyYellow = QColor::fromRgb(ReadOnlyCellRgb);  // the light yellow of cells the user cannot change
 
 class EditDatabaseTest : public ChildWindowFixture {
 protected:
@@ -129,7 +129,7 @@ TEST_F(EditDatabaseTest, ReadOnlyMap) {
             for (int c = 1; c < Grid().Cols(); ++c) {
                 const bool memberOrType = c >= 4;
                 const bool readOnly = memberOrType || (r == 5 && k.lastRowReadOnly);
-                EXPECT_EQ(Grid().CellBackColorAt(r, c) == kYellow, readOnly) << r << "," << c;
+                EXPECT_EQ(Grid().CellBackColorAt(r, c) == kReadOnlyYellow, readOnly) << r << "," << c;
             }
         // The editor by key and by double click, only on cells not yellow.
         EXPECT_FALSE(EditorOpens(2, 4, false));

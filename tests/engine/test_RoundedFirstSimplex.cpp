@@ -160,7 +160,7 @@ struct ProposalParts {
     ProjStatusRec ProjStatus;
     bool operator==(const ProposalParts&) const = default;
 };
-ProposalParts Now() { return {Eng.CurrSimList, Eng.MainDbaseList, Eng.CurrTrialInfo, Eng.ProjStatus}; }
+ProposalParts ProposalNow() { return {Eng.CurrSimList, Eng.MainDbaseList, Eng.CurrTrialInfo, Eng.ProjStatus}; }
 
 class RoundedFirstSimplexProposal : public ::testing::Test {
 protected:
@@ -181,15 +181,15 @@ protected:
 
 TEST_F(RoundedFirstSimplexProposal, DegeneratedIsRefusedWithOneMessageNamingTheVariables) {
     InitializedThenRedefined(Case("TinySteps"));
-    const ProposalParts before = Now();
+    const ProposalParts before = ProposalNow();
     EXPECT_FALSE(ProposeFirstSimplex());
-    EXPECT_EQ(Now(), before);
+    EXPECT_EQ(ProposalNow(), before);
     // No notice, no menu state, no status text: the message alone.
     EXPECT_EQ(host.Log, std::vector<std::string>{"QuendrixMessage 908 X2, X4"});
     // The same command refuses the same way again.
     host.Clear();
     EXPECT_FALSE(ProposeFirstSimplex());
-    EXPECT_EQ(Now(), before);
+    EXPECT_EQ(ProposalNow(), before);
     EXPECT_EQ(host.Messages, std::vector<int32_t>{908});
 }
 
@@ -198,7 +198,7 @@ TEST_F(RoundedFirstSimplexProposal, CloseToDegeneratingAsksAndTheAnswerDecides) 
     ASSERT_EQ(close.Result, DegenClose);
     for (const int32_t answer : {MessageAnswerYes, 7}) {
         InitializedThenRedefined(close);
-        const ProposalParts before = Now();
+        const ProposalParts before = ProposalNow();
         host.Answers = {answer};
         const bool proposed = ProposeFirstSimplex();
         EXPECT_EQ(host.Log, std::vector<std::string>{"QuendrixMessage 909 " + close.Named});
@@ -209,7 +209,7 @@ TEST_F(RoundedFirstSimplexProposal, CloseToDegeneratingAsksAndTheAnswerDecides) 
             EXPECT_EQ(Eng.CurrSimList[0].CVarVal[0], 9.25);  // calculated, rounded when stored
         } else {
             EXPECT_FALSE(proposed);
-            EXPECT_EQ(Now(), before);
+            EXPECT_EQ(ProposalNow(), before);
         }
     }
 }
@@ -227,9 +227,9 @@ TEST_F(RoundedFirstSimplexProposal, MixtureRefusalComesFirstAndAlone) {
     RoundingCase c = Case("MixtureTenth");
     c.Vars[0].Ref = 99;  // the fill goes negative
     InitializedThenRedefined(c);
-    const ProposalParts before = Now();
+    const ProposalParts before = ProposalNow();
     EXPECT_FALSE(ProposeFirstSimplex());
-    EXPECT_EQ(Now(), before);
+    EXPECT_EQ(ProposalNow(), before);
     EXPECT_EQ(host.Messages, std::vector<int32_t>{903});
 }
 

@@ -57,7 +57,9 @@ TEST(GridFitting, NumberTextsByAdditionEqualTheExactMeasure) {
             if (m.CheckNumberAddition()) ++byAddition;
             for (const QString& t : texts) {
                 const int fast = m.NumberTextPixels(t);
-                if (fast >= 0) ASSERT_EQ(fast, m.MeasureTextPixels(t)) << family << " " << pt << " " << t.toStdString();
+                if (fast >= 0) {
+                    ASSERT_EQ(fast, m.MeasureTextPixels(t)) << family << " " << pt << " " << t.toStdString();
+                }
                 ASSERT_EQ(m.LabelTextPixels(t), m.MeasureTextPixels(t)) << family << " " << pt << " " << t.toStdString();
             }
             // Other texts take the exact measure.

@@ -82,7 +82,7 @@ TEST_F(PlatformServicesTest, RefusedCharactersBeepThroughThePlatform) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
     box.setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(box.hasFocus());
-    for (const QString ch : {QStringLiteral("a"), QString(QChar(0x03A9))}) {
+    for (const QString& ch : {QStringLiteral("a"), QString(QChar(0x03A9))}) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
         QApplication::sendEvent(&box, &press);
     }

@@ -208,7 +208,9 @@ TEST_F(GridDialogKeys, TabFromTheLastEditableCellGoesToTheNextControl) {
                 << QApplication::focusWidget()->metaObject()->className() << " "
                 << QApplication::focusWidget()->objectName().toStdString();
             EXPECT_CELL(s, g.last);
-            if (editing) EXPECT_EQ(Text(s, g.last), QString::fromLatin1(g.shows));
+            if (editing) {
+                EXPECT_EQ(Text(s, g.last), QString::fromLatin1(g.shows));
+            }
             s.dlg->Unload();
         }
     }

@@ -45,7 +45,7 @@ const Event kColumns[18] = {{0, 0}, {1, 0}, {2, 0}, {3, 0},  {4, 0},  {5, 0},  {
                             {8, 0}, {9, 0}, {10, 1}, {10, 0}, {14, 0}, {15, 0}, {16, 0}, {17, 0}, {18, 0}};
 
 // The toolbar entry of each slot that has a button, and the button's key.
-const std::map<int, std::pair<int, std::string>> kButtons = {
+const std::map<int, std::pair<int, std::string>> kSlotButtons = {
     {0, {0, "File-New"}},
     {1, {1, "File-Open"}},
     {3, {2, "File-Save"}},
@@ -250,7 +250,7 @@ TEST_F(MenuControl, SequenceOfCodesZeroToEighteen) {
     std::vector<std::string> allKeys;
     for (int s = 0; s < 50; ++s)
         if (!kNoItem.count(s)) all.push_back(s);
-    for (const auto& [slot, b] : kButtons) allKeys.push_back(b.second);
+    for (const auto& [slot, b] : kSlotButtons) allKeys.push_back(b.second);
     const std::vector<Step> steps = {
         {0, all, allKeys},
         {1, {2, 3, 4, 23, 26, 27, 28, 29, 32},
@@ -337,8 +337,8 @@ TEST_F(MenuControl, SlotsAndButtons) {
         EXPECT_EQ(b.Setter == nullptr, kNoItem.count(s) == 1) << s;
         if (b.Setter) ++setters;
         if (b.MenuItem) ++items;
-        const auto it = kButtons.find(s);
-        EXPECT_EQ(b.ToolbarEntry, it == kButtons.end() ? -1 : it->second.first) << s;
+        const auto it = kSlotButtons.find(s);
+        EXPECT_EQ(b.ToolbarEntry, it == kSlotButtons.end() ? -1 : it->second.first) << s;
         if (b.ToolbarEntry >= 0) {
             ++buttons;
             EXPECT_EQ(win.ToolbarEntryButton(b.ToolbarEntry)->data().toString().toStdString(), it->second.second);

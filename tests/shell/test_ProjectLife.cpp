@@ -35,13 +35,6 @@ using namespace quendrix;
 
 namespace {
 
-void ClearRecentFiles() {
-    Shl.RecentFileCaption = {};
-    Shl.RecentFileVisible = {};
-    Shl.RecentFileSepVisible = false;
-    Shl.RecentFileValues = {};
-}
-
 // A defined two-variable project that has not been initialized.
 void DefineProject(const std::string& title) {
     SetVariableStartValues();
@@ -81,7 +74,7 @@ protected:
         QApplication::setQuitOnLastWindowClosed(false);
         SetEngineHost(&host);
         prevWindows = SetProjectFileWindows(&windows);
-        ClearRecentFiles();
+        test::ClearRecentFiles();
         Eng.ProjFileInfo = ProjFileInfoRec();
         SetVariableStartValues();
         Shl.UntitledCount = 0;
@@ -93,7 +86,7 @@ protected:
         SetProjectFileWindows(prevWindows);
         SetEngineHost(nullptr);
         Eng.ProjFileInfo = ProjFileInfoRec();
-        ClearRecentFiles();
+        test::ClearRecentFiles();
     }
     std::string Path(const std::string& name) const { return (dir.path() + "/").toStdString() + name; }
     // A defined project saved to `name` in the test folder (the open project).
@@ -452,7 +445,7 @@ TEST_F(ProjectLife, FileDialogsStartInAProjectFolderNeverTheWorkingFolder) {
             QDir().mkpath(documents);
         else
             QDir(documents).removeRecursively();
-        ClearRecentFiles();
+        test::ClearRecentFiles();
         for (auto it = c.RecentFiles.rbegin(); it != c.RecentFiles.rend(); ++it) AddFileToFileList(it->toStdString());
         for (bool save : {false, true}) {
             DefineProject("Mill");

@@ -35,13 +35,6 @@ namespace {
 
 using Paths = std::vector<std::string>;
 
-void ClearRecentFiles() {
-    Shl.RecentFileCaption = {};
-    Shl.RecentFileVisible = {};
-    Shl.RecentFileSepVisible = false;
-    Shl.RecentFileValues = {};
-}
-
 void ClearSettings() {
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, "Quendrix", "Quendrix");
     s.clear();
@@ -58,11 +51,11 @@ Paths Shown() {
 class RecentFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearRecentFiles();
+        test::ClearRecentFiles();
         ClearSettings();
     }
     void TearDown() override {
-        ClearRecentFiles();
+        test::ClearRecentFiles();
         ClearSettings();
     }
     void Fill(const Paths& newestFirst) {
@@ -83,12 +76,12 @@ TEST_F(RecentFiles, ANewPathGoesOnTopAndTheOldLastEntryIsNeverCopied) {
         {"c", {"c", "A", "B", "C", "D", "E"}},  // case matters
     };
     for (const Case& c : cases) {
-        ClearRecentFiles();
+        test::ClearRecentFiles();
         Fill({"A", "B", "C", "D", "E", "F"});
         AddFileToFileList(c.Open);
         EXPECT_EQ(Shown(), c.Want) << c.Open;
     }
-    ClearRecentFiles();
+    test::ClearRecentFiles();
     Fill({"A", "B"});
     AddFileToFileList("B");
     EXPECT_EQ(Shown(), (Paths{"B", "A"}));
@@ -261,7 +254,7 @@ class FirstSession : public ::testing::Test {
 protected:
     void SetUp() override {
         QApplication::setQuitOnLastWindowClosed(false);
-        ClearRecentFiles();
+        test::ClearRecentFiles();
         ClearSettings();
         services.SplashWait = [this](int64_t ms) { waits.push_back(ms); };
     }
@@ -270,7 +263,7 @@ protected:
         SetProjectFileWindows(nullptr);
         SetEngineHost(nullptr);
         Plat.DialogParent = nullptr;
-        ClearRecentFiles();
+        test::ClearRecentFiles();
         ClearSettings();
         Eng.ProjFileInfo = ProjFileInfoRec();
     }
@@ -328,7 +321,7 @@ TEST_F(FirstSession, CommandLineProjectSavedUnderANewNameIsRecentAfterARestart) 
     Quit(dialogs, AnswerNo);
 
     // The next run shows both, the newer first.
-    ClearRecentFiles();
+    test::ClearRecentFiles();
     SetVariableStartValues();
     Eng.ProjFileInfo = ProjFileInfoRec();
     Main(services, {});
@@ -362,7 +355,7 @@ TEST_F(FirstSession, CommandLineRelativeToTheStartFolderAndAMissingFile) {
     Quit(dialogs, AnswerNo);
 
     // A file that is not there: its own message, no project, no recent entry.
-    ClearRecentFiles();
+    test::ClearRecentFiles();
     ClearSettings();
     SetVariableStartValues();
     Eng.ProjFileInfo = ProjFileInfoRec();
@@ -395,7 +388,7 @@ TEST_F(FirstSession, CommandLineRefusesWhatIsNoProjectFileAtOnce) {
     test::ScriptedDialogs dialogs;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        ClearRecentFiles();
+        test::ClearRecentFiles();
         ClearSettings();
         SetVariableStartValues();
         Eng.ProjFileInfo = ProjFileInfoRec();
