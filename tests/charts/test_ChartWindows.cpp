@@ -15,7 +15,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSvgGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -568,15 +567,6 @@ private:
     QPainter painter_;
     FixedTextSurface surface_;
 };
-
-// The texts of an SVG picture's text elements.
-std::vector<QString> SvgTexts(const QByteArray& svg) {
-    static const QRegularExpression text(QStringLiteral("<text[^>]*>([^<]*)</text>"));
-    std::vector<QString> out;
-    for (const QRegularExpressionMatch& m : text.globalMatch(QString::fromUtf8(svg)))
-        out.push_back(m.captured(1).trimmed());
-    return out;
-}
 
 // Under a German locale (comma as the decimal separator, "1.000" for a
 // thousand) the axes write their numbers as the program's grids do: the
