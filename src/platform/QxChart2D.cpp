@@ -826,10 +826,10 @@ double QxChart2D::LabelLength(int32_t a) const {
 // Each label gets an equal share of that length, less a padding of 4 on
 // either side, and is cut to "..." where it is longer.  The ticks share it
 // with one more (the axis starts its categories at the first tick).  A
-// chart not laid out yet takes any labels.
+// chart not laid out yet, or an axis without labels, takes any ticks.
 bool QxChart2D::LabelsFit(int32_t a, const std::vector<QxChartTick>& ticks) const {
     const double length = LabelLength(a);
-    if (!(length > 0.0)) return true;
+    if (!(length > 0.0) || !model_.Axis(a).LabelsShown) return true;
     const QCategoryAxis* axis = a == QxAxisX ? axisX_ : axisY_;
     const QFontMetricsF metrics(axis->labelsFont());
     const bool widthAlong = (a == QxAxisX) != (model_.Axis(a).LabelRotation == 1);
