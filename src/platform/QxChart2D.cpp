@@ -9,17 +9,21 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
-#include <QtCharts/QValueAxis>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "PlatformServices.h"
 #include "QxChart2DFile.h"
 #include "QxChart2DProperties.h"
 #include "QxError.h"
+#include "QxText.h"
 #include "Twips.h"
 
 namespace quendrix {
@@ -89,39 +93,89 @@ double BoundedStep(double mn, double mx, double step) {
     return step;
 }
 
-// Printf format for tick labels of this step: as many digits as tell the ticks
-// apart; exponents written "E+07" as the program writes them.
-QString LabelFormat(double step, double lo, double hi) {
-    const double big = std::max(std::fabs(lo), std::fabs(hi));
-    if (big >= 1e7 || step < 1e-6) {
-        const int digits = static_cast<int>(std::floor(std::log10(big)) - std::floor(std::log10(step))) + 1;
-        return QStringLiteral("%.") + QString::number(std::clamp(digits, 1, 15)) + QStringLiteral("G");
-    }
-    int d = 0;
-    while (d < 8) {
+// How the ticks of an axis are written.  Decimals: as the program writes
+// numbers, rounded to the decimals of the step and with as many decimals on
+// every tick, so that the labels line up.  Digits > 0: with an exponent
+// ("1.5E+07"), to as many significant digits as tell the ticks apart; for
+// large numbers with a coarse step, and wherever the program would write a
+// tick with an exponent.
+struct TickStyle {
+    int Decimals = 0;
+    int Digits = 0;
+};
+
+// The decimals that write a step exactly (two significant digits of a step
+// that has no short decimal form).
+int StepDecimals(double step) {
+    const int apart = std::max(0, 1 - static_cast<int>(std::floor(std::log10(step))));
+    for (int d = 0; d <= apart + 2; ++d) {
         const double s = step * std::pow(10.0, d);
-        if (std::fabs(s - std::nearbyint(s)) <= 1e-6 * std::max(1.0, s)) break;
-        ++d;
+        if (std::fabs(s - std::nearbyint(s)) <= 1e-6 * std::max(1.0, s)) return d;
     }
-    return QStringLiteral("%.") + QString::number(d) + QStringLiteral("f");
+    return apart;
 }
 
-// Gives a value axis its new scale without passing through a state of more
-// ticks than the old scale or the new one has: the axis lays out its ticks
-// as soon as its range changes, so a range that grows gets its new spacing
-// first, and one that shrinks keeps the old spacing until it has shrunk.
-void SetScale(QValueAxis* axis, double mn, double mx, double step, const QString& format) {
-    const double anchor = std::floor(mn / step) * step;
-    if (mx - mn > axis->max() - axis->min()) {
-        axis->setTickAnchor(anchor);
-        axis->setTickInterval(step);
-        axis->setRange(mn, mx);
+// The style of ticks from `first` to `last` (multiples of `step`).
+TickStyle StyleOf(double first, double last, double step) {
+    const double big = std::max(std::fabs(first), std::fabs(last));
+    const double nearest = first <= 0.0 && last >= 0.0 ? step : std::min(std::fabs(first), std::fabs(last));
+    TickStyle style;
+    if (big >= 1e15 || (big >= 1e7 && step >= 10.0) || (big > 0.0 && nearest < 1e-4)) {
+        const int digits = static_cast<int>(std::floor(std::log10(big)) - std::floor(std::log10(step))) + 1;
+        style.Digits = std::clamp(digits, 1, 15);
     } else {
-        axis->setRange(mn, mx);
-        axis->setTickAnchor(anchor);
-        axis->setTickInterval(step);
+        style.Decimals = StepDecimals(step);
     }
-    axis->setLabelFormat(format);
+    return style;
+}
+
+// A tick's label in the program's notation with `sep`.
+QString TickText(double v, const TickStyle& style, char sep) {
+    std::string text;
+    if (style.Digits > 0) {
+        if (v == 0.0) return QStringLiteral("0");
+        char buf[64];
+        const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, style.Digits - 1);
+        const std::string_view all(buf, static_cast<std::size_t>(res.ptr - buf));
+        const std::size_t e = all.find('e');
+        std::string mantissa(all.substr(0, e));
+        if (mantissa.find('.') != std::string::npos) {
+            while (mantissa.back() == '0') mantissa.pop_back();
+            if (mantissa.back() == '.') mantissa.pop_back();
+        }
+        std::replace(mantissa.begin(), mantissa.end(), '.', sep);
+        text = mantissa + 'E' + std::string(all.substr(e + 1));
+    } else {
+        const double scale = std::pow(10.0, style.Decimals);
+        text = NumToText(std::nearbyint(v * scale) / scale, sep);
+        if (style.Decimals > 0) {
+            std::size_t at = text.find(sep);
+            if (at == std::string::npos) {
+                at = text.size();
+                text += sep;
+            }
+            const auto want = static_cast<std::size_t>(style.Decimals), have = text.size() - at - 1;
+            if (have < want) text.append(want - have, '0');
+        }
+    }
+    return QString::fromStdString(text);
+}
+
+// The ticks of bounds mn < mx at the multiples of `step` (as BoundedStep
+// leaves it: at most kMaxTicks + 1 of them).  Each is its multiple k * step
+// as such, not a sum of steps, so the tick at zero is 0 and 0.3 is 0.3.
+std::vector<QxChartTick> ValueTicks(double mn, double mx, double step, char sep) {
+    // (a bound a rounding error beyond a multiple is that multiple's tick)
+    const double first = std::ceil(mn / step - 1e-9), last = std::floor(mx / step + 1e-9);
+    std::vector<QxChartTick> ticks;
+    if (!(first <= last) || last - first > kMaxTicks + 1) return ticks;
+    const TickStyle style = StyleOf(first * step, last * step, step);
+    for (double k = first; k <= last; ++k) {
+        double v = k * step;
+        if (v == 0.0) v = 0.0;  // (k may be -0)
+        ticks.push_back({std::clamp(v, mn, mx), TickText(v, style, sep)});
+    }
+    return ticks;
 }
 
 // The extent of the values of each axis (array layout: x runs from 1 to the
@@ -185,16 +239,6 @@ std::pair<double, double> BoundsOf(const QxChart2DModel& model, int32_t a, const
     }
     Widen(mn, mx);  // equal bounds (one point's data range): around the value
     return {mn, mx};
-}
-
-// The locale the tick labels are written in: the program's notation, that
-// is its decimal separator, no digit grouping, ASCII digits, "-" and "E"
-// whatever the system's locale would write.  The German locale writes
-// exactly that with a comma, the C locale with a point.
-QLocale AxisLocale() {
-    QLocale l = PlatformDecimalChar() == ',' ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c();
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return l;
 }
 
 }  // namespace
@@ -433,13 +477,10 @@ private:
 QxChart2D::QxChart2D(QWidget* parent) : QChartView(new QChart, parent) {
     chart_ = chart();
     chart_->legend()->hide();
-    chart_->setLocalizeNumbers(true);
     setRenderHint(QPainter::Antialiasing);
-    axisX_ = new QValueAxis;
-    axisY_ = new QValueAxis;
-    axisXLabels_ = new QCategoryAxis;
-    axisXLabels_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    for (QValueAxis* a : {axisX_, axisY_}) a->setTickType(QValueAxis::TicksDynamic);
+    axisX_ = new QCategoryAxis;
+    axisY_ = new QCategoryAxis;
+    for (QCategoryAxis* a : {axisX_, axisY_}) a->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     chart_->addAxis(axisX_, Qt::AlignBottom);
     chart_->addAxis(axisY_, Qt::AlignLeft);
     plot_ = new QxChart2DPlotItem(chart_);
@@ -447,28 +488,30 @@ QxChart2D::QxChart2D(QWidget* parent) : QChartView(new QChart, parent) {
     yTitleLevel_->setVisible(false);
     connect(chart_, &QChart::plotAreaChanged, this, [this](const QRectF& r) {
         plot_->SetArea(r);
-        FitYTicks(r);
+        FitTicks(r);
         PlaceTitles(r);
     });
     connect(chart_, &QGraphicsWidget::geometryChanged, this, [this] { FitMarginsToSize(); });
     ApplyModel();
 }
 
-QxChart2D::~QxChart2D() {
-    // the x axis not on the chart is ours to delete
-    if (!chart_->axes().contains(axisXLabels_)) delete axisXLabels_;
-    if (!chart_->axes().contains(axisX_)) delete axisX_;
-}
+QxChart2D::~QxChart2D() = default;
 
 // ---------------------------------------------------------------------------
 // Model changes
 
 void QxChart2D::Changed() {
-    extentValid_ = false;
     if (batched_)
         dirty_ = true;
     else
         ApplyModel();
+}
+
+// The values changed: their extent is computed anew when it is next read
+// (other changes keep it).
+void QxChart2D::DataChanged() {
+    extentValid_ = false;
+    Changed();
 }
 
 void QxChart2D::SetModel(const QxChart2DModel& model) {
@@ -476,7 +519,7 @@ void QxChart2D::SetModel(const QxChart2DModel& model) {
     const std::size_t n = model_.Y.size();
     model_.X.resize(n, kNaN);
     model_.Labels.resize(n);
-    Changed();
+    DataChanged();
 }
 
 void QxChart2D::SetBatched(bool on) {
@@ -504,7 +547,7 @@ void QxChart2D::SetGroupType(int32_t type) {
 void QxChart2D::SetDataLayout(int32_t layout) {
     if (layout != QxLayoutArray && layout != QxLayoutGeneral) RaiseError(ErrInvalidCall);
     model_.DataLayout = layout;
-    Changed();
+    DataChanged();
 }
 
 void QxChart2D::CheckPoint(int32_t point) const {
@@ -520,7 +563,7 @@ void QxChart2D::SetNumPoints(int32_t n) {
     model_.X.resize(n, kNaN);
     model_.Y.resize(n, kNaN);
     model_.Labels.resize(n);
-    Changed();
+    DataChanged();
 }
 
 double QxChart2D::X(int32_t point) const {
@@ -536,13 +579,13 @@ double QxChart2D::Y(int32_t point) const {
 void QxChart2D::SetX(int32_t point, double x) {
     CheckPoint(point);
     model_.X[point - 1] = std::isfinite(x) ? x : kNaN;
-    Changed();
+    DataChanged();
 }
 
 void QxChart2D::SetY(int32_t point, double y) {
     CheckPoint(point);
     model_.Y[point - 1] = std::isfinite(y) ? y : kNaN;
-    Changed();
+    DataChanged();
 }
 
 QString QxChart2D::PointLabel(int32_t point) const {
@@ -563,7 +606,7 @@ void QxChart2D::SetYValues(std::span<const double> values) {
     model_.Labels.resize(n);
     model_.Y.resize(n);
     for (std::size_t i = 0; i < n; ++i) model_.Y[i] = std::isfinite(values[i]) ? values[i] : kNaN;
-    Changed();
+    DataChanged();
 }
 
 QColor QxChart2D::LineColor() const { return QColor::fromRgb(model_.LineColor); }
@@ -738,7 +781,8 @@ void QxChart2D::ApplyAxis(int32_t a) {
     const bool arrayX = a == QxAxisX && model_.DataLayout == QxLayoutArray;
     const bool bars = model_.GroupType == QxChartBar;
     const int room = a == QxAxisY ? yRoom_ : kRoomedSteps;
-    double step = BoundedStep(mn, mx, m.SpacingAuto || !(m.Spacing > 0.0) ? AutoStep(mn, mx, room) : m.Spacing);
+    const bool autoSpacing = m.SpacingAuto || !(m.Spacing > 0.0);
+    double step = BoundedStep(mn, mx, autoSpacing ? AutoStep(mn, mx, room) : m.Spacing);
     if (bars && a == QxAxisX) {  // every bar whole inside the plot, the outer ones too
         barUnit_ = arrayX ? 1.0 : (mx - mn) / std::max(model_.NumPoints(), 1);
         mn -= barUnit_ / 2.0;
@@ -747,52 +791,93 @@ void QxChart2D::ApplyAxis(int32_t a) {
     }
     shownMin_[a] = mn;
     shownMax_[a] = mx;
-    const int angle = m.LabelRotation == 1 ? -90 : 0;
+    QCategoryAxis* axis = a == QxAxisX ? axisX_ : axisY_;
+    axis->setTitleText(m.Title);
+    axis->setLabelsAngle(m.LabelRotation == 1 ? -90 : 0);
+    axis->setLabelsVisible(m.LabelsShown);
+    // an array chart's x axis: values, or the point labels at a few whole point numbers
+    if (arrayX && m.Annotation == 1) {
+        SetTicks(a, mn, mx, PointTicks(mn, mx));
+        return;
+    }
+    // (the program's separator is read anew: the system's may have changed)
+    const char sep = PlatformDecimalChar();
+    std::vector<QxChartTick> ticks = ValueTicks(mn, mx, step, sep);
+    // automatic ticks: no more than the axis has room for, each label whole
+    // (a short axis's two steps may be too many)
+    while (autoSpacing && ticks.size() > 2 && (ticks.size() > room + 1u || !LabelsFit(a, ticks))) {
+        step *= 2.0;
+        ticks = ValueTicks(mn, mx, step, sep);
+    }
+    SetTicks(a, mn, mx, std::move(ticks));
+}
 
-    if (a == QxAxisY) {
-        SetScale(axisY_, mn, mx, step, LabelFormat(step, mn, mx));
-        axisY_->setLabelsAngle(angle);
-        axisY_->setLabelsVisible(m.LabelsShown);
-        axisY_->setTitleText(m.Title);
-        return;
-    }
-    // x: values, or the point labels at a few whole point numbers (never one label per point)
-    // (the axis kind changes only with the setting: swapping axes costs a whole new layout)
-    const bool labels = arrayX && m.Annotation == 1;
-    QAbstractAxis* want = labels ? static_cast<QAbstractAxis*>(axisXLabels_) : axisX_;
-    QAbstractAxis* other = labels ? static_cast<QAbstractAxis*>(axisX_) : axisXLabels_;
-    if (chart_->axes().contains(other)) {
-        chart_->removeAxis(other);
-        chart_->addAxis(want, Qt::AlignBottom);
-    }
-    want->setTitleText(m.Title);
-    want->setLabelsAngle(angle);
-    want->setLabelsVisible(m.LabelsShown);
-    if (!labels) {
-        SetScale(axisX_, mn, mx, step, LabelFormat(step, mn, mx));
-        return;
-    }
-    for (const QString& s : axisXLabels_->categoriesLabels()) axisXLabels_->remove(s);
-    axisXLabels_->setRange(mn, mx);
-    axisXLabels_->setStartValue(mn);
+// The length over which the chart shares out the labels of an axis (as it
+// measures it): the contents' width for the x axis; for the y axis the
+// height from the chart's top to the bottom of its contents.
+double QxChart2D::LabelLength(int32_t a) const {
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    chart_->layout()->getContentsMargins(&left, &top, &right, &bottom);
+    const QMargins m = chart_->margins();
+    const QSizeF size = chart_->size();
+    return a == QxAxisX ? size.width() - left - right - m.left() - m.right() : size.height() - bottom - m.bottom();
+}
+
+// Each label gets an equal share of that length, less a padding of 4 on
+// either side, and is cut to "..." where it is longer.  The ticks share it
+// with one more (the axis starts its categories at the first tick).  A
+// chart not laid out yet, or an axis without labels, takes any ticks.
+bool QxChart2D::LabelsFit(int32_t a, const std::vector<QxChartTick>& ticks) const {
+    const double length = LabelLength(a);
+    if (!(length > 0.0) || !model_.Axis(a).LabelsShown) return true;
+    const QCategoryAxis* axis = a == QxAxisX ? axisX_ : axisY_;
+    const QFontMetricsF metrics(axis->labelsFont());
+    const bool widthAlong = (a == QxAxisX) != (model_.Axis(a).LabelRotation == 1);
+    double longest = 0.0;
+    for (const QxChartTick& t : ticks)
+        longest = std::max(longest, widthAlong ? metrics.horizontalAdvance(t.Text) : metrics.height());
+    return static_cast<double>(ticks.size() + 1) * (longest + 2.0 + 8.0) <= length - 1.0;
+}
+
+// The point labels at a few whole point numbers (never one label per point).
+std::vector<QxChartTick> QxChart2D::PointTicks(double mn, double mx) const {
+    std::vector<QxChartTick> ticks;
     const double pstep = std::max(1.0, std::ceil(NiceStep(mx - mn, pointLabels_)));
     const int n = model_.NumPoints();
     for (double p = std::ceil(std::max(mn, 1.0) / pstep) * pstep; p <= mx && p <= n; p += pstep) {
         const int i = static_cast<int>(p);
-        QString text = model_.Labels[i - 1].isEmpty() ? QString::number(i) : model_.Labels[i - 1];
-        while (axisXLabels_->categoriesLabels().contains(text)) text += QChar(0x200B);  // labels must differ
-        axisXLabels_->append(text, p);
+        ticks.push_back({p, model_.Labels[i - 1].isEmpty() ? QString::number(i) : model_.Labels[i - 1]});
     }
+    return ticks;
+}
+
+// Gives an axis its range and its ticks: one category per tick that starts
+// at the tick before and ends at the tick, labelled at its end.  The
+// categories change only with the ticks (a new category costs the chart a
+// new layout).
+void QxChart2D::SetTicks(int32_t a, double mn, double mx, std::vector<QxChartTick> ticks) {
+    QCategoryAxis* axis = a == QxAxisX ? axisX_ : axisY_;
+    axis->setRange(mn, mx);
     // An axis without a category is never laid out (its title would stay at the
-    // chart's corner): no label in range gives one blank category over the range.
-    if (axisXLabels_->count() == 0) axisXLabels_->append(QString(), mx);
+    // chart's corner): no tick in range gives one blank category over the range.
+    const double start = ticks.empty() ? mn : ticks.front().Value;
+    if (ticks.empty()) ticks.push_back({mx, QString()});
+    QSet<QString> used;
+    for (QxChartTick& t : ticks) {
+        while (used.contains(t.Text)) t.Text += QChar(0x200B);  // labels must differ
+        used.insert(t.Text);
+    }
+    if (ticks == ticks_[a]) return;
+    const QStringList old = axis->categoriesLabels();
+    for (auto it = old.crbegin(); it != old.crend(); ++it) axis->remove(*it);
+    axis->setStartValue(start);
+    for (const QxChartTick& t : ticks) axis->append(t.Text, t.Value);
+    ticks_[a] = std::move(ticks);
 }
 
 void QxChart2D::ApplyModel() {
     ++updateCount_;
     dirty_ = false;
-    // (the program's separator is read anew: the system's may have changed)
-    if (const QLocale l = AxisLocale(); chart_->locale() != l) chart_->setLocale(l);
     chart_->setTitle(model_.HeaderShown ? model_.HeaderText : QString());
     ApplyAxis(QxAxisX);
     ApplyAxis(QxAxisY);
@@ -850,13 +935,17 @@ void QxChart2D::FitMarginsToSize() {
 
 // The y tick labels of a low plot would be cut to "..." where ticks lie
 // closer than a label is high: the y axis has room for as many steps as keep
-// its ticks a label height and a quarter apart.
-void QxChart2D::FitYTicks(const QRectF& plot) {
+// its ticks a label height and a quarter apart.  The room that the chart
+// gives each label changes with its size: the automatic ticks are fitted
+// anew at each new size.
+void QxChart2D::FitTicks(const QRectF& plot) {
     if (!(plot.height() > 0.0)) return;  // not laid out yet
     const double label = QFontMetricsF(axisY_->labelsFont()).height() + 2.0;
     const int room = std::clamp(static_cast<int>(plot.height() / (1.25 * label)), 1, kRoomedSteps);
-    if (room == yRoom_) return;
+    if (room == yRoom_ && chart_->size() == fittedSize_) return;
     yRoom_ = room;
+    fittedSize_ = chart_->size();
+    ApplyAxis(QxAxisX);
     ApplyAxis(QxAxisY);
 }
 
@@ -884,7 +973,7 @@ void QxChart2D::PlaceTitles(const QRectF& plot) {
 
     const QString& title = model_.AxisY.Title;
     const QFont font = axisY_->titleFont();
-    const double width = QFontMetricsF(font).horizontalAdvance(title);
+    const double width = QFontMetricsF(font).horizontalAdvance(title) + 2.0;  // (the chart's text margins)
     bool level = false;
     if (!title.isEmpty() && width > plot.height() && header)
         level = left + width + 16.0 < (chart_->size().width() - headerMetrics.horizontalAdvance(chart_->title())) / 2.0;
@@ -905,10 +994,13 @@ void QxChart2D::EnsureLaidOut() const {
     LayOutAt(width() >= 50 && height() >= 50 ? QSizeF(size()) : kDefaultSize);
 }
 
-// Also after a change that waits for a layout request the event loop has not run yet.
+// Also after a change that waits for a layout request the event loop has not
+// run yet.  A layout whose new size gives the axes new ticks asks for one
+// more with them (a few at most).
 void QxChart2D::LayOutAt(const QSizeF& size) const {
     if (chart_->size() != size) chart_->resize(size);
-    if (chart_->layout()) chart_->layout()->activate();
+    for (int pass = 0; pass < 4 && chart_->layout() && !chart_->layout()->isActivated(); ++pass)
+        chart_->layout()->activate();
     plot_->SetArea(chart_->plotArea());
 }
 

@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "QxChart2DModel.h"
 #include "QxClipboardPicture.h"
@@ -26,7 +27,6 @@
 class QPainter;
 QT_BEGIN_NAMESPACE
 class QChart;
-class QValueAxis;
 class QCategoryAxis;
 class QAbstractAxis;
 class QGraphicsSimpleTextItem;
@@ -42,6 +42,13 @@ struct QxChartExtent {
     bool Any[2] = {false, false};
     double Min[2] = {0.0, 0.0};
     double Max[2] = {0.0, 0.0};
+};
+
+// A tick of an axis: where it lies and its label.
+struct QxChartTick {
+    double Value = 0.0;
+    QString Text;
+    bool operator==(const QxChartTick&) const = default;
 };
 
 // The bounds (minimum, maximum) that an axis of `model` is drawn with: the
@@ -183,15 +190,20 @@ protected:
 private:
     friend class QxChart2DPlotItem;
     void Changed();  // the model changed: draw now, or when the batch ends
+    void DataChanged();
     void ApplyModel();
     void ApplyAxis(int32_t axis);
+    void SetTicks(int32_t axis, double mn, double mx, std::vector<QxChartTick> ticks);
+    std::vector<QxChartTick> PointTicks(double mn, double mx) const;
     void CheckPoint(int32_t point) const;
     void CheckAxis(int32_t axis) const;
     void DataExtent() const;
     void EnsureLaidOut() const;
     void LayOutAt(const QSizeF& size) const;
     void FitMarginsToSize();
-    void FitYTicks(const QRectF& plot);
+    void FitTicks(const QRectF& plot);
+    double LabelLength(int32_t axis) const;
+    bool LabelsFit(int32_t axis, const std::vector<QxChartTick>& ticks) const;
     void PlaceTitles(const QRectF& plot);
 
     QxChart2DModel model_;
@@ -202,9 +214,11 @@ private:
     int64_t updateCount_ = 0;
 
     QChart* chart_ = nullptr;
-    QValueAxis* axisX_ = nullptr;
-    QCategoryAxis* axisXLabels_ = nullptr;  // the x axis while it shows point labels
-    QValueAxis* axisY_ = nullptr;
+    // Each axis shows its ticks as categories labelled at their ends: the
+    // labels are ours, and an axis never holds more ticks than given.
+    QCategoryAxis* axisX_ = nullptr;
+    QCategoryAxis* axisY_ = nullptr;
+    std::vector<QxChartTick> ticks_[2];  // as the axes show them
     QxChart2DPlotItem* plot_ = nullptr;
     double shownMin_[2] = {0.0, 0.0};
     double shownMax_[2] = {1.0, 1.0};
@@ -216,8 +230,9 @@ private:
     bool low_ = false, narrow_ = false;  // margins made small
     int pointLabels_ = 8;                // about as many point labels on the x axis
     int yRoom_ = 10;                     // the most automatic steps the y axis has room for
+    QSizeF fittedSize_;                  // the chart's size when its ticks were last fitted
 
-    // data extent, computed when read after a change
+    // data extent, computed when read after a change of the values
     mutable bool extentValid_ = false;
     mutable QxChartExtent extent_;
 };

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PlatformServices.h"
+#include "QxText.h"
+
 namespace quendrix {
 
 namespace {
@@ -22,7 +25,8 @@ QColor ValueColour(double v) {
     return QColor::fromHsvF(static_cast<float>(hue), 0.75f, 0.95f);
 }
 
-QString AxisNumber(double x) { return QString::number(x, 'g', 6); }
+// A limit as the program writes numbers.
+QString AxisNumber(double x) { return QString::fromStdString(NumToText(x, PlatformDecimalChar())); }
 
 }  // namespace
 
@@ -89,7 +93,10 @@ void QxContourMap::paintEvent(QPaintEvent*) {
     const QFontMetrics fm(font());
     const int lh = fm.height();
     const int legendW = fm.horizontalAdvance(QStringLiteral("0.0")) + 24;
-    const QRect plot = rect().adjusted(lh * 2 + 8, lh, -(legendW + 16), -(lh * 2 + 8));
+    // left of the plot: the y title's column, then the y limits whole
+    const QString yMin = AxisNumber(grid_.YMin), yMax = AxisNumber(grid_.YMax);
+    const int left = std::max(lh * 2 + 8, lh + 10 + std::max(fm.horizontalAdvance(yMin), fm.horizontalAdvance(yMax)));
+    const QRect plot = rect().adjusted(left, lh, -(legendW + 16), -(lh * 2 + 8));
     if (plot.width() < 10 || plot.height() < 10) return;
     const int32_t n = grid_.N;
     if (n >= 2 && grid_.Z.size() >= static_cast<size_t>(n) * static_cast<size_t>(n)) {
@@ -115,13 +122,13 @@ void QxContourMap::paintEvent(QPaintEvent*) {
     p.setPen(palette().color(QPalette::WindowText));
     p.drawRect(plot.adjusted(0, 0, -1, -1));
     // Limits at the ends of the axes, the names in the middle.
-    p.drawText(QRect(plot.left() - 40, plot.bottom() + 2, 80, lh), Qt::AlignCenter, AxisNumber(grid_.XMin));
-    p.drawText(QRect(plot.right() - 40, plot.bottom() + 2, 80, lh), Qt::AlignCenter, AxisNumber(grid_.XMax));
+    p.drawText(QRect(plot.left() - 40, plot.bottom() + 2, 80, lh), Qt::AlignCenter | Qt::TextDontClip,
+               AxisNumber(grid_.XMin));
+    p.drawText(QRect(plot.right() - 40, plot.bottom() + 2, 80, lh), Qt::AlignCenter | Qt::TextDontClip,
+               AxisNumber(grid_.XMax));
     p.drawText(QRect(plot.left(), plot.bottom() + lh + 4, plot.width(), lh), Qt::AlignHCenter, grid_.XTitle);
-    p.drawText(QRect(0, plot.bottom() - lh / 2, plot.left() - 2, lh), Qt::AlignRight | Qt::AlignVCenter,
-               AxisNumber(grid_.YMin));
-    p.drawText(QRect(0, plot.top() - lh / 2, plot.left() - 2, lh), Qt::AlignRight | Qt::AlignVCenter,
-               AxisNumber(grid_.YMax));
+    p.drawText(QRect(0, plot.bottom() - lh / 2, plot.left() - 2, lh), Qt::AlignRight | Qt::AlignVCenter, yMin);
+    p.drawText(QRect(0, plot.top() - lh / 2, plot.left() - 2, lh), Qt::AlignRight | Qt::AlignVCenter, yMax);
     p.save();
     p.translate(lh, plot.center().y());
     p.rotate(-90);

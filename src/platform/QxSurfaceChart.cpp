@@ -17,10 +17,13 @@
 #include <QtDataVisualization/QSurface3DSeries>
 #include <QtDataVisualization/QSurfaceDataProxy>
 #include <QtDataVisualization/QValue3DAxis>
+#include <QtDataVisualization/QValue3DAxisFormatter>
 #include <algorithm>
 #include <cmath>
 
+#include "PlatformServices.h"
 #include "QxKeyCodes.h"
+#include "QxText.h"
 
 namespace quendrix {
 
@@ -41,6 +44,39 @@ QPointer<Q3DSurface>& KeptGraph() {
 }
 
 void DeleteKeptGraph() { delete KeptGraph().data(); }
+
+// Writes an axis's numbers as the program writes numbers, with the decimal
+// separator it had when the chart's data were last set.  The graph holds its
+// axis bounds as floats and puts its labels at sums of them: a value is
+// rounded to the seven digits of a float at the axis's largest bound, so
+// that 0.1 reads "0.1" and a label at zero reads "0".
+class ProgramNumbers : public QValue3DAxisFormatter {
+public:
+    void SetSeparator(char sep) {
+        if (sep == sep_) return;
+        sep_ = sep;
+        markDirty(true);
+    }
+
+protected:
+    QValue3DAxisFormatter* createNewInstance() const override { return new ProgramNumbers; }
+    void populateCopy(QValue3DAxisFormatter& copy) const override {
+        QValue3DAxisFormatter::populateCopy(copy);
+        static_cast<ProgramNumbers&>(copy).sep_ = sep_;
+    }
+    QString stringForValue(qreal value, const QString& /*format*/) const override {
+        const QValue3DAxis* a = axis();
+        const double big = std::max({a ? std::fabs(a->min()) : 0.0, a ? std::fabs(a->max()) : 0.0, std::fabs(value)});
+        if (big > 0.0 && std::isfinite(big)) {
+            const double unit = std::pow(10.0, std::floor(std::log10(big)) - 6.0);
+            value = std::nearbyint(value / unit) * unit;
+        }
+        return QString::fromStdString(NumToText(value, sep_));
+    }
+
+private:
+    char sep_ = '.';
+};
 
 // An axis range Qt accepts (minimum below maximum).
 void SetRange(QValue3DAxis* axis, double lo, double hi) {
@@ -180,7 +216,6 @@ void QxSurfaceChart::SetUpGraph() {
     // height of the box would overlap at a readable size.
     graph_->axisY()->setSegmentCount(2);
     graph_->axisY()->setSubSegmentCount(5);
-    graph_->axisY()->setLabelFormat(QStringLiteral("%.1f"));
     graph_->axisY()->setTitle(QStringLiteral("Membership"));
     graph_->axisX()->setTitle(QString());
     graph_->axisZ()->setTitle(QString());
@@ -191,7 +226,8 @@ void QxSurfaceChart::SetUpGraph() {
         a->setLabelAutoRotation(90.0f);
         a->setTitleFixed(false);
     }
-    for (QValue3DAxis* a : {graph_->axisX(), graph_->axisZ()}) a->setLabelFormat(QStringLiteral("%g"));
+    for (QValue3DAxis* a : {graph_->axisX(), graph_->axisY(), graph_->axisZ()})
+        if (!dynamic_cast<ProgramNumbers*>(a->formatter())) a->setFormatter(new ProgramNumbers);
     // The whole box with its labels and titles in view at the opening view
     // and from straight above, the camera turning about the floor's centre.
     Q3DCamera* cam = graph_->scene()->activeCamera();
@@ -254,6 +290,9 @@ void QxSurfaceChart::SetData(const QxSurfaceGrid& grid) {
         rows->append(row);
     }
     series_->dataProxy()->resetArray(rows);
+    // (the program's separator is read anew: the system's may have changed)
+    for (QValue3DAxis* a : {graph_->axisX(), graph_->axisY(), graph_->axisZ()})
+        static_cast<ProgramNumbers*>(a->formatter())->SetSeparator(PlatformDecimalChar());
     graph_->axisX()->setTitle(grid.XTitle);
     graph_->axisZ()->setTitle(grid.YTitle);
     SetRange(graph_->axisX(), grid.XMin, grid.XMax);

@@ -1,10 +1,14 @@
 // Driving the chart dialogs as a user would: the modal dialog that comes up
-// next is handled by a step queued before the click that opens it.
+// next is handled by a step queued before the click that opens it.  And the
+// texts of a picture drawn as SVG (a printed page, a drawn widget).
 #pragma once
 #include <QApplication>
+#include <QRegularExpression>
+#include <QString>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 #include "QxFlexGrid.h"
 
@@ -52,5 +56,14 @@ inline void ClickCell(QxFlexGrid& g, int32_t r, int32_t c, Qt::KeyboardModifiers
     if (dbl) QTest::mouseDClick(w, Qt::LeftButton, mods, local);
 }
 inline void DoubleClickCell(QxFlexGrid& g, int32_t r, int32_t c) { ClickCell(g, r, c, {}, true); }
+
+// The texts of an SVG picture's text elements.
+inline std::vector<QString> SvgTexts(const QByteArray& svg) {
+    static const QRegularExpression text(QStringLiteral("<text[^>]*>([^<]*)</text>"));
+    std::vector<QString> out;
+    for (const QRegularExpressionMatch& m : text.globalMatch(QString::fromUtf8(svg)))
+        out.push_back(m.captured(1).trimmed());
+    return out;
+}
 
 }  // namespace quendrix::test

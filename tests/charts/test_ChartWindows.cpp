@@ -15,12 +15,11 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSvgGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
-#include <QtCharts/QValueAxis>
 #include <algorithm>
 
 #include "ChartDialogSupport.h"
@@ -126,12 +125,13 @@ void ExpectXBoundsOfItsData(const QxChart2D& c) {
     EXPECT_LE(x.Max - x.Min, 2.0 * (hi - lo));
     EXPECT_EQ(c.AxisShownMin(QxAxisX), x.Min);
     EXPECT_EQ(c.AxisShownMax(QxAxisX), x.Max);
-    auto* axis = qobject_cast<QValueAxis*>(c.chart()->axes(Qt::Horizontal).value(0));
+    // (each tick a category of the axis that ends at the tick)
+    auto* axis = qobject_cast<QCategoryAxis*>(c.chart()->axes(Qt::Horizontal).value(0));
     ASSERT_NE(axis, nullptr);
-    for (double end : {x.Min, x.Max}) {
-        const double k = (end - axis->tickAnchor()) / axis->tickInterval();
-        EXPECT_NEAR(k, std::nearbyint(k), 1e-9) << end;
-    }
+    const QStringList ticks = axis->categoriesLabels();
+    ASSERT_GE(ticks.size(), 2);
+    EXPECT_EQ(axis->endValue(ticks.front()), x.Min);
+    EXPECT_EQ(axis->endValue(ticks.back()), x.Max);
 }
 
 // A new Variable vs. Variable chart opens with the x bounds of its x data,
@@ -567,15 +567,6 @@ private:
     QPainter painter_;
     FixedTextSurface surface_;
 };
-
-// The texts of an SVG picture's text elements.
-std::vector<QString> SvgTexts(const QByteArray& svg) {
-    static const QRegularExpression text(QStringLiteral("<text[^>]*>([^<]*)</text>"));
-    std::vector<QString> out;
-    for (const QRegularExpressionMatch& m : text.globalMatch(QString::fromUtf8(svg)))
-        out.push_back(m.captured(1).trimmed());
-    return out;
-}
 
 // Under a German locale (comma as the decimal separator, "1.000" for a
 // thousand) the axes write their numbers as the program's grids do: the

@@ -12,8 +12,8 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QStyleOptionTitleBar>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
-#include <QtCharts/QValueAxis>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <memory>
@@ -38,36 +38,23 @@ using namespace quendrix::test;
 
 namespace {
 
-// Watches the value axes of a chart: the most ticks any state of an axis
-// held once a setter had finished.  A range that grows under a small tick
-// interval would have the axis lay out range / interval ticks before the
-// interval follows; such a state is caught before the axis lays it out and
-// given a wide interval, so that the test fails instead of freezing.
+// Watches the axes of a chart: the most ticks (categories, each ending at
+// its tick) any state of an axis held once a setter had finished.  An axis
+// lays out every tick it holds at once.
 class TickWatch {
 public:
     explicit TickWatch(QxChart2D& chart) {
         for (QAbstractAxis* a : chart.chart()->axes())
-            if (auto* v = qobject_cast<QValueAxis*>(a)) Watch(v);
+            if (auto* c = qobject_cast<QCategoryAxis*>(a)) Watch(c);
     }
     double MostTicks() const { return most_; }
 
 private:
-    static double Ticks(const QValueAxis* a) {
-        return a->tickInterval() > 0.0 ? (a->max() - a->min()) / a->tickInterval() + 1.0 : 0.0;
-    }
-    void Watch(QValueAxis* a) {
-        auto seen = [this, a] { most_ = std::max(most_, Ticks(a)); };
+    void Watch(QCategoryAxis* a) {
+        most_ = std::max(most_, static_cast<double>(a->count()));
+        auto seen = [this, a] { most_ = std::max(most_, static_cast<double>(a->count())); };
+        QObject::connect(a, &QCategoryAxis::categoriesChanged, a, seen);
         QObject::connect(a, &QValueAxis::rangeChanged, a, seen);
-        QObject::connect(a, &QValueAxis::tickIntervalChanged, a, seen);
-        QObject::connect(a, &QValueAxis::tickAnchorChanged, a, seen);
-        // A new bound comes before the axis lays out its range.
-        auto rescue = [this, a] {
-            if (Ticks(a) <= 1000.0) return;
-            most_ = std::max(most_, Ticks(a));
-            a->setTickInterval(a->max() - a->min());
-        };
-        QObject::connect(a, &QValueAxis::minChanged, a, rescue);
-        QObject::connect(a, &QValueAxis::maxChanged, a, rescue);
     }
     double most_ = 0.0;
 };

@@ -5,15 +5,18 @@
 // dialog's text, and the 3D graph a closed dialog hands on to the next.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSvgGenerator>
 #include <QtDataVisualization/Q3DCamera>
 #include <QtDataVisualization/Q3DScene>
 #include <QtDataVisualization/Q3DSurface>
@@ -26,6 +29,7 @@
 #include "ChartDialogSupport.h"
 #include "ChartsEntry.h"
 #include "ChildWindowFixture.h"
+#include "GuiTestSupport.h"
 #include "QxSurfaceChart.h"
 #include "frmMembSurfChart.h"
 #include "frmSelectChartData.h"
@@ -377,6 +381,73 @@ TEST_F(MembSurfDialog, FlatMapWritesWithTheDialogsFont) {
         ASSERT_NE(map, nullptr);
         EXPECT_GE(QFontInfo(map->font()).pixelSize(), QFontInfo(d.font()).pixelSize()) << pointSize;
     }
+}
+
+// The texts a widget draws, as an SVG picture of it holds them.
+std::vector<QString> DrawnTexts(QWidget& w) {
+    QByteArray svg;
+    QBuffer buffer(&svg);
+    QSvgGenerator picture;
+    picture.setOutputDevice(&buffer);
+    picture.setSize(w.size());
+    picture.setViewBox(QRect(QPoint(0, 0), w.size()));
+    {
+        QPainter p(&picture);
+        w.render(&p);
+    }
+    return SvgTexts(svg);
+}
+
+// With a comma as the decimal separator the surface and the flat map write
+// their numbers as the program does: the comma, no grouping, an exponent as
+// "E-05", and 0 where the axis's float bounds add up to a hair beside it,
+// never "-0".
+TEST_F(MembSurfDialog, NumbersAreWrittenAsTheProgramWritesThemWithACommaSeparator) {
+    host.Comma = true;
+    const struct {
+        double xLow, xHigh, yLow, yHigh;
+        QStringList xLabels, yLabels;  // the 3D axes' labels: x, and the y response along the graph's z
+    } cases[] = {
+        {-1, 1.5, -0.3, 0.2, {"-1", "-0,5", "0", "0,5", "1", "1,5"}, {"-0,3", "-0,2", "-0,1", "0", "0,1", "0,2"}},
+        {1000,
+         1000.5,
+         1e-5,
+         6e-5,
+         {"1000", "1000,1", "1000,2", "1000,3", "1000,4", "1000,5"},
+         {"1E-05", "2E-05", "3E-05", "4E-05", "5E-05", "6E-05"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.xLabels.front().toStdString());
+        Eng.RVarInfoList[0] = {"Yield", "%", 0.0, 1.0, ObjMaximization, 1.0, k.xLow, k.xHigh, 0.0};
+        Eng.RVarInfoList[1] = {"Purity", "%", 0.0, 1.0, ObjMaximization, 1.0, k.yLow, k.yHigh, 0.0};
+        for (const bool flat : {false, true}) {
+            QxSurfaceChart::SetOpenGLDisabledForTests(flat);
+            frmMembSurfChart d(win);
+            d.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+            if (!flat) {
+                if (!d.chaMembSurf->Is3D()) continue;  // no OpenGL here
+                Q3DSurface* g = d.chaMembSurf->Surface3D();
+                auto shown = [](const QValue3DAxis* a) { return a->labels().join(QLatin1Char(' ')).toStdString(); };
+                EXPECT_EQ(shown(g->axisX()), k.xLabels.join(QLatin1Char(' ')).toStdString());
+                EXPECT_EQ(shown(g->axisZ()), k.yLabels.join(QLatin1Char(' ')).toStdString());
+                EXPECT_EQ(shown(g->axisY()), "0 0,5 1");
+                Shot(d, k.xLow < 0 ? "membsurf-comma.png" : "membsurf-comma-small.png");
+                continue;
+            }
+            // the flat map writes the limits at the ends of its axes
+            const std::vector<QString> texts = DrawnTexts(*d.chaMembSurf->ContourMap());
+            for (const QString& limit : {k.xLabels.front(), k.xLabels.back(), k.yLabels.front(), k.yLabels.back()})
+                EXPECT_NE(std::find(texts.begin(), texts.end(), limit), texts.end()) << limit.toStdString();
+            for (const QString& t : texts) {
+                if (!t.isEmpty() && (t.front().isDigit() || t.front() == QLatin1Char('-'))) {
+                    EXPECT_TRUE(InProgramNotation(t, ','));
+                }
+            }
+            Shot(d, k.xLow < 0 ? "membsurf-map-comma.png" : "membsurf-map-comma-small.png");
+        }
+    }
+    EXPECT_TRUE(host.Errors.empty());
 }
 
 TEST_F(MembSurfDialog, TheNextDialogTakesOverTheClosedOnesGraphAndOpensAsNew) {

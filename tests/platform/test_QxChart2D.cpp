@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -201,6 +202,56 @@ TEST(QxChart2D, DataRangeIsReadWhileBatchedAndDrawnOnceWhenTheFlagDrops) {
     EXPECT_EQ(c.UpdateCount(), now);
 }
 
+// The extent is kept between changes of the values (a chart of many points
+// reads it often), and read after any change of them it is theirs, whichever
+// operation changed them; changes of the axes or titles in between keep it.
+TEST(QxChart2D, TheDataExtentFollowsEveryChangeOfTheValues) {
+    const struct {
+        const char* what;
+        std::function<void(QxChart2D&)> change;
+        double xMin, xMax, yMin, yMax;
+    } cases[] = {
+        {"SetX", [](QxChart2D& c) { c.SetX(2, -8); }, -8, 1, 1, 2},
+        {"SetY", [](QxChart2D& c) { c.SetY(1, 9); }, 1, 3, 2, 9},
+        {"SetNumPoints", [](QxChart2D& c) { c.SetNumPoints(1); }, 1, 1, 1, 1},
+        {"SetYValues",
+         [](QxChart2D& c) {
+             c.SetYValues(std::vector<double>{5, -5});
+         },
+         1, 3, -5, 5},
+        {"SetDataLayout", [](QxChart2D& c) { c.SetDataLayout(QxLayoutArray); }, 1, 2, 1, 2},
+        {"SetModel",
+         [](QxChart2D& c) {
+             QxChart2DModel m = c.Model();
+             m.Y = {4, 6};
+             c.SetModel(m);
+         },
+         1, 3, 4, 6},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        QxChart2D c;
+        QxChart2D::Batch batch(c);
+        c.SetDataLayout(QxLayoutGeneral);
+        c.SetNumPoints(2);
+        c.SetX(1, 1);
+        c.SetY(1, 1);
+        c.SetX(2, 3);
+        c.SetY(2, 2);
+        EXPECT_EQ(c.AxisDataMax(QxAxisX), 3.0);
+        for (const int32_t a : {QxAxisX, QxAxisY}) {
+            c.SetAxisMin(a, -100);
+            c.SetAxisTitle(a, "Yield, %");
+        }
+        EXPECT_EQ(c.AxisDataMin(QxAxisY), 1.0);
+        k.change(c);
+        EXPECT_EQ(c.AxisDataMin(QxAxisX), k.xMin);
+        EXPECT_EQ(c.AxisDataMax(QxAxisX), k.xMax);
+        EXPECT_EQ(c.AxisDataMin(QxAxisY), k.yMin);
+        EXPECT_EQ(c.AxisDataMax(QxAxisY), k.yMax);
+    }
+}
+
 TEST(QxChart2D, TheBatchFlagDropsOnAnErrorPath) {
     QxChart2D c;
     c.SetNumPoints(1);
@@ -282,10 +333,12 @@ TEST(QxChart2D, PointLabelsOnTheXAxisAreAFewNeverOnePerPoint) {
     ASSERT_GE(x->count(), 1);
     EXPECT_EQ(x->categoriesLabels().front(), "R");  // point 1
     EXPECT_EQ(x->endValue(x->categoriesLabels().front()), 1.0);
-    // back to values
+    // back to values, on the same axis
     c.SetAxisAnnotation(QxAxisX, 0);
-    EXPECT_NE(qobject_cast<QValueAxis*>(c.chart()->axes(Qt::Horizontal).value(0)), nullptr);
+    EXPECT_EQ(c.chart()->axes(Qt::Horizontal).value(0), x);
     EXPECT_EQ(c.chart()->axes(Qt::Horizontal).size(), 1);
+    ASSERT_GE(x->count(), 2);
+    for (const QString& label : x->categoriesLabels()) EXPECT_TRUE(InProgramNotation(label, PlatformDecimalChar()));
 }
 
 QxChart2D* LineChart(QWidget* parent = nullptr) {
@@ -414,25 +467,20 @@ TEST(QxChart2D, TheSmallestBarNeverVanishes) {
     }
 }
 
-// The most ticks a value axis held in any state a setter left it in.
+// The most ticks (categories, each ending at its tick) an axis held in any
+// state a setter left it in.
 class TickWatch {
 public:
-    explicit TickWatch(QValueAxis* a) : axis_(a) {
-        auto seen = [this] {
-            const QValueAxis* a = axis_;
-            if (a->tickInterval() > 0.0) most_ = std::max(most_, (a->max() - a->min()) / a->tickInterval() + 1.0);
-            if (!(a->tickInterval() > 0.0) || !std::isfinite(most_)) most_ = INFINITY;
-        };
+    explicit TickWatch(QCategoryAxis* a) : axis_(a) {
+        auto seen = [this] { most_ = std::max(most_, static_cast<double>(axis_->count())); };
+        QObject::connect(a, &QCategoryAxis::categoriesChanged, a, seen);
         QObject::connect(a, &QValueAxis::rangeChanged, a, seen);
-        QObject::connect(a, &QValueAxis::tickIntervalChanged, a, seen);
-        QObject::connect(a, &QValueAxis::tickAnchorChanged, a, seen);
-        QObject::connect(a, &QValueAxis::labelFormatChanged, a, seen);
     }
     double Most() const { return most_; }
-    void Reset() { most_ = 0.0; }
+    void Reset() { most_ = static_cast<double>(axis_->count()); }
 
 private:
-    QValueAxis* axis_;
+    QCategoryAxis* axis_;
     double most_ = 0.0;
 };
 
@@ -461,7 +509,7 @@ TEST(QxChart2D, AnAxisNeverPassesThroughAStateOfManyTicks) {
         QxChart2D c;
         c.SetDataLayout(k.layout);
         auto* axis =
-            qobject_cast<QValueAxis*>(c.chart()->axes(k.axis == QxAxisY ? Qt::Vertical : Qt::Horizontal).value(0));
+            qobject_cast<QCategoryAxis*>(c.chart()->axes(k.axis == QxAxisY ? Qt::Vertical : Qt::Horizontal).value(0));
         ASSERT_NE(axis, nullptr);
         TickWatch watch(axis);
         auto show = [&](std::pair<double, double> r) {
@@ -492,8 +540,15 @@ TEST(QxChart2D, AnAxisNeverPassesThroughAStateOfManyTicks) {
                 ASSERT_TRUE(std::isfinite(lo) && std::isfinite(hi) && lo < hi);
                 EXPECT_LE(lo, std::max(to.first, -1e300));
                 EXPECT_GE(hi, std::min(to.second, 1e300));
-                // every tick lies apart from the next: adding the step moves a tick
-                EXPECT_GT(axis->tickInterval(), 1e-12 * std::max(std::fabs(lo), std::fabs(hi)));
+                // every tick lies apart from the next, and within the bounds
+                const QStringList ticks = axis->categoriesLabels();
+                for (qsizetype i = 0; i < ticks.size(); ++i) {
+                    const double at = axis->endValue(ticks[i]);
+                    EXPECT_TRUE(at >= lo && at <= hi) << at;
+                    if (i > 0) {
+                        EXPECT_GT(at - axis->endValue(ticks[i - 1]), 1e-12 * std::max(std::fabs(lo), std::fabs(hi)));
+                    }
+                }
             }
     }
 }
@@ -535,6 +590,125 @@ TEST(QxChart2D, TickLabelsAreWrittenInTheProgramsNotation) {
     }
     Plat.DecimalCharHook = decimal;
     QLocale::setDefault(locale);
+}
+
+// A tick label of only zeros with a minus sign ("-0", "-0,00", "-0.0").
+bool IsMinusZero(const QString& label) {
+    static const QRegularExpression minusZero(QStringLiteral("^-0([.,]0*)?$"));
+    return minusZero.match(label).hasMatch();
+}
+
+// The ticks of axes whose range crosses zero are the multiples of the step,
+// each written as the program writes its value: the tick at zero reads "0"
+// (with the axis's decimals), never "-0", on the y and the x axis of line,
+// bar and XY charts, with bounds and spacing given and with automatic ones.
+TEST(QxChart2D, TicksAcrossZeroAreMultiplesOfTheStepAndNeverReadMinusZero) {
+    const struct {
+        double lo, hi, step;
+    } ranges[] = {
+        {-0.7, 0.45, 0.1},     {-0.2, 1.1, 0.1},        {-1.1, 0.2, 0.1},    {-1.4, 0.6, 0.2},  {-0.6, 1.8, 0.2},
+        {-0.15, 0.35, 0.05},   {-0.75, 1.25, 0.25},     {-5e-5, 3e-5, 1e-5}, {-12.5, 7.5, 2.5}, {-3e7, 1.5e7, 5e6},
+        {-1.5e-6, 4e-6, 5e-7}, {-2.5e-7, 1.5e-7, 5e-8}, {-5e14, 2e15, 5e14},
+    };
+    const struct {
+        const char* what;
+        int32_t group, layout;
+        std::vector<int32_t> axes;
+    } charts[] = {
+        {"line", QxChartPlot, QxLayoutArray, {QxAxisY, QxAxisX}},
+        {"bar", QxChartBar, QxLayoutArray, {QxAxisY, QxAxisX}},
+        {"XY", QxChartPlot, QxLayoutGeneral, {QxAxisX, QxAxisY}},
+    };
+    const std::function<char()> decimal = Plat.DecimalCharHook;
+    for (const auto& k : charts) {
+        QxChart2D c;
+        c.SetGroupType(k.group);
+        c.SetDataLayout(k.layout);
+        c.resize(900, 700);
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+        for (const char sep : {'.', ','}) {
+            Plat.DecimalCharHook = [sep] { return sep; };
+            for (const auto& r : ranges)
+                for (const int32_t axis : k.axes)
+                    for (const bool given : {true, false}) {
+                        if (!given && axis == QxAxisX && k.layout == QxLayoutArray) continue;  // x is 1, 2
+                        SCOPED_TRACE(std::string(k.what) + (axis == QxAxisX ? " x " : " y ") + sep + " " +
+                                     NumToText(r.lo, '.') + " .. " + NumToText(r.hi, '.') +
+                                     (given ? " step " + NumToText(r.step, '.') : " automatic"));
+                        {
+                            // two points spanning the range on the axis, 1 and 2 on the other
+                            QxChart2D::Batch batch(c);
+                            c.SetNumPoints(2);
+                            for (int32_t p = 1; p <= 2; ++p) {
+                                const double v = p == 1 ? r.lo : r.hi;
+                                c.SetX(p, axis == QxAxisX ? v : p);
+                                c.SetY(p, axis == QxAxisY ? v : p);
+                            }
+                            for (const int32_t a : {QxAxisX, QxAxisY}) {
+                                c.SetAxisMinAuto(a);
+                                c.SetAxisMaxAuto(a);
+                                c.SetAxisScaleAuto(a);
+                            }
+                            if (given) {
+                                c.SetAxisMin(axis, r.lo);
+                                c.SetAxisMax(axis, r.hi);
+                                c.SetAxisSpacing(axis, r.step);
+                            }
+                        }
+                        QApplication::processEvents();
+                        const double lo = c.AxisShownMin(axis), hi = c.AxisShownMax(axis);
+                        // (a bar chart's x axis half a bar wider each way: more ticks of a small step than labels fit)
+                        if (given && (hi - lo) / r.step > 20.0) continue;
+                        const std::vector<QString> labels = AxisTickLabels(c, axis);
+                        EXPECT_GE(labels.size(), 3u);
+                        std::vector<double> values;
+                        for (const QString& l : labels) {
+                            EXPECT_TRUE(InProgramNotation(l, sep));
+                            EXPECT_FALSE(IsMinusZero(l)) << l.toStdString();
+                            double v = 0.0;
+                            if (TextToNum(l.toStdString(), sep, v)) values.push_back(v);
+                        }
+                        EXPECT_NE(std::find(values.begin(), values.end(), 0.0), values.end()) << "no tick at zero";
+                        if (!given) continue;
+                        // every tick of the bounds, each the multiple of the step as the program writes it
+                        const auto first = static_cast<int64_t>(std::ceil(lo / r.step - 1e-9));
+                        const auto last = static_cast<int64_t>(std::floor(hi / r.step + 1e-9));
+                        EXPECT_EQ(values.size(), static_cast<size_t>(last - first + 1));
+                        if (values.size() != static_cast<size_t>(last - first + 1)) continue;
+                        for (int64_t i = first; i <= last; ++i) {
+                            double want = 0.0;
+                            ASSERT_TRUE(TextToNum(NumToText(static_cast<double>(i) * r.step, '.'), '.', want));
+                            EXPECT_EQ(values[static_cast<size_t>(i - first)], want) << "tick " << i;
+                        }
+                    }
+        }
+    }
+    // (a picture to judge by eye: both axes across zero, steps of 0.1 and 0.2 as
+    // Customize Chart gives them, comma as the separator)
+    Plat.DecimalCharHook = [] { return ','; };
+    QxChart2D c;
+    {
+        QxChart2D::Batch batch(c);
+        c.SetDataLayout(QxLayoutGeneral);
+        c.SetHeaderShown(true);
+        c.SetHeaderText("Yield vs. Temperature");
+        c.SetAxisTitle(QxAxisX, "Temperature, C");
+        c.SetAxisTitle(QxAxisY, "Yield, %");
+        c.SetYValues(std::vector<double>{-1.25, -0.3, 0.05, 0.41});
+        for (int32_t p = 1; p <= 4; ++p) c.SetX(p, -0.9 + 0.3 * p);
+        c.SetAxisMin(QxAxisX, -0.7);
+        c.SetAxisMax(QxAxisX, 0.45);
+        c.SetAxisSpacing(QxAxisX, 0.1);
+        c.SetAxisMin(QxAxisY, -1.4);
+        c.SetAxisMax(QxAxisY, 0.6);
+        c.SetAxisSpacing(QxAxisY, 0.2);
+    }
+    c.resize(640, 480);
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    SaveShot(c, "axes-across-zero.png");
+    Plat.DecimalCharHook = decimal;
 }
 
 // The bars of a picture: each run of columns that hold the colour, as the
@@ -648,6 +822,56 @@ TEST(QxChart2D, ALowOrNarrowChartShowsItsLabelsWhole) {
             for (const QString& title : {c.HeaderText(), c.AxisTitle(QxAxisY)})
                 EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end()) << title.toStdString();
         }
+    }
+}
+
+// However low or narrow the chart (from 80 pixels high, 250 wide), its
+// automatic ticks are as many as their labels have room for: every label
+// and title whole, never "...", the ticks growing in number as the chart
+// grows.
+TEST(QxChart2D, TheAutomaticTicksOfAChartOfAnySizeShowWholeLabels) {
+    const struct {
+        int32_t layout;
+        std::vector<double> xs, ys;
+    } charts[] = {
+        {QxLayoutArray, {}, {-0.3, 0.36, 0.1, -0.05}},
+        {QxLayoutArray, {}, {0.0, 0.4, 0.25}},
+        {QxLayoutGeneral, {-3.1e7, 1.2e7, 0.5e7}, {12.0, 47.0, 31.0}},
+        {QxLayoutGeneral, {-0.0021, 0.0013, 0.0}, {-2.5e-5, 1.5e-5, 0.0}},
+    };
+    for (const auto& k : charts) {
+        QxChart2D c;
+        {
+            QxChart2D::Batch batch(c);
+            c.SetDataLayout(k.layout);
+            c.SetHeaderShown(true);
+            c.SetHeaderText("Yield vs. Temperature");
+            c.SetAxisTitle(QxAxisX, "Temperature, C");
+            c.SetAxisTitle(QxAxisY, "Yield, %");
+            c.SetYValues(k.ys);
+            for (size_t p = 0; p < k.xs.size(); ++p) c.SetX(static_cast<int32_t>(p + 1), k.xs[p]);
+        }
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+        std::vector<QSize> sizes;
+        for (int h = 80; h <= 420; h += 7) sizes.emplace_back(640, h);
+        for (int w = 250; w <= 900; w += 15) sizes.emplace_back(w, 400);
+        size_t most[2] = {0, 0};
+        for (const QSize& size : sizes) {
+            SCOPED_TRACE(NumToText(k.ys.front(), '.') + " at " + std::to_string(size.width()) + " x " +
+                         std::to_string(size.height()));
+            c.resize(size);
+            QApplication::processEvents();
+            for (const QString& t : ShownTexts(*c.scene()))
+                EXPECT_FALSE(t.contains(QStringLiteral("..."))) << t.toStdString();
+            for (const int32_t axis : {QxAxisX, QxAxisY}) {
+                const std::vector<QString> labels = AxisTickLabels(c, axis);
+                for (const QString& l : labels) EXPECT_TRUE(InProgramNotation(l, '.'));
+                most[axis] = std::max(most[axis], labels.size());
+            }
+        }
+        EXPECT_GE(most[QxAxisY], 5u);
+        EXPECT_GE(most[QxAxisX], 4u);
     }
 }
 
