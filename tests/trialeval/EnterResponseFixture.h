@@ -81,4 +81,21 @@ protected:
     ScriptedDialogs dialogs;
 };
 
+// The fixture with one Enter Response dialog `D` (frmDiaVertDisp or
+// frmDiaReEvVertDisp), opened on the main window by Open and unloaded after the test.
+template <class D>
+class EnterResponseDialogFixture : public EnterResponseFixture {
+protected:
+    void TearDown() override {
+        dlg.reset();
+        EnterResponseFixture::TearDown();
+    }
+    D& Open() {
+        dlg = std::make_unique<D>(&win);
+        dlg->show();
+        return *dlg;
+    }
+    std::unique_ptr<D> dlg;
+};
+
 }  // namespace quendrix::test

@@ -13,23 +13,13 @@ using namespace quendrix::test;
 
 namespace {
 
-class EnterResponseDialog : public EnterResponseFixture {
+class EnterResponseDialog : public EnterResponseDialogFixture<frmDiaVertDisp> {
 protected:
-    void TearDown() override {
-        dlg.reset();
-        EnterResponseFixture::TearDown();
-    }
-    frmDiaVertDisp& Open() {
-        dlg = std::make_unique<frmDiaVertDisp>(&win);
-        dlg->show();
-        return *dlg;
-    }
     QString R(int var = 0) const { return dlg->msgVertDispRVar->TextMatrix(2, 1 + var); }
     QString C(int col) const { return dlg->msgVertDispCVar->TextMatrix(2, col); }
     void PutR(int var, const QString& t) { dlg->msgVertDispRVar->SetTextMatrix(2, 1 + var, t); }
     void TypeR(int var, const QString& t) { TypeCell(dlg->msgVertDispRVar, dlg->txtVertDispRVar, 2, 1 + var, t); }
     void TypeC(int col, const QString& t) { TypeCell(dlg->msgVertDispCVar, dlg->txtVertDispCVar, 2, col, t); }
-    std::unique_ptr<frmDiaVertDisp> dlg;
 };
 
 const QColor kWhite(255, 255, 255);

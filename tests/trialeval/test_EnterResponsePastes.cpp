@@ -16,20 +16,15 @@ using namespace quendrix::test;
 
 namespace {
 
-class EnterResponsePastes : public EnterResponseFixture {
+class EnterResponsePastes : public EnterResponseDialogFixture<frmDiaVertDisp> {
 protected:
     void SetUp() override {
-        EnterResponseFixture::SetUp();
+        EnterResponseDialogFixture::SetUp();
         InstallClipboardCommands();
         Proposed();
     }
-    void TearDown() override {
-        dlg.reset();
-        EnterResponseFixture::TearDown();
-    }
     frmDiaVertDisp& Open() {
-        dlg = std::make_unique<frmDiaVertDisp>(&win);
-        dlg->show();
+        EnterResponseDialogFixture::Open();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
         return *dlg;
     }
@@ -51,7 +46,6 @@ protected:
         QTest::keyClick(&Editor(), Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(&Editor(), Qt::Key_Return);
     }
-    std::unique_ptr<frmDiaVertDisp> dlg;
 };
 
 // Full-width and Arabic-Indic digits, and Arabic or Cyrillic text: the cell

@@ -15,12 +15,8 @@ using namespace quendrix::test;
 
 namespace {
 
-class ReEvResponseDialog : public EnterResponseFixture {
+class ReEvResponseDialog : public EnterResponseDialogFixture<frmDiaReEvVertDisp> {
 protected:
-    void TearDown() override {
-        dlg.reset();
-        EnterResponseFixture::TearDown();
-    }
     // Trial 4 evaluated with `trial4`; vertex 0 (trial 1 at (10, 10), 0.8)
     // is reevaluated as trial 5 "1RE1", with one earlier evaluation.
     void Pending(int32_t responses = 1, double trial4 = 0.5) {
@@ -33,14 +29,8 @@ protected:
         host.Log.clear();
         host.MCCodes.clear();
     }
-    frmDiaReEvVertDisp& Open() {
-        dlg = std::make_unique<frmDiaReEvVertDisp>(&win);
-        dlg->show();
-        return *dlg;
-    }
     QString R(int var = 0) const { return dlg->msgReEvVertDispRVar->TextMatrix(2, 1 + var); }
     void PutR(int var, const QString& t) { dlg->msgReEvVertDispRVar->SetTextMatrix(2, 1 + var, t); }
-    std::unique_ptr<frmDiaReEvVertDisp> dlg;
 };
 
 TEST_F(ReEvResponseDialog, LoadOfANewReevaluation) {

@@ -19,20 +19,13 @@ using namespace quendrix::test;
 
 namespace {
 
-class ResponseEntries : public EnterResponseFixture, public ::testing::WithParamInterface<size_t> {
+class ResponseEntries : public EnterResponseDialogFixture<frmDiaVertDisp>, public ::testing::WithParamInterface<size_t> {
 protected:
     void TearDown() override {
-        dlg.reset();
         reEv.reset();
-        EnterResponseFixture::TearDown();
+        EnterResponseDialogFixture::TearDown();
     }
     const TypedNumberCase& Case() const { return TypedNumberCases()[GetParam()]; }
-    frmDiaVertDisp& Open() {
-        dlg = std::make_unique<frmDiaVertDisp>(&win);
-        dlg->show();
-        return *dlg;
-    }
-    std::unique_ptr<frmDiaVertDisp> dlg;
     std::unique_ptr<frmDiaReEvVertDisp> reEv;
 };
 

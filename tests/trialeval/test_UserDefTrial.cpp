@@ -11,17 +11,8 @@ using namespace quendrix::test;
 
 namespace {
 
-class UserDefTrial : public EnterResponseFixture {
+class UserDefTrial : public EnterResponseDialogFixture<frmDiaVertDisp> {
 protected:
-    void TearDown() override {
-        dlg.reset();
-        EnterResponseFixture::TearDown();
-    }
-    frmDiaVertDisp& Open() {
-        dlg = std::make_unique<frmDiaVertDisp>(&win);
-        dlg->show();
-        return *dlg;
-    }
     QString C(int col) const { return dlg->msgVertDispCVar->TextMatrix(2, col); }
     void TypeC(int col, const QString& t) { TypeCell(dlg->msgVertDispCVar, dlg->txtVertDispCVar, 2, col, t); }
     // The response and OK.
@@ -30,7 +21,6 @@ protected:
         dlg->cmdVerDispOK->click();
     }
     void UserDef() { dlg->cmdVertDispUserDef->click(); }
-    std::unique_ptr<frmDiaVertDisp> dlg;
 };
 
 TEST_F(UserDefTrial, UserDefStartsTheEdit) {
