@@ -838,6 +838,7 @@ TEST(QxChart2D, TheAutomaticTicksOfAChartOfAnySizeShowWholeLabels) {
         {QxLayoutArray, {}, {0.0, 0.4, 0.25}},
         {QxLayoutGeneral, {-3.1e7, 1.2e7, 0.5e7}, {12.0, 47.0, 31.0}},
         {QxLayoutGeneral, {-0.0021, 0.0013, 0.0}, {-2.5e-5, 1.5e-5, 0.0}},
+        {QxLayoutGeneral, {-6e14, 2e15, 7e14}, {1.0, 2.0, 1.5}},  // x labels in E notation, "1.2E+15"
     };
     for (const auto& k : charts) {
         QxChart2D c;
