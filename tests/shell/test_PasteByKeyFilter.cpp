@@ -37,9 +37,9 @@ constexpr std::array<int32_t, 5> kModes = {KeyValidText, KeyValidSignedReal, Key
 const std::array<QString, 5> kBefore = {"old", "7", "7", "7", "N"};
 
 // A grid whose data columns 1 to 5 take the modes above, and one text box per mode.
-class Bench : public QWidget {
+class PasteBench : public QWidget {
 public:
-    Bench() {
+    PasteBench() {
         auto* lay = new QVBoxLayout(this);
         grid = new QxFlexGrid(this);
         grid->SetRows(3);
@@ -69,7 +69,7 @@ protected:
     void SetUp() override {
         SetEngineHost(&host);
         InstallClipboardCommands();
-        bench = std::make_unique<Bench>();
+        bench = std::make_unique<PasteBench>();
         bench->show();
         bench->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(bench.get()));
@@ -81,19 +81,19 @@ protected:
     }
     ShellHost host;
     test::ScriptedDialogs dialogs;
-    std::unique_ptr<Bench> bench;
+    std::unique_ptr<PasteBench> bench;
 };
 
 constexpr const char* kRefused = nullptr;
 
 // A pasted text and what each field holds after it (kRefused: its text before).
-struct Case {
+struct KeyPasteCase {
     const char* Name;
     const char* Pasted;                // UTF-8
     std::array<const char*, 5> After;  // text, signed, unsigned, whole, yes/no
 };
 
-const Case kCases[] = {
+const KeyPasteCase kKeyPasteCases[] = {
     // Digits outside the code page: a number field refuses the paste whole.
     {"FullWidthDigit", "0.1\uFF15", {"0.1", kRefused, kRefused, kRefused, kRefused}},
     {"ArabicIndicDigit", "0.1\u0665", {"0.1", kRefused, kRefused, kRefused, kRefused}},
@@ -117,21 +117,21 @@ const Case kCases[] = {
     {"LowerCaseYes", "y", {"y", kRefused, kRefused, kRefused, "Y"}},
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const KeyPasteCase& c, std::ostream* os) { *os << c.Name; }
 
 // Beeps that a field's paste gives: one when it is refused, or when a text
 // field leaves something out.
-int BeepsFor(const Case& k, size_t i) {
+int BeepsFor(const KeyPasteCase& k, size_t i) {
     const char* after = k.After[i];
     if (after == kRefused) return 1;
     return kModes[i] == KeyValidText && QString::fromUtf8(after) != QString::fromUtf8(k.Pasted) ? 1 : 0;
 }
 
-class PasteTable : public PasteByKeyFilter, public ::testing::WithParamInterface<Case> {
+class PasteTable : public PasteByKeyFilter, public ::testing::WithParamInterface<KeyPasteCase> {
 protected:
     // Each field in turn: reset, paste, and compare with the table.
     void Check(const std::function<QString(size_t)>& pasteInto) {
-        const Case& k = GetParam();
+        const KeyPasteCase& k = GetParam();
         for (size_t i = 0; i < kModes.size(); ++i) {
             SCOPED_TRACE("mode " + std::to_string(kModes[i]));
             bench->Reset();
@@ -179,8 +179,8 @@ TEST_P(PasteTable, ByTheBoxsOwnPaste) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Pastes, PasteTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Pastes, PasteTable, ::testing::ValuesIn(kKeyPasteCases),
+                         [](const ::testing::TestParamInfo<KeyPasteCase>& i) { return std::string(i.param.Name); });
 
 // Across cells of several filters: one refused part refuses the whole paste,
 // the text cells included; otherwise every cell takes its own part.

@@ -86,7 +86,7 @@ TEST_P(ReopenActiveWindow, SameWindowAndMenusAndTheNextSaveStoresTheSameBytes) {
     EXPECT_EQ(ShownMessageCodes(dialogs), std::vector<int32_t>{700});
 }
 
-const ActiveCase kCases[] = {
+const ActiveCase kActiveCases[] = {
     {"AfterInitialize", [](frmMain&) {}, "current trial"},
     {"Database", [](frmMain& w) { w.mnuWindowDatabase_Click(); }, "database"},
     {"Chart", [](frmMain& w) { w.mnuWindowChart_Click(); }, "chart"},
@@ -120,7 +120,7 @@ const ActiveCase kCases[] = {
      "database"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, ReopenActiveWindow, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Windows, ReopenActiveWindow, ::testing::ValuesIn(kActiveCases),
                          [](const ::testing::TestParamInfo<ActiveCase>& i) { return std::string(i.param.What); });
 
 // The activation that a pattern of menu states shows last, after sequences

@@ -58,9 +58,9 @@ const char* WayName(Way w) {
     return "";
 }
 
-class Bench : public QWidget {
+class TextBench : public QWidget {
 public:
-    Bench() {
+    TextBench() {
         auto* lay = new QVBoxLayout(this);
         notes = new QxMultiLineTextBox(this);
         line = new QLineEdit(this);
@@ -83,7 +83,7 @@ protected:
     void SetUp() override {
         SetEngineHost(&host);
         InstallClipboardCommands();
-        bench = std::make_unique<Bench>();
+        bench = std::make_unique<TextBench>();
         bench->show();
         bench->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(bench.get()));
@@ -130,7 +130,7 @@ protected:
 
     ShellHost host;
     test::ScriptedDialogs dialogs;
-    std::unique_ptr<Bench> bench;
+    std::unique_ptr<TextBench> bench;
 };
 
 TEST_P(SavedTextEntry, MultiLineBoxTakesWhatItsStoredTextCanHold) {
@@ -199,7 +199,7 @@ TEST(SavedTextEntryGrid, PasteIntoCellsIsFilteredAndCutPerCell) {
     SetEngineHost(&host);
     InstallClipboardCommands();
     test::ScriptedDialogs dialogs;
-    Bench bench;
+    TextBench bench;
     bench.show();
     bench.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&bench));
