@@ -74,6 +74,10 @@ void AcceptOnlyStorableText(QLineEdit& box);
 // (the grids' editor follows the cell it stands on); the filter of
 // AcceptOnlyStorableText is installed when the box has none.
 void SetKeyFilterMode(QLineEdit& box, std::function<int32_t()> mode);
+// The same for a box whose filter never changes.
+inline void SetKeyFilterMode(QLineEdit& box, int32_t mode) {
+    SetKeyFilterMode(box, [mode] { return mode; });
+}
 
 // A multi-line text box with the filter; its whole text, as stored, takes at
 // most MaxSavedTextBytes.

@@ -99,7 +99,7 @@ void frmDiaDefProj::BuildAlgoPage(QFrame* page) {
         connect(box, &QxTextBox::KeyPress, this, [box](int16_t& k) {
             Guard("KeyPress", [&] { k = KeyPressValidation(k, *box, KeyValidUnsignedReal); });
         });
-        SetKeyFilterMode(*box, [] { return static_cast<int32_t>(KeyValidUnsignedReal); });
+        SetKeyFilterMode(*box, KeyValidUnsignedReal);
     };
     coefficient(txtRCoeff, [this] { txtRCoeff_Change(); });
     coefficient(txtCnegCoeff, [this] { txtCnegCoeff_Change(); });

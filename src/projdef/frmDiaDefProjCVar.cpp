@@ -58,7 +58,7 @@ void frmDiaDefProj::BuildCVarPage(QFrame* page) {
     // A paste is judged by the key filter of the column it lands in.
     msgDefCont->SetKeyModeOf([](int32_t, int32_t c) { return DefContKeyMode(c); });
     SetKeyFilterMode(*txtDefProjFlexEdit, [this] { return DefContKeyMode(msgDefCont->Col()); });
-    SetKeyFilterMode(*txtNumOfCVar, [] { return static_cast<int32_t>(KeyValidUnsignedInt); });
+    SetKeyFilterMode(*txtNumOfCVar, KeyValidUnsignedInt);
 }
 
 int32_t frmDiaDefProj::DefContKeyMode(int32_t col) {

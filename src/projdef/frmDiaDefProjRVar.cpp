@@ -186,7 +186,7 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
     ConnectBox(txtRVarNum, [this] { txtRVarNum_Change(); });
     connect(txtRVarNum, &QxTextBox::KeyPress, this, [this](int16_t& k) { txtRVarNum_KeyPress(k); });
     for (QxTextBox* box : {txtNumOfRVar, txtRVarNum})
-        SetKeyFilterMode(*box, [] { return static_cast<int32_t>(KeyValidUnsignedInt); });
+        SetKeyFilterMode(*box, KeyValidUnsignedInt);
     connect(cmdDefRVarBack, &QPushButton::clicked, this, [this] { cmdDefRVarBack_Click(); });
     connect(cmdDefRVarNext, &QPushButton::clicked, this, [this] { cmdDefRVarNext_Click(); });
     connect(cmdDefRVarGoTo, &QPushButton::clicked, this, [this] { cmdDefRVarGoTo_Click(); });
@@ -220,7 +220,7 @@ void frmDiaDefProj::BuildRVarPage(QFrame* page) {
         connect(box, &QxTextBox::KeyPress, this, [box, mode](int16_t& k) {
             Guard("KeyPress", [&] { k = KeyPressValidation(k, *box, mode); });
         });
-        SetKeyFilterMode(*box, [mode] { return mode; });
+        SetKeyFilterMode(*box, mode);
     };
     filtered(txtRVarNumDefInfluence, KeyValidUnsignedReal, [this] { txtRVarNumDefInfluence_Change(); });
     filtered(txtRVarNumDefMFunction, KeyValidUnsignedReal, [this] { txtRVarNumDefMFunction_Change(); });

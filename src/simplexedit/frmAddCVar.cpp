@@ -131,8 +131,8 @@ void frmAddCVar::BuildControls() {
             [this](int16_t& k) { k = KeyPressValidation(k, *txtAddCVarDecimal, KeyValidUnsignedInt); });
     connect(txtAddCVarMix, &QxTextBox::KeyPress, this,
             [this](int16_t& k) { k = KeyPressValidation(k, *txtAddCVarMix, KeyValidYesNo); });
-    SetKeyFilterMode(*txtAddCVarDecimal, [] { return static_cast<int32_t>(KeyValidUnsignedInt); });
-    SetKeyFilterMode(*txtAddCVarMix, [] { return static_cast<int32_t>(KeyValidYesNo); });
+    SetKeyFilterMode(*txtAddCVarDecimal, KeyValidUnsignedInt);
+    SetKeyFilterMode(*txtAddCVarMix, KeyValidYesNo);
 
     CellEditorWiring wiring;
     wiring.Mode = [] { return static_cast<int32_t>(KeyValidSignedReal); };
