@@ -1,7 +1,8 @@
 // The clipboard commands at database size: Copy of a 10,000 x 32 selection,
-// Paste of that text into a grid of that size, and SetMsgItemColor over a
-// 10,000-row column.  Each pass includes the repaint that follows; the
-// counter "paints" is the number of repaints of the grid per pass (one).
+// Paste of that text into a grid of that size (text cells, and number cells
+// whose key filter judges every part), and SetMsgItemColor over a 10,000-row
+// column.  Each pass includes the repaint that follows; the counter "paints"
+// is the number of repaints of the grid per pass (one).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,7 +12,9 @@
 #include <QEvent>
 #include <QString>
 
+#include "EngineHost.h"
 #include "QxFlexGrid.h"
+#include "ShellHost.h"
 #include "modClipboard.h"
 #include "modFlexGridMisc.h"
 
@@ -58,11 +61,29 @@ struct ShownGrid {
         grid.show();
         grid.activateWindow();
         grid.setFocus();
-        QApplication::processEvents();
+        // The commands act on the focused control: wait until the grid has it.
+        QElapsedTimer wait;
+        wait.start();
+        do QApplication::processEvents();
+        while (QApplication::focusWidget() != &grid && wait.elapsed() < 5000);
         grid.viewport()->installEventFilter(&counter);
         InstallClipboardCommands();
     }
 };
+
+// False, with the benchmark skipped, when the grid never got the focus or the
+// copy put no text on the clipboard: a pass would then measure nothing.
+bool ReadyToMeasure(benchmark::State& state, const ShownGrid& g) {
+    if (QApplication::focusWidget() != &g.grid) {
+        state.SkipWithError("the grid did not get the focus");
+        return false;
+    }
+    if (QApplication::clipboard()->text().isEmpty()) {
+        state.SkipWithError("the copy put no text on the clipboard");
+        return false;
+    }
+    return true;
+}
 
 // Runs `command`, then the repaint it asks for; adds each part's time (ns) to the totals.
 template <class F>
@@ -84,6 +105,8 @@ void Report(benchmark::State& state, int64_t commandNs, int64_t paintNs, int64_t
 void BM_CopyDatabaseSelection(benchmark::State& state) {
     ShownGrid g;
     SelectAll(g.grid);
+    DoCopy();
+    if (!ReadyToMeasure(state, g)) return;
     int64_t cmd = 0, paint = 0, passes = 0;
     for (auto _ : state) {
         Timed([] { DoCopy(); }, cmd, paint);
@@ -94,11 +117,13 @@ void BM_CopyDatabaseSelection(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyDatabaseSelection)->Unit(benchmark::kMillisecond);
 
-void BM_PasteIntoGrid(benchmark::State& state) {
+void PasteIntoGrid(benchmark::State& state, int32_t keyMode) {
     ShownGrid g;
+    g.grid.SetKeyModeOf([keyMode](int32_t, int32_t c) { return c == 0 ? KeyValidText : keyMode; });
     SelectAll(g.grid);
     DoCopy();
     QApplication::processEvents();
+    if (!ReadyToMeasure(state, g)) return;
     g.counter.Paints = 0;
     int64_t cmd = 0, paint = 0, passes = 0;
     for (auto _ : state) {
@@ -108,7 +133,12 @@ void BM_PasteIntoGrid(benchmark::State& state) {
     Report(state, cmd, paint, passes);
     state.counters["paints"] = static_cast<double>(g.counter.Paints) / static_cast<double>(passes);
 }
+
+void BM_PasteIntoGrid(benchmark::State& state) { PasteIntoGrid(state, KeyValidText); }
 BENCHMARK(BM_PasteIntoGrid)->Unit(benchmark::kMillisecond);
+
+void BM_PasteIntoNumberCells(benchmark::State& state) { PasteIntoGrid(state, KeyValidSignedReal); }
+BENCHMARK(BM_PasteIntoNumberCells)->Unit(benchmark::kMillisecond);
 
 void BM_SetMsgItemColorColumn(benchmark::State& state) {
     ShownGrid g;
@@ -130,9 +160,13 @@ BENCHMARK(BM_SetMsgItemColorColumn)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The program's host: the number cells' checks ask it for the decimal separator.
+    ShellHost host;
+    SetEngineHost(&host);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    SetEngineHost(nullptr);
     return 0;
 }

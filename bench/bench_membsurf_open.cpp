@@ -6,6 +6,8 @@
 // library's settings and with the chart's.  The counters split an opening:
 // `build` the dialog's construction (the graph's creation and the data
 // included), `frame` from show() until the chart's first frame is drawn.
+// Where no OpenGL context can be made (QT_QPA_PLATFORM=offscreen, no
+// display) the 3D benchmarks are skipped with a message; the flat map's runs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -36,9 +38,20 @@ void WaitExposed(QWindow* w) {
 
 double Ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
 
+// False, with the benchmark skipped, where the 3D graph cannot draw (the
+// graph would fail at its first call).
+bool CanDraw3D(benchmark::State& state) {
+    if (QxSurfaceChart::OpenGLAvailable()) return true;
+    const std::string why = "the 3D graph cannot draw: no OpenGL context it can use on the platform \"" +
+                            QGuiApplication::platformName().toStdString() + "\"";
+    state.SkipWithError(why.c_str());
+    return false;
+}
+
 enum class Graph { Own, Kept, Flat };
 
 void OpenDialog(benchmark::State& state, Graph kind) {
+    if (kind != Graph::Flat && !CanDraw3D(state)) return;
     bench::MakeLargeProject(100);
     QxSurfaceChart::SetOpenGLDisabledForTests(kind == Graph::Flat);
     double build = 0, frame = 0;
@@ -79,6 +92,7 @@ BENCHMARK(BM_MembSurfOpen2D)->UseManualTime()->Unit(benchmark::kMillisecond);
 // software renderer (neither).
 void BM_SurfaceGraphStart(benchmark::State& state) {
     const bool lean = state.range(0) == 1;
+    if (!CanDraw3D(state)) return;
     double build = 0, frame = 0;
     for (auto _ : state) {
         QElapsedTimer t;
@@ -93,6 +107,11 @@ void BM_SurfaceGraphStart(benchmark::State& state) {
         format.setVersion(2, 1);
         format.setSamples(0);
         auto* graph = lean ? new Q3DSurface(&format) : new Q3DSurface;
+        if (!graph->hasContext()) {
+            delete graph;
+            state.SkipWithError("the 3D graph could not make its OpenGL context");
+            break;
+        }
         if (lean) graph->setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
         auto* series = new QSurface3DSeries;
         graph->addSeries(series);

@@ -80,8 +80,15 @@ private:
 
 bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+// True when a saved text can hold every character of `text`.
+bool IsStorable(QStringView text) {
+    for (QChar c : text)
+        if (c.unicode() >= 0x80 && (c.isSurrogate() || !IsCp1252Char(c.unicode()))) return false;
+    return true;
+}
+
 // A character that the key filter of `mode` lets through when it is typed.
-bool TypableIn(int32_t mode, QChar c, const QString& sep) {
+bool TypableIn(int32_t mode, QChar c, QStringView sep) {
     const bool isSep = sep.size() == 1 && c == sep.at(0);
     switch (mode) {
     case KeyValidSignedReal: return IsAsciiDigit(c) || isSep || c == u'-';
@@ -94,11 +101,31 @@ bool TypableIn(int32_t mode, QChar c, const QString& sep) {
 
 // A number as the program writes numbers, in a real field; an unsigned one
 // takes it without a minus sign.
-bool WrittenNumber(int32_t mode, const QString& text) {
+bool WrittenNumber(int32_t mode, QStringView text) {
     if (mode != KeyValidSignedReal && mode != KeyValidUnsignedReal) return false;
     if (mode == KeyValidUnsignedReal && text.contains(u'-')) return false;
     double x = 0.0;
-    return StorableText(text) == text && TextToNum(text.toStdString(), x);
+    const QByteArray utf8 = text.toUtf8();
+    return IsStorable(text) && TextToNum(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), x);
+}
+
+// How a number or yes/no field of key filter `mode` takes the text `after`
+// whose characters from `from` to `to` came in (FieldTextAfterChange).
+enum class FieldTake { Refused, AsIs, UpperCase };
+FieldTake TakeFieldText(int32_t mode, QStringView after, qsizetype from, qsizetype to, QStringView sep) {
+    if (from == to) return FieldTake::AsIs;
+    if (after.size() > MaxLineTextChars) return FieldTake::Refused;
+    bool typable = true;
+    bool lower = false;
+    for (qsizetype i = from; i < to && typable; ++i) {
+        typable = TypableIn(mode, after.at(i), sep);
+        lower = lower || after.at(i) == u'y' || after.at(i) == u'n';
+    }
+    const bool real = mode == KeyValidSignedReal || mode == KeyValidUnsignedReal;
+    if (typable && !(real && sep.size() == 1 && after.count(sep.at(0)) > 1))
+        return lower && mode == KeyValidYesNo ? FieldTake::UpperCase : FieldTake::AsIs;
+    // The cheap test first: most pasted numbers are plain digits.
+    return WrittenNumber(mode, after) ? FieldTake::AsIs : FieldTake::Refused;
 }
 
 bool IsLineBreak(QChar c) { return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator; }
@@ -126,6 +153,7 @@ bool IsStorableKey(int16_t keyAscii) {
 }
 
 QString StorableText(const QString& text) {
+    if (IsStorable(text)) return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -148,48 +176,53 @@ std::optional<QString> FieldTextAfterChange(int32_t mode, const QString& before,
     while (tail < before.size() - head && tail < after.size() - head &&
            before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
         ++tail;
-    const qsizetype cameIn = after.size() - head - tail;
-    if (cameIn == 0) return after;
-    if (after.size() > MaxLineTextChars) return std::nullopt;
-    if (WrittenNumber(mode, after)) return after;
-    const QString sep = QString::fromStdString(DecimalSeparator());
-    QString out = after;
-    for (qsizetype i = head; i < head + cameIn; ++i) {
-        if (!TypableIn(mode, after.at(i), sep)) return std::nullopt;
-        if (mode == KeyValidYesNo) out[i] = after.at(i).toUpper();
+    const qsizetype to = after.size() - tail;
+    if (head == to) return after;
+    switch (TakeFieldText(mode, after, head, to, QString::fromStdString(DecimalSeparator()))) {
+    case FieldTake::Refused: return std::nullopt;
+    case FieldTake::AsIs: return after;
+    case FieldTake::UpperCase: break;
     }
-    const bool real = mode == KeyValidSignedReal || mode == KeyValidUnsignedReal;
-    if (real && sep.size() == 1 && after.count(sep.at(0)) > 1) return std::nullopt;
+    QString out = after;
+    for (qsizetype i = head; i < to; ++i) out[i] = out.at(i).toUpper();
     return out;
 }
 
-std::optional<QList<QStringList>> AdmittedGridPaste(const QxFlexGrid& grid, const QString& clip) {
-    const int32_t r1 = std::min(grid.Row(), grid.RowSel()), r2 = std::max(grid.Row(), grid.RowSel());
-    const int32_t c1 = std::min(grid.Col(), grid.ColSel()), c2 = std::max(grid.Col(), grid.ColSel());
-    // Only what lands inside the rectangle is pasted, and judged.
-    QList<QStringList> rows = QxFlexGrid::ClipCells(clip);
-    if (rows.size() > r2 - r1 + 1) rows.resize(r2 - r1 + 1);
-    bool leftOut = false;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        QStringList& parts = rows[i];
-        if (parts.size() > c2 - c1 + 1) parts.resize(c2 - c1 + 1);
-        for (qsizetype j = 0; j < parts.size(); ++j) {
-            QString& part = parts[j];
-            const int32_t mode = grid.KeyModeAt(r1 + static_cast<int32_t>(i), c1 + static_cast<int32_t>(j));
-            if (mode == KeyValidText) {
-                const QString kept = StorableText(part).left(MaxLineTextChars);
-                leftOut = leftOut || kept != part;
-                part = kept;
-            } else if (const std::optional<QString> admitted = FieldTextAfterChange(mode, QString(), part)) {
-                part = *admitted;
-            } else {
-                Refuse();
-                return std::nullopt;
-            }
+bool PasteAdmitted(QxFlexGrid& grid, const QString& clip) {
+    std::optional<QString> sep;  // asked once, and only for a number cell
+    bool leftOut = false;        // a text cell loses something
+    bool upperCased = false;     // a yes/no cell takes y or n
+    bool refused = false;
+    // Judged first, so that a refused part leaves every cell as it was; only
+    // the parts that land are judged.
+    grid.ForEachClipPart(clip, [&](int32_t r, int32_t c, QStringView part) {
+        const int32_t mode = grid.KeyModeAt(r, c);
+        if (mode == KeyValidText) {
+            leftOut = leftOut || part.size() > MaxLineTextChars || !IsStorable(part);
+            return true;
         }
+        if (part.isEmpty()) return true;
+        if (!sep) sep = QString::fromStdString(DecimalSeparator());
+        const FieldTake take = TakeFieldText(mode, part, 0, part.size(), *sep);
+        refused = take == FieldTake::Refused;
+        upperCased = upperCased || take == FieldTake::UpperCase;
+        return !refused;
+    });
+    if (refused) {
+        Refuse();
+        return false;
     }
     if (leftOut) Refuse();
-    return rows;
+    if (!leftOut && !upperCased) {
+        grid.SetClip(clip);
+        return true;
+    }
+    grid.SetClip(clip, [&](int32_t r, int32_t c, QStringView part) {
+        const int32_t mode = grid.KeyModeAt(r, c);
+        if (mode == KeyValidText) return StorableText(part.toString()).left(MaxLineTextChars);
+        return mode == KeyValidYesNo ? part.toString().toUpper() : part.toString();
+    });
+    return true;
 }
 
 void AcceptOnlyStorableText(QLineEdit& box) {

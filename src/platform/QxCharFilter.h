@@ -13,7 +13,7 @@
 //   the filter from its construction.
 // - A plain QLineEdit whose text is saved gets it with AcceptOnlyStorableText.
 // - A multi-line box whose text is saved is a QxMultiLineTextBox.
-// - A paste into grid cells takes AdmittedGridPaste of what it pastes.
+// - A paste into grid cells goes in through PasteAdmitted.
 //
 // A number or yes/no field (a grid cell or a line edit whose key filter, a
 // KeyValidMode of modFlexGridMisc.h, is not text) is stricter: a paste, a
@@ -21,10 +21,8 @@
 // that cannot be typed there, is refused whole with a beep, so that no number
 // is stored other than as it came in.
 #pragma once
-#include <QList>
 #include <QPlainTextEdit>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -58,14 +56,13 @@ QString StorableText(const QString& text);
 // A change that only took characters away is always taken.
 std::optional<QString> FieldTextAfterChange(int32_t mode, const QString& before, const QString& after);
 
-// What a paste of `clip` puts into the selected rectangle of `grid`: the
-// rows of cell texts for QxFlexGrid::SetClipCells, each cell's part judged by
-// the cell's key filter (QxFlexGrid::KeyModeAt).  A text cell takes its part
-// without the characters a saved text cannot hold, cut to MaxLineTextChars,
-// with a beep when something was left out; any other cell takes its part as
-// FieldTextAfterChange from an empty text admits it, or the whole paste is
-// refused: nothing, with a beep.
-std::optional<QList<QStringList>> AdmittedGridPaste(const QxFlexGrid& grid, const QString& clip);
+// Pastes `clip` into the selected rectangle of `grid` (QxFlexGrid::SetClip),
+// each cell's part judged by the cell's key filter (QxFlexGrid::KeyModeAt).
+// A text cell takes its part without the characters a saved text cannot
+// hold, cut to MaxLineTextChars, with a beep when something was left out; any
+// other cell takes its part as FieldTextAfterChange from an empty text admits
+// it, or the whole paste is refused: false, with a beep, and no cell changes.
+bool PasteAdmitted(QxFlexGrid& grid, const QString& clip);
 
 // Installs the filter on a line edit (as its validator), with the length
 // limit of MaxLineTextChars.

@@ -568,32 +568,40 @@ QString QxFlexGrid::Clip(const QString& rowEnd) const {
     return out;
 }
 
-QList<QStringList> QxFlexGrid::ClipCells(const QString& text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
-    t.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    // A line break at the very end only ends the last row (text copied from
-    // other programs ends so); it starts no empty row below.
-    if (t.endsWith(QLatin1Char('\r'))) t.chop(1);
-    QList<QStringList> rows;
-    for (const QString& line : t.split(QLatin1Char('\r'))) rows.push_back(line.split(QLatin1Char('\t')));
-    return rows;
-}
-
-void QxFlexGrid::SetClip(const QString& text) { SetClipCells(ClipCells(text)); }
-
-void QxFlexGrid::SetClipCells(const QList<QStringList>& rows) {
+void QxFlexGrid::ForEachClipPart(QStringView text, const std::function<bool(int32_t, int32_t, QStringView)>& f) const {
     CheckRow(row_);
     CheckCol(col_);
-    const int32_t r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
+    const int32_t r2 = std::max(row_, rowSel_);
     const int32_t c1 = std::min(col_, colSel_), c2 = std::max(col_, colSel_);
-    for (int32_t i = 0; i < rows.size() && r1 + i <= r2; ++i) {
-        const QStringList& parts = rows[i];
-        for (int32_t j = 0; j < parts.size() && c1 + j <= c2; ++j) {
-            model_->at(r1 + i, c1 + j).text = parts[j];
-            NoteWritten(r1 + i, c1 + j);
+    // Parts end at a tab, rows at CR LF, CR or LF; the parts are views into
+    // the text, so a paste of any size copies nothing but what lands.
+    const qsizetype n = text.size();
+    int32_t r = std::min(row_, rowSel_), c = c1;
+    qsizetype start = 0;
+    for (qsizetype i = 0;; ++i) {
+        const QChar ch = i < n ? text[i] : QChar();
+        if (i < n && ch != u'\t' && ch != u'\r' && ch != u'\n') continue;
+        if (c <= c2 && !f(r, c, text.sliced(start, i - start))) return;
+        if (i == n) return;
+        start = i + 1;
+        if (ch == u'\t') {
+            ++c;
+            continue;
         }
+        if (ch == u'\r' && start < n && text[start] == u'\n') start = ++i + 1;
+        // A line break at the very end only ends the last row (text copied
+        // from other programs ends so); it starts no empty row below.
+        if (start == n || ++r > r2) return;
+        c = c1;
     }
+}
+
+void QxFlexGrid::SetClip(QStringView text, const ClipAdmit& admit) {
+    ForEachClipPart(text, [&](int32_t r, int32_t c, QStringView part) {
+        model_->at(r, c).text = admit ? admit(r, c, part) : part.toString();
+        NoteWritten(r, c);
+        return true;
+    });
     RepaintAll();
 }
 

@@ -20,7 +20,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
-#include <QStringList>
+#include <QStringView>
 #include <QTableView>
 #include <cstdint>
 #include <functional>
@@ -108,11 +108,12 @@ public:
     // column, a line break (CR, LF or CR LF) to the next row; text beyond the
     // rectangle is dropped and cells the text does not reach keep their text.
     // A line break at the very end of the text only ends the last row.
-    void SetClip(const QString& text);
-    // `text` as SetClip splits it: its rows, each the texts of its cells.
-    static QList<QStringList> ClipCells(const QString& text);
-    // SetClip of a text already split.
-    void SetClipCells(const QList<QStringList>& rows);
+    // `admit`, when given, makes each part into the text of its cell.
+    using ClipAdmit = std::function<QString(int32_t r, int32_t c, QStringView part)>;
+    void SetClip(QStringView text, const ClipAdmit& admit = {});
+    // The parts of `text` that SetClip puts into cells, in its order, each
+    // with its cell: f(r, c, part) until f returns false.
+    void ForEachClipPart(QStringView text, const std::function<bool(int32_t r, int32_t c, QStringView part)>& f) const;
 
     // --- what a cell takes ---
     // The key filter (a KeyValidMode, modFlexGridMisc.h) of cell (r, c), by

@@ -127,18 +127,27 @@ QxSurfaceChart::OpenGLProbe QxSurfaceChart::ProbeOpenGL() {
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return probe;
     QOpenGLContext context;
     if (!context.create()) return probe;
-    probe.Available = true;
     QOffscreenSurface surface;
     surface.setFormat(context.format());
     surface.create();
-    if (context.makeCurrent(&surface)) {
-        const auto* renderer = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
-        const QByteArray name = QByteArray(renderer ? renderer : "").toLower();
-        probe.Software = name.contains("llvmpipe") || name.contains("softpipe") || name.contains("swrast") ||
-                         name.contains("software");
-        context.doneCurrent();
-    }
+    if (!context.makeCurrent(&surface)) return probe;
+    const auto text = [&](GLenum name) {
+        const auto* t = reinterpret_cast<const char*>(context.functions()->glGetString(name));
+        return QByteArray(t ? t : "");
+    };
+    // The graph ends the program on a desktop OpenGL whose shading language
+    // is older than 1.20 (or that has none, as OpenGL 1.1 has not).
+    probe.Available = context.isOpenGLES() || ShadingLanguageSuffices(text(GL_SHADING_LANGUAGE_VERSION));
+    const QByteArray name = text(GL_RENDERER).toLower();
+    probe.Software =
+        name.contains("llvmpipe") || name.contains("softpipe") || name.contains("swrast") || name.contains("software");
+    context.doneCurrent();
     return probe;
+}
+
+bool QxSurfaceChart::ShadingLanguageSuffices(const QByteArray& version) {
+    // Read as the graph reads it: the first word as a number.
+    return QString::fromLatin1(version).split(QLatin1Char(' ')).value(0).toFloat() >= 1.2;
 }
 
 bool QxSurfaceChart::OpenGLAvailable() { return ProbeOpenGL().Available; }
@@ -193,6 +202,12 @@ Q3DSurface* QxSurfaceChart::TakeGraph() {
     if (!probe.Available) return nullptr;
     const QSurfaceFormat format = GraphFormat(probe.Software);
     auto* graph = new Q3DSurface(&format);
+    // A graph whose own context could not be made would fail at its first
+    // call: the flat map instead.
+    if (!graph->hasContext()) {
+        delete graph;
+        return nullptr;
+    }
     graph->setFlags(graph->flags() ^ Qt::FramelessWindowHint);
     // Shadows of the surface on the floor cost a second pass and show nothing to read.
     graph->setShadowQuality(QAbstract3DGraph::ShadowQualityNone);

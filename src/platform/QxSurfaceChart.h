@@ -4,6 +4,7 @@
 // Rotation and tilt are camera angles in degrees; the opening view is
 // rotation 45, tilt 45 (the middle of both ranges).
 #pragma once
+#include <QByteArray>
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
@@ -24,9 +25,10 @@ public:
     explicit QxSurfaceChart(QWidget* parent = nullptr, bool allow3D = true);
     ~QxSurfaceChart() override;
 
-    // True when an OpenGL context can be created on this platform (the 3D
-    // surface needs one; the offscreen and minimal platforms have no window
-    // surface for it).  Tests can make it fail.
+    // True when an OpenGL context can be created on this platform and its
+    // shading language is one the 3D surface can use (the offscreen and
+    // minimal platforms have no window surface for it).  Tests can make it
+    // fail.
     static bool OpenGLAvailable();
     // The same, and whether the processor draws the frames (no graphics hardware).
     struct OpenGLProbe {
@@ -34,6 +36,9 @@ public:
         bool Software = false;
     };
     static OpenGLProbe ProbeOpenGL();
+    // Whether a desktop OpenGL's shading-language version text (GLSL) is
+    // 1.20 or newer, as the 3D surface requires.
+    static bool ShadingLanguageSuffices(const QByteArray& version);
     static void SetOpenGLDisabledForTests(bool disabled);
     // A closed chart hands its 3D graph to the next chart, which then opens
     // without the graph's start-up.  Dropping it makes the next chart start

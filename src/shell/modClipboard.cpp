@@ -179,8 +179,8 @@ void DoPaste() {
             if (CurrentCellReadOnly(*a.Grid)) break;
             if (text.isEmpty())
                 Host().Beep();
-            else if (const auto rows = AdmittedGridPaste(*a.Grid, text))
-                a.Grid->SetClipCells(*rows);
+            else
+                PasteAdmitted(*a.Grid, text);
             break;
         case ControlKind::RichTextBox:
         case ControlKind::Picture:

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTest>
 #include <cmath>
 
@@ -132,6 +134,53 @@ TEST(SurfaceChart, FlatMapWritesInTheChartsFontOnScreenAndOnPictures) {
         pictures[k] = chart.RenderToImage(QSize(500, 350));
     }
     EXPECT_NE(pictures[0], pictures[1]);
+}
+
+// The 3D graph ends the program on a desktop OpenGL whose shading language
+// is older than 1.20 or missing (OpenGL 1.1): such a one makes no 3D chart.
+TEST(SurfaceChart, ThreeDNeedsAShadingLanguageOf120OrNewer) {
+    const struct {
+        const char* Version;
+        bool Suffices;
+    } cases[] = {{"", false},
+                 {"1.10", false},
+                 {"1.10 Mesa", false},
+                 {"1.20", true},
+                 {"4.50", true},
+                 {"4.60 NVIDIA", true},
+                 {"1.30 NVIDIA via Cg compiler", true},
+                 {"unknown", false}};
+    for (const auto& k : cases) EXPECT_EQ(QxSurfaceChart::ShadingLanguageSuffices(k.Version), k.Suffices) << k.Version;
+}
+
+// The same where the system's OpenGL is that old (Mesa told to offer GLSL
+// 1.10, in a process of its own): the chart opens, as the flat map, instead
+// of the graph ending the program.  Elsewhere the override does nothing and
+// the chart opens as it can.
+TEST(SurfaceChart, AnOpenGLTooOldForTheGraphGivesTheFlatMap) {
+    const char* childMark = "QX_TEST_OLD_SHADING_LANGUAGE";
+    if (qEnvironmentVariableIsSet(childMark)) {
+        QxSurfaceChart chart;
+        chart.resize(300, 200);
+        chart.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+        EXPECT_EQ(chart.Is3D(), QxSurfaceChart::OpenGLAvailable());
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(childMark, "1");
+    env.insert("MESA_GL_VERSION_OVERRIDE", "2.0");
+    env.insert("MESA_GLSL_VERSION_OVERRIDE", "110");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QString self = QStringLiteral("--gtest_filter=") +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    child.start(QCoreApplication::applicationFilePath(), {self});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
 }
 
 }  // namespace
