@@ -34,6 +34,10 @@ Files Joined(Files a, const Files& b) {
     return a;
 }
 
+// A file as the messages name it in its project's folder.
+std::string NameOf(const QString& path) { return QFileInfo(path).fileName().toStdString(); }
+std::string NameOf(const std::string& path) { return NameOf(QString::fromStdString(path)); }
+
 // Runs `work` in a child process that ends when the `nth` step `at` is done;
 // true when it ended there.
 bool EndedAt(SaveStep at, int nth, const std::function<void()>& work) {
@@ -179,11 +183,10 @@ protected:
         std::string text = "The last save of the project " + PathIn(name) +
                            " was interrupted before it was complete. Its files could not be put back as they were "
                            "before that save, because " +
-                           why +
-                           ". Nothing was changed or removed.\r\nThe project is opened from the files as they "
-                           "are now:";
+                           why + ". Nothing was changed or removed.\r\n\r\nThe project is opened from the files in " +
+                           Dir.path().toStdString() + " as they are now:";
         for (const std::string& l : lines) text += "\r\n" + l;
-        text += "\r\nThe files ";
+        text += "\r\n\r\nThe files ";
         for (size_t i = 0; i < beside.size(); ++i)
             text += (i == 0 ? "" : i + 1 == beside.size() ? " and " : ", ") + beside[i];
         return text +
@@ -333,14 +336,14 @@ TEST_F(KilledSave, AFileThatCannotBePutBackIsNamedAndTriedAgain) {
             EXPECT_EQ(HostRec.Texts,
                       std::vector{LeftAsTheyAreText(
                           "p.qdp",
-                          "the version of " + PathIn("pch0.oc2") + " from before that save, kept in " +
-                              kept.toStdString() + ", has been changed since",
-                          {PathIn("p.qdp") + ": the version from before that save. The version that save wrote is in " +
-                               written2.toStdString() + ".",
-                           PathIn("pch0.oc2") + ": the version that save wrote.",
-                           PathIn("pch1.oc2") + ": not there, as before that save. The version that save wrote is in " +
-                               written1.toStdString() + "."},
-                          {kept.toStdString(), written1.toStdString(), written2.toStdString()})});
+                          "the version of pch0.oc2 from before that save, kept in " + NameOf(kept) +
+                              ", has been changed since",
+                          {"p.qdp: the version from before that save. The version that save wrote is in " +
+                               NameOf(written2) + ".",
+                           "pch0.oc2: the version that save wrote.",
+                           "pch1.oc2: not there, as before that save. The version that save wrote is in " +
+                               NameOf(written1) + "."},
+                          {NameOf(kept), NameOf(written1), NameOf(written2)})});
             EXPECT_EQ(FolderContents(Dir.path()), before);
             ASSERT_TRUE(QDir().rmdir(kept));
             WriteAll(kept, oldSet["pch0.oc2"]);
@@ -349,11 +352,11 @@ TEST_F(KilledSave, AFileThatCannotBePutBackIsNamedAndTriedAgain) {
                       std::vector<std::string>{
                           "The last save of the project " + PathIn("p.qdp") +
                           " was interrupted before it was complete, and not all of its files could be put back as "
-                          "they were before that save; the next open tries again:\r\n" +
-                          PathIn("pch0.oc2") +
-                          ": still the version that save wrote (Input/output error). The version from before that "
-                          "save is kept in " +
-                          kept.toStdString() + ".\r\nThe file " + kept.toStdString() +
+                          "they were before that save; the next open tries again. In " +
+                          Dir.path().toStdString() +
+                          ":\r\npch0.oc2: still the version that save wrote (Input/output error). The version from "
+                          "before that save is kept in " +
+                          NameOf(kept) + ".\r\n\r\nThe file " + NameOf(kept) +
                           " is removed when this project is next saved. To keep it, copy it to another folder before "
                           "you save.\r\n"});
             EXPECT_EQ(ReadAll(Dir.filePath("pch0.oc2")), newSet["pch0.oc2"]);
@@ -465,20 +468,20 @@ TEST_F(KilledSave, FilesThatCannotBeToldApartAreNamedAndLeftAsTheyAre) {
         c.spoil(Dir.filePath("pch0.oc2"), QString::fromStdString(kept));
         const Files before = FolderContents(Dir.path());
         auto fill = [&](std::string text) {
-            for (const auto& [mark, by] : {std::pair{"%c", PathIn("pch0.oc2")}, std::pair{"%k", kept}})
+            for (const auto& [mark, by] : {std::pair{"%c", std::string("pch0.oc2")}, std::pair{"%k", NameOf(kept)}})
                 if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 2, by);
             return text;
         };
         std::vector<std::string> beside = {written1, written2};
         if (c.keptThere) beside.insert(beside.begin(), kept);
+        std::vector<std::string> besideNames;
+        for (const std::string& b : beside) besideNames.push_back(NameOf(b));
         const std::string told = LeftAsTheyAreText(
             "p.qdp", fill(c.why),
-            {PathIn("p.qdp") + ": the version from before that save. The version that save wrote is in " + written2 +
-                 ".",
-             PathIn("pch0.oc2") + fill(c.chartLine),
-             PathIn("pch1.oc2") + ": not there, as before that save. The version that save wrote is in " + written1 +
-                 "."},
-            beside);
+            {"p.qdp: the version from before that save. The version that save wrote is in " + NameOf(written2) + ".",
+             "pch0.oc2" + fill(c.chartLine),
+             "pch1.oc2: not there, as before that save. The version that save wrote is in " + NameOf(written1) + "."},
+            besideNames);
         for (int open = 0; open < 2; ++open) {  // and again at the next open
             EXPECT_EQ(Open("p.qdp"), "old") << c.what;
             EXPECT_EQ(HostRec.Texts, std::vector{told}) << c.what;
@@ -541,8 +544,8 @@ TEST_F(KilledSave, AKeptFileThatIsGoneIsNamedOnlyWhereItWasNeeded) {
             continue;
         }
         EXPECT_EQ(opened, c.renamed == 3 ? "new" : "old") << what;
-        EXPECT_NE(told.find("because the version of " + PathIn(c.gone) + " from before that save, kept in " +
-                            kept.toStdString() + ", is gone. Nothing was changed or removed."),
+        EXPECT_NE(told.find("because the version of " + std::string(c.gone) + " from before that save, kept in " +
+                            NameOf(kept) + ", is gone. Nothing was changed or removed."),
                   std::string::npos)
             << told;
         EXPECT_EQ(told.find("cannot be told"), std::string::npos) << told;
@@ -576,20 +579,19 @@ TEST_F(KilledSave, AJournalOfTheFirstFormatNeverPutsBackWhatItCannotTell) {
         }
         ASSERT_EQ(HostRec.Texts.size(), 1u);
         const std::string& told = HostRec.Texts[0];
-        EXPECT_NE(told.find("because " + folder.toStdString() +
-                            "/pch0.oc2 cannot be told to be either its version from before that save or the one that "
-                            "save wrote. Nothing was changed or removed."),
+        EXPECT_NE(told.find("because pch0.oc2 cannot be told to be either its version from before that save or the "
+                            "one that save wrote. Nothing was changed or removed.\r\n\r\nThe project is opened from "
+                            "the files in " +
+                            folder.toStdString() + " as they are now:"),
                   std::string::npos)
             << told;
-        EXPECT_NE(told.find(folder.toStdString() +
-                            "/pch0.oc2: neither version, as far as can be told. The version from before that save is "
-                            "kept in " +
-                            kept.toStdString() + "."),
+        EXPECT_NE(told.find("\r\npch0.oc2: neither version, as far as can be told. The version from before that save "
+                            "is kept in " +
+                            NameOf(kept) + "."),
                   std::string::npos)
             << told;
-        EXPECT_NE(told.find(folder.toStdString() +
-                            "/p.qdp: the version from before that save. The version that save wrote is in " +
-                            written.toStdString() + "."),
+        EXPECT_NE(told.find("\r\np.qdp: the version from before that save. The version that save wrote is in " +
+                            NameOf(written) + "."),
                   std::string::npos)
             << told;
         EXPECT_EQ(FolderContents(folder), before);
@@ -648,8 +650,7 @@ TEST_F(KilledSave, AJournalOfTheSecondFormatIsUndoneAndAnUnknownHashChangesNothi
             continue;
         }
         ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
-        EXPECT_NE(HostRec.Texts[0].find("because " + PathIn("pch0.oc2") + ", " + PathIn("pch1.oc2") + " and " +
-                                        PathIn("p.qdp") +
+        EXPECT_NE(HostRec.Texts[0].find("because pch0.oc2, pch1.oc2 and p.qdp"
                                         " cannot be told to be either their versions from before that save or the "
                                         "ones that save wrote. Nothing"),
                   std::string::npos)
@@ -838,10 +839,10 @@ TEST_F(KilledSave, AProjectFileRenamedOrCopiedAfterTheKillIsToldWhatWasPutBack) 
             c.renamed == 3
                 ? "The project file " + PathIn(c.name) + " is the one that a save of the project " + PathIn("p.qdp") +
                       " wrote; that save was interrupted before it was complete, and the file was renamed or copied "
-                      "since. The save was undone, so the files of " +
-                      PathIn("p.qdp") + " are again as they were before it: " + PathIn("p.qdp") + " and " +
-                      PathIn("pch0.oc2") + " were put back to their earlier versions, and " + PathIn("pch1.oc2") +
-                      ", which that save had made, was removed. " + PathIn(c.name) +
+                      "since. The save was undone, so the files of p.qdp are again as they were before it: p.qdp and "
+                      "pch0.oc2 were put back to their earlier versions, and pch1.oc2, which that save had made, was "
+                      "removed. " +
+                      c.name +
                       " names these chart files too, so it opens with them as they are now, not with the charts it "
                       "was saved with.\r\n"
                 : "An interrupted save of the project " + PathIn("p.qdp") +

@@ -168,12 +168,27 @@ std::string Listed(const std::vector<std::string>& items) {
     return text;
 }
 
+// The files of an interrupted save as its message names them: by name alone
+// in the project's folder (which the message names), else whole.
+class SaveFileNames {
+public:
+    explicit SaveFileNames(const std::string& owner) : folder_(QFileInfo(QPath(owner)).absolutePath()) {}
+    std::string Folder() const { return folder_.toStdString(); }
+    std::string operator()(const std::string& path) const {
+        const QFileInfo f(QPath(path));
+        return f.absolutePath() == folder_ ? f.fileName().toStdString() : path;
+    }
+
+private:
+    QString folder_;
+};
+
 // Why an interrupted save could not be put back as it was before: the files
 // that cannot be told apart, then each kept file that is gone or changed.
-std::vector<std::string> WhyNotPutBack(const InterruptedSave& s) {
+std::vector<std::string> WhyNotPutBack(const InterruptedSave& s, const SaveFileNames& name) {
     std::vector<std::string> why, unknown;
     for (const InterruptedSave::File& f : s.Files)
-        if (f.Is == SavedFileIs::Unknown) unknown.push_back(f.Path);
+        if (f.Is == SavedFileIs::Unknown) unknown.push_back(name(f.Path));
     if (!unknown.empty())
         why.push_back(Listed(unknown) +
                       (unknown.size() == 1
@@ -183,25 +198,25 @@ std::vector<std::string> WhyNotPutBack(const InterruptedSave& s) {
     for (const InterruptedSave::File& f : s.Files)
         if (!f.Kept.empty() && (f.Is == SavedFileIs::New || f.Is == SavedFileIs::Missing) &&
             f.KeptIs != SavedFileIs::Old)
-            why.push_back("the version of " + f.Path + " from before that save, kept in " + f.Kept +
+            why.push_back("the version of " + name(f.Path) + " from before that save, kept in " + name(f.Kept) +
                           (f.KeptIs == SavedFileIs::Missing ? ", is gone" : ", has been changed since"));
     return why;
 }
 
 // One file of an interrupted save that was left as it is: which version it
 // is, and where the other version is.
-std::string LeftFileText(const InterruptedSave::File& f) {
+std::string LeftFileText(const InterruptedSave::File& f, const SaveFileNames& name) {
     const bool hadOld = !f.Kept.empty();
-    std::string text = f.Path + ": ";
+    std::string text = name(f.Path) + ": ";
     switch (f.Is) {
     case SavedFileIs::New: text += "the version that save wrote."; break;
     case SavedFileIs::Old: text += "the version from before that save."; break;
     case SavedFileIs::Missing: text += hadOld ? "not there." : "not there, as before that save."; break;
     case SavedFileIs::Unknown: text += "neither version, as far as can be told."; break;
     }
-    if (!f.Written.empty()) text += " The version that save wrote is in " + f.Written + ".";
+    if (!f.Written.empty()) text += " The version that save wrote is in " + name(f.Written) + ".";
     if (hadOld && f.Is != SavedFileIs::Old && f.KeptIs == SavedFileIs::Old)
-        text += " The version from before that save is kept in " + f.Kept + ".";
+        text += " The version from before that save is kept in " + name(f.Kept) + ".";
     else if (!hadOld && f.Is != SavedFileIs::Missing)
         text += " There was none before that save.";
     if (f.IsOwner && f.Is == SavedFileIs::Missing) text += " To open a version of the project, copy it to this name.";
@@ -210,21 +225,16 @@ std::string LeftFileText(const InterruptedSave::File& f) {
 
 // The versions of the files of an interrupted save that lie beside them,
 // not in place: the next save of its project removes them.
-std::vector<std::string> VersionsBeside(const InterruptedSave& s) {
+std::string RemovedAtNextSaveText(const InterruptedSave& s, const std::string& path, const SaveFileNames& name) {
     std::vector<std::string> beside;
     for (const InterruptedSave::File& f : s.Files) {
-        if (!f.Written.empty()) beside.push_back(f.Written);
+        if (!f.Written.empty()) beside.push_back(name(f.Written));
         const bool keptThere = !f.Kept.empty() && f.KeptIs != SavedFileIs::Missing;
-        if (keptThere && (f.Is != SavedFileIs::Old || !f.Why.empty())) beside.push_back(f.Kept);
+        if (keptThere && (f.Is != SavedFileIs::Old || !f.Why.empty())) beside.push_back(name(f.Kept));
     }
-    return beside;
-}
-
-std::string RemovedAtNextSaveText(const InterruptedSave& s, const std::string& path) {
-    const std::vector<std::string> beside = VersionsBeside(s);
     if (beside.empty()) return {};
-    const std::string project = s.Owner == path ? "this project" : "the project " + s.Owner;
-    return "\r\n" + std::string(beside.size() == 1 ? "The file " : "The files ") + Listed(beside) +
+    const std::string project = s.Owner == path ? "this project" : "the project " + name(s.Owner);
+    return "\r\n\r\n" + std::string(beside.size() == 1 ? "The file " : "The files ") + Listed(beside) +
            (beside.size() == 1 ? " is" : " are") + " removed when " + project + " is next saved. To keep " +
            (beside.size() == 1 ? "it" : "any of them") + ", copy it to another folder before you save.";
 }
@@ -233,19 +243,20 @@ std::string RemovedAtNextSaveText(const InterruptedSave& s, const std::string& p
 // it, is the file being opened: it names the chart files the undo has just
 // put back.
 std::string UndoneUnderTheOpenedFileText(const InterruptedSave& s, const std::string& path) {
+    const SaveFileNames name(s.Owner);
     std::vector<std::string> putBack, removed;
     bool chartsChanged = false;
     for (const bool owner : {true, false})  // the project file first
         for (const InterruptedSave::File& f : s.Files) {
             if (f.IsOwner != owner || f.Is == SavedFileIs::Old || (f.Kept.empty() && f.Is == SavedFileIs::Missing))
                 continue;
-            (f.Kept.empty() ? removed : putBack).push_back(f.Path);
+            (f.Kept.empty() ? removed : putBack).push_back(name(f.Path));
             chartsChanged = chartsChanged || !owner;
         }
     std::string text = "The project file " + path + " is the one that a save of the project " + s.Owner +
                        " wrote; that save was interrupted before it was complete, and the file was renamed or copied "
                        "since. The save was undone, so the files of " +
-                       s.Owner + " are again as they were before it";
+                       name(s.Owner) + " are again as they were before it";
     if (!putBack.empty())
         text +=
             ": " + Listed(putBack) +
@@ -255,7 +266,7 @@ std::string UndoneUnderTheOpenedFileText(const InterruptedSave& s, const std::st
                 (removed.size() == 1 ? "was" : "were") + " removed";
     text += ".";
     if (chartsChanged)
-        text += " " + path +
+        text += " " + name(path) +
                 " names these chart files too, so it opens with them as they are now, not with the charts it was "
                 "saved with.";
     return text;
@@ -265,6 +276,7 @@ std::string UndoneUnderTheOpenedFileText(const InterruptedSave& s, const std::st
 std::string InterruptedSaveText(const InterruptedSave& s, const std::string& path) {
     using Outcome = InterruptedSave::Outcome;
     const bool own = s.Owner == path;
+    const SaveFileNames name(s.Owner);
     switch (s.Result) {
     case Outcome::PutBack:
         if (own)
@@ -282,13 +294,14 @@ std::string InterruptedSaveText(const InterruptedSave& s, const std::string& pat
         std::string told = "The last save of the project " + s.Owner +
                            " was interrupted before it was complete. Its files could not be put back as they were "
                            "before that save, because " +
-                           Listed(WhyNotPutBack(s)) + ". Nothing was changed or removed.\r\n" +
-                           (own ? "The project is opened from the files as they are now:" : "Its files are now:");
+                           Listed(WhyNotPutBack(s, name)) + ". Nothing was changed or removed.\r\n\r\n" +
+                           (own ? "The project is opened from the files in " + name.Folder() + " as they are now:"
+                                : "Its files in " + name.Folder() + " are now:");
         // The project file first: it is what an open shows.
         for (const bool owner : {true, false})
             for (const InterruptedSave::File& f : s.Files)
-                if (f.IsOwner == owner) told += "\r\n" + LeftFileText(f);
-        return told + RemovedAtNextSaveText(s, path) +
+                if (f.IsOwner == owner) told += "\r\n" + LeftFileText(f, name);
+        return told + RemovedAtNextSaveText(s, path, name) +
                (own ? " Until then, each open of the project shows this message again."
                     : " Until then, each open in this folder shows this message again.");
     }
@@ -296,15 +309,16 @@ std::string InterruptedSaveText(const InterruptedSave& s, const std::string& pat
     }
     std::string told = "The last save of the project " + s.Owner +
                        " was interrupted before it was complete, and not all of its files could be put back as they "
-                       "were before that save; the next open tries again:";
+                       "were before that save; the next open tries again. In " +
+                       name.Folder() + ":";
     for (const InterruptedSave::File& f : s.Files) {
         if (f.Why.empty()) continue;
-        told += "\r\n" + f.Path + ": " +
+        told += "\r\n" + name(f.Path) + ": " +
                 (f.Kept.empty() ? "the version that save wrote, which could not be removed (" + f.Why + ")."
                                 : "still the version that save wrote (" + f.Why +
-                                      "). The version from before that save is kept in " + f.Kept + ".");
+                                      "). The version from before that save is kept in " + name(f.Kept) + ".");
     }
-    return told + RemovedAtNextSaveText(s, path);
+    return told + RemovedAtNextSaveText(s, path, name);
 }
 
 // A save of the project that was interrupted (the program killed, the
