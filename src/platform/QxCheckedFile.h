@@ -6,10 +6,10 @@
 // checked (a buffered write keeps small writes in memory and loses their
 // error at the end, which then puts an empty file in place of the old one).
 // Before the new file replaces the old one its data is made durable, and
-// that too is checked.  On any failure the temporary file is removed and the
-// old file stays byte for byte.  A set of files (a project file and its chart
-// files) is put in place together: all new, or all as they were, also when
-// the program is killed part way (see CheckedFileSet).
+// that too is checked (the device is asked to take every megabyte as soon as
+// it is written, so that the last sync has little left to wait for).  On any failure the temporary file is removed and
+// the old file stays byte for byte.  A set of files (a project file and its chart files) is put in place together: all
+// new, or all as they were, also when the program is killed part way (see CheckedFileSet).
 //
 // Only a regular file (or a name where nothing is yet) is written or read: a
 // named pipe, a device, a folder or a loop of symbolic links is refused with
