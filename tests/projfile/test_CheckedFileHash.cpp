@@ -74,7 +74,9 @@ TEST(CheckedFileHash, ADigestTakenWhileReadingStandsForTheFileUntilItChanges) {
     EXPECT_EQ(DigestOf(path, SaveHash()), real);
     readAs("xyz");  // as many bytes as the file has: taken for its digest while it is who it was
     EXPECT_EQ(DigestOf(path, SaveHash()), DigestInPieces(SaveHash(), "xyz", 3));
-    EXPECT_EQ(DigestOf(path, HashKind::Sha256), DigestOfFile(path, HashKind::Sha256));  // another hash: read
+    if (SaveHash() != HashKind::Sha256) {  // another hash than the save's: read
+        EXPECT_EQ(DigestOf(path, HashKind::Sha256), DigestOfFile(path, HashKind::Sha256));
+    }
     // Written in place, as many bytes: the time of the last change tells
     // (it moves in steps of a few milliseconds).
     QThread::msleep(20);
