@@ -29,6 +29,7 @@
 
 #include "BenchProjects.h"
 #include "EngineState.h"
+#include "QxCheckedFileHash.h"
 #include "modProjectFile.h"
 
 namespace {
@@ -92,13 +93,15 @@ void BM_SaveProjectFile(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveProjectFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The first save after an open: the old files were not written by this run
-// of the program, so the save reads them once to tell them apart later.
+// The first save after an open, as in a new run of the program: the old
+// file was not written by this run, so what tells it apart later is taken
+// while the open reads it.
 void BM_SaveProjectFileAfterOpen(benchmark::State& state) {
     BenchFile f(static_cast<int32_t>(state.range(0)));
     SaveProjectFile();
     for (auto _ : state) {
         state.PauseTiming();
+        ForgetDigests();  // what the last save remembered of its files
         if (!OpenProjectFile()) state.SkipWithError("open failed");
         state.ResumeTiming();
         if (!SaveProjectFile()) state.SkipWithError("save failed");
@@ -124,6 +127,54 @@ void BM_WriteSameBytesWithFdatasync(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_WriteSameBytesWithFdatasync)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+double MedianOf(std::vector<double> v);
+
+// The save against its yardstick in the same iterations, each timed, so
+// that a machine or a disk busy with other work slows them alike: the
+// yardstick writes the same bytes to a file of its own beside the project
+// and replaces it (as the save replaces the project file), then the project
+// is saved; the order alternates.  Counters: the medians of each, and of
+// the save over the yardstick iteration by iteration (save_ratio).
+void BM_SaveAgainstWrite(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    BenchFile f(static_cast<int32_t>(state.range(0)));
+    GetSaveListLen();
+    const std::string bytes = EncodeProjectFile(Eng, PFile.Staging);
+    const std::string same = f.dir.path().toStdString() + "/same-bytes.qdp";
+    const std::string tmp = same + ".tmp";
+    auto write = [&] {
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool ok = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                        ::fdatasync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        return ok && std::rename(tmp.c_str(), same.c_str()) == 0;
+    };
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    if (!SaveProjectFile() || !write()) state.SkipWithError("the first save or write failed");
+    std::vector<double> saves, writes, ratios;
+    bool saveFirst = false;
+    for (auto _ : state) {
+        double s = 0.0, w = 0.0;
+        for (int k = 0; k < 2; ++k) {
+            const Clock::time_point start = Clock::now();
+            const bool ok = (k == 0) == saveFirst ? SaveProjectFile() : write();
+            const double took = ms(start, Clock::now());
+            if (!ok) state.SkipWithError("save or write failed");
+            ((k == 0) == saveFirst ? s : w) = took;
+        }
+        saveFirst = !saveFirst;
+        saves.push_back(s);
+        writes.push_back(w);
+        ratios.push_back(s / w);
+    }
+    state.counters["save_ms"] = MedianOf(saves);
+    state.counters["write_ms"] = MedianOf(writes);
+    state.counters["save_ratio"] = MedianOf(ratios);
+}
+BENCHMARK(BM_SaveAgainstWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_OpenProjectFile(benchmark::State& state) {
     const int32_t trials = static_cast<int32_t>(state.range(0));

@@ -14,12 +14,18 @@
 //                                 project, saves it whole into <dir>/new (the
 //                                 set a finished save gives), says "saving",
 //                                 saves it into <work> and says "saved <ms>"
+//   faultrun_save look <work> <name>
+//                                 opens <work>/<name> as another copy of the
+//                                 program would, says "opened" (or "not
+//                                 opened") and ends; its messages are said and
+//                                 answered at once
 //
 // Each step of a save and of an undo is said on stdout ("step <step>") and
-// followed by a pause of QX_FAULTRUN_PAUSE_MS milliseconds (default 3), so
-// that a kill can fall between any two of them; a message box is said
-// ("message <text>") and answered OK once a line comes on stdin, so that a
-// kill can fall while it is shown.
+// followed by a pause of QX_FAULTRUN_PAUSE_MS milliseconds (default 3;
+// QX_FAULTRUN_UNDO_PAUSE_MS for the steps of an undo), so that a kill, or
+// another copy's open, can fall between any two of them; a message box is
+// said ("message <text>") and answered OK once a line comes on stdin, so
+// that a kill can fall while it is shown.
 #include <unistd.h>
 #include <QApplication>
 #include <QDir>
@@ -49,6 +55,23 @@ const char* const kSetFiles[] = {"p.qdp", "pch0.oc2", "pch1.oc2", "pch2.oc2"};
 void Say(const std::string& line) {
     std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);
+}
+
+// A message box as one line.
+void SayMessage(const MessageBoxRequest& r) {
+    std::string text = r.Text;
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    Say("message " + text);
+}
+
+int PauseMs(const char* variable, int otherwise) {
+    const char* value = std::getenv(variable);
+    return value ? std::atoi(value) : otherwise;
+}
+
+std::string OpenedLine() {
+    return "opened " + Eng.BasicInfo.ProjNotes + " charts " + std::to_string(Eng.MdiWinInfo.NoOfChartWin);
 }
 
 const char* StepName(SaveStep s) {
@@ -125,17 +148,15 @@ int Make(const QString& dir) {
 int Round(const QString& dir, int round, const QString& work) {
     Program program;
     QApplication::processEvents();
-    const int pauseMs = std::getenv("QX_FAULTRUN_PAUSE_MS") ? std::atoi(std::getenv("QX_FAULTRUN_PAUSE_MS")) : 3;
-    const auto sayStep = [pauseMs](SaveStep s, const std::string&) {
+    const int pauseMs = PauseMs("QX_FAULTRUN_PAUSE_MS", 3);
+    const int undoPauseMs = PauseMs("QX_FAULTRUN_UNDO_PAUSE_MS", pauseMs);
+    const auto sayStep = [=](SaveStep s, const std::string&) {
         Say(std::string("step ") + StepName(s));
-        QThread::msleep(static_cast<unsigned long>(pauseMs));
+        QThread::msleep(static_cast<unsigned long>(s == SaveStep::PutBack ? undoPauseMs : pauseMs));
     };
     FileSeams.AtStep = sayStep;
     Plat.MessageBoxHook = [](const MessageBoxRequest& r) {
-        std::string text = r.Text;
-        for (char& c : text)
-            if (c == '\r' || c == '\n') c = ' ';
-        Say("message " + text);
+        SayMessage(r);
         std::string answer;
         std::getline(std::cin, answer);
         return int32_t{AnswerOK};
@@ -144,7 +165,7 @@ int Round(const QString& dir, int round, const QString& work) {
     Say("opening");
     if (!OpenProjectFileAt((work + "/p.qdp").toStdString())) return 1;
     QApplication::processEvents();
-    Say("opened " + Eng.BasicInfo.ProjNotes + " charts " + std::to_string(Eng.MdiWinInfo.NoOfChartWin));
+    Say(OpenedLine());
     std::string go;
     if (!std::getline(std::cin, go)) return 0;
 
@@ -176,17 +197,31 @@ int Round(const QString& dir, int round, const QString& work) {
     ::_exit(0);  // the windows need no closing
 }
 
+int Look(const QString& work, const QString& name) {
+    Program program;
+    QApplication::processEvents();
+    Plat.MessageBoxHook = [](const MessageBoxRequest& r) {
+        SayMessage(r);
+        return int32_t{AnswerOK};
+    };
+    Say("opening");
+    Say(OpenProjectFileAt((work + "/" + name).toStdString()) ? OpenedLine() : "not opened");
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s make <dir> | round <dir> <n> [<work>]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s make <dir> | round <dir> <n> [<work>] | look <work> <name>\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
     const std::string command = argv[1];
     const QString dir = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
     if (command == "make") return Make(dir);
+    if (command == "look" && argc > 3) return Look(dir, QString::fromLocal8Bit(argv[3]));
     if (command == "round" && argc > 3)
         return Round(dir, std::atoi(argv[3]),
                      argc > 4 ? QDir(QString::fromLocal8Bit(argv[4])).absolutePath() : dir + "/work");

@@ -6,10 +6,10 @@
 // checked (a buffered write keeps small writes in memory and loses their
 // error at the end, which then puts an empty file in place of the old one).
 // Before the new file replaces the old one its data is made durable, and
-// that too is checked.  On any failure the temporary file is removed and the
-// old file stays byte for byte.  A set of files (a project file and its chart
-// files) is put in place together: all new, or all as they were, also when
-// the program is killed part way (see CheckedFileSet).
+// that too is checked (the device is asked to take every megabyte as soon as
+// it is written, so that the last sync has little left to wait for).  On any failure the temporary file is removed and
+// the old file stays byte for byte.  A set of files (a project file and its chart files) is put in place together: all
+// new, or all as they were, also when the program is killed part way (see CheckedFileSet).
 //
 // Only a regular file (or a name where nothing is yet) is written or read: a
 // named pipe, a device, a folder or a loop of symbolic links is refused with
@@ -18,8 +18,10 @@
 //
 // Every file the program writes itself goes through these classes.
 #pragma once
+#include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -27,55 +29,15 @@
 #include <string>
 #include <vector>
 
+#include "QxCheckedFileRecovery.h"
+#include "QxCheckedFileSystem.h"
+
 namespace quendrix {
-
-// --- what a name leads to ------------------------------------------------------
-
-enum class PathKind {
-    Regular,      // a regular file (also behind symbolic links)
-    Missing,      // nothing of that name
-    NotAFile,     // a folder, a named pipe, a device, a socket
-    Unreachable,  // the system refused to look (a loop of links, a name too long, no permission)
-};
-
-struct PathCheck {
-    PathKind Kind = PathKind::Missing;
-    // For NotAFile what it is ("it is a named pipe"); for Unreachable what the
-    // system says is wrong ("its path runs into a loop of symbolic links (...)").
-    std::string Why;
-};
-
-// What the system's error number says is wrong with a path.
-std::string PathProblem(int err);
-
-// Opens `path` for reading when it names a regular file, without ever waiting
-// (opening a named pipe would wait for a writer for ever), and gives its
-// size.  Else the file stays closed and the answer says what is there.
-PathCheck OpenRegularFile(const QString& path, QFile& file, qint64& size);
-
-// "" when a new file may be written at `path` (a regular file or nothing is
-// there); else what is wrong ("it is a named pipe, not a regular file").
-std::string SaveTargetProblem(const QString& path);
-
-// Who a file is on disk.  A new file under the name has another inode, and
-// a write changes the size or the time of the last change (kept to the
-// nanosecond), so two identities differ whenever the file was replaced or
-// written in between.
-struct FileIdentity {
-    bool Exists = false;
-    uint64_t Device = 0;
-    uint64_t Inode = 0;
-    int64_t Size = 0;
-    int64_t ModifiedNs = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-FileIdentity IdentityOf(const QString& path);  // follows symbolic links
-FileIdentity IdentityOf(const QFile& openFile);
 
 // --- writing -------------------------------------------------------------------
 
 class CheckedFileSet;
-struct ContentHash;
+class ContentHash;
 
 class CheckedFileWriter {
 public:
@@ -122,10 +84,12 @@ private:
     QString saveTag_, saveId_;  // a file of a set: which project, which save
     QFile file_;
     std::unique_ptr<ContentHash> hash_;  // a file of a set: of its bytes as they are written
-    QByteArray digest_;                  // their SHA-256 (hex) once every byte was handed over
+    QByteArray digest_;                  // their digest (hex) once every byte was handed over
     std::string error_;
     FileIdentity identity_;
     bool existed_ = false;
+    qint64 written_ = 0;      // bytes handed to the system
+    qint64 writtenBack_ = 0;  // of which the device has been asked to take
     State state_ = State::New;
 };
 
@@ -137,32 +101,22 @@ private:
 //
 // A kill between two renames must not leave a mix of old and new files, so
 // the set keeps a journal beside its owner (the project file), a rollback
-// journal as an embedded database keeps one: before the first rename it
-// records every file's target, temporary file and kept old file, and what
-// tells the new file and the old one apart also in a copy of the folder: the
-// size and the SHA-256 of each one's bytes (the device and inode of the new
-// file besides).  It is closed by a checksum and synced after the new files.
-// Deleting the journal is the commit; one sync of the folder then makes the
-// renames and the commit durable.  While a complete journal exists the save
-// is undone by RecoverInterruptedSaves: each target that holds the new bytes
-// gets its kept old file back (once that is found to hold the old bytes), a
-// target that was new is removed.  Where a file is neither (changed since,
-// or cut short by a copy) or its old bytes are lost, nothing of that save is
-// changed and the caller names the files.  A journal cut short by a kill was
-// never complete, so no rename had begun.  Every step of the undo looks at
-// what is on disk, so it can be killed and run again; the journal goes only
-// when the caller has told the user (ClearInterruptedSaves), so that a kill
-// in between tells the user at the next open.  A kill leaves what was
-// written in the system's cache, so it stops the save at one of these steps;
-// a power failure does too where the file system keeps its steps in order
-// (a journaling one in its default mode).  The journal is locked while its
+// journal as an embedded database keeps one (QxCheckedFileJournal.h): before
+// the first rename it records every file's target, temporary file and kept
+// old file, and what tells the new file and the old one apart also in a copy
+// of the folder: the size and the digest of each one's bytes (the device and
+// inode of the new file besides), taken as the bytes are written
+// (QxCheckedFileHash.h).  It is closed by a checksum and synced after the
+// new files.  Deleting the journal is the commit; one sync of the folder
+// then makes the renames and the commit durable.  While a complete journal
+// exists the save is undone by RecoverInterruptedSaves
+// (QxCheckedFileRecovery.h).  A journal cut short by a kill was never
+// complete, so no rename had begun.  A kill leaves what was written in the
+// system's cache, so it stops the save at one of these steps; a power
+// failure does too where the file system keeps its steps in order (a
+// journaling one in its default mode).  The journal is locked while its
 // save runs, so that another copy of the program never undoes or clears a
-// save under way.  A journal of the first format (without the bytes' hashes)
-// is still undone where device and inode tell the files apart.
-//
-// Names: the journal is "<owner>.qx<T>-<R>.jnl", the set's temporary and kept
-// files "<target>.qx<T>-<R>.tmp" and ".old", T being a hash of the owner's
-// file name (which project they belong to) and R the save's random number.
+// save under way.
 class CheckedFileSet {
 public:
     CheckedFileSet();
@@ -181,7 +135,7 @@ public:
     // True when every file is the new one; false when every file is as it
     // was.  No temporary file is left either way.  Afterwards what earlier
     // interrupted saves of the owner left beside these files is removed,
-    // and the journals of those whose every file this save replaced.
+    // with their journals: the owner's new file makes them moot.
     bool Commit();
     void Discard();
     // A failure of the caller's own (a file it could not make): the set will not be put in place.
@@ -206,62 +160,6 @@ private:
     bool done_ = false;
 };
 
-// What a file of an interrupted save is, as its bytes tell.
-enum class SavedFileIs {
-    Missing,  // nothing of that name
-    New,      // the file the interrupted save wrote
-    Old,      // the file from before that save
-    Unknown,  // not known to be either: another file (changed since, cut short, not a regular file), one
-              // that cannot be read, or, for a journal of the first format, the new file in a copy of the folder
-};
-
-// A save of `Owner`'s set that was interrupted (the program killed, the
-// machine stopped) and what putting it right did.
-struct InterruptedSave {
-    enum class Outcome {
-        PutBack,        // every file is as it was before that save
-        NotAllPutBack,  // the files with a Why could not be put back, the others were; tried again at the next open
-        Untouched,      // not every file could be told apart or brought back: none was changed or removed
-    };
-    std::string Owner;
-    Outcome Result = Outcome::PutBack;
-    // Each file of the save as it was found, before anything was put back
-    // (empty for a save that never began to put files in place).
-    struct File {
-        std::string Path;  // the file the save replaced or made
-        SavedFileIs Is = SavedFileIs::Missing;
-        std::string Kept;  // where the file from before that save was kept; "" when there was none
-        SavedFileIs KeptIs = SavedFileIs::Missing;  // Old, Missing or Unknown
-        std::string Written;  // the save's new file where it is still beside the target, not in place
-        std::string Why;      // NotAllPutBack: why this one could not be put back
-    };
-    std::vector<File> Files;
-    std::string Journal;  // its record; stays until ClearInterruptedSaves
-};
-
-// Puts right what interrupted saves left beside `owner` (the project file):
-// every save of a set in its folder that had begun to put files in place is
-// undone, whatever project it belonged to (projects in one folder may share
-// chart files), where its files can be told apart; a save of `owner` that
-// never began to put files in place has its temporary and kept files
-// removed.  A save under way in another copy of the program is left alone.
-// Safe to run at any time and again after a kill.  Returns the saves that
-// were interrupted: those of `owner`, and those of other projects that had
-// begun to put files in place.
-// Their journals stay until ClearInterruptedSaves, so that a kill before the
-// user was told finds them again.
-std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner);
-
-// Once the user was told: the journals of the saves that were put back go.
-// The others stay, and the next open looks at their files again.
-void ClearInterruptedSaves(const std::vector<InterruptedSave>& saves);
-
-// Removes what interrupted saves of `owner`'s sets left and no journal
-// claims any more: "<file>.qx<T>-<R>.tmp" and ".old" of `owner` and of each
-// of `files` (its chart files), beside the file a name leads to, T being
-// `owner`'s tag.  Nothing else is touched, whatever it is named.
-void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files);
-
 // The steps of a set's commit and of putting an interrupted save right.
 enum class SaveStep {
     Written,    // every byte of every file of the set handed to the system (path: the owner)
@@ -280,10 +178,16 @@ enum class SaveStep {
 // name as the writer was given it (an undo: the file it puts back).
 // AtStep is told each step when it is done (a test ends the process there to
 // stand for a kill).
+// JournalWait is how long the recovery waits for a save under way in
+// another copy of the program (tests shorten it).
 struct CheckedFileSeams {
     std::function<int(const std::string& path)> FailBeforeCommit;
     std::function<int(const std::string& path)> FailRename;
     std::function<void(SaveStep step, const std::string& path)> AtStep;
+    std::chrono::milliseconds JournalWait{5000};
+    void Step(SaveStep step, const std::string& path) const {
+        if (AtStep) AtStep(step, path);
+    }
 };
 extern CheckedFileSeams FileSeams;
 

@@ -8,12 +8,15 @@
 // destructor, no clean-up) when the save reaches a given step.
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <functional>
 #include <optional>
 
@@ -30,6 +33,10 @@ Files Joined(Files a, const Files& b) {
     a.insert(b.begin(), b.end());
     return a;
 }
+
+// A file as the messages name it in its project's folder.
+std::string NameOf(const QString& path) { return QFileInfo(path).fileName().toStdString(); }
+std::string NameOf(const std::string& path) { return NameOf(QString::fromStdString(path)); }
 
 // Runs `work` in a child process that ends when the `nth` step `at` is done;
 // true when it ended there.
@@ -53,18 +60,25 @@ public:
     int32_t QuendrixMessage(int32_t, const std::string&) override { ::_exit(0); }
 };
 
-// Rewrites the journal at `path` as the first format wrote it: no sizes and
-// hashes of the bytes, its own first line, and the checksum (FNV-1a) again.
-void MakeFirstFormat(const QString& path) {
+// Rewrites the journal at `path` as an earlier version or another build
+// wrote it: another first line, each file's line made by `line` from its
+// fields, and the checksum (FNV-1a) again.
+void RewriteJournal(const QString& path, const QByteArray& firstLine,
+                    const std::function<QByteArray(const QList<QByteArray>& fields)>& line) {
     const QList<QByteArray> lines = QByteArray::fromStdString(ReadAll(path)).split('\n');
-    QByteArray body = "Quendrix save journal 1\n";
+    QByteArray body = firstLine + '\n';
     int files = 0;
     for (qsizetype i = 1; i < lines.size() && !lines[i].startsWith("end "); ++i, ++files)
-        body += lines[i].split('\t').mid(0, 6).join('\t') + '\n';
+        body += line(lines[i].split('\t')) + '\n';
     uint64_t h = 14695981039346656037ull;
     for (const char c : body) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
     WriteAll(path, (body + "end " + QByteArray::number(files) + ' ' + QByteArray::number(qulonglong{h}, 16) + '\n')
                        .toStdString());
+}
+
+// The first format: no sizes and hashes of the bytes.
+void MakeFirstFormat(const QString& path) {
+    RewriteJournal(path, "Quendrix save journal 1", [](const QList<QByteArray>& f) { return f.mid(0, 6).join('\t'); });
 }
 
 class KilledSave : public ProjectFileTest {
@@ -161,14 +175,23 @@ protected:
                " was interrupted before it was complete. The project file and its chart files were put back as "
                "they were before that save.\r\n";
     }
-    // The message of a save whose files were left as they are, one line per file.
-    std::string LeftAsTheyAreText(const std::string& name, const std::vector<std::string>& lines) const {
+    // The message of a save whose files were left as they are: why, one line
+    // per file (the project file first), and the versions beside them that
+    // the next save removes.
+    std::string LeftAsTheyAreText(const std::string& name, const std::string& why,
+                                  const std::vector<std::string>& lines, const std::vector<std::string>& beside) const {
         std::string text = "The last save of the project " + PathIn(name) +
-                           " was interrupted before it was complete, and not all of its files can be told apart and "
-                           "put back as they were before that save. None of them was changed or removed; the next "
-                           "open looks at them again:";
+                           " was interrupted before it was complete. Its files could not be put back as they were "
+                           "before that save, because " +
+                           why + ". Nothing was changed or removed.\r\n\r\nThe project is opened from the files in " +
+                           Dir.path().toStdString() + " as they are now:";
         for (const std::string& l : lines) text += "\r\n" + l;
-        return text + "\r\n";
+        text += "\r\n\r\nThe files ";
+        for (size_t i = 0; i < beside.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == beside.size() ? " and " : ", ") + beside[i];
+        return text +
+               " are removed when this project is next saved. To keep any of them, copy it to another folder before "
+               "you save. Until then, each open of the project shows this message again.\r\n";
     }
 
     Files oldSet, newSet, others;
@@ -312,17 +335,15 @@ TEST_F(KilledSave, AFileThatCannotBePutBackIsNamedAndTriedAgain) {
         if (keptIsFolder) {
             EXPECT_EQ(HostRec.Texts,
                       std::vector{LeftAsTheyAreText(
-                          "p.qdp", {"The file " + PathIn("pch0.oc2") +
-                                        " is the one that the interrupted save wrote; the one from before that save "
-                                        "was kept as " +
-                                        kept.toStdString() + ", which no longer holds it.",
-                                    "The file " + PathIn("pch1.oc2") +
-                                        " was not there before that save and is not there now; the interrupted "
-                                        "save's file for it is " +
-                                        written1.toStdString() + ".",
-                                    "The file " + PathIn("p.qdp") +
-                                        " is the one from before that save; the interrupted save's file for it is " +
-                                        written2.toStdString() + "."})});
+                          "p.qdp",
+                          "the version of pch0.oc2 from before that save, kept in " + NameOf(kept) +
+                              ", has been changed since",
+                          {"p.qdp: the version from before that save. The version that save wrote is in " +
+                               NameOf(written2) + ".",
+                           "pch0.oc2: the version that save wrote.",
+                           "pch1.oc2: not there, as before that save. The version that save wrote is in " +
+                               NameOf(written1) + "."},
+                          {NameOf(kept), NameOf(written1), NameOf(written2)})});
             EXPECT_EQ(FolderContents(Dir.path()), before);
             ASSERT_TRUE(QDir().rmdir(kept));
             WriteAll(kept, oldSet["pch0.oc2"]);
@@ -331,10 +352,13 @@ TEST_F(KilledSave, AFileThatCannotBePutBackIsNamedAndTriedAgain) {
                       std::vector<std::string>{
                           "The last save of the project " + PathIn("p.qdp") +
                           " was interrupted before it was complete, and not all of its files could be put back as "
-                          "they were before that save:\r\nThe file " +
-                          PathIn("pch0.oc2") +
-                          " is still the one of the interrupted save; the file from before it is kept as " +
-                          kept.toStdString() + " (Input/output error).\r\n"});
+                          "they were before that save; the next open tries again. In " +
+                          Dir.path().toStdString() +
+                          ":\r\npch0.oc2: still the version that save wrote (Input/output error). The version from "
+                          "before that save is kept in " +
+                          NameOf(kept) + ".\r\n\r\nThe file " + NameOf(kept) +
+                          " is removed when this project is next saved. To keep it, copy it to another folder before "
+                          "you save.\r\n"});
             EXPECT_EQ(ReadAll(Dir.filePath("pch0.oc2")), newSet["pch0.oc2"]);
             EXPECT_FALSE(QFile::exists(Dir.filePath("pch1.oc2")));  // the others were put back
             EXPECT_EQ(ReadAll(Dir.filePath("p.qdp")), oldSet["p.qdp"]);
@@ -407,50 +431,57 @@ TEST_F(KilledSave, AFolderCopiedOrMovedAfterTheKillOpensAsOneSave) {
 }
 
 // Where a file is neither the new one nor the old one, or the old one's
-// kept bytes are no longer there, nothing of the save is changed and every
-// file is named with the save it is of; saving the project again replaces
-// what is left.
+// kept bytes are no longer there, nothing of the save is changed, the
+// message gives the reason that applies and names every file with its
+// version, the project file first; saving the project again removes the
+// versions it named.
 TEST_F(KilledSave, FilesThatCannotBeToldApartAreNamedAndLeftAsTheyAre) {
+    const std::string neither =
+        "%c cannot be told to be either its version from before that save or the one that save "
+        "wrote";
     struct Case {
         const char* what;
         std::function<void(const QString& chart, const QString& kept)> spoil;
-        const char* chartLine;  // of pch0.oc2; %k the kept file
+        std::string why;        // %c the chart file, %k the kept file
+        const char* chartLine;  // of pch0.oc2
+        bool keptThere;
     };
     const Case cases[] = {
-        {"the new chart file cut short", [](const QString& chart, const QString&) { QFile::resize(chart, 5); },
-         " cannot be told to be either the one that the interrupted save wrote or the one from before it; the one "
-         "from before that save is kept as %k."},
+        {"the new chart file cut short", [](const QString& chart, const QString&) { QFile::resize(chart, 5); }, neither,
+         ": neither version, as far as can be told. The version from before that save is kept in %k.", true},
         {"the new chart file changed by hand",
-         [](const QString& chart, const QString&) { WriteAll(chart, "chart a NEW"); },
-         " cannot be told to be either the one that the interrupted save wrote or the one from before it; the one "
-         "from before that save is kept as %k."},
+         [](const QString& chart, const QString&) { WriteAll(chart, "chart a NEW"); }, neither,
+         ": neither version, as far as can be told. The version from before that save is kept in %k.", true},
         {"the kept old file cut short", [](const QString&, const QString& kept) { QFile::resize(kept, 3); },
-         " is the one that the interrupted save wrote; the one from before that save was kept as %k, which no "
-         "longer holds it."},
+         "the version of %c from before that save, kept in %k, has been changed since",
+         ": the version that save wrote.", true},
         {"the kept old file gone", [](const QString&, const QString& kept) { QFile::remove(kept); },
-         " is the one that the interrupted save wrote; the one from before that save was kept as %k, which is "
-         "gone."},
+         "the version of %c from before that save, kept in %k, is gone", ": the version that save wrote.", false},
     };
     for (const Case& c : cases) {
         ResetFolder(Joined(oldSet, others));
         NewProject("p.qdp");
         ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); })) << c.what;
-        const QString kept = SaveFileOf("pch0.oc2", "old");
+        const std::string kept = SaveFileOf("pch0.oc2", "old").toStdString();
         const std::string written1 = SaveFileOf("pch1.oc2", "tmp").toStdString();
         const std::string written2 = SaveFileOf("p.qdp", "tmp").toStdString();
-        c.spoil(Dir.filePath("pch0.oc2"), kept);
+        c.spoil(Dir.filePath("pch0.oc2"), QString::fromStdString(kept));
         const Files before = FolderContents(Dir.path());
-        std::string chartLine = "The file " + PathIn("pch0.oc2") + c.chartLine;
-        chartLine.replace(chartLine.find("%k"), 2, kept.toStdString());
+        auto fill = [&](std::string text) {
+            for (const auto& [mark, by] : {std::pair{"%c", std::string("pch0.oc2")}, std::pair{"%k", NameOf(kept)}})
+                if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 2, by);
+            return text;
+        };
+        std::vector<std::string> beside = {written1, written2};
+        if (c.keptThere) beside.insert(beside.begin(), kept);
+        std::vector<std::string> besideNames;
+        for (const std::string& b : beside) besideNames.push_back(NameOf(b));
         const std::string told = LeftAsTheyAreText(
-            "p.qdp",
-            {chartLine,
-             "The file " + PathIn("pch1.oc2") +
-                 " was not there before that save and is not there now; the interrupted save's file for it "
-                 "is " +
-                 written1 + ".",
-             "The file " + PathIn("p.qdp") +
-                 " is the one from before that save; the interrupted save's file for it is " + written2 + "."});
+            "p.qdp", fill(c.why),
+            {"p.qdp: the version from before that save. The version that save wrote is in " + NameOf(written2) + ".",
+             "pch0.oc2" + fill(c.chartLine),
+             "pch1.oc2: not there, as before that save. The version that save wrote is in " + NameOf(written1) + "."},
+            besideNames);
         for (int open = 0; open < 2; ++open) {  // and again at the next open
             EXPECT_EQ(Open("p.qdp"), "old") << c.what;
             EXPECT_EQ(HostRec.Texts, std::vector{told}) << c.what;
@@ -459,6 +490,66 @@ TEST_F(KilledSave, FilesThatCannotBeToldApartAreNamedAndLeftAsTheyAre) {
         NewProject("p.qdp");
         ASSERT_TRUE(SaveProjectFile()) << c.what;
         EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others)) << c.what;
+        for (const std::string& named : beside) EXPECT_FALSE(QFile::exists(QString::fromStdString(named))) << c.what;
+    }
+}
+
+// The next save of the project removes the versions that the message named
+// also where it writes fewer files than the interrupted save did (a chart
+// closed): the project file is a newer one, so that save can never be put
+// back again, and no open names it any more.
+TEST_F(KilledSave, TheNextSaveEndsAnInterruptedSaveThatWasLeftAsItIs) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+    QFile::remove(SaveFileOf("pch0.oc2", "old"));
+    EXPECT_EQ(Open("p.qdp"), "old");
+    ASSERT_EQ(HostRec.Texts.size(), 1u);
+    EXPECT_NE(HostRec.Texts[0].find(", is gone. Nothing was changed or removed."), std::string::npos)
+        << HostRec.Texts[0];
+    OldProject();  // one chart file: pch1.oc2 is not written again
+    ASSERT_TRUE(SaveProjectFile());
+    EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others));
+    EXPECT_EQ(Open("p.qdp"), "old");
+    EXPECT_EQ(HostRec.Reports(), 0u);
+}
+
+// A kept old file that the user deleted after the kill keeps the save from
+// being put back only where its file was already replaced; the message then
+// says so (not that the files cannot be told apart).
+TEST_F(KilledSave, AKeptFileThatIsGoneIsNamedOnlyWhereItWasNeeded) {
+    struct Case {
+        int renamed;       // files put in place when killed: pch0, pch1, p.qdp
+        const char* gone;  // whose kept file is deleted
+        bool putBack;
+    };
+    const Case cases[] = {
+        {1, "p.qdp", true}, {2, "p.qdp", true}, {1, "pch0.oc2", false}, {3, "p.qdp", false}, {3, "pch0.oc2", false},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.gone) + " after rename " + std::to_string(c.renamed);
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Renamed, c.renamed, [] { SaveProjectFile(); })) << what;
+        const QString kept = SaveFileOf(c.gone, "old");
+        ASSERT_TRUE(QFile::remove(kept)) << what;
+        const Files before = FolderContents(Dir.path());
+        const std::string opened = Open("p.qdp");
+        ASSERT_EQ(HostRec.Texts.size(), 1u) << what;
+        const std::string& told = HostRec.Texts[0];
+        if (c.putBack) {
+            EXPECT_EQ(opened, "old") << what;
+            EXPECT_EQ(told, PutBackText("p.qdp")) << what;
+            EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << what;
+            continue;
+        }
+        EXPECT_EQ(opened, c.renamed == 3 ? "new" : "old") << what;
+        EXPECT_NE(told.find("because the version of " + std::string(c.gone) + " from before that save, kept in " +
+                            NameOf(kept) + ", is gone. Nothing was changed or removed."),
+                  std::string::npos)
+            << told;
+        EXPECT_EQ(told.find("cannot be told"), std::string::npos) << told;
+        EXPECT_EQ(FolderContents(Dir.path()), before) << what;
     }
 }
 
@@ -488,19 +579,83 @@ TEST_F(KilledSave, AJournalOfTheFirstFormatNeverPutsBackWhatItCannotTell) {
         }
         ASSERT_EQ(HostRec.Texts.size(), 1u);
         const std::string& told = HostRec.Texts[0];
-        EXPECT_NE(told.find("None of them was changed or removed"), std::string::npos) << told;
-        EXPECT_NE(told.find("The file " + folder.toStdString() +
-                            "/pch0.oc2 cannot be told to be either the one that the interrupted save wrote or the "
-                            "one from before it; the one from before that save is kept as " +
-                            kept.toStdString() + "."),
+        EXPECT_NE(told.find("because pch0.oc2 cannot be told to be either its version from before that save or the "
+                            "one that save wrote. Nothing was changed or removed.\r\n\r\nThe project is opened from "
+                            "the files in " +
+                            folder.toStdString() + " as they are now:"),
                   std::string::npos)
             << told;
-        EXPECT_NE(told.find("The file " + folder.toStdString() +
-                            "/p.qdp is the one from before that save; the interrupted save's file for it is " +
-                            written.toStdString() + "."),
+        EXPECT_NE(told.find("\r\npch0.oc2: neither version, as far as can be told. The version from before that save "
+                            "is kept in " +
+                            NameOf(kept) + "."),
+                  std::string::npos)
+            << told;
+        EXPECT_NE(told.find("\r\np.qdp: the version from before that save. The version that save wrote is in " +
+                            NameOf(written) + "."),
                   std::string::npos)
             << told;
         EXPECT_EQ(FolderContents(folder), before);
+    }
+}
+
+// A journal of the second format (the SHA-256 of the bytes) is undone as
+// one of today's, also in a copy of the folder; one that names a hash this
+// build does not know changes nothing and names the files.
+TEST_F(KilledSave, AJournalOfTheSecondFormatIsUndoneAndAnUnknownHashChangesNothing) {
+    QTemporaryDir copies;
+    auto sha256 = [](const std::string& bytes) {
+        return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256).toHex();
+    };
+    struct Case {
+        const char* what;
+        bool knownHash;
+        bool copied;
+        int renamed;
+    };
+    const Case cases[] = {
+        {"second format, after the first rename", true, false, 1},
+        {"second format, after the last rename", true, false, 3},
+        {"second format, in a copy of the folder", true, true, 3},
+        {"a hash this build does not know", false, false, 3},
+    };
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Renamed, c.renamed, [] { SaveProjectFile(); })) << c.what;
+        const QString journal = SaveFileOf("p.qdp", "jnl");
+        if (c.knownHash) {
+            RewriteJournal(journal, "Quendrix save journal 2", [&](QList<QByteArray> f) {
+                const QString name = QString::fromUtf8(QByteArray::fromPercentEncoding(f[0]));
+                f[6] = sha256(newSet[name]);
+                if (f[8] != "-") f[8] = sha256(oldSet[name]);
+                return f.join('\t');
+            });
+        } else {
+            RewriteJournal(journal, "Quendrix save journal 3 blake9-256", [](QList<QByteArray> f) {
+                f[6] = QByteArray(64, 'a');
+                if (f[8] != "-") f[8] = QByteArray(64, 'b');
+                return f.join('\t');
+            });
+        }
+        QString folder = Dir.path();
+        if (c.copied) {
+            folder = copies.path() + "/" + QString::number(c.renamed);
+            ASSERT_EQ(QProcess::execute("cp", {"-a", Dir.path(), folder}), 0);
+        }
+        const Files before = FolderContents(folder);
+        EXPECT_EQ(OpenAt(folder + "/p.qdp"), c.knownHash || c.renamed < 3 ? "old" : "new") << c.what;
+        if (c.knownHash) {
+            EXPECT_EQ(HostRec.Texts, std::vector{PutBackTextAt(folder + "/p.qdp")}) << c.what;
+            EXPECT_EQ(FolderContents(folder), Joined(oldSet, others)) << c.what;
+            continue;
+        }
+        ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
+        EXPECT_NE(HostRec.Texts[0].find("because pch0.oc2, pch1.oc2 and p.qdp"
+                                        " cannot be told to be either their versions from before that save or the "
+                                        "ones that save wrote. Nothing"),
+                  std::string::npos)
+            << HostRec.Texts[0];
+        EXPECT_EQ(FolderContents(folder), before) << c.what;
     }
 }
 
@@ -577,21 +732,126 @@ TEST_F(KilledSave, OnlyTheTemporaryAndKeptFilesOfTheProjectsOwnFilesAreLeftovers
     }
 }
 
-// Another copy of the program saving the same project: its files are left
-// alone while its save runs (its journal is locked), and its save goes through.
-TEST_F(KilledSave, ASaveUnderWayIsLeftAlone) {
-    ResetFolder(oldSet);
-    CheckedFileSet live(PathIn("p.qdp"));
-    live.Add(PathIn("pch0.oc2")).Write("chart a new", 11);
-    live.Add(PathIn("p.qdp")).Write("project", 7);
-    const Files during = FolderContents(Dir.path());
-    ASSERT_EQ(during.size(), oldSet.size() + 3);  // its journal and two temporary files
-    EXPECT_TRUE(RecoverInterruptedSaves(PathIn("p.qdp")).empty());
-    EXPECT_EQ(Open("p.qdp"), "old");
-    EXPECT_EQ(HostRec.Reports(), 0u);
-    EXPECT_EQ(FolderContents(Dir.path()), during);
-    ASSERT_TRUE(live.Commit());
-    EXPECT_EQ(FolderContents(Dir.path()), (Files{{"p.qdp", "project"}, {"pch0.oc2", "chart a new"}}));
+// Another copy of the program saving the project, or putting right a save of
+// it that was interrupted, holds the save's journal while its files change:
+// an open waits for it (for a while), then finds the files of one save; a
+// copy that takes longer than that is named and the project not opened.
+TEST_F(KilledSave, AnOpenWaitsForAnotherCopyThatIsChangingTheFiles) {
+    struct Case {
+        const char* what;
+        bool killedBefore;  // a save cut off after its last rename, which the other copy puts right
+        SaveStep slowAt;
+        int holdMs;
+        int waitMs;  // how long the open waits
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"saving, slowed before its renames", false, SaveStep::Journaled, 300, 5000, "new"},
+        {"putting a cut-off save right, slowed after its first file", true, SaveStep::PutBack, 300, 5000, "old"},
+        {"saving for longer than the open waits", false, SaveStep::Journaled, 60000, 200, "not opened"},
+    };
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        if (c.killedBefore) {
+            ASSERT_TRUE(EndedAt(SaveStep::Renamed, 3, [] { SaveProjectFile(); })) << c.what;
+        }
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t other = ::fork();
+        if (other == 0) {
+            bool held = false;
+            FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+                if (s != c.slowAt || held) return;
+                held = true;
+                [[maybe_unused]] const ssize_t said = ::write(ready[1], "!", 1);
+                ::usleep(static_cast<useconds_t>(c.holdMs) * 1000);
+            };
+            if (c.killedBefore)
+                OpenProjectFileAt(PathIn("p.qdp"));
+            else
+                SaveProjectFile();
+            ::_exit(0);
+        }
+        ASSERT_GT(other, 0);
+        char said = 0;
+        ASSERT_EQ(::read(ready[0], &said, 1), 1) << c.what;
+        ::close(ready[0]);
+        ::close(ready[1]);
+        const Files during = FolderContents(Dir.path());
+        FileSeams.JournalWait = std::chrono::milliseconds(c.waitMs);
+        EXPECT_EQ(Open("p.qdp"), c.opened) << c.what;
+        FileSeams = {};
+        int status = 0;
+        if (c.opened == std::string("not opened")) {
+            EXPECT_EQ(HostRec.Texts,
+                      std::vector<std::string>{
+                          "The project " + PathIn("p.qdp") +
+                          " was not opened: another copy of the program is saving it, or putting "
+                          "right a save of it that was interrupted, and its files are changing. Please "
+                          "open it again when that copy is done.\r\n"})
+                << c.what;
+            EXPECT_EQ(FolderContents(Dir.path()), during) << c.what;
+            ::kill(other, SIGKILL);
+            ASSERT_EQ(::waitpid(other, &status, 0), other);
+            EXPECT_EQ(Open("p.qdp"), "old") << c.what;  // its save had not begun to put files in place
+            EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << c.what;
+            continue;
+        }
+        ASSERT_EQ(::waitpid(other, &status, 0), other);
+        // The other copy told the user of the save it put right; this open may have found it so too.
+        const std::vector<std::string> told =
+            c.killedBefore && !HostRec.Texts.empty() ? std::vector{PutBackText("p.qdp")} : std::vector<std::string>();
+        EXPECT_EQ(HostRec.Texts, told) << c.what;
+        EXPECT_TRUE(HostRec.Errors.empty()) << c.what;
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(c.killedBefore ? oldSet : newSet, others)) << c.what;
+    }
+}
+
+// The project file renamed or copied beside between the kill and the open:
+// the open of that name puts the interrupted save of the old name back (its
+// chart files are the old name's), and where the file opened holds what
+// that save wrote, it says that its charts were put back to their earlier
+// versions.
+TEST_F(KilledSave, AProjectFileRenamedOrCopiedAfterTheKillIsToldWhatWasPutBack) {
+    struct Case {
+        int renamed;  // files put in place when killed: pch0, pch1, p.qdp
+        bool copy;    // else renamed
+        const char* name;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {3, false, "r.qdp", "new"},
+        {3, true, "s.qdp", "new"},
+        {1, false, "r.qdp", "old"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.name) + " after rename " + std::to_string(c.renamed);
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Renamed, c.renamed, [] { SaveProjectFile(); })) << what;
+        const std::string moved = ReadAll(Dir.filePath("p.qdp"));
+        ASSERT_TRUE(c.copy ? QFile::copy(Dir.filePath("p.qdp"), Dir.filePath(c.name))
+                           : QFile::rename(Dir.filePath("p.qdp"), Dir.filePath(c.name)))
+            << what;
+        EXPECT_EQ(Open(c.name), c.opened) << what;
+        const std::string told =
+            c.renamed == 3
+                ? "The project file " + PathIn(c.name) + " is the one that a save of the project " + PathIn("p.qdp") +
+                      " wrote; that save was interrupted before it was complete, and the file was renamed or copied "
+                      "since. The save was undone, so the files of p.qdp are again as they were before it: p.qdp and "
+                      "pch0.oc2 were put back to their earlier versions, and pch1.oc2, which that save had made, was "
+                      "removed. " +
+                      c.name +
+                      " names these chart files too, so it opens with them as they are now, not with the charts it "
+                      "was saved with.\r\n"
+                : "An interrupted save of the project " + PathIn("p.qdp") +
+                      " in the same folder was undone: its files were put back as they were before that save.\r\n";
+        EXPECT_EQ(HostRec.Texts, std::vector{told}) << what;
+        Files expected = Joined(oldSet, others);
+        expected[QString::fromLatin1(c.name)] = moved;
+        EXPECT_EQ(FolderContents(Dir.path()), expected) << what;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,155 @@
+#include "QxCheckedFileHash.h"
+
+#include <QCryptographicHash>
+#include <deque>
+#include <utility>
+
+#ifdef QX_HAVE_XXHASH
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+#if XXH_VERSION_NUMBER < 800
+#error "xxHash 0.8 or later is needed for XXH3-128"
+#endif
+#endif
+
+namespace quendrix {
+
+HashKind SaveHash() {
+#ifdef QX_HAVE_XXHASH
+    return HashKind::Xxh3_128;
+#else
+    return HashKind::Sha256;
+#endif
+}
+
+QByteArray HashName(HashKind kind) { return kind == HashKind::Xxh3_128 ? "xxh3-128" : "sha256"; }
+
+bool HashNamed(const QByteArray& name, HashKind& kind) {
+    if (name == "sha256") {
+        kind = HashKind::Sha256;
+        return true;
+    }
+#ifdef QX_HAVE_XXHASH
+    if (name == "xxh3-128") {
+        kind = HashKind::Xxh3_128;
+        return true;
+    }
+#endif
+    return false;
+}
+
+bool IsDigest(const QByteArray& field, HashKind kind) {
+    const qsizetype length = kind == HashKind::Xxh3_128 ? 32 : 64;
+    if (field.size() != length) return false;
+    for (const char c : field)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+struct ContentHash::State {
+    explicit State(HashKind k) : kind(k) {
+#ifdef QX_HAVE_XXHASH
+        if (kind == HashKind::Xxh3_128) {
+            xxh = XXH3_createState();
+            if (xxh && XXH3_128bits_reset(xxh) != XXH_OK) Drop();
+            return;
+        }
+#endif
+        sha = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256);
+    }
+    ~State() { Drop(); }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    void Drop() {
+#ifdef QX_HAVE_XXHASH
+        XXH3_freeState(xxh);
+        xxh = nullptr;
+#endif
+        sha.reset();
+    }
+    HashKind kind;
+#ifdef QX_HAVE_XXHASH
+    XXH3_state_t* xxh = nullptr;
+#endif
+    std::unique_ptr<QCryptographicHash> sha;
+};
+
+ContentHash::ContentHash(HashKind kind) : state_(std::make_unique<State>(kind)) {}
+ContentHash::~ContentHash() = default;
+
+void ContentHash::Add(const char* data, size_t size) {
+    bytes_ += static_cast<qint64>(size);
+#ifdef QX_HAVE_XXHASH
+    if (state_->xxh) {
+        if (XXH3_128bits_update(state_->xxh, data, size) != XXH_OK) state_->Drop();
+        return;
+    }
+#endif
+    if (state_->sha) state_->sha->addData(QByteArrayView(data, static_cast<qsizetype>(size)));
+}
+
+QByteArray ContentHash::Hex() {
+    QByteArray hex;
+#ifdef QX_HAVE_XXHASH
+    if (state_->xxh) {
+        XXH128_canonical_t canonical;
+        XXH128_canonicalFromHash(&canonical, XXH3_128bits_digest(state_->xxh));
+        hex = QByteArray(reinterpret_cast<const char*>(canonical.digest), sizeof canonical.digest).toHex();
+    }
+#endif
+    if (state_->sha) hex = state_->sha->result().toHex();
+    state_->Drop();
+    return hex;
+}
+
+QByteArray DigestOfFile(const QString& path, HashKind kind) {
+    QFile file;
+    qint64 size = 0;
+    if (OpenRegularFile(path, file, size).Kind != PathKind::Regular) return {};
+    ContentHash hash(kind);
+    QByteArray buffer(qsizetype{1} << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(buffer.data(), buffer.size());
+        if (n < 0) return {};
+        if (n == 0) return hash.Hex();
+        hash.Add(buffer.constData(), static_cast<size_t>(n));
+    }
+}
+
+namespace {
+
+// The last files remembered, the newest last; a project's files are a few.
+constexpr size_t kRemembered = 64;
+
+std::deque<std::pair<FileIdentity, QByteArray>>& Remembered() {
+    static std::deque<std::pair<FileIdentity, QByteArray>> known;
+    return known;
+}
+
+}  // namespace
+
+void RememberDigest(const FileIdentity& file, const QByteArray& digest) {
+    if (!file.Exists || file.Inode == 0 || digest.isEmpty()) return;  // who a file is needs its inode
+    auto& known = Remembered();
+    std::erase_if(known, [&](const auto& k) { return k.first.Device == file.Device && k.first.Inode == file.Inode; });
+    known.emplace_back(file, digest);
+    if (known.size() > kRemembered) known.pop_front();
+}
+
+void ForgetDigests() { Remembered().clear(); }
+
+QByteArray DigestOf(const QString& path, HashKind kind) {
+    const FileIdentity id = IdentityOf(path);
+    if (!id.Exists) return {};
+    if (kind == SaveHash() && id.Inode != 0)
+        for (const auto& [known, digest] : Remembered())
+            if (known == id) return digest;
+    return DigestOfFile(path, kind);
+}
+
+void DigestWhileReading::Remember(const QFile& file) {
+    const FileIdentity id = IdentityOf(file);
+    if (id.Exists && id.Size == hash_.Bytes()) RememberDigest(id, hash_.Hex());
+}
+
+}  // namespace quendrix

@@ -1,0 +1,302 @@
+#include "QxCheckedFileSystem.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <filesystem>
+#include <system_error>
+#endif
+
+namespace quendrix {
+namespace {
+
+// The smallest number of links followed before a name counts as a loop.
+constexpr int kMaxLinkDepth = 40;
+
+#ifdef Q_OS_UNIX
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+std::string SystemText(int err) { return std::strerror(err); }
+
+std::string KindText(mode_t mode) {
+    return S_ISDIR(mode)                    ? "it is a folder"
+           : S_ISFIFO(mode)                 ? "it is a named pipe"
+           : S_ISCHR(mode) || S_ISBLK(mode) ? "it is a device"
+           : S_ISSOCK(mode)                 ? "it is a socket"
+                                            : "it is not a regular file";
+}
+
+FileIdentity IdentityFrom(const struct stat& st) {
+    FileIdentity id;
+    id.Exists = true;
+    id.Device = static_cast<uint64_t>(st.st_dev);
+    id.Inode = static_cast<uint64_t>(st.st_ino);
+    id.Size = static_cast<int64_t>(st.st_size);
+    id.ModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return id;
+}
+#else
+std::filesystem::path Native(const QString& path) { return std::filesystem::path(path.toStdWString()); }
+#endif
+
+}  // namespace
+
+// --- what a name leads to ------------------------------------------------------
+
+std::string PathProblem(int err) {
+    switch (err) {
+    case ELOOP: return "its path runs into a loop of symbolic links (" + std::string(std::strerror(err)) + ")";
+    case ENAMETOOLONG: return "its path is longer than the system allows (" + std::string(std::strerror(err)) + ")";
+    case ENOTDIR: return "a part of its path is not a folder";
+    default: return std::strerror(err);
+    }
+}
+
+PathCheck OpenRegularFile(const QString& path, QFile& file, qint64& size) {
+#ifdef Q_OS_UNIX
+    const QByteArray native = Native(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) {
+        const int err = errno;
+        if (err == ENOENT) return {PathKind::Missing, {}};
+        return {PathKind::Unreachable, PathProblem(err)};
+    }
+    if (!S_ISREG(st.st_mode)) return {PathKind::NotAFile, KindText(st.st_mode)};
+    // Opened without waiting, then checked again: the name may have been
+    // given to something else in between.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return {PathKind::Unreachable, PathProblem(errno)};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {PathKind::NotAFile, KindText(st.st_mode)};
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {PathKind::Unreachable, file.errorString().toStdString()};
+    }
+    size = st.st_size;
+#else
+    const QFileInfo info(path);
+    if (!info.exists()) return {PathKind::Missing, {}};
+    if (info.isDir()) return {PathKind::NotAFile, "it is a folder"};
+    if (!info.isFile()) return {PathKind::NotAFile, "it is not a regular file"};
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {PathKind::Unreachable, file.errorString().toStdString()};
+    size = file.size();
+#endif
+    return {PathKind::Regular, {}};
+}
+
+std::string SaveTargetProblem(const QString& path) {
+    QString target;
+    bool existed = false;
+    std::string why;
+    checkedfile::ResolveTarget(path, target, existed, why);
+    return why;
+}
+
+FileIdentity IdentityOf(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(Native(path).constData(), &st) != 0) return {};
+    return IdentityFrom(st);
+#else
+    const QFileInfo info(path);
+    if (!info.exists()) return {};
+    FileIdentity id;
+    id.Exists = true;
+    id.Size = info.size();
+    id.ModifiedNs = info.lastModified().toMSecsSinceEpoch() * 1'000'000;
+    return id;
+#endif
+}
+
+FileIdentity IdentityOf(const QFile& openFile) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (!openFile.isOpen() || ::fstat(openFile.handle(), &st) != 0) return {};
+    return IdentityFrom(st);
+#else
+    return IdentityOf(openFile.fileName());
+#endif
+}
+
+// --- operations of the checked files' own sources --------------------------------
+namespace checkedfile {
+
+bool ResolveTarget(const QString& path, QString& target, bool& existed, std::string& why) {
+    target = path;
+    existed = false;
+#ifdef Q_OS_UNIX
+    const QByteArray native = Native(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        why = PathProblem(errno);
+        return false;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        if (::stat(native.constData(), &st) != 0) {
+            const int err = errno;
+            if (err != ENOENT) {
+                why = PathProblem(err);
+                return false;
+            }
+            // A link to nothing yet: the new file is made where it leads.
+            QFileInfo link(path);
+            for (int depth = 0; link.isSymLink(); ++depth) {
+                if (depth == kMaxLinkDepth) {
+                    why = PathProblem(ELOOP);
+                    return false;
+                }
+                link.setFile(link.symLinkTarget());
+            }
+            target = link.filePath();
+            return true;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            why = KindText(st.st_mode) + ", not a regular file";
+            return false;
+        }
+        target = QFileInfo(path).canonicalFilePath();
+        if (target.isEmpty()) {
+            why = PathProblem(ENOENT);
+            return false;
+        }
+    } else if (!S_ISREG(st.st_mode)) {
+        why = KindText(st.st_mode) + ", not a regular file";
+        return false;
+    }
+    existed = true;
+    if (::access(Native(target).constData(), W_OK) != 0) {
+        why = "it is write-protected (" + SystemText(errno) + ")";
+        return false;
+    }
+    return true;
+#else
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        if (!info.exists()) {
+            target = info.symLinkTarget();
+            return true;
+        }
+        target = info.canonicalFilePath();
+    }
+    if (!info.exists()) return true;
+    if (!info.isFile()) {
+        why = info.isDir() ? "it is a folder, not a regular file" : "it is not a regular file";
+        return false;
+    }
+    existed = true;
+    if (!info.isWritable()) {
+        why = "it is write-protected";
+        return false;
+    }
+    return true;
+#endif
+}
+
+bool NothingAt(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    return ::lstat(Native(path).constData(), &st) != 0 && errno == ENOENT;
+#else
+    return !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+#endif
+}
+
+#ifdef Q_OS_UNIX
+std::string RenameOver(const QString& from, const QString& to) {
+    return ::rename(Native(from).constData(), Native(to).constData()) == 0 ? std::string() : SystemText(errno);
+}
+
+std::string HardLink(const QString& existing, const QString& link) {
+    return ::link(Native(existing).constData(), Native(link).constData()) == 0 ? std::string() : SystemText(errno);
+}
+
+std::string RemoveNamed(const QString& path) {
+    return ::unlink(Native(path).constData()) == 0 || errno == ENOENT ? std::string() : SystemText(errno);
+}
+
+bool SyncFile(QFile& file, std::string& why) {
+    if (::fdatasync(file.handle()) == 0 || errno == EINVAL) return true;
+    why = SystemText(errno);
+    return false;
+}
+
+void StartWriteBack(QFile& file, qint64 from, qint64 length) {
+#ifdef Q_OS_LINUX
+    ::sync_file_range(file.handle(), from, length, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)file, (void)from, (void)length;
+#endif
+}
+
+void SyncFolderOf(const QString& file) {
+    const int fd = ::open(Native(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void CopyPermissions(const QString& from, QFile& to) {
+    struct stat st {};
+    if (::stat(Native(from).constData(), &st) == 0) ::fchmod(to.handle(), st.st_mode & 07777);
+}
+
+bool LockJournal(QFile& file) { return ::flock(file.handle(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
+#else
+std::string RenameOver(const QString& from, const QString& to) {
+    std::error_code ec;
+    std::filesystem::rename(Native(from), Native(to), ec);
+    return ec ? ec.message() : std::string();
+}
+
+std::string HardLink(const QString& existing, const QString& link) {
+    std::error_code ec;
+    std::filesystem::create_hard_link(Native(existing), Native(link), ec);
+    return ec ? ec.message() : std::string();
+}
+
+std::string RemoveNamed(const QString& path) {
+    QFile file(path);
+    return !file.exists() || file.remove() ? std::string() : file.errorString().toStdString();
+}
+
+void StartWriteBack(QFile&, qint64, qint64) {}
+
+bool SyncFile(QFile& file, std::string& why) {
+    if (file.flush()) return true;
+    why = file.errorString().toStdString();
+    return false;
+}
+
+void SyncFolderOf(const QString&) {}
+
+void CopyPermissions(const QString& from, QFile& to) { to.setPermissions(QFile::permissions(from)); }
+
+bool LockJournal(QFile&) { return true; }
+#endif
+
+void SyncFolders(const QStringList& files) {
+    QStringList folders;
+    for (const QString& f : files) {
+        const QString folder = QFileInfo(f).absolutePath();
+        if (folders.contains(folder)) continue;
+        folders.append(folder);
+        SyncFolderOf(f);
+    }
+}
+
+}  // namespace checkedfile
+}  // namespace quendrix

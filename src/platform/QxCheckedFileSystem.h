@@ -1,0 +1,95 @@
+// What a name leads to and who a file is, and the few operations on files
+// that the checked files need (rename over, hard link, sync, lock), each
+// written once for every system the program builds on.
+#pragma once
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <string>
+
+namespace quendrix {
+
+// --- what a name leads to ------------------------------------------------------
+
+enum class PathKind {
+    Regular,      // a regular file (also behind symbolic links)
+    Missing,      // nothing of that name
+    NotAFile,     // a folder, a named pipe, a device, a socket
+    Unreachable,  // the system refused to look (a loop of links, a name too long, no permission)
+};
+
+struct PathCheck {
+    PathKind Kind = PathKind::Missing;
+    // For NotAFile what it is ("it is a named pipe"); for Unreachable what the
+    // system says is wrong ("its path runs into a loop of symbolic links (...)").
+    std::string Why;
+};
+
+// What the system's error number says is wrong with a path.
+std::string PathProblem(int err);
+
+// Opens `path` for reading when it names a regular file, without ever waiting
+// (opening a named pipe would wait for a writer for ever), and gives its
+// size.  Else the file stays closed and the answer says what is there.
+PathCheck OpenRegularFile(const QString& path, QFile& file, qint64& size);
+
+// "" when a new file may be written at `path` (a regular file or nothing is
+// there); else what is wrong ("it is a named pipe, not a regular file").
+std::string SaveTargetProblem(const QString& path);
+
+// Who a file is on disk.  A new file under the name has another inode, and
+// a write changes the size or the time of the last change (kept to the
+// nanosecond), so two identities differ whenever the file was replaced or
+// written in between.
+struct FileIdentity {
+    bool Exists = false;
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    int64_t Size = 0;
+    int64_t ModifiedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentityOf(const QString& path);  // follows symbolic links
+FileIdentity IdentityOf(const QFile& openFile);
+
+// --- operations of the checked files' own sources --------------------------------
+namespace checkedfile {
+
+// Where a new file for `path` goes: the name itself, or the file that a
+// symbolic link leads to (the link stays).  False with `why` for a name that
+// leads to anything but a regular file or to nothing; `existed` tells
+// whether a file stands there.
+bool ResolveTarget(const QString& path, QString& target, bool& existed, std::string& why);
+
+// Nothing of that name, not even a link that leads nowhere (false also when
+// the system refused to look).
+bool NothingAt(const QString& path);
+
+// Each returns "" or what the system said.
+std::string RenameOver(const QString& from, const QString& to);
+std::string HardLink(const QString& existing, const QString& link);
+std::string RemoveNamed(const QString& path);  // nothing there counts as removed
+
+// Data and size of an open file on the device (a file that cannot be synced,
+// such as a device's, counts as synced).
+bool SyncFile(QFile& file, std::string& why);
+// Asks the device to begin taking the bytes `from` .. `from` + `length` of
+// an open file, without waiting: the sync that follows then has less left
+// to wait for.  Does nothing where the system has no such call.
+void StartWriteBack(QFile& file, qint64 from, qint64 length);
+// The new names in a folder are durable only once the folder itself is.
+void SyncFolderOf(const QString& file);
+// Every distinct folder of `files`, synced once.
+void SyncFolders(const QStringList& files);
+
+// The open file `to` gets the permissions of the file at `from`.
+void CopyPermissions(const QString& from, QFile& to);
+
+// The journal of a save under way is locked by its process; a kill releases
+// the lock.  False when another process holds it (a file system without
+// locks cannot tell, and counts as unlocked).
+bool LockJournal(QFile& file);
+
+}  // namespace checkedfile
+}  // namespace quendrix
