@@ -30,6 +30,7 @@
 #include "EngineHost.h"
 #include "EngineState.h"
 #include "QNPCodec.h"
+#include "QNPRules.h"
 #include "QxError.h"
 #include "modOptimizeSteps.h"
 #include "modProjectFile.h"

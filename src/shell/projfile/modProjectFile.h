@@ -6,6 +6,7 @@
 
 #include "ProjectFileWindows.h"
 #include "QNPCodec.h"
+#include "QNPRules.h"
 #include "QxCheckedFile.h"
 
 namespace quendrix {
