@@ -3,7 +3,7 @@
 // dimension count, element count and lower bound, and tagged values.
 //
 // What a file read and a project saved must keep beyond the bytes (the
-// rules of a valid project) is QNPRules.h.
+// domain of every field and the rules of a valid project) is QNPRules.h.
 //
 // Writing goes through one reused buffer that is handed on whenever it holds
 // a chunk (or kept whole in memory, for tests).  Reading takes the bytes

@@ -1,12 +1,13 @@
-// The rules of a valid project (see QNPRules.h): what a file read and a
-// project about to be saved are checked against, the first rule broken
-// raised as QNPFormatError.
+// The domain of every stored field and the rules of a valid project (see
+// QNPRules.h): what a file read and a project about to be saved are checked
+// against, the first fault raised as QNPFormatError.
 #include "QNPRules.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct ProjectParts {
     const QNPHeaderRec& Header;
     const ProjStatusRec& ProjStatus;
     const CurrTrialInfoRec& CurrTrialInfo;
+    const BasicInfoRec& BasicInfo;
     const DynList<CVarRec>& CVarInfoList;
     const DynList<RVarRec>& RVarInfoList;
     const AlgoRec& AlgoInfo;
@@ -32,14 +34,17 @@ struct ProjectParts {
     const ReEvInfoRec& ReEvInfo;
     const MCStatusRec& MCStatus;
     const DynList<TrialRec>& MainDbaseList;
+    // A save's own state, where a damaged chart is a fault; a file read
+    // drops such a chart instead.
+    bool Saving;
 };
 
 template <class Src>
-ProjectParts PartsOf(const Src& s, const QNPHeaderRec& header) {
-    return {header,        s.ProjStatus, s.CurrTrialInfo, s.CVarInfoList, s.RVarInfoList,
-            s.AlgoInfo,    s.MdiWinInfo, s.ChartInfoList, s.NoOfComments, s.CommentList,
-            s.CurrSimList, s.RTrial,     s.CwTrial,       s.CrTrial,      s.ETrial,
-            s.EvTrial,     s.ReEvTrial,  s.ReEvInfo,      s.MCStatus,     s.MainDbaseList};
+ProjectParts PartsOf(const Src& s, const QNPHeaderRec& header, bool saving) {
+    return {header,     s.ProjStatus, s.CurrTrialInfo, s.BasicInfo,    s.CVarInfoList, s.RVarInfoList,
+            s.AlgoInfo, s.MdiWinInfo, s.ChartInfoList, s.NoOfComments, s.CommentList,  s.CurrSimList,
+            s.RTrial,   s.CwTrial,    s.CrTrial,       s.ETrial,       s.EvTrial,      s.ReEvTrial,
+            s.ReEvInfo, s.MCStatus,   s.MainDbaseList, saving};
 }
 
 [[noreturn]] void Disagree(const std::string& what) { throw QNPFormatError(what); }
@@ -102,9 +107,10 @@ void CheckTrialFinite(const TrialRec& t, const char* name, int32_t index) {
 // trial is visited once for all its rules; the rules then report in their
 // own order, each on the trial found.
 struct TrialScan {
-    int32_t NotFinite = -1;  // holds a number that is infinite or NaN
-    int32_t Unfit = -1;      // lists that do not fit the definitions, or retained too often
-    int32_t Misplaced = -1;  // a database row numbered as another or with another row's comment
+    int32_t NotFinite = -1;    // holds a number that is infinite or NaN
+    int32_t Unfit = -1;        // lists that do not fit the definitions, or retained too often
+    int32_t Misplaced = -1;    // a database row numbered as another or with another row's comment
+    int32_t OutOfDomain = -1;  // a field outside its domain
 };
 
 constexpr const char* kVertexName = "vertex # of the current simplex";
@@ -141,24 +147,7 @@ void CheckNumbersFinite(const ProjectParts& s, const TrialScan& vertices, const 
     if (rows.NotFinite >= 0) CheckTrialFinite(s.MainDbaseList[rows.NotFinite], kRowName, rows.NotFinite);
 }
 
-// Counts the program uses as sizes and bounds: a negative or absurd one
-// would overflow later arithmetic.
-void CheckCountRanges(const ProjectParts& s) {
-    const struct {
-        const char* Name;
-        int32_t Value;
-    } counts[] = {{"number of control variables", s.Header.NoOfCVar},
-                  {"number of responses", s.Header.NoOfRVar},
-                  {"simplex dimension", s.Header.SimplexDim},
-                  {"number of control-variable slots", s.ProjStatus.NoOfCVarSlots},
-                  {"newest trial row", s.CurrTrialInfo.LastTrackNo},
-                  {"number of comments", s.NoOfComments}};
-    for (const auto& c : counts)
-        if (c.Value < 0 || c.Value > QNPMaxCount) Disagree(std::string("the ") + c.Name + " is " + Num(c.Value));
-}
-
-// The phase flags are 1 or 0 (the program tests them both ways), and each
-// phase comes after the one before.
+// Each phase comes after the one before (their marks are 1 or 0 by then).
 void CheckPhase(const ProjectParts& s) {
     const ProjStatusRec& ps = s.ProjStatus;
     const struct {
@@ -168,13 +157,9 @@ void CheckPhase(const ProjectParts& s) {
                   {"the first simplex is initialized", ps.FirstSimInitialized},
                   {"the first simplex has its responses", ps.FirstSimEvaluated},
                   {"the first move is made", ps.FirstReflectionDone}};
-    for (size_t i = 0; i < std::size(phases); ++i) {
-        if (phases[i].Flag != 0 && phases[i].Flag != 1)
-            Disagree(std::string("the mark that ") + phases[i].Phase + " is " + Num(phases[i].Flag) +
-                     ", neither 1 nor 0");
-        if (i > 0 && phases[i].Flag == 1 && phases[i - 1].Flag != 1)
+    for (size_t i = 1; i < std::size(phases); ++i)
+        if (phases[i].Flag == 1 && phases[i - 1].Flag != 1)
             Disagree(std::string("the file marks that ") + phases[i].Phase + ", but not that " + phases[i - 1].Phase);
-    }
 }
 
 int32_t SlotsInUse(const DynList<int32_t>& cvarInUse) {
@@ -193,6 +178,353 @@ bool NoProject(const ProjectParts& s) {
     return s.Header.NoOfCVar == 0 && s.Header.NoOfRVar == 0 && s.Header.SimplexDim == 0 && ps.ProjDefined != 1 &&
            ps.FirstSimInitialized != 1 && ps.FirstSimEvaluated != 1 && ps.FirstReflectionDone != 1 &&
            !WindowsReCreated(s.MdiWinInfo);
+}
+
+// --- the domain of every stored field -------------------------------------
+//
+// Each field the file holds, with the values it may take: as the program's
+// commands and dialogs give them, the reset's -1 (none, unset) and
+// UndefinedValue (not entered) among them.  Flags are 1 or 0 (16-bit ones
+// -1 or 0), codes one of their values, counters from 0 with room to grow
+// (QNPMaxCount), indices -1 or from 0; a variable's decimals, a response's
+// shape and influence are what the project dialog takes, and a name no
+// longer than its box holds.  A field outside its domain is named with its
+// value in the message that refuses the file.
+//
+// Read as they are, every value of them being one the program takes: the
+// numbers of no kind but finite (a reference value, the limits, the
+// reserved real, the coefficients: the dialog keeps the last number typed
+// into a box that is then emptied, also one outside the ranges of its
+// labels), a trial's memberships (results, computed again from the
+// responses), a candidate's type (set when it is proposed), the menu states
+// (only 1 and 0 switch a menu item), and the texts the program builds
+// (window captions, the reevaluation label) or that hold up to the file's
+// 65,535 bytes (notes, comments).  Beside the table: the chart definitions,
+// a part of their own (ChartDefinitionFault and ChartFileNameFault), how
+// often a trial was retained (against the trials made, below), and the
+// rules below that tie fields to one another.
+
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+constexpr double kMaxCount = QNPMaxCount;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// The values a field may take: from Low to High, and Also1 and Also2 besides.
+struct Domain {
+    double Low;
+    double High;
+    const char* Outside;  // what the message says of a value outside; null: "outside Low to High"
+    double Also1 = kNoValue;
+    double Also2 = kNoValue;
+    constexpr bool Holds(double v) const { return (v >= Low && v <= High) || v == Also1 || v == Also2; }
+};
+
+constexpr Domain kFlag{0, 1, "neither 1 nor 0"};
+constexpr Domain kFlag16{-1, 0, "neither 0 nor -1"};
+constexpr Domain kCounter{0, kMaxCount, nullptr};
+constexpr Domain kIndexOrNone{-1, kMaxCount, nullptr};
+constexpr Domain kSlotMark{-1, 1, "none of 1, 0 and -1"};
+
+// One number of a record of type Rec: what the message says of it ("@"
+// stands for the record's name, "#" for the value), the field, and its domain.
+template <class Rec>
+struct NumberField {
+    const char* Says;
+    int32_t Rec::*Whole = nullptr;
+    int16_t Rec::*Short = nullptr;
+    double Rec::*Real = nullptr;
+    Domain In;
+    constexpr double Of(const Rec& r) const {
+        return Whole ? static_cast<double>(r.*Whole) : Short ? static_cast<double>(r.*Short) : r.*Real;
+    }
+};
+
+// A text of a record: "#" stands for its length in characters.
+template <class Rec>
+struct TextField {
+    const char* Says;
+    std::string Rec::*Text;
+    int32_t Most;  // characters
+};
+
+// A list of whole numbers of a record: "$" stands for an entry's index.
+template <class Rec>
+struct ListField {
+    const char* Says;
+    DynList<int32_t> Rec::*List;
+    Domain In;
+};
+
+constexpr NumberField<QNPHeaderRec> kHeaderNumbers[] = {
+    {.Says = "the number of control variables is #", .Whole = &QNPHeaderRec::NoOfCVar, .In = kCounter},
+    {.Says = "the number of responses is #", .Whole = &QNPHeaderRec::NoOfRVar, .In = kCounter},
+    {.Says = "the simplex dimension is #", .Whole = &QNPHeaderRec::SimplexDim, .In = kCounter},
+};
+
+constexpr NumberField<ProjStatusRec> kProjStatusNumbers[] = {
+    {.Says = "the mark that the project is defined is #", .Whole = &ProjStatusRec::ProjDefined, .In = kFlag},
+    {.Says = "the mark that the first simplex is initialized is #",
+     .Whole = &ProjStatusRec::FirstSimInitialized,
+     .In = kFlag},
+    {.Says = "the mark that the first simplex has its responses is #",
+     .Whole = &ProjStatusRec::FirstSimEvaluated,
+     .In = kFlag},
+    {.Says = "the mark that the first move is made is #", .Whole = &ProjStatusRec::FirstReflectionDone, .In = kFlag},
+    {.Says = "the mark of a pending reevaluation is #", .Short = &ProjStatusRec::ReEvPending, .In = kFlag16},
+    {.Says = "the vertex to be reevaluated is #", .Whole = &ProjStatusRec::ReEvIndex, .In = kIndexOrNone},
+    {.Says = "the fill variable of the mixture is slot #",
+     .Whole = &ProjStatusRec::MixFillCVarIndex,
+     .In = kIndexOrNone},
+    {.Says = "the mark of a restart from a trial of the user's own is #",
+     .Whole = &ProjStatusRec::UserDefRestart,
+     .In = kFlag},
+    {.Says = "the mark that control variables are being added or removed is #",
+     .Short = &ProjStatusRec::CVarChangeActive,
+     .In = kFlag16},
+    {.Says = "the mark of a mixture project is #", .Short = &ProjStatusRec::MixtureProject, .In = kFlag16},
+    {.Says = "the number of control-variable slots is #", .Whole = &ProjStatusRec::NoOfCVarSlots, .In = kCounter},
+};
+constexpr TextField<ProjStatusRec> kProjStatusTexts[] = {
+    {"the number of the last trial has # characters", &ProjStatusRec::LastNumTrialNo, FixedText32::Length},
+};
+constexpr ListField<ProjStatusRec> kProjStatusLists[] = {
+    {"the mark of control-variable slot $ is #", &ProjStatusRec::CVarInUse, kSlotMark},
+};
+
+constexpr NumberField<CurrTrialInfoRec> kCurrTrialInfoNumbers[] = {
+    {.Says = "the mark that the newest trial is charted is #", .Whole = &CurrTrialInfoRec::Charted, .In = kFlag},
+    {.Says = "the newest trial row is #", .Whole = &CurrTrialInfoRec::LastTrackNo, .In = kCounter},
+    {.Says = "the mark that the newest trial has its responses is #",
+     .Whole = &CurrTrialInfoRec::Evaluated,
+     .In = kFlag},
+    {.Says = "the mark that the next step counts no retained moves is #",
+     .Whole = &CurrTrialInfoRec::NoTimesRetUpdate,
+     .In = kFlag},
+    {.Says = "the mark that the proposed trial is rounded again is #",
+     .Whole = &CurrTrialInfoRec::RoundEvTrial,
+     .In = kFlag},
+    {.Says = "the proposed trial is of type #",
+     .Whole = &CurrTrialInfoRec::EvTrialType,
+     .In = {TrialTypeR, TrialTypeE, "not a candidate of a step"}},
+    {.Says = "the mark that responses of the newest trial are flagged as implausible is #",
+     .Whole = &CurrTrialInfoRec::RespFlagged,
+     .In = kFlag},
+};
+
+constexpr TextField<BasicInfoRec> kBasicInfoTexts[] = {
+    {"the project title has # characters", &BasicInfoRec::ProjTitle, QNPMaxLineTextChars},
+    {"the project date has # characters", &BasicInfoRec::ProjDate, QNPMaxLineTextChars},
+    {"the project supervisor has # characters", &BasicInfoRec::ProjSupervisor, QNPMaxLineTextChars},
+};
+
+// A step size not entered is UndefinedValue; a variable added to a running
+// optimization has the step size -1.
+constexpr NumberField<CVarRec> kCVarNumbers[] = {
+    {.Says = "@ has the step size #", .Real = &CVarRec::StepSize, .In = {0, kInfinity, "below 0", -1, UndefinedValue}},
+    {.Says = "@ is rounded to # decimals", .Whole = &CVarRec::Decimals, .In = {0, 9, nullptr}},
+    {.Says = "@ has the mixture mark #", .Whole = &CVarRec::Mixture, .In = kFlag},
+    {.Says = "@ has the fill mark #", .Whole = &CVarRec::MixFill, .In = kFlag},
+};
+constexpr TextField<CVarRec> kCVarTexts[] = {
+    {"@ has a name of # characters", &CVarRec::Name, QNPMaxLineTextChars},
+    {"@ has a unit of # characters", &CVarRec::Unit, QNPMaxLineTextChars},
+};
+
+// The shape box takes 0, or 0.1 to 10; the influence box 0 to 1.
+constexpr NumberField<RVarRec> kRVarNumbers[] = {
+    {.Says = "@ has the influence #", .Real = &RVarRec::Influence, .In = {0, 1, nullptr}},
+    {.Says = "@ has the objective #",
+     .Whole = &RVarRec::Objective,
+     .In = {ObjMinimization, ObjMaximization, "none of 0, 1 and 3", ObjTargetValue}},
+    {.Says = "@ has the shape #", .Real = &RVarRec::MFunction, .In = {0.1, 10, "neither 0 nor from 0.1 to 10", 0}},
+};
+constexpr TextField<RVarRec> kRVarTexts[] = {
+    {"@ has a name of # characters", &RVarRec::Name, QNPMaxLineTextChars},
+    {"@ has a unit of # characters", &RVarRec::Unit, QNPMaxLineTextChars},
+};
+
+// Read only in a project: a program without one holds the reset's -1.
+constexpr NumberField<AlgoRec> kAlgoNumbers[] = {
+    {.Says = "the first simplex type is #",
+     .Whole = &AlgoRec::FirstSimplexType,
+     .In = {FirstSimModified, FirstSimUserDef, "none of 0, 1, 2 and 3"}},
+    {.Says = "the simplex method is #",
+     .Whole = &AlgoRec::SimplexMethod,
+     .In = {MethodBasic, MethodKeepCentroid, "none of 0, 1 and 2"}},
+    {.Says = "the Reevaluate switch is #", .Whole = &AlgoRec::ReEvOn, .In = kFlag},
+    {.Says = "the reevaluation setting is #",
+     .Whole = &AlgoRec::ReEvSetting,
+     .In = {ReEvNoVarPlus1, ReEvNoVarPlus1, "neither 1 nor 3", ReEvNoVarPlus3}},
+};
+
+constexpr NumberField<MdiWinInfoRec> kMdiWinInfoNumbers[] = {
+    {.Says = "the next chart file number is #", .Whole = &MdiWinInfoRec::NextChartFileNo, .In = kCounter},
+    {.Says = "the number of database windows is #", .Whole = &MdiWinInfoRec::NoOfDbaseWin, .In = kCounter},
+    {.Says = "the number of chart windows is #", .Whole = &MdiWinInfoRec::NoOfChartWin, .In = kCounter},
+    {.Says = "the number of current-trial windows is #", .Whole = &MdiWinInfoRec::NoOfCurrTrialWin, .In = kCounter},
+    {.Says = "the caption number of the last database window is #",
+     .Whole = &MdiWinInfoRec::DbaseWinCaptionNo,
+     .In = kCounter},
+    {.Says = "the caption number of the last chart window is #",
+     .Whole = &MdiWinInfoRec::ChartWinCaptionNo,
+     .In = kCounter},
+    {.Says = "the caption number of the last current-trial window is #",
+     .Whole = &MdiWinInfoRec::CurrTrialWinCaptionNo,
+     .In = kCounter},
+    {.Says = "the next database window's slot is #", .Whole = &MdiWinInfoRec::NextDbaseWinIndex, .In = kCounter},
+    {.Says = "the next chart window's slot is #", .Whole = &MdiWinInfoRec::NextChartWinIndex, .In = kCounter},
+    {.Says = "the next current-trial window's slot is #",
+     .Whole = &MdiWinInfoRec::NextCurrTrialWinIndex,
+     .In = kCounter},
+};
+// The caption title is the project's title, "project" and a number, or the file's base name.
+constexpr TextField<MdiWinInfoRec> kMdiWinInfoTexts[] = {
+    {"the caption title of the project's windows has # characters", &MdiWinInfoRec::ProjCaption, QNPMaxLineTextChars},
+};
+
+constexpr NumberField<ReEvInfoRec> kReEvInfoNumbers[] = {
+    {.Says = "the number of earlier evaluations of the reevaluated trial is #",
+     .Whole = &ReEvInfoRec::NoOfReEvFound,
+     .In = kIndexOrNone},
+    {.Says = "the number of earlier evaluations chosen to average with is #",
+     .Whole = &ReEvInfoRec::ReEvTrialsBack,
+     .In = kIndexOrNone},
+};
+constexpr ListField<ReEvInfoRec> kReEvInfoLists[] = {
+    {"earlier evaluation $ of the reevaluated trial names row #", &ReEvInfoRec::ReEvFoundTrackNo, kCounter},
+};
+
+// Every trial: a vertex, a database row, a candidate, the proposed and the reevaluation trial.
+constexpr NumberField<TrialRec> kTrialNumbers[] = {
+    {.Says = "the mark that @ has its responses is #", .Whole = &TrialRec::Evaluated, .In = kFlag},
+    {.Says = "the mark that @ is in the simplex is #", .Whole = &TrialRec::InSimplex, .In = kFlag},
+    {.Says = "the mark that @ is charted is #", .Whole = &TrialRec::Charted, .In = kFlag},
+    {.Says = "the mark that @ was impossible to perform is #", .Whole = &TrialRec::Impossible, .In = kFlag},
+    {.Says = "@ names row #", .Whole = &TrialRec::TrackNo, .In = kIndexOrNone},
+    {.Says = "@ has comment #", .Whole = &TrialRec::CommentIndex, .In = kIndexOrNone},
+};
+// A trial that the windows show or print: a vertex, a database row, the
+// proposed and the reevaluation trial.  (A candidate's type is set when it
+// is proposed.)
+constexpr NumberField<TrialRec> kShownTrialNumbers[] = {
+    {.Says = "@ is of type #", .Whole = &TrialRec::TrialType, .In = {TrialTypeR, TrialTypeF, "none of 0 to 4"}},
+};
+constexpr ListField<TrialRec> kTrialLists[] = {
+    {"@ marks slot $ with #", &TrialRec::CVarStatus, kSlotMark},
+};
+
+// The comment count stands alone in the file.
+constexpr Domain kCommentCount = kCounter;
+
+// `says` with "@" replaced by `record`, "$" by `entry` and "#" by `value`.
+std::string Phrase(const char* says, const std::string& record, int64_t entry, const std::string& value) {
+    std::string s;
+    for (const char* c = says; *c; ++c) {
+        switch (*c) {
+        case '@': s += record; break;
+        case '$': s += Num(entry); break;
+        case '#': s += value; break;
+        default: s += *c;
+        }
+    }
+    return s;
+}
+
+std::string NumberText(double v) { return NumToText(v, '.'); }
+
+std::string OutsideText(const Domain& d) {
+    return d.Outside ? d.Outside : "outside " + NumberText(d.Low) + " to " + NumberText(d.High);
+}
+
+// Whether every field of the table `Fields` of `r` is within its domain,
+// without a branch between them: each field and domain a constant, every
+// test is a load and a compare or two.
+template <const auto& Fields, class Rec, size_t... I>
+bool NumbersHold(const Rec& r, std::index_sequence<I...>) {
+    return (Fields[I].In.Holds(Fields[I].Of(r)) & ...);
+}
+template <const auto& Fields, class Rec>
+bool NumbersHold(const Rec& r) {
+    return NumbersHold<Fields>(r, std::make_index_sequence<std::size(Fields)>());
+}
+
+// (An entry outside is told by a whole number, so that the entries are
+// tested several at a time.)
+template <const auto& Lists, class Rec, size_t... I>
+bool ListsHold(const Rec& r, std::index_sequence<I...>) {
+    uint32_t outside = 0;
+    (
+        [&] {
+            for (const int32_t v : r.*Lists[I].List) outside |= Lists[I].In.Holds(v) ? 0u : 1u;
+        }(),
+        ...);
+    return outside == 0;
+}
+template <const auto& Lists, class Rec>
+bool ListsHold(const Rec& r) {
+    return ListsHold<Lists>(r, std::make_index_sequence<std::size(Lists)>());
+}
+
+// Each number of `r` (named `name`) within its domain: else the first that is not is named.
+template <class Rec, size_t N>
+void CheckNumbers(const Rec& r, const NumberField<Rec> (&fields)[N], const std::string& name = {}) {
+    for (const NumberField<Rec>& f : fields)
+        if (const double v = f.Of(r); !f.In.Holds(v))
+            Disagree(Phrase(f.Says, name, 0, NumberText(v)) + ", " + OutsideText(f.In));
+}
+
+template <class Rec, size_t N>
+void CheckTexts(const Rec& r, const TextField<Rec> (&fields)[N], const std::string& name = {}) {
+    for (const TextField<Rec>& f : fields)
+        if (const int32_t n = TextLength(r.*f.Text); n > f.Most)
+            Disagree(Phrase(f.Says, name, 0, Num(n)) + ", more than " + Num(f.Most));
+}
+
+template <class Rec, size_t N>
+void CheckLists(const Rec& r, const ListField<Rec> (&fields)[N], const std::string& name = {}) {
+    for (const ListField<Rec>& f : fields) {
+        const DynList<int32_t>& list = r.*f.List;
+        for (int32_t i = 0; i < list.Count(); ++i)
+            if (!f.In.Holds(list[i])) Disagree(Phrase(f.Says, name, i, Num(list[i])) + ", " + OutsideText(f.In));
+    }
+}
+
+// The fields of a vertex or a row, in one go without branches: it is asked of every one.
+bool TrialInDomain(const TrialRec& t) {
+    return NumbersHold<kTrialNumbers>(t) & NumbersHold<kShownTrialNumbers>(t) & ListsHold<kTrialLists>(t);
+}
+
+void CheckTrialDomain(const TrialRec& t, const std::string& name, bool shown) {
+    CheckNumbers(t, kTrialNumbers, name);
+    if (shown) CheckNumbers(t, kShownTrialNumbers, name);
+    CheckLists(t, kTrialLists, name);
+}
+
+// Every field of the file but the trials' (one pass over them finds those)
+// and the chart definitions'.
+void CheckFieldDomains(const ProjectParts& s) {
+    CheckNumbers(s.Header, kHeaderNumbers);
+    CheckNumbers(s.ProjStatus, kProjStatusNumbers);
+    CheckTexts(s.ProjStatus, kProjStatusTexts);
+    CheckLists(s.ProjStatus, kProjStatusLists);
+    CheckNumbers(s.CurrTrialInfo, kCurrTrialInfoNumbers);
+    CheckTexts(s.BasicInfo, kBasicInfoTexts);
+    for (int32_t i = 0; i < s.CVarInfoList.Count(); ++i) {
+        const std::string name = "the control variable in slot " + Num(i);
+        CheckNumbers(s.CVarInfoList[i], kCVarNumbers, name);
+        CheckTexts(s.CVarInfoList[i], kCVarTexts, name);
+    }
+    for (int32_t j = 0; j < s.RVarInfoList.Count(); ++j) {
+        const std::string name = "response " + Num(j);
+        CheckNumbers(s.RVarInfoList[j], kRVarNumbers, name);
+        CheckTexts(s.RVarInfoList[j], kRVarTexts, name);
+    }
+    if (!NoProject(s)) CheckNumbers(s.AlgoInfo, kAlgoNumbers);
+    CheckNumbers(s.MdiWinInfo, kMdiWinInfoNumbers);
+    CheckTexts(s.MdiWinInfo, kMdiWinInfoTexts);
+    if (!kCommentCount.Holds(s.NoOfComments))
+        Disagree("the number of comments is " + Num(s.NoOfComments) + ", " + OutsideText(kCommentCount));
+    CheckNumbers(s.ReEvInfo, kReEvInfoNumbers);
+    CheckLists(s.ReEvInfo, kReEvInfoLists);
 }
 
 // A mixture's fill variable is a slot in use marked as the fill; the simplex
@@ -244,27 +576,20 @@ void CheckDefinitionCounts(const ProjectParts& s) {
     if (mixture) CheckMixtureFill(s);
 }
 
-// Settings are rounded to 0 to 9 decimals, as the project dialog allows;
-// far more would overflow the rounding.
-void CheckDecimals(const ProjectParts& s) {
-    for (int32_t i = 0; i < s.CVarInfoList.Count(); ++i) {
-        const int32_t d = s.CVarInfoList[i].Decimals;
-        if (d < 0 || d > 9)
-            Disagree("the control variable in slot " + Num(i) + " is rounded to " + Num(d) +
-                     " decimals, outside 0 to 9");
+// A defined project's responses have their limits in order, as the project
+// dialog takes them: the high limit above the low one, and a target value
+// between them (the membership divides by their differences).
+void CheckResponseLimits(const ProjectParts& s) {
+    if (s.ProjStatus.ProjDefined != 1) return;
+    for (int32_t j = 0; j < s.RVarInfoList.Count(); ++j) {
+        const RVarRec& r = s.RVarInfoList[j];
+        const std::string low = NumberText(r.LowLimit), high = NumberText(r.HighLimit);
+        if (!(r.LowLimit < r.HighLimit))
+            Disagree("response " + Num(j) + " has the high limit " + high + ", not above its low limit " + low);
+        if (r.Objective == ObjTargetValue && !(r.LowLimit < r.TargetValue && r.TargetValue < r.HighLimit))
+            Disagree("response " + Num(j) + " has the target value " + NumberText(r.TargetValue) +
+                     ", not between its low limit " + low + " and its high limit " + high);
     }
-}
-
-// The step reads the simplex method and the reevaluation setting as the
-// project dialog sets them (method 2 comes only from files); the reset's -1
-// belongs to a program without a project.
-void CheckAlgorithmCodes(const ProjectParts& s) {
-    if (NoProject(s)) return;
-    const AlgoRec& a = s.AlgoInfo;
-    if (a.SimplexMethod != MethodBasic && a.SimplexMethod != MethodModified && a.SimplexMethod != MethodKeepCentroid)
-        Disagree("the simplex method is " + Num(a.SimplexMethod) + ", none of 0, 1 and 2");
-    if (a.ReEvSetting != ReEvNoVarPlus1 && a.ReEvSetting != ReEvNoVarPlus3)
-        Disagree("the reevaluation setting is " + Num(a.ReEvSetting) + ", neither 1 nor 3");
 }
 
 // Each window the file re-creates takes its caption (and a chart its
@@ -293,7 +618,6 @@ void CheckWindowCounts(const ProjectParts& s) {
          "current-trial-window captions", false},
     };
     for (const auto& c : counts) {
-        if (c.Count < 0) Disagree(std::string("the number of ") + c.Windows + " is " + Num(c.Count));
         if (c.Count > c.Held || (c.OnePerWindow && c.Held > std::max(c.Count, 1)))
             Disagree(std::string("the number of ") + c.Windows + " is " + Num(c.Count) + ", but the file holds " +
                      Count(c.Held, c.One, c.Many));
@@ -305,12 +629,20 @@ void CheckWindowCounts(const ProjectParts& s) {
 
 // Each chart window has a file of its own: two that named the same file
 // would load one chart twice, and a save would write both into it.  Names
-// are compared without regard to case, as a file system may.
+// are compared without regard to case, as a file system may; a name that is
+// not a plain one names no file (a file read drops its chart, a save gives
+// it a new name).  A chart whose definition is damaged is dropped from a
+// file read; a save writes none.
 void CheckChartFiles(const ProjectParts& s) {
     std::vector<std::pair<std::string, int32_t>> names;
     for (int32_t i = 0; i < s.MdiWinInfo.NoOfChartWin; ++i) {
-        std::string name = s.ChartInfoList[i].ChartFileName;
-        if (name.empty() || name == "F") continue;  // never saved, or the last save failed
+        const ChartRec& chart = s.ChartInfoList[i];
+        if (s.Saving)
+            if (const std::string fault = ChartDefinitionFault(chart, s.Header.NoOfRVar, s.ProjStatus.CVarInUse);
+                !fault.empty())
+                Disagree("chart " + Num(i) + ": " + fault);
+        std::string name = chart.ChartFileName;
+        if (name.empty() || name == "F" || !IsPlainChartFileName(name)) continue;  // no file of its own
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         names.emplace_back(std::move(name), i);
     }
@@ -318,7 +650,8 @@ void CheckChartFiles(const ProjectParts& s) {
     for (size_t k = 1; k < names.size(); ++k)
         if (names[k].first == names[k - 1].first)
             Disagree("the charts " + Num(names[k - 1].second) + " and " + Num(names[k].second) +
-                     " both name the chart file " + s.ChartInfoList[names[k].second].ChartFileName);
+                     " both name the chart file " +
+                     NameInMessage(s.ChartInfoList[names[k].second].ChartFileName, false));
 }
 
 // The other counts and indices against the lists they count or point into.
@@ -335,8 +668,6 @@ void CheckListCounts(const ProjectParts& s) {
         Disagree("the reevaluation found " + Count(re.NoOfReEvFound, "earlier trial", "earlier trials") +
                  ", but lists " + Num(re.ReEvFoundTrackNo.Count()));
     const ProjStatusRec& ps = s.ProjStatus;
-    if (ps.ReEvPending != 0 && ps.ReEvPending != -1)
-        Disagree("the mark of a pending reevaluation is " + Num(ps.ReEvPending) + ", neither 0 nor -1");
     const int32_t vertices = s.CurrSimList.Count();
     if (ps.ReEvPending == -1 && (ps.ReEvIndex < 0 || ps.ReEvIndex >= vertices))
         Disagree("the vertex to be reevaluated is " + Num(ps.ReEvIndex) + ", outside the " +
@@ -479,6 +810,16 @@ void CheckTrials(const ProjectParts& s, const TrialScan& vertices, const TrialSc
     for (const NamedTrial& t : SixTrials(s)) CheckTrialLists(*t.Trial, t.Name, -1, slots, responses, TrialFit::AtMost);
 }
 
+// Every trial's fields within their domains.
+void CheckTrialDomains(const ProjectParts& s, const TrialScan& vertices, const TrialScan& rows) {
+    if (vertices.OutOfDomain >= 0)
+        CheckTrialDomain(s.CurrSimList[vertices.OutOfDomain], Named(kVertexName, vertices.OutOfDomain), true);
+    for (const NamedTrial& t : SixTrials(s))
+        CheckTrialDomain(*t.Trial, t.Name, t.Trial == &s.EvTrial || t.Trial == &s.ReEvTrial);
+    if (rows.OutOfDomain >= 0)
+        CheckTrialDomain(s.MainDbaseList[rows.OutOfDomain], Named(kRowName, rows.OutOfDomain), true);
+}
+
 // The proposed trial (after the first move) and a pending reevaluation trial
 // are what the next step stores in the newest row or takes into the
 // simplex: whole for the definitions, and copies of their rows.
@@ -525,10 +866,7 @@ void CheckProposedTrials(const ProjectParts& s) {
         // The step's decision is the type of the candidate proposed.  One
         // proposed after the reflection leaves the reflection (proposed
         // before) to be taken into the simplex by the next step: it names its row.
-        const int32_t type = s.CurrTrialInfo.EvTrialType;
-        if (type < TrialTypeR || type > TrialTypeE)
-            Disagree("the proposed trial is of type " + Num(type) + ", not a candidate of a step");
-        if (type != TrialTypeR) CheckEnteringTrial(s.RTrial, "the reflection candidate", s);
+        if (s.CurrTrialInfo.EvTrialType != TrialTypeR) CheckEnteringTrial(s.RTrial, "the reflection candidate", s);
     }
     if (pending) CheckProposedTrial(s.ReEvTrial, "the reevaluation trial", true, s);
 }
@@ -594,15 +932,23 @@ TrialScan ScanTrials(const DynList<TrialRec>& list, bool database, const Project
     for (int32_t i = 0; i < n; ++i) {
         const TrialRec& t = trials[i];
         // Written out here: the compiler drops a function that does nothing but this.
-        if (i + kFetchAhead < n)
-            for (const std::vector<double>* v : {&trials[i + kFetchAhead].CVarVal, &trials[i + kFetchAhead].RVarVal})
+        if (i + kFetchAhead < n) {
+            const TrialRec& ahead = trials[i + kFetchAhead];
+            for (const std::vector<double>* v : {&ahead.CVarVal, &ahead.RVarVal})
                 if (!v->empty()) {
                     for (size_t k = 0; k < v->size(); k += kLineNumbers) __builtin_prefetch(v->data() + k);
                     __builtin_prefetch(v->data() + v->size() - 1);
                 }
+            if (!ahead.CVarStatus.empty()) {
+                const std::vector<int32_t>& m = ahead.CVarStatus;
+                for (size_t k = 0; k < m.size(); k += 2 * kLineNumbers) __builtin_prefetch(m.data() + k);
+                __builtin_prefetch(m.data() + m.size() - 1);
+            }
+        }
         if (found.NotFinite < 0 && !TrialFinite(t)) found.NotFinite = i;
         if (found.Unfit < 0 && !(FitOfLists(t, slots, responses, fit).All() && RetainedFits(t, rows))) found.Unfit = i;
         if (database && found.Misplaced < 0 && !RowInPlace(t, i, comments, s)) found.Misplaced = i;
+        if (found.OutOfDomain < 0 && !TrialInDomain(t)) found.OutOfDomain = i;
     }
     return found;
 }
@@ -610,16 +956,16 @@ TrialScan ScanTrials(const DynList<TrialRec>& list, bool database, const Project
 void CheckProject(const ProjectParts& s) {
     const TrialScan vertices = ScanTrials(s.CurrSimList, false, s), rows = ScanTrials(s.MainDbaseList, true, s);
     CheckNumbersFinite(s, vertices, rows);
-    CheckCountRanges(s);
+    CheckFieldDomains(s);
     CheckPhase(s);
     CheckDefinitionCounts(s);
-    CheckDecimals(s);
-    CheckAlgorithmCodes(s);
+    CheckResponseLimits(s);
     CheckWindowCounts(s);
     CheckChartFiles(s);
     CheckListCounts(s);
     CheckTrials(s, vertices, rows);
     CheckDatabaseRows(s, rows);
+    CheckTrialDomains(s, vertices, rows);
     CheckProposedTrials(s);
     CheckReEvaluation(s);
     CheckTrialNumbering(s);
@@ -628,15 +974,75 @@ void CheckProject(const ProjectParts& s) {
 
 }  // namespace
 
-void CheckStagedProject(const QNPStagingRec& s) { CheckProject(PartsOf(s, s.Header)); }
+void CheckStagedProject(const QNPStagingRec& s) { CheckProject(PartsOf(s, s.Header, false)); }
 
-void CheckProjectToSave(const EngineState& e, const QNPHeaderRec& header) { CheckProject(PartsOf(e, header)); }
+void CheckProjectToSave(const EngineState& e, const QNPHeaderRec& header) { CheckProject(PartsOf(e, header, true)); }
 
 void CheckChartFilesToSave(const EngineState& e) {
     const QNPHeaderRec header{e.NoOfCVar, e.NoOfRVar, e.SimplexDim};
-    const ProjectParts s = PartsOf(e, header);
+    const ProjectParts s = PartsOf(e, header, true);
+    CheckNumbers(s.MdiWinInfo, kMdiWinInfoNumbers);
     CheckWindowCounts(s);
     CheckChartFiles(s);
+}
+
+// --- charts ----------------------------------------------------------------
+
+// Without a separator or a colon no name is absolute, nor a drive or a resource.
+bool IsPlainChartFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
+    return TextLength(name) <= QNPMaxFileNameChars;
+}
+
+std::string ChartFileNameFault(const std::string& name) {
+    if (name.empty() || name == "F" || IsPlainChartFileName(name)) return {};
+    const std::string its = "its chart file name " + NameInMessage(name, true);
+    if (TextLength(name) > QNPMaxFileNameChars)
+        return its + " is longer than a file name can be (" + Num(QNPMaxFileNameChars) + " characters)";
+    return its + " does not name a file in the project's folder";
+}
+
+namespace {
+
+// Why the column of `kind` and `index` that a chart reads on its `axis` is
+// none of the project's; "" when it is one.
+std::string ColumnFault(const char* axis, int32_t kind, int32_t index, int32_t responses,
+                        const DynList<int32_t>& cvarInUse) {
+    const std::string its = std::string("its ") + axis + " column";
+    switch (kind) {
+    case ChartColCVar:
+        if (index >= 0 && index < cvarInUse.Count() && cvarInUse[index] == 1) return {};
+        return its + " is the control variable in slot " + Num(index) + ", which is no control variable in use";
+    case ChartColRVar:
+        if (index >= 0 && index < responses) return {};
+        return its + " is response " + Num(index) + ", but the project has " +
+               Count(responses, "response", "responses");
+    case ChartColCurrMemb: return {};  // the membership has no index to read
+    default: return its + " is of kind " + Num(kind) + ", none of 0, 1 and 2";
+    }
+}
+
+}  // namespace
+
+// A chart reads its y column whatever its type (a type the chart file holds
+// may take the place of the definition's, and a chart of type 3 becomes one
+// of the others then); only an XY chart reads its x column.
+std::string ChartDefinitionFault(const ChartRec& def, int32_t responses, const DynList<int32_t>& cvarInUse) {
+    if (def.ChartType < ChartLine || def.ChartType > Chart3D)
+        return "its chart type is " + Num(def.ChartType) + ", none of 0, 1, 2 and 3";
+    if (std::string y = ColumnFault("y", def.YKind, def.YIndex, responses, cvarInUse); !y.empty()) return y;
+    if (def.ChartType == ChartXY) return ColumnFault("x", def.XKind, def.XIndex, responses, cvarInUse);
+    return {};
+}
+
+std::string NameInMessage(std::string_view utf8, bool quoted) {
+    constexpr int32_t kWhole = 80, kStart = 60;  // characters
+    const int32_t n = TextLength(utf8);
+    const char* q = quoted ? "\"" : "";
+    if (n <= kWhole) return q + std::string(utf8) + q;
+    return q + TextLeft(utf8, kStart) + "..." + q + " (" + Num(n) + " characters)";
 }
 
 
