@@ -21,6 +21,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "ChangedProjectFile.h"
 #include "ChartsEntry.h"
 #include "ChildWindowFixture.h"
 #include "GuiTestSupport.h"
@@ -382,20 +383,6 @@ TEST_F(ChartProjectFiles, ASaveOverAnotherCopysFileAsksAndNoKeepsEverything) {
     EXPECT_EQ(Eng.ProjFileInfo.FilePath, dir.filePath("A.qdp").toStdString());
 }
 
-// The project file as another program left it: `damage` changes what it
-// reads, and the file is written back.
-void DamageProjectFile(const QString& path, const std::function<void(QNPStagingRec&)>& damage) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    const QByteArray bytes = file.readAll();
-    QNPStagingRec s;
-    ASSERT_NO_THROW(DecodeProjectFile(bytes.constData(), static_cast<size_t>(bytes.size()), s));
-    damage(s);
-    const std::string damaged = EncodeStaging(s);
-    file.resize(0);
-    ASSERT_EQ(file.write(damaged.data(), static_cast<qint64>(damaged.size())), static_cast<qint64>(damaged.size()));
-}
-
 // Charts whose definitions read a column the project does not have (a
 // response past the last, a removed control variable's slot): their windows
 // stay closed and one message names each of them; the others open, and the
@@ -409,7 +396,7 @@ TEST_F(ChartProjectFiles, ChartsThatReadColumnsTheProjectLacksAreDroppedAndNamed
     const QString c0 = ChartWinAt(0)->windowTitle(), c1 = ChartWinAt(1)->windowTitle(),
                   c2 = ChartWinAt(2)->windowTitle(), c3 = ChartWinAt(3)->windowTitle();
     ASSERT_TRUE(SaveProjectFile());
-    DamageProjectFile(dir.filePath("A.qdp"), [](QNPStagingRec& s) {
+    ChangeProjectFile(dir.filePath("A.qdp"), [](QNPStagingRec& s) {
         ASSERT_EQ(s.ChartInfoList[0].YKind, ChartColRVar);
         s.ChartInfoList[0].YIndex = 2;  // a third response
         ASSERT_EQ(s.ChartInfoList[1].XKind, ChartColCVar);
@@ -457,7 +444,7 @@ TEST_F(ChartProjectFiles, AHugeChartFileNameIsNamedShortened) {
     ASSERT_TRUE(SaveProjectFile());
     const std::string caption = "Mill - Chart:1 - " + std::string(65535 - 17, 'c');
     const std::string name = "A" + std::string(65534, 'n');
-    DamageProjectFile(dir.filePath("A.qdp"), [&](QNPStagingRec& s) {
+    ChangeProjectFile(dir.filePath("A.qdp"), [&](QNPStagingRec& s) {
         s.ChartInfoList[0].ChartFileName = name;
         s.MdiWinInfo.ChartWinCaption[0] = caption;
     });

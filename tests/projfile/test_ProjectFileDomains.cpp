@@ -27,13 +27,7 @@ protected:
         ASSERT_TRUE(SaveTo(PathIn("rich.qdp")));
         const std::string bytes = ReadAll(QString::fromStdString(PathIn("rich.qdp")));
         ASSERT_NO_THROW(DecodeProjectFile(bytes.data(), bytes.size(), Rich));
-        // The project open while the damaged files are opened.
-        MakeDefinedTwoVariableProject();
-        Eng.BasicInfo.ProjTitle = "The open one";
-        UseFile(PathIn("open.qdp"));
-        Eng.ProjFileInfo.HasFile = 1;
-        Windows.Log.clear();
-        HostRec.Clear();
+        MakeTheOpenProject();
     }
 
     // The file of the rich project with one field changed by `put`.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "ChangedProjectFile.h"
 #include "ChartsEntry.h"
 #include "MenuRunSupport.h"
 #include "ShellState.h"
@@ -25,24 +26,8 @@ using namespace quendrix::test;
 
 namespace {
 
-class OpenedFilesCarryOn : public ::testing::Test {
+class OpenedFilesCarryOn : public MenuRunFixture<> {
 protected:
-    void SetUp() override {
-        QApplication::setQuitOnLastWindowClosed(false);
-        SetEngineHost(&host);
-        prevWindows = SetProjectFileWindows(&fileWindows);
-        SetVariableStartValues();
-        win.frmMainMDIForm_Load();
-        win.show();
-    }
-    void TearDown() override {
-        win.MdiArea()->closeAllSubWindows();
-        QApplication::processEvents();
-        SetProjectFileWindows(prevWindows);
-        SetVariableStartValues();
-        SetEngineHost(nullptr);
-    }
-
     // Two control variables and one response maximized from 0 to 100, its
     // first simplex measured, a chart of the response and one of it against
     // the first variable beside the membership chart; saved as p.qdp.
@@ -61,18 +46,8 @@ protected:
 
     std::string Path() const { return dir.filePath("p.qdp").toStdString(); }
 
-    // The file changed as another program might leave it.
-    void Damage(const std::function<void(QNPStagingRec&)>& change) {
-        QFile file(dir.filePath("p.qdp"));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        const QByteArray bytes = file.readAll();
-        QNPStagingRec s;
-        ASSERT_NO_THROW(DecodeProjectFile(bytes.constData(), static_cast<size_t>(bytes.size()), s));
-        change(s);
-        const std::string changed = EncodeStaging(s);
-        file.resize(0);
-        ASSERT_EQ(file.write(changed.data(), static_cast<qint64>(changed.size())), static_cast<qint64>(changed.size()));
-    }
+    // The file as another program might leave it.
+    void Damage(const std::function<void(QNPStagingRec&)>& change) { ChangeProjectFile(dir.filePath("p.qdp"), change); }
 
     // File > Open of p.qdp, No to saving the open project first.
     void OpenFromMenu() {
@@ -102,12 +77,7 @@ protected:
         return out;
     }
 
-    CommandRecordingHost host;
-    ScriptedDialogs dialogs;
-    ShellFileWindows fileWindows;
-    ProjectFileWindows* prevWindows = nullptr;
     QTemporaryDir dir;
-    frmMain win;
 };
 
 // Charts that read a response past the last and a control-variable slot past
