@@ -8,7 +8,8 @@
 // a chart is a part of its own.  A chart whose definition or file name is
 // damaged is dropped when the chart windows are re-created from the file
 // (LoadChartsFromFile, with a message that names it), and the rest of the
-// project opens; Save refuses such a chart like any other damage.
+// project opens.  Save refuses a damaged chart definition like any other
+// damage, and gives a chart whose file name is not a plain one a new name.
 #pragma once
 #include <cstdint>
 #include <string>
