@@ -450,7 +450,19 @@ void SaveChartsToFile() {
             if (name.empty() || name == "F" || !IsPlainChartFileName(name)) {
                 drawnFrom = n;
                 // Another project of the same base name may own a number already.
-                while (QFile::exists(Q(ChartFilePath(DrawnName(n))))) ++n;
+                // The number only grows, and stops where a project file can hold no larger one.
+                while (n < QNPMaxCount && QFile::exists(Q(ChartFilePath(DrawnName(n))))) ++n;
+                if (n >= QNPMaxCount) {
+                    def.ChartFileName = "F";
+                    n = drawnFrom;
+                    if (files) {
+                        files->Fail(std::string(),
+                                    "no chart file number is left for its chart windows (the numbers up to " +
+                                        IntToText(QNPMaxCount) + " are used)");
+                        break;
+                    }
+                    continue;
+                }
                 name = DrawnName(n);
                 n = n + 1;
             }
@@ -512,26 +524,30 @@ void LoadChartsFromFile() {
                 outside = refused[read];
             else if (name != "F" && !name.empty() && path.empty())
                 outside = name;
-            std::string why;
+            std::string why, damage;
             if (!outside.empty())
-                why = "its chart file name \"" + outside + "\" does not name a file in the project's folder";
+                why = ChartFileNameFault(outside);
             else if (name == "F")
                 why = "its chart file could not be written when the project was saved";
             else if (name.empty())
                 why = "the project file names no chart file for it";
             else if (!UsableDefinition(def))
                 why = "its chart definition in the project file is damaged";
+            else if (damage = ChartDefinitionFault(def, Eng.NoOfRVar, Eng.ProjStatus.CVarInUse); !damage.empty())
+                why = "its chart definition in the project file is damaged: " + damage;
             else if (!win->cha2DChart->Load(Q(path), &why))
                 why = "its chart file " + name + " " + why;
-            if (why.empty() && def.ChartType == ChartLine && win->cha2DChart->DataLayout() == QxLayoutGeneral)
-                win->cha2DChart->SetDataLayout(QxLayoutArray);  // a one-column XY definition
+            // Only an XY definition shows as XY (own x values): another one
+            // (a one-column XY definition among them) reads no x column.
+            if (why.empty() && def.ChartType != ChartXY && win->cha2DChart->DataLayout() == QxLayoutGeneral)
+                win->cha2DChart->SetDataLayout(QxLayoutArray);
             if (why.empty()) {
                 win->cha2DChart->setVisible(true);
                 win->cha2DChart->Refresh();
                 if (!AddChildWindow(*win)) win->show();
                 ++w;
             } else {
-                notRestored.push_back(win->windowTitle().toStdString() + ": " + why + ".");
+                notRestored.push_back(NameInMessage(win->windowTitle().toStdString(), false) + ": " + why + ".");
                 win->close();  // its unload takes it out of the lists
                 ++closed;
             }

@@ -24,8 +24,10 @@
 
 namespace quendrix {
 
-// The boxes whose texts are saved stop where a text of the project file ends.
+// The boxes whose texts are saved stop where a text of the project file ends,
+// and the one-line boxes where a file read takes their texts.
 static_assert(MaxSavedTextBytes == QNPMaxTextBytes);
+static_assert(MaxLineTextChars == QNPMaxLineTextChars);
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "ChangedProjectFile.h"
 #include "ChartsEntry.h"
 #include "ChildWindowFixture.h"
 #include "GuiTestSupport.h"
@@ -380,6 +381,115 @@ TEST_F(ChartProjectFiles, ASaveOverAnotherCopysFileAsksAndNoKeepsEverything) {
     EXPECT_EQ(Eng.ProjStatus.ProjDefined, 1);
     EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
     EXPECT_EQ(Eng.ProjFileInfo.FilePath, dir.filePath("A.qdp").toStdString());
+}
+
+// Charts whose definitions read a column the project does not have (a
+// response past the last, a removed control variable's slot): their windows
+// stay closed and one message names each of them; the others open, and the
+// next response reaches them without an error report; the project saves and
+// opens again.
+TEST_F(ChartProjectFiles, ChartsThatReadColumnsTheProjectLacksAreDroppedAndNamed) {
+    CreateChart(ChartLine, {2});   // Yield (response 0)
+    CreateChart(ChartXY, {0, 3});  // Purity (response 1) against Temperature (slot 0)
+    CreateChart(ChartBar, {1});    // pH (slot 2)
+    CreateChart(ChartLine, {3});   // Purity
+    const QString c0 = ChartWinAt(0)->windowTitle(), c1 = ChartWinAt(1)->windowTitle(),
+                  c2 = ChartWinAt(2)->windowTitle(), c3 = ChartWinAt(3)->windowTitle();
+    ASSERT_TRUE(SaveProjectFile());
+    ChangeProjectFile(dir.filePath("A.qdp"), [](QNPStagingRec& s) {
+        ASSERT_EQ(s.ChartInfoList[0].YKind, ChartColRVar);
+        s.ChartInfoList[0].YIndex = 2;  // a third response
+        ASSERT_EQ(s.ChartInfoList[1].XKind, ChartColCVar);
+        s.ChartInfoList[1].XIndex = 1;  // the removed slot
+        s.ChartInfoList[3].YIndex = -2147483647 - 1;
+    });
+
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(OpenProjectFile());
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.Boxes.size(), 1u);
+    const std::string damaged = ": its chart definition in the project file is damaged: ";
+    EXPECT_EQ(dialogs.Boxes[0].Text,
+              "These chart windows of the project could not be restored and were left closed:\r\n" + c0.toStdString() +
+                  damaged + "its y column is response 2, but the project has 2 responses.\r\n" + c1.toStdString() +
+                  damaged + "its x column is the control variable in slot 1, which is no control variable in use.\r\n" +
+                  c3.toStdString() + damaged +
+                  "its y column is response -2147483648, but the project has 2 responses.\r\n"
+                  "The rest of the project was opened. When the project is saved, these charts are no longer part "
+                  "of it.");
+    ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
+    EXPECT_EQ(ChartWinAt(0)->windowTitle(), c2);
+
+    // The responses of the newest trial reach the chart that stayed.
+    const int32_t points = ChartWinAt(0)->cha2DChart->NumPoints();
+    TrialRec& newest = Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo];
+    newest.Evaluated = 1;
+    newest.RVarVal.assign({70.0, 96.0});
+    UpdateChartWinData();
+    EXPECT_EQ(ChartWinAt(0)->cha2DChart->NumPoints(), points + 1);
+    ASSERT_TRUE(SaveProjectFile());
+    ASSERT_TRUE(OpenProjectFile());
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
+    EXPECT_TRUE(host.Errors.empty()) << host.Errors.front();
+}
+
+// A chart file name and a caption of 65,535 characters each: the message
+// names the window and the file shortened, and says why.
+TEST_F(ChartProjectFiles, AHugeChartFileNameIsNamedShortened) {
+    CreateChart(ChartLine, {2});
+    CreateChart(ChartLine, {3});
+    const QString c1 = ChartWinAt(1)->windowTitle();
+    ASSERT_TRUE(SaveProjectFile());
+    const std::string caption = "Mill - Chart:1 - " + std::string(65535 - 17, 'c');
+    const std::string name = "A" + std::string(65534, 'n');
+    ChangeProjectFile(dir.filePath("A.qdp"), [&](QNPStagingRec& s) {
+        s.ChartInfoList[0].ChartFileName = name;
+        s.MdiWinInfo.ChartWinCaption[0] = caption;
+    });
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(OpenProjectFile());
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(dialogs.Boxes[0].Text,
+              "These chart windows of the project could not be restored and were left closed:\r\n" +
+                  caption.substr(0, 60) + "... (65535 characters): its chart file name \"" + name.substr(0, 60) +
+                  "...\" (65535 characters) is longer than a file name can be (255 characters).\r\n"
+                  "The rest of the project was opened. When the project is saved, these charts are no longer part "
+                  "of it.");
+    EXPECT_LT(dialogs.Boxes[0].Text.size(), 500u);
+    ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
+    EXPECT_EQ(ChartWinAt(0)->windowTitle(), c1);
+}
+
+// The number of the next chart file only grows, up to the largest a project
+// file holds: a save that would need a number past it is refused with a
+// message and changes nothing; no number wraps round.
+TEST_F(ChartProjectFiles, ChartFileNumbersStopAtTheLargestAFileHolds) {
+    Eng.MdiWinInfo.NextChartFileNo = QNPMaxCount - 1;
+    CreateChart(ChartLine, {2});
+    ASSERT_TRUE(SaveProjectFile());
+    EXPECT_EQ(Names(), std::vector<std::string>{"Ach9999999.oc2"});
+    EXPECT_EQ(Eng.MdiWinInfo.NextChartFileNo, QNPMaxCount);
+    ASSERT_TRUE(OpenProjectFile());
+    QApplication::processEvents();
+    CreateChart(ChartLine, {3});
+    const auto before = Contents(dir.path());
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(SaveProjectFile());
+    ASSERT_EQ(dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(dialogs.Boxes[0].Text, "The project could not be saved to " + dir.filePath("A.qdp").toStdString() +
+                                         ": no chart file number is left for its chart windows (the numbers up to "
+                                         "10000000 are used). The project file and its chart files on disk were left "
+                                         "as they were.");
+    EXPECT_TRUE(Contents(dir.path()) == before);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ach9999999.oc2", ""}));
+    EXPECT_EQ(Eng.MdiWinInfo.NextChartFileNo, QNPMaxCount);
+    // Closing the new chart again lets the project save.
+    Close(1);
+    EXPECT_TRUE(SaveProjectFile());
+    EXPECT_TRUE(host.Errors.empty());
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ inline void SmallProjectWithTrials() {
     e.CVarInfoList[2] = {"pH", "", UndefinedValue, UndefinedValue, 2, 0, 0};
     e.RVarInfoList.ReDim(1);
     e.RVarInfoList[0] = {"Yield", "%", 0.0, 1.0, ObjMaximization, 1.0, 0.0, 100.0, 50.0};
-    e.RVarInfoList[1] = {"Purity", "%", 0.0, 2.0, ObjTargetValue, 0.5, 90.0, 100.0, 95.0};
+    e.RVarInfoList[1] = {"Purity", "%", 0.0, 0.5, ObjTargetValue, 0.5, 90.0, 100.0, 95.0};
     struct Row {
         const char* label;
         int32_t type, evaluated, impossible, inSimplex, comment, timesRet;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTest>
 #include <vector>
@@ -16,8 +18,38 @@
 #include "frmDiaVertDisp.h"
 #include "frmMain.h"
 #include "modMenuControl.h"
+#include "modProjectFile.h"
+#include "modProjectLife.h"
 
 namespace quendrix::test {
+
+// A shown main window, loaded as at start-up, whose File commands save and
+// open through the real windows; the shell's host records, the platform's
+// dialogs are scripted, and the program is reset afterwards.
+template <class Base = ::testing::Test>
+class MenuRunFixture : public Base {
+protected:
+    void SetUp() override {
+        QApplication::setQuitOnLastWindowClosed(false);
+        SetEngineHost(&host);
+        prevWindows = SetProjectFileWindows(&fileWindows);
+        SetVariableStartValues();
+        win.frmMainMDIForm_Load();
+        win.show();
+    }
+    void TearDown() override {
+        win.MdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+        SetProjectFileWindows(prevWindows);
+        SetVariableStartValues();
+        SetEngineHost(nullptr);
+    }
+    CommandRecordingHost host;
+    ShellFileWindows fileWindows;
+    ProjectFileWindows* prevWindows = nullptr;
+    ScriptedDialogs dialogs;
+    frmMain win;
+};
 
 // Optimize > Initialize Optimization of the defined project, then Enter
 // Response with the first simplex's responses `y` (one response each).

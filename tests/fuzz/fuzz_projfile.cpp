@@ -3,10 +3,13 @@
 // - it is refused with QNPFormatError or decodes, and read piece by piece, in
 //   pieces of a few bytes, it gives the same values or the same refusal;
 // - what decodes opens as the program opens it (the staging copy taken into
-//   the engine's variables) and saves again: the saved bytes are the decoded
+//   the engine's variables, the charts that cannot be shown dropped as the
+//   chart windows drop them) and saves again: the save's check of every
+//   field's domain and of the rules passes, the saved bytes are the opened
 //   file's own encoding, and they read back to the same project;
 // - what the windows that the file re-creates read of the opened project
-//   (the database window's rows, the current-trial report) is there;
+//   (the database window's rows, the current-trial report, the columns
+//   that each chart adds the newest trial's point from) is there;
 // - where the file's menu offers Calculate New Trial, the step runs on the
 //   opened project ("Reevaluate now?" answered Yes or No as the input's
 //   last byte says), and what it leaves keeps the rules that Save checks,
@@ -30,6 +33,7 @@
 #include "EngineHost.h"
 #include "EngineState.h"
 #include "QNPCodec.h"
+#include "QNPRules.h"
 #include "QxError.h"
 #include "modOptimizeSteps.h"
 #include "modProjectFile.h"
@@ -143,6 +147,23 @@ void ReadAsTheCurrentTrialReport() {
     });
 }
 
+// The value of the newest trial that each chart window adds as its next
+// point: the columns its definition reads.
+void ReadAsTheCharts() {
+    Guard("chart windows", [] {
+        const TrialRec& newest = Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo];
+        auto read = [&](int32_t kind, int32_t index) {
+            if (kind == ChartColCVar) (void)newest.CVarVal[index];
+            if (kind == ChartColRVar) (void)newest.RVarVal[index];
+        };
+        for (int32_t w = 0; w < Eng.MdiWinInfo.NoOfChartWin; ++w) {
+            const ChartRec& c = Eng.ChartInfoList[w];
+            read(c.YKind, c.YIndex);
+            if (c.ChartType == ChartXY) read(c.XKind, c.XIndex);
+        }
+    });
+}
+
 // As many windows of a kind as the file counts and names are re-created.
 bool ReCreated(int32_t count, const DynList<std::string>& captions) { return std::min(count, captions.Count()) > 0; }
 
@@ -151,6 +172,7 @@ void ReadAsTheWindows() {
     const MdiWinInfoRec& w = Eng.MdiWinInfo;
     if (ReCreated(w.NoOfDbaseWin, w.DbaseWinCaption)) ReadAsADatabaseWindow();
     if (ReCreated(w.NoOfCurrTrialWin, w.CurrTrialWinCaption)) ReadAsTheCurrentTrialReport();
+    ReadAsTheCharts();
 }
 
 // Saving: what Save checks before it writes, then the bytes it writes.
@@ -178,6 +200,30 @@ void ExpectReopens(const std::string& saved) {
     if (EncodeStaging(again) != saved) Stop("a saved project does not read back as written");
 }
 
+// The chart windows that a file re-creates drop each chart whose definition
+// cannot be shown (LoadChartsFromFile): its definition and caption leave the
+// lists as a closed window's do, and the next chart takes the slot after
+// the last one left.
+void DropChartsThatCannotBeShown(QNPStagingRec& s) {
+    MdiWinInfoRec& w = s.MdiWinInfo;
+    bool dropped = false;
+    for (int32_t i = 0; i < w.NoOfChartWin;) {
+        if (ChartDefinitionFault(s.ChartInfoList[i], s.Header.NoOfRVar, s.ProjStatus.CVarInUse).empty()) {
+            ++i;
+            continue;
+        }
+        dropped = true;
+        if (s.ChartInfoList.Count() > 1) {  // the last one stays, as the reset's
+            s.ChartInfoList.erase(s.ChartInfoList.begin() + i);
+            w.ChartWinCaption.erase(w.ChartWinCaption.begin() + i);
+        }
+        --w.NoOfChartWin;
+    }
+    if (!dropped) return;
+    w.NextChartWinIndex = w.NoOfChartWin;
+    s.ChartInfoListLen = s.ChartInfoList.UBound();
+}
+
 // Opening: the staging copy into the engine's variables of a program just
 // started, then what the re-created windows read.  Returns the bytes that
 // saving then writes.
@@ -186,8 +232,8 @@ std::string OpenAndSave(const QNPStagingRec& decoded) {
     SetVariableStartValues();
     PFile.Staging = decoded;
     for (ChartRec& c : PFile.Staging.ChartInfoList)
-        if (!c.ChartFileName.empty() && c.ChartFileName != "F" && !IsPlainChartFileName(c.ChartFileName))
-            c.ChartFileName = "F";
+        if (!ChartFileNameFault(c.ChartFileName).empty()) c.ChartFileName = "F";
+    DropChartsThatCannotBeShown(PFile.Staging);
     const std::string expected = EncodeStaging(PFile.Staging);
     QNPInfoToOptimization();
     ReadAsTheWindows();

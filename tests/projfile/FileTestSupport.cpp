@@ -248,6 +248,15 @@ void ProjectFileTest::UseFile(const std::string& path) {
     ASSERT_TRUE(SplitQNPFileNamePath());
 }
 
+void ProjectFileTest::MakeTheOpenProject() {
+    MakeDefinedTwoVariableProject();
+    Eng.BasicInfo.ProjTitle = "The open one";
+    UseFile(PathIn("open.qdp"));
+    Eng.ProjFileInfo.HasFile = 1;
+    Windows.Log.clear();
+    HostRec.Clear();
+}
+
 bool ProjectFileTest::SaveTo(const std::string& path) {
     UseFile(path);
     return SaveProjectFile();

@@ -103,6 +103,10 @@ protected:
     std::string PathIn(const std::string& name) const;
     // Sets FilePath and its parts to `path`.
     void UseFile(const std::string& path);
+    // Makes the defined two-variable project, titled "The open one", the
+    // open project of open.qdp, with nothing logged or reported yet: the
+    // project that a refused file must leave as it was.
+    void MakeTheOpenProject();
     bool SaveTo(const std::string& path);
     QTemporaryDir Dir;
     FileTestHost HostRec;

@@ -24,12 +24,7 @@ protected:
         MakeRichProject();
         EXPECT_TRUE(SaveTo(PathIn("good.qdp")));
         std::string bytes = ReadAll(QString::fromStdString(PathIn("good.qdp")));
-        MakeDefinedTwoVariableProject();
-        Eng.BasicInfo.ProjTitle = "The open one";
-        UseFile(PathIn("open.qdp"));
-        Eng.ProjFileInfo.HasFile = 1;
-        Windows.Log.clear();
-        HostRec.Clear();
+        MakeTheOpenProject();
         return bytes;
     }
 

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "MenuRunSupport.h"
 #include "OptimizeTestSupport.h"
 #include "ShellState.h"
 #include "frmMain.h"
@@ -27,29 +28,7 @@ struct ActiveCase {
     const char* Active;                     // the kind active at the save
 };
 
-class ReopenActiveWindow : public ::testing::TestWithParam<ActiveCase> {
-protected:
-    void SetUp() override {
-        QApplication::setQuitOnLastWindowClosed(false);
-        SetEngineHost(&host);
-        prevWindows = SetProjectFileWindows(&fileWindows);
-        SetVariableStartValues();
-        win.frmMainMDIForm_Load();
-        win.show();
-    }
-    void TearDown() override {
-        win.MdiArea()->closeAllSubWindows();
-        QApplication::processEvents();
-        SetProjectFileWindows(prevWindows);
-        SetVariableStartValues();
-        SetEngineHost(nullptr);
-    }
-    CommandRecordingHost host;
-    ShellFileWindows fileWindows;
-    ProjectFileWindows* prevWindows = nullptr;
-    ScriptedDialogs dialogs;
-    frmMain win;
-};
+class ReopenActiveWindow : public MenuRunFixture<::testing::TestWithParam<ActiveCase>> {};
 
 TEST_P(ReopenActiveWindow, SameWindowAndMenusAndTheNextSaveStoresTheSameBytes) {
     const ActiveCase& c = GetParam();

@@ -76,7 +76,7 @@ const std::vector<std::string> kSettingsAndAlgorithm = {
     "Response Variables",
     "\t\t\tYield\tPurity",
     "\t\t\t%\t%",
-    "\tInfluence weight:\t1\t2",
+    "\tInfluence weight:\t1\t0.5",
     "\tType:\t\t1\t3",
     "\tTarget value:\t-\t95",
     "\tLow limit:\t0\t90",

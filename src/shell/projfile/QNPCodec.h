@@ -2,6 +2,9 @@
 // Windows-1252 with a 16-bit length, fixed 32-character texts, lists with a
 // dimension count, element count and lower bound, and tagged values.
 //
+// What a file read and a project saved must keep beyond the bytes (the
+// domain of every field and the rules of a valid project) is QNPRules.h.
+//
 // Writing goes through one reused buffer that is handed on whenever it holds
 // a chunk (or kept whole in memory, for tests).  Reading takes the bytes
 // piece by piece from the file (or from memory) and never trusts them: every
@@ -218,33 +221,9 @@ inline constexpr size_t QNPMinChartRec = 20 + 2 + 2;
 inline constexpr size_t QNPMinCommentRec = 4 + 2;
 inline constexpr size_t QNPMinTrialRec = 80 + 3 * 2;
 
-// The rules of a valid project, which every file read and every state saved
-// must keep: every number finite; the phase flags; the counts of control
-// variables, slots, responses, comments, windows and trials against the
-// lists they count; the simplex dimension against the variables; the
-// decimals, the simplex method and the reevaluation setting as the project
-// dialog gives them; the indices of the fill variable, of the vertex to be
-// reevaluated, of the vertices' and the trials' rows, of the comments and of
-// the earlier evaluations of a reevaluation; every trial's lists against the
-// slots and responses; the proposed trial, a pending reevaluation trial and
-// the candidates as the next step takes them; how often a trial was
-// retained; the last trial number the next one follows; the chart files;
-// and the menu's Calculate New Trial against the phase.  Raises
-// QNPFormatError naming the first rule broken.
-void CheckStagedProject(const QNPStagingRec& s);
-// The same rules on the engine's variables as a save writes them, under the
-// header `header`: a save checks them before it writes anything.
-void CheckProjectToSave(const EngineState& e, const QNPHeaderRec& header);
-// The rules on what the chart code sets while a save is under way (the
-// chart files' names): a save checks them again once it has named them.
-void CheckChartFilesToSave(const EngineState& e);
-
-// The slot of Optimize > Calculate New Trial in the menu states.
-inline constexpr int32_t QNPCalculateNewTrialSlot = 24;
-
-// Reads items 1 to 16 into `out` and checks them with CheckStagedProject.
-// Bytes after item 16 are accepted and ignored.  Raises QNPFormatError on a
-// bad file; `out` is then unspecified.
+// Reads items 1 to 16 into `out` and checks them with CheckStagedProject
+// (QNPRules.h).  Bytes after item 16 are accepted and ignored.  Raises
+// QNPFormatError on a bad file; `out` is then unspecified.
 void DecodeProjectFile(const char* data, size_t size, QNPStagingRec& out);
 // The same through a reader (a file read piece by piece).
 void DecodeProjectFile(QNPReader& r, QNPStagingRec& out);

@@ -359,13 +359,6 @@ void ResetKillChartFileList() {
 
 }  // namespace
 
-bool IsPlainChartFileName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name)
-        if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
-    return !QFileInfo(QPath(name)).isAbsolute();
-}
-
 std::string ChartFilePath(const std::string& name) {
     if (!IsPlainChartFileName(name)) return {};
     return Eng.ProjFileInfo.FileDir + name;
@@ -569,7 +562,7 @@ bool OpenProjectFile() {
         std::vector<std::string> refused(staged.ChartInfoList.size());
         for (int32_t i = 0; i < staged.ChartInfoList.Count(); ++i) {
             ChartRec& c = staged.ChartInfoList[i];
-            if (c.ChartFileName.empty() || c.ChartFileName == "F" || IsPlainChartFileName(c.ChartFileName)) continue;
+            if (ChartFileNameFault(c.ChartFileName).empty()) continue;
             refused[static_cast<size_t>(i)] = c.ChartFileName;
             c.ChartFileName = "F";
         }

@@ -6,6 +6,7 @@
 
 #include "ProjectFileWindows.h"
 #include "QNPCodec.h"
+#include "QNPRules.h"
 #include "QxCheckedFile.h"
 
 namespace quendrix {
@@ -68,10 +69,8 @@ bool SplitQNPFileNamePath();
 // Deletes the chart files of removed charts (KillChartFileList) in FileDir.
 void KillChartFile();
 
-// A chart file name as a project file may hold it: a plain name of a file in
-// the project's folder (no folder part, not "." or "..", not absolute).
-bool IsPlainChartFileName(const std::string& name);
-// FileDir followed by `name`, or "" when `name` is not a plain name.
+// FileDir followed by `name`, or "" when `name` is not a plain name
+// (IsPlainChartFileName, QNPRules.h).
 std::string ChartFilePath(const std::string& name);
 
 // The road that every way of opening a file takes: FilePath := path, split,

@@ -1,0 +1,540 @@
+// The domain of every field the project file holds, field by field: a value
+// outside it refuses the file with one message that names the field and the
+// value (the open project and the disk unchanged), and the values at its
+// edges open without a word and save again as they were read.  A damaged
+// chart definition or chart file name does not refuse the file: open takes
+// it, the chart windows drop that chart with a message naming it
+// (tests/charts), and Save refuses it.
+#include <QFile>
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FileTestSupport.h"
+
+namespace quendrix::test {
+namespace {
+
+// The rich project (three slots, the middle one removed, a mixture of two,
+// two responses, the second a target value from -3 to 3, seven trials, a
+// pending reevaluation of vertex 1, two chart windows) as its file reads.
+class ProjectFileDomains : public ProjectFileTest {
+protected:
+    void SetUp() override {
+        ProjectFileTest::SetUp();
+        MakeRichProject();
+        ASSERT_TRUE(SaveTo(PathIn("rich.qdp")));
+        const std::string bytes = ReadAll(QString::fromStdString(PathIn("rich.qdp")));
+        ASSERT_NO_THROW(DecodeProjectFile(bytes.data(), bytes.size(), Rich));
+        MakeTheOpenProject();
+    }
+
+    // The file of the rich project with one field changed by `put`.
+    std::string FileWith(const std::function<void(QNPStagingRec&)>& put) const {
+        QNPStagingRec s = Rich;
+        put(s);
+        return EncodeStaging(s);
+    }
+
+    // Opening `bytes` gives one message that holds `says` and changes nothing.
+    void ExpectOneRefusal(const std::string& bytes, const std::string& says, const std::string& what) {
+        const StoredState before = TakeStoredState();
+        HostRec.Clear();
+        WriteAll(QString::fromStdString(PathIn("damaged.qdp")), bytes);
+        EXPECT_FALSE(OpenProjectFileAt(PathIn("damaged.qdp"))) << what;
+        ASSERT_EQ(HostRec.Codes, std::vector<int32_t>{5000}) << what;
+        EXPECT_NE(HostRec.Texts[0].find("it is damaged: " + says + ". The file was not opened."), std::string::npos)
+            << what << ": " << HostRec.Texts[0];
+        EXPECT_TRUE(HostRec.Errors.empty()) << what;
+        EXPECT_TRUE(Windows.Log.empty()) << what;
+        EXPECT_TRUE(TakeStoredState() == before) << what;
+    }
+
+    // Opening `bytes` says nothing, and a save writes them again.
+    void ExpectOpensAndSaves(const std::string& bytes, const std::string& what) {
+        HostRec.Clear();
+        WriteAll(QString::fromStdString(PathIn("edge.qdp")), bytes);
+        ASSERT_TRUE(OpenProjectFileAt(PathIn("edge.qdp")))
+            << what << ": " << (HostRec.Texts.empty() ? std::string() : HostRec.Texts[0]);
+        EXPECT_EQ(HostRec.Reports(), 0u) << what;
+        ASSERT_TRUE(SaveTo(PathIn("again.qdp"))) << what << ": " << HostRec.Texts.back();
+        EXPECT_EQ(ReadAll(QString::fromStdString(PathIn("again.qdp"))), bytes) << what;
+        Windows.Log.clear();
+    }
+
+    QNPStagingRec Rich;
+};
+
+// `says` with "#" replaced by the value as the program writes numbers.
+std::string Saying(const char* says, double v) {
+    std::string s = says;
+    if (const size_t at = s.find('#'); at != std::string::npos) s.replace(at, 1, NumToText(v, '.'));
+    return s;
+}
+
+// One field: how to put a value into it, the values outside its domain and
+// what the refusal says ("#" the value), and the values at the edges of its
+// domain, which open.
+struct NumberCase {
+    const char* Field;
+    std::function<void(QNPStagingRec&, double)> Put;
+    std::vector<double> Refused;
+    const char* Says;
+    std::vector<double> Opens;
+};
+
+const std::vector<NumberCase>& NumberCases() {
+    using S = QNPStagingRec;
+    auto i32 = [](double v) { return static_cast<int32_t>(v); };
+    auto i16 = [](double v) { return static_cast<int16_t>(v); };
+    static const std::vector<NumberCase> cases = {
+        // header
+        {"NoOfCVar",
+         [&](S& s, double v) { s.Header.NoOfCVar = i32(v); },
+         {-1, 10000001, INT_MAX},
+         "the number of control variables is #, outside 0 to 10000000",
+         {}},
+        {"SimplexDim",
+         [&](S& s, double v) { s.Header.SimplexDim = i32(v); },
+         {-1, INT_MIN},
+         "the simplex dimension is #, outside 0 to 10000000",
+         {}},
+        // phase flags and slots
+        {"ProjStatus.ProjDefined",
+         [&](S& s, double v) { s.ProjStatus.ProjDefined = i32(v); },
+         {2, -1},
+         "the mark that the project is defined is #, neither 1 nor 0",
+         {1}},
+        {"ProjStatus.FirstReflectionDone",
+         [&](S& s, double v) { s.ProjStatus.FirstReflectionDone = i32(v); },
+         {2, INT_MAX},
+         "the mark that the first move is made is #, neither 1 nor 0",
+         {1}},
+        {"ProjStatus.ReEvPending",
+         [&](S& s, double v) { s.ProjStatus.ReEvPending = i16(v); },
+         {1, -2, 32767},
+         "the mark of a pending reevaluation is #, neither 0 nor -1",
+         {-1}},
+        {"ProjStatus.ReEvIndex",
+         [&](S& s, double v) { s.ProjStatus.ReEvIndex = i32(v); },
+         {-2, 10000001, INT_MIN},
+         "the vertex to be reevaluated is #, outside -1 to 10000000",
+         {0, 1}},
+        {"ProjStatus.MixFillCVarIndex",
+         [&](S& s, double v) { s.ProjStatus.MixFillCVarIndex = i32(v); },
+         {-2, INT_MIN},
+         "the fill variable of the mixture is slot #, outside -1 to 10000000",
+         {2}},
+        {"ProjStatus.UserDefRestart",
+         [&](S& s, double v) { s.ProjStatus.UserDefRestart = i32(v); },
+         {2, -1},
+         "the mark of a restart from a trial of the user's own is #, neither 1 nor 0",
+         {0, 1}},
+        {"ProjStatus.CVarChangeActive",
+         [&](S& s, double v) { s.ProjStatus.CVarChangeActive = i16(v); },
+         {1, -32768},
+         "the mark that control variables are being added or removed is #, neither 0 nor -1",
+         {0, -1}},
+        {"ProjStatus.MixtureProject",
+         [&](S& s, double v) { s.ProjStatus.MixtureProject = i16(v); },
+         {3, 1, -2},
+         "the mark of a mixture project is #, neither 0 nor -1",
+         {-1}},
+        {"ProjStatus.NoOfCVarSlots",
+         [&](S& s, double v) { s.ProjStatus.NoOfCVarSlots = i32(v); },
+         {-1, INT_MAX},
+         "the number of control-variable slots is #, outside 0 to 10000000",
+         {3}},
+        {"ProjStatus.CVarInUse(1)",
+         [&](S& s, double v) { s.ProjStatus.CVarInUse[1] = i32(v); },
+         {2, -2, 65535},
+         "the mark of control-variable slot 1 is #, none of 1, 0 and -1",
+         {-1, 0}},
+        // the newest trial
+        {"CurrTrialInfo.Charted",
+         [&](S& s, double v) { s.CurrTrialInfo.Charted = i32(v); },
+         {2, -1},
+         "the mark that the newest trial is charted is #, neither 1 nor 0",
+         {0, 1}},
+        {"CurrTrialInfo.LastTrackNo",
+         [&](S& s, double v) { s.CurrTrialInfo.LastTrackNo = i32(v); },
+         {-1, INT_MIN},
+         "the newest trial row is #, outside 0 to 10000000",
+         {6}},
+        {"CurrTrialInfo.Evaluated",
+         [&](S& s, double v) { s.CurrTrialInfo.Evaluated = i32(v); },
+         {7},
+         "the mark that the newest trial has its responses is #, neither 1 nor 0",
+         {0, 1}},
+        {"CurrTrialInfo.NoTimesRetUpdate",
+         [&](S& s, double v) { s.CurrTrialInfo.NoTimesRetUpdate = i32(v); },
+         {2},
+         "the mark that the next step counts no retained moves is #, neither 1 nor 0",
+         {0, 1}},
+        {"CurrTrialInfo.RoundEvTrial",
+         [&](S& s, double v) { s.CurrTrialInfo.RoundEvTrial = i32(v); },
+         {-1},
+         "the mark that the proposed trial is rounded again is #, neither 1 nor 0",
+         {0, 1}},
+        {"CurrTrialInfo.EvTrialType",
+         [&](S& s, double v) { s.CurrTrialInfo.EvTrialType = i32(v); },
+         {4, -1, INT_MAX},
+         "the proposed trial is of type #, not a candidate of a step",
+         {0, 3}},
+        {"CurrTrialInfo.RespFlagged",
+         [&](S& s, double v) { s.CurrTrialInfo.RespFlagged = i32(v); },
+         {2},
+         "the mark that responses of the newest trial are flagged as implausible is #, neither 1 nor 0",
+         {0, 1}},
+        // control variables
+        {"CVarInfoList(2).StepSize",
+         [](S& s, double v) { s.CVarInfoList[2].StepSize = v; },
+         {-0.5, -2, -9.973E+22, -1E+300},
+         "the control variable in slot 2 has the step size #, below 0",
+         {0, -1, UndefinedValue, 1E+300}},
+        {"CVarInfoList(1).Decimals",
+         [&](S& s, double v) { s.CVarInfoList[1].Decimals = i32(v); },
+         {-1, 10},
+         "the control variable in slot 1 is rounded to # decimals, outside 0 to 9",
+         {0, 9}},
+        {"CVarInfoList(0).Mixture",
+         [&](S& s, double v) { s.CVarInfoList[0].Mixture = i32(v); },
+         {2, -1},
+         "the control variable in slot 0 has the mixture mark #, neither 1 nor 0",
+         {0, 1}},
+        {"CVarInfoList(1).MixFill",
+         [&](S& s, double v) { s.CVarInfoList[1].MixFill = i32(v); },
+         {2, -1},
+         "the control variable in slot 1 has the fill mark #, neither 1 nor 0",
+         {0}},
+        // responses (1: a target value from -3 to 3)
+        {"RVarInfoList(1).Influence",
+         [](S& s, double v) { s.RVarInfoList[1].Influence = v; },
+         {-0.01, -1, 1.5, 2, -9.973E+23},
+         "response 1 has the influence #, outside 0 to 1",
+         {0, 0.33, 1}},
+        {"RVarInfoList(1).Objective",
+         [&](S& s, double v) { s.RVarInfoList[1].Objective = i32(v); },
+         {2, 7, -1, INT_MAX},
+         "response 1 has the objective #, none of 0, 1 and 3",
+         {0, 1, 3}},
+        {"RVarInfoList(1).MFunction",
+         [](S& s, double v) { s.RVarInfoList[1].MFunction = v; },
+         {-1, -9.973E+23, 0.05, 1E-300, 10.5},
+         "response 1 has the shape #, neither 0 nor from 0.1 to 10",
+         {0, 0.1, 0.3, 3, 10}},
+        {"RVarInfoList(1).HighLimit",
+         [](S& s, double v) { s.RVarInfoList[1].HighLimit = v; },
+         {-3, -4},
+         "response 1 has the high limit #, not above its low limit -3",
+         {}},
+        {"RVarInfoList(1).TargetValue",
+         [](S& s, double v) { s.RVarInfoList[1].TargetValue = v; },
+         {3, -3, 5},
+         "response 1 has the target value #, not between its low limit -3 and its high limit 3",
+         {-2.9, 2.9}},
+        {"RVarInfoList(0).LowLimit (maximized from 0 to 100)",
+         [](S& s, double v) { s.RVarInfoList[0].LowLimit = v; },
+         {100, 1E+300},
+         "response 0 has the high limit 100, not above its low limit #",
+         {-1E+300, 99.999}},
+        // algorithm settings
+        {"AlgoInfo.FirstSimplexType",
+         [&](S& s, double v) { s.AlgoInfo.FirstSimplexType = i32(v); },
+         {INT_MAX, -1, 4},
+         "the first simplex type is #, none of 0, 1, 2 and 3",
+         {0, 1, 2, 3}},
+        {"AlgoInfo.SimplexMethod",
+         [&](S& s, double v) { s.AlgoInfo.SimplexMethod = i32(v); },
+         {3, -1},
+         "the simplex method is #, none of 0, 1 and 2",
+         {0, 1, 2}},
+        {"AlgoInfo.ReEvOn",
+         [&](S& s, double v) { s.AlgoInfo.ReEvOn = i32(v); },
+         {2, -1},
+         "the Reevaluate switch is #, neither 1 nor 0",
+         {0, 1}},
+        {"AlgoInfo.ReEvSetting",
+         [&](S& s, double v) { s.AlgoInfo.ReEvSetting = i32(v); },
+         {0, 2, 4},
+         "the reevaluation setting is #, neither 1 nor 3",
+         {1, 3}},
+        // window bookkeeping
+        {"MdiWinInfo.NextChartFileNo",
+         [&](S& s, double v) { s.MdiWinInfo.NextChartFileNo = i32(v); },
+         {-1, 2147483647, 10000001},
+         "the next chart file number is #, outside 0 to 10000000",
+         {0, 10000000}},
+        {"MdiWinInfo.NoOfCurrTrialWin",
+         [&](S& s, double v) { s.MdiWinInfo.NoOfCurrTrialWin = i32(v); },
+         {-1, INT_MIN},
+         "the number of current-trial windows is #, outside 0 to 10000000",
+         {0, 1}},
+        {"MdiWinInfo.DbaseWinCaptionNo",
+         [&](S& s, double v) { s.MdiWinInfo.DbaseWinCaptionNo = i32(v); },
+         {-1, INT_MAX},
+         "the caption number of the last database window is #, outside 0 to 10000000",
+         {0, 10000000}},
+        {"MdiWinInfo.ChartWinCaptionNo",
+         [&](S& s, double v) { s.MdiWinInfo.ChartWinCaptionNo = i32(v); },
+         {-1, INT_MAX},
+         "the caption number of the last chart window is #, outside 0 to 10000000",
+         {0, 10000000}},
+        {"MdiWinInfo.CurrTrialWinCaptionNo",
+         [&](S& s, double v) { s.MdiWinInfo.CurrTrialWinCaptionNo = i32(v); },
+         {-1, INT_MAX},
+         "the caption number of the last current-trial window is #, outside 0 to 10000000",
+         {0, 10000000}},
+        {"MdiWinInfo.NextDbaseWinIndex",
+         [&](S& s, double v) { s.MdiWinInfo.NextDbaseWinIndex = i32(v); },
+         {-1, INT_MAX},
+         "the next database window's slot is #, outside 0 to 10000000",
+         {0, 10000000}},
+        {"MdiWinInfo.NextChartWinIndex",
+         [&](S& s, double v) { s.MdiWinInfo.NextChartWinIndex = i32(v); },
+         {-1, INT_MAX},
+         "the next chart window's slot is #, outside 0 to 10000000",
+         {0, 10000000}},
+        {"MdiWinInfo.NextCurrTrialWinIndex",
+         [&](S& s, double v) { s.MdiWinInfo.NextCurrTrialWinIndex = i32(v); },
+         {-1, INT_MAX},
+         "the next current-trial window's slot is #, outside 0 to 10000000",
+         {0, 10000000}},
+        // comments and the reevaluation
+        {"NoOfComments",
+         [&](S& s, double v) { s.NoOfComments = i32(v); },
+         {-1, INT_MIN},
+         "the number of comments is #, outside 0 to 10000000",
+         {2}},
+        {"ReEvInfo.NoOfReEvFound",
+         [&](S& s, double v) { s.ReEvInfo.NoOfReEvFound = i32(v); },
+         {-2, INT_MIN},
+         "the number of earlier evaluations of the reevaluated trial is #, outside -1 to 10000000",
+         {-1, 0, 2}},
+        {"ReEvInfo.ReEvTrialsBack",
+         [&](S& s, double v) { s.ReEvInfo.ReEvTrialsBack = i32(v); },
+         {-2, 10000001, INT_MIN},
+         "the number of earlier evaluations chosen to average with is #, outside -1 to 10000000",
+         {-1, 0, 10000000}},
+        {"ReEvInfo.ReEvFoundTrackNo(1)",
+         [&](S& s, double v) { s.ReEvInfo.ReEvFoundTrackNo[1] = i32(v); },
+         {-1, INT_MAX},
+         "earlier evaluation 1 of the reevaluated trial names row #, outside 0 to 10000000",
+         {0, 6}},
+        // trials: every one's marks and indices, a shown one's type
+        {"MainDbaseList(3).Evaluated",
+         [&](S& s, double v) { s.MainDbaseList[3].Evaluated = i32(v); },
+         {2, -1},
+         "the mark that row 3 of the trial database has its responses is #, neither 1 nor 0",
+         {0, 1}},
+        {"MainDbaseList(3).InSimplex",
+         [&](S& s, double v) { s.MainDbaseList[3].InSimplex = i32(v); },
+         {-1},
+         "the mark that row 3 of the trial database is in the simplex is #, neither 1 nor 0",
+         {1}},
+        {"CurrSimList(1).Charted",
+         [&](S& s, double v) { s.CurrSimList[1].Charted = i32(v); },
+         {5},
+         "the mark that vertex 1 of the current simplex is charted is #, neither 1 nor 0",
+         {0, 1}},
+        {"MainDbaseList(4).Impossible",
+         [&](S& s, double v) { s.MainDbaseList[4].Impossible = i32(v); },
+         {2},
+         "the mark that row 4 of the trial database was impossible to perform is #, neither 1 nor 0",
+         {1}},
+        {"ETrial.TrackNo",
+         [&](S& s, double v) { s.ETrial.TrackNo = i32(v); },
+         {-2, 10000001, INT_MIN},
+         "the expansion candidate names row #, outside -1 to 10000000",
+         {-1, 10000000}},
+        {"CwTrial.CommentIndex",
+         [&](S& s, double v) { s.CwTrial.CommentIndex = i32(v); },
+         {-2, INT_MIN},
+         "the contraction candidate C- has comment #, outside -1 to 10000000",
+         {-1, 0, 10000000}},
+        {"MainDbaseList(2).TrialType",
+         [&](S& s, double v) { s.MainDbaseList[2].TrialType = i32(v); },
+         {5, -1},
+         "row 2 of the trial database is of type #, none of 0 to 4",
+         {0, 4}},
+        {"EvTrial.TrialType",
+         [&](S& s, double v) { s.EvTrial.TrialType = i32(v); },
+         {7},
+         "the proposed trial is of type #, none of 0 to 4",
+         {0, 4}},
+        {"MainDbaseList(3).CVarStatus(0)",
+         [&](S& s, double v) { s.MainDbaseList[3].CVarStatus[0] = i32(v); },
+         {65535, 2, -2},
+         "row 3 of the trial database marks slot 0 with #, none of 1, 0 and -1",
+         {0, -1, 1}},
+        {"ReEvTrial.CVarStatus(2)",
+         [&](S& s, double v) { s.ReEvTrial.CVarStatus[2] = i32(v); },
+         {65535},
+         "the reevaluation trial marks slot 2 with #, none of 1, 0 and -1",
+         {0}},
+    };
+    return cases;
+}
+
+TEST_F(ProjectFileDomains, AValueOutsideItsFieldsDomainRefusesTheFileAndEdgeValuesOpen) {
+    for (const NumberCase& c : NumberCases()) {
+        for (const double v : c.Refused)
+            ExpectOneRefusal(FileWith([&](QNPStagingRec& s) { c.Put(s, v); }), Saying(c.Says, v),
+                             std::string(c.Field) + " " + NumToText(v, '.'));
+        for (const double v : c.Opens)
+            ExpectOpensAndSaves(FileWith([&](QNPStagingRec& s) { c.Put(s, v); }),
+                                std::string(c.Field) + " " + NumToText(v, '.'));
+    }
+}
+
+// Texts: the names and the project's description as long as the boxes that
+// take them hold (32,767 characters, counted as characters, not bytes), the
+// last trial's number as long as a label.
+TEST_F(ProjectFileDomains, TextsLongerThanTheirBoxesRefuseTheFile) {
+    using S = QNPStagingRec;
+    struct TextCase {
+        const char* Field;
+        std::function<void(S&, const std::string&)> Put;
+        int32_t Most;
+        const char* Says;  // "#": the length
+    };
+    const TextCase cases[] = {
+        {"BasicInfo.ProjTitle", [](S& s, const std::string& t) { s.BasicInfo.ProjTitle = t; }, 32767,
+         "the project title has # characters, more than 32767"},
+        {"BasicInfo.ProjSupervisor", [](S& s, const std::string& t) { s.BasicInfo.ProjSupervisor = t; }, 32767,
+         "the project supervisor has # characters, more than 32767"},
+        {"CVarInfoList(2).Name", [](S& s, const std::string& t) { s.CVarInfoList[2].Name = t; }, 32767,
+         "the control variable in slot 2 has a name of # characters, more than 32767"},
+        {"RVarInfoList(0).Unit", [](S& s, const std::string& t) { s.RVarInfoList[0].Unit = t; }, 32767,
+         "response 0 has a unit of # characters, more than 32767"},
+        {"MdiWinInfo.ProjCaption", [](S& s, const std::string& t) { s.MdiWinInfo.ProjCaption = t; }, 32767,
+         "the caption title of the project's windows has # characters, more than 32767"},
+        {"ProjStatus.LastNumTrialNo",
+         [](S& s, const std::string& t) { s.ProjStatus.LastNumTrialNo = "6" + t.substr(1); }, 32,
+         "the number of the last trial has # characters, more than 32"},
+    };
+    for (const TextCase& c : cases) {
+        for (const int32_t n : {c.Most + 1, 65535}) {
+            const std::string text(static_cast<size_t>(n), ' ');
+            std::string says = c.Says;
+            says.replace(says.find('#'), 1, std::to_string(n));
+            ExpectOneRefusal(FileWith([&](S& s) { c.Put(s, text); }), says, c.Field);
+        }
+        ExpectOpensAndSaves(FileWith([&](S& s) { c.Put(s, std::string(static_cast<size_t>(c.Most), ' ')); }), c.Field);
+    }
+    // Characters, not bytes: 32,767 letters that take two bytes each in UTF-8 open.
+    std::string umlauts;
+    for (int i = 0; i < 32767; ++i) umlauts += "\xC3\xBC";
+    ExpectOpensAndSaves(FileWith([&](S& s) { s.BasicInfo.ProjTitle = umlauts; }), "a title of 32767 umlauts");
+}
+
+// A chart definition that cannot be shown, or a chart file name that names no
+// file in the project's folder: the file opens (the chart windows drop that
+// chart), the rule names what is wrong, and Save refuses such a definition.
+TEST_F(ProjectFileDomains, ADamagedChartOpensAndIsNamedAndSaveRefusesIt) {
+    using S = QNPStagingRec;
+    struct ChartCase {
+        const char* Field;
+        std::function<void(S&, int32_t)> Put;
+        std::vector<int32_t> Damaged;
+        int32_t Chart;
+        const char* Says;  // "#": the value
+        std::vector<int32_t> Shown;
+    };
+    // Chart 0: the current membership against the trial number; chart 1:
+    // response 1 (y) against the control variable in slot 2 (x).
+    const ChartCase cases[] = {
+        {"ChartInfoList(1).YIndex",
+         [](S& s, int32_t v) { s.ChartInfoList[1].YIndex = v; },
+         {2, -1, 50, 32767, INT_MIN},
+         1,
+         "its y column is response #, but the project has 2 responses",
+         {0, 1}},
+        {"ChartInfoList(1).XIndex",
+         [](S& s, int32_t v) { s.ChartInfoList[1].XIndex = v; },
+         {3, 1, -1, INT_MIN},
+         1,
+         "its x column is the control variable in slot #, which is no control variable in use",
+         {0, 2}},
+        {"ChartInfoList(1).YKind",
+         [](S& s, int32_t v) { s.ChartInfoList[1].YKind = v; },
+         {3, -1},
+         1,
+         "its y column is of kind #, none of 0, 1 and 2",
+         {1, 2}},
+        {"ChartInfoList(0).ChartType",
+         [](S& s, int32_t v) { s.ChartInfoList[0].ChartType = v; },
+         {4, -1},
+         0,
+         "its chart type is #, none of 0, 1, 2 and 3",
+         {0, 1, 3}},
+        // A line chart reads no x column: what it holds there stays.
+        {"ChartInfoList(0).XIndex", [](S& s, int32_t v) { s.ChartInfoList[0].XIndex = v; }, {}, 0, "", {99, -5}},
+        // The membership has no index to read.
+        {"ChartInfoList(0).YIndex", [](S& s, int32_t v) { s.ChartInfoList[0].YIndex = v; }, {}, 0, "", {0, 9}},
+    };
+    for (const ChartCase& c : cases) {
+        for (const int32_t v : c.Damaged) {
+            const std::string what = std::string(c.Field) + " " + std::to_string(v);
+            std::string says = c.Says;
+            says.replace(says.find('#'), 1, std::to_string(v));
+            HostRec.Clear();
+            WriteAll(QString::fromStdString(PathIn("chart.qdp")), FileWith([&](S& s) { c.Put(s, v); }));
+            ASSERT_TRUE(OpenProjectFileAt(PathIn("chart.qdp"))) << what;
+            EXPECT_EQ(HostRec.Reports(), 0u) << what;
+            EXPECT_EQ(ChartDefinitionFault(Eng.ChartInfoList[c.Chart], Eng.NoOfRVar, Eng.ProjStatus.CVarInUse), says)
+                << what;
+            EXPECT_FALSE(SaveTo(PathIn("chart.qdp"))) << what;
+            ASSERT_EQ(HostRec.Texts.size(), 1u) << what;
+            EXPECT_NE(HostRec.Texts[0].find("it is damaged: chart " + std::to_string(c.Chart) + ": " + says),
+                      std::string::npos)
+                << what << ": " << HostRec.Texts[0];
+        }
+        for (const int32_t v : c.Shown) {
+            const std::string what = std::string(c.Field) + " " + std::to_string(v);
+            ExpectOpensAndSaves(FileWith([&](S& s) { c.Put(s, v); }), what);
+            EXPECT_EQ(ChartDefinitionFault(Eng.ChartInfoList[c.Chart], Eng.NoOfRVar, Eng.ProjStatus.CVarInUse), "")
+                << what;
+        }
+    }
+
+    // Chart file names: a name longer than a file name can be counts as one
+    // whose save failed, and is named shortened.
+    for (const size_t length : {size_t{256}, size_t{65535}}) {
+        const std::string name(length, 'n');
+        HostRec.Clear();
+        WriteAll(QString::fromStdString(PathIn("names.qdp")),
+                 FileWith([&](S& s) { s.ChartInfoList[0].ChartFileName = name; }));
+        ASSERT_TRUE(OpenProjectFileAt(PathIn("names.qdp"))) << length;
+        EXPECT_EQ(HostRec.Reports(), 0u);
+        EXPECT_EQ(Eng.ChartInfoList[0].ChartFileName, "F");
+        ASSERT_EQ(PFile.RefusedChartFileNames.size(), 2u);
+        EXPECT_EQ(PFile.RefusedChartFileNames[0], name);
+        const std::string fault = ChartFileNameFault(name);
+        EXPECT_EQ(fault, "its chart file name \"" + std::string(60, 'n') + "...\" (" + std::to_string(length) +
+                             " characters) is longer than a file name can be (255 characters)");
+    }
+    const std::string longest(255, 'n');
+    EXPECT_EQ(ChartFileNameFault(longest), "");
+    EXPECT_TRUE(IsPlainChartFileName(longest));
+    EXPECT_FALSE(IsPlainChartFileName(longest + "n"));
+    EXPECT_EQ(ChartFileNameFault("../x.oc2"),
+              "its chart file name \"../x.oc2\" does not name a file in the project's folder");
+}
+
+// The values that the program's reset leaves (a closed project): the
+// algorithm settings unset (-1), no vertex to reevaluate, no fill variable,
+// no earlier evaluation looked up.
+TEST_F(ProjectFileDomains, TheResetsValuesOpen) {
+    ResetProgram();
+    ASSERT_EQ(Eng.AlgoInfo.FirstSimplexType, -1);
+    ASSERT_EQ(Eng.AlgoInfo.ReEvOn, -1);
+    ASSERT_EQ(Eng.ProjStatus.ReEvIndex, -1);
+    ASSERT_EQ(Eng.ProjStatus.MixFillCVarIndex, -1);
+    ASSERT_EQ(Eng.ReEvInfo.NoOfReEvFound, -1);
+    ExpectOpensAndSaves(SavedBytes(), "the reset's project");
+}
+
+}  // namespace
+}  // namespace quendrix::test
