@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -99,8 +100,9 @@ inline void NewProjectFromMenu(frmMain& win, const ScriptedDialogs& dialogs, con
         EXPECT_EQ(v.Name, rvars[j].Name.toStdString());
         EXPECT_EQ(NumToText(v.HighLimit), rvars[j].High.toStdString());
     }
-    if (firstSimplexOption >= 0)
+    if (firstSimplexOption >= 0) {
         EXPECT_EQ(Eng.AlgoInfo.FirstSimplexType, firstSimplexOption == 2 ? FirstSimUserDef : firstSimplexOption);
+    }
     EXPECT_EQ(GetMainStatusBarMessage(), "Please, initialize the optimization.");
 }
 
