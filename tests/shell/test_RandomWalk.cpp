@@ -468,6 +468,9 @@ private:
     // What the command under way showed and did, for the checks after it.
     std::vector<int32_t> shownCodes_;
     bool impossibleEntered_ = false;
+    // The text of message 908 when the last Initialize Optimization refused
+    // its first simplex for the rounding ("" otherwise).
+    std::string refusedFirstSimplex_;
 };
 
 // --- the program around the walk ---
@@ -528,6 +531,7 @@ void Walk::Command(const std::string& what, const std::function<void()>& command
     log_.push_back(what);
     shownCodes_.clear();
     impossibleEntered_ = false;
+    if (what == "Initialize Optimization") refusedFirstSimplex_.clear();
     running_ = true;
     QTimer::singleShot(0, [this] { Poll(); });
     command();
@@ -566,6 +570,7 @@ int32_t Walk::Answer(const MessageBoxRequest& box) {
     if (!log_.empty() && !fileCommand_) {
         shownCodes_.push_back(test::MessageCodeOf(box));
         Note("<" + std::to_string(shownCodes_.back()) + ">");
+        if (shownCodes_.back() == 908) refusedFirstSimplex_ = text;
     }
     if (text.rfind("An unanticipated error occured.", 0) == 0) {
         std::string t = text;
@@ -851,7 +856,9 @@ std::vector<Walk::Cmd> Walk::MenuCommands() {
     // step, little once they were done (they can be run again at once).
     c.push_back({"Initialize Optimization",
                  [this, w] {
-                     // the next step after a definition or a restart, else a new first simplex
+                     // the next step after a definition or a restart, else a new first simplex;
+                     // after a first simplex refused for its rounding, the settings come first
+                     if (!refusedFirstSimplex_.empty()) return 1.0;
                      return Enabled(w->mnuOptimizeEnterResponse) || Enabled(w->mnuOptimizeCalculateNewTrial) ? 0.3 : 20.0;
                  },
                  [this, w] { return Enabled(w->mnuOptimizeInitializeOptimization); },
@@ -885,7 +892,8 @@ std::vector<Walk::Cmd> Walk::MenuCommands() {
                  [this, w] { InsertComment(); }});
     c.push_back({"Settings > Project", [] { return 0.5; }, [this, w] { return Enabled(w->mnuOptimizeSettingsProject); },
                  [this, w] { w->mnuOptimizeSettingsProject_Click(); }});
-    c.push_back({"Settings > Control Variables", [] { return 0.5; }, [this, w] { return Enabled(w->mnuOptimizeSettingsControlVariables); },
+    c.push_back({"Settings > Control Variables", [this] { return refusedFirstSimplex_.empty() ? 0.5 : 15.0; },
+                 [this, w] { return Enabled(w->mnuOptimizeSettingsControlVariables); },
                  [this, w] { w->mnuOptimizeSettingsControlVariables_Click(); }});
     c.push_back({"Settings > Response Variables", [] { return 0.5; }, [this, w] { return Enabled(w->mnuOptimizeSettingsResponseVariables); },
                  [this, w] { w->mnuOptimizeSettingsResponseVariables_Click(); }});
@@ -1083,6 +1091,27 @@ void Walk::Define(frmDiaDefProj& d) {
 }
 
 void Walk::Redefine(frmDiaDefProj& d) {
+    if (!refusedFirstSimplex_.empty()) {
+        // As message 908 asks: the step sizes or decimals of the variables it names enlarged.
+        Note("enlarging what message 908 names");
+        d.SelectDefProjTab(2);
+        for (int r = 1; r < d.msgDefCont->Rows(); ++r) {
+            const QString name = d.msgDefCont->TextMatrix(r, 1).trimmed();
+            if (name.isEmpty() || refusedFirstSimplex_.find(name.toStdString()) == std::string::npos ||
+                d.DefContCellLocked(r, 3))
+                continue;
+            double step = 0, decimals = 0;
+            TextToNum(d.msgDefCont->TextMatrix(r, 3).toStdString(), step);
+            TextToNum(d.msgDefCont->TextMatrix(r, 5).toStdString(), decimals);
+            if (decimals < 9 && dice_.Chance(0.5))
+                TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 5, QString::number(decimals + 1));
+            else
+                TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 3, Typed(std::fabs(step) * 2 + 1));
+        }
+        refusedFirstSimplex_.clear();  // the next Initialize Optimization tries again
+        OkOrCancel(d.cmdDefProjOK, d.cmdDefProjCancel);
+        return;
+    }
     if (dice_.Chance(0.15)) {
         // OK without a change is always taken.
         Note("without a change");
