@@ -98,8 +98,7 @@ void SetVariableStartValues() {
         e.ChartInfoList.ReDim(0);
         e.ChartInfoList[0].SelCols = TaggedValue::ValueList({TaggedValue::Int16(-1)});
 
-        e.NoOfComments = 0;
-        e.CommentList.ReDim(0);
+        ClearCommentList();
 
         e.CurrSimList.ReDim(0);
         OneElementLists(e.CurrSimList[0]);
@@ -121,6 +120,11 @@ void SetVariableStartValues() {
         e.MainDbaseList.ReDim(0);
         OneElementLists(e.MainDbaseList[0]);
     });
+}
+
+void ClearCommentList() {
+    Eng.NoOfComments = 0;
+    Eng.CommentList.ReDim(0);
 }
 
 void SetProjectDefaultValues() {

@@ -311,6 +311,8 @@ extern EngineServices EngServices;
 void SetVariableStartValues();
 // Gives a new project its default definitions and settings.
 void SetProjectDefaultValues();
+// The comment list as after the reset: no comment, one blank entry.
+void ClearCommentList();
 // The settings of a newly added response: maximized, limits 0 and 100, target 50,
 // influence and shape 1 (Reserved is left as it is).
 void SetDefaultRVar(RVarRec& r);

@@ -20,6 +20,16 @@ void FreshRowLists(TrialRec& row, int32_t noOfSlots) {
     row.RVarVal.ReDim(Eng.NoOfRVar - 1);
 }
 
+// `trial` written into row r.  The comment list names the row, so the row
+// keeps its comment whatever trial it now holds, and the trial, a copy of
+// the row, carries the same comment index.
+void TrialToRow(int32_t r, TrialRec& trial) {
+    KeepRowForUndo(r);
+    TrialRec& row = Eng.MainDbaseList[r];
+    trial.CommentIndex = row.CommentIndex;
+    row = trial;
+}
+
 }  // namespace
 
 void TrialInfoToDbases(int32_t mode) {
@@ -28,6 +38,10 @@ void TrialInfoToDbases(int32_t mode) {
         case TiFirstSim:
             for (int32_t r = 0; r <= Eng.MainDbaseList.UBound(); ++r) KeepRowForUndo(r);
             Eng.MainDbaseList.ReDim(Eng.SimplexDim);
+            // The discarded trials take their comments with them.
+            ClearCommentList();
+            Eng.EvTrial.CommentIndex = -1;
+            Eng.ReEvTrial.CommentIndex = -1;
             FirstSimToDbase();
             break;  // no notice: the caller opens new windows, which load the store
         case TiFirstSimEvaluated:
@@ -67,6 +81,7 @@ void FirstSimToDbase() {
     Guard("FirstSimToDbase", [] {
         for (int32_t i = 0; i <= Eng.SimplexDim; ++i) {
             TrialRec& row = Eng.MainDbaseList[i];
+            row.CommentIndex = -1;
             row.CVarStatus.ReDim(Eng.NoOfCVar - 1);
             row.CVarVal.ReDim(Eng.NoOfCVar - 1);
             row.RVarVal.ReDim(Eng.NoOfRVar - 1);
@@ -93,34 +108,27 @@ void FirstSimEvaluatedToDbase(bool evaluated) {
 
 void CurrSimToDbase() {
     Guard("CurrSimToDbase", [] {
-        for (int32_t i = 0; i <= Eng.SimplexDim; ++i) {
-            KeepRowForUndo(i);
-            Eng.MainDbaseList[i] = Eng.CurrSimList[i];
-        }
+        for (int32_t i = 0; i <= Eng.SimplexDim; ++i) TrialToRow(i, Eng.CurrSimList[i]);
     });
 }
 
 void UpdateDbaseListLen() {
     Guard("UpdateDbaseListLen", [] {
         const int32_t last = Eng.CurrTrialInfo.LastTrackNo;
+        const int32_t rows = Eng.MainDbaseList.Count();
         for (int32_t r = last; r <= Eng.MainDbaseList.UBound(); ++r) KeepRowForUndo(r);
         Eng.MainDbaseList.ReDimPreserve(last);
+        for (int32_t r = rows; r <= last; ++r) Eng.MainDbaseList[r].CommentIndex = -1;  // a new row has none
         FreshRowLists(Eng.MainDbaseList[last], Eng.ProjStatus.NoOfCVarSlots);
     });
 }
 
 void CurrTrialToDbase() {
-    Guard("CurrTrialToDbase", [] {
-        KeepRowForUndo(Eng.CurrTrialInfo.LastTrackNo);
-        Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo] = Eng.EvTrial;
-    });
+    Guard("CurrTrialToDbase", [] { TrialToRow(Eng.CurrTrialInfo.LastTrackNo, Eng.EvTrial); });
 }
 
 void CurrReEvTrialToDbase() {
-    Guard("CurrReEvTrialToDbase", [] {
-        KeepRowForUndo(Eng.CurrTrialInfo.LastTrackNo);
-        Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo] = Eng.ReEvTrial;
-    });
+    Guard("CurrReEvTrialToDbase", [] { TrialToRow(Eng.CurrTrialInfo.LastTrackNo, Eng.ReEvTrial); });
 }
 
 void CurrTrialUseToDbase(int32_t outRow, int32_t inRow) {

@@ -174,6 +174,9 @@ void CheckRespReasonable() {
         Eng.RVarUnreasonable.ReDim(Eng.NoOfRVar - 1);
         const int32_t k = Eng.SimplexDim;
         const TrialRec& tested = Eng.ProjStatus.ReEvPending != 0 ? Eng.ReEvTrial : Eng.EvTrial;
+        // A trial just marked impossible has no measured values to doubt (the
+        // 0 stored for "--" is none); earlier ones still make up the bands.
+        if (tested.Impossible == 1) return;
         // Every band is computed before the first response is flagged, so that
         // a failure of the arithmetic flags and tells nothing.
         std::vector<int32_t> flagged;

@@ -253,20 +253,24 @@ void frmChangeCurrSimplex::UpdateCurrSim() {
     });
 }
 
+int32_t ChosenSimplexDegeneration(int32_t mode) {
+    const int32_t n = Sed.NoOfSimTrialsToSelect;
+    std::vector<int32_t> cvarSlots;
+    for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s)
+        if (Eng.ProjStatus.CVarInUse[s] == 1 && Eng.CVarInfoList[s].MixFill == 0) cvarSlots.push_back(s);
+    const int32_t m = n - 1;
+    if (static_cast<int32_t>(cvarSlots.size()) < m) RaiseError(ErrSubscript);
+    VertexMatrix M(n, m);
+    for (int32_t p = 0; p < n; ++p) {
+        const TrialRec& t = ChangeSimRowTrial(p, Eng.ChangeSimInfo.SelSimTrackNoList[p]);
+        for (int32_t j = 0; j < m; ++j) M(p, j) = t.CVarVal[cvarSlots[static_cast<size_t>(j)]];
+    }
+    return CheckSimDegeneration(M, mode);
+}
+
 void frmChangeCurrSimplex::CheckSelSimDeterminant() {
     Guard("CheckSelSimDeterminant", [&] {
-        const int32_t n = Sed.NoOfSimTrialsToSelect;
-        std::vector<int32_t> cvarSlots;
-        for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s)
-            if (Eng.ProjStatus.CVarInUse[s] == 1 && Eng.CVarInfoList[s].MixFill == 0) cvarSlots.push_back(s);
-        const int32_t m = n - 1;
-        if (static_cast<int32_t>(cvarSlots.size()) < m) RaiseError(ErrSubscript);
-        VertexMatrix M(n, m);
-        for (int32_t p = 0; p < n; ++p) {
-            const TrialRec& t = ChangeSimRowTrial(p, Eng.ChangeSimInfo.SelSimTrackNoList[p]);
-            for (int32_t j = 0; j < m; ++j) M(p, j) = t.CVarVal[cvarSlots[static_cast<size_t>(j)]];
-        }
-        const int32_t result = CheckSimDegeneration(M, 1);
+        const int32_t result = ChosenSimplexDegeneration(1);
         if (result == DegenClose) QuendrixMessage(5);
         if (result == Degenerated) QuendrixMessage(4);
     });

@@ -66,6 +66,11 @@ private:
 
 // The trial shown for vertex position p when the list holds row t.
 const TrialRec& ChangeSimRowTrial(int32_t p, int32_t t);
+// The degeneracy (DegenResult, CheckSimDegeneration in `mode`) of the simplex
+// that the chosen trials (ChangeSimInfo.SelSimTrackNoList) make over the
+// control variables in use other than a mixture's fill.  Raises "Subscript
+// out of range" when fewer such variables are in use than the trials need.
+int32_t ChosenSimplexDegeneration(int32_t mode);
 // A trial's label without blanks at either end.
 QString PlainTrialLabel(const TrialRec& t);
 

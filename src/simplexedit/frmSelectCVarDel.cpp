@@ -13,6 +13,7 @@
 #include "Twips.h"
 #include "frmChangeCurrSimplex.h"
 #include "modChartCols.h"
+#include "modDeterminant.h"
 #include "modFlexGridMisc.h"
 #include "modMdiWinMisc.h"
 #include "modMenuControl.h"
@@ -144,20 +145,35 @@ void frmSelectCVarDel::cmdCVarDelOK_Click() {
         for (size_t i = 0; i < ColSlot.size(); ++i) Eng.ProjStatus.CVarInUse[ColSlot[i]] = ColMarked[i] ? -1 : 1;
         ci.NewNoOfCVar = Eng.NoOfCVar - mlngNoSelected;
         hide();
-        {
-            frmChangeCurrSimplex change(parentWidget());
-            change.exec();
-        }
-        if (ci.Cancelled == -1) {
-            Eng.ProjStatus.CVarChangeActive = 0;
-            for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s)
-                Eng.ProjStatus.CVarInUse[s] = ci.CVarInUseBackup[s];
-            Unload();
-            return;
-        }
+        // Nothing is committed before the user has a simplex that can move in
+        // every remaining direction or chose to go on with it; No chooses the
+        // trials again.
+        do {
+            {
+                frmChangeCurrSimplex change(parentWidget());
+                change.exec();
+            }
+            if (ci.Cancelled == -1) {
+                Eng.ProjStatus.CVarChangeActive = 0;
+                for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s)
+                    Eng.ProjStatus.CVarInUse[s] = ci.CVarInUseBackup[s];
+                Unload();
+                return;
+            }
+        } while (CheckReducedSimDet() != 1);
         CommitRemoval();
         Unload();
     });
+}
+
+int32_t frmSelectCVarDel::CheckReducedSimDet() {
+    int32_t result = 1;
+    Guard("CheckReducedSimDet", [&] {
+        const int32_t degeneration = ChosenSimplexDegeneration(0);
+        if (degeneration == DegenClose || degeneration == Degenerated)
+            result = QuendrixMessage(degeneration == DegenClose ? 501 : 500) == AnswerYes ? 1 : 0;
+    });
+    return result;
 }
 
 void frmSelectCVarDel::CommitRemoval() {

@@ -1,7 +1,8 @@
 // The Remove sequence: the user marks the control variables to take out of
 // the optimization (mixture variables are not offered), then chooses the
 // trials of the smaller simplex in the Change Simplex to Use dialog; OK there
-// commits the removal and restarts the optimization.
+// commits the removal and restarts the optimization, once the smaller
+// simplex is sound or the user chose to go on with it.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -44,6 +45,10 @@ protected:
 private:
     void BuildControls();
     void DrawMark(int32_t col);
+    // The simplex the chosen trials make without the marked variables, tested
+    // as the Add sequence tests its extended one: 1 goes on (a sound simplex,
+    // or Yes to message 501 or 500), 0 stops.
+    int32_t CheckReducedSimDet();
     void CommitRemoval();
 };
 

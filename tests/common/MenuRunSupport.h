@@ -51,13 +51,9 @@ protected:
     frmMain win;
 };
 
-// Optimize > Initialize Optimization of the defined project, then Enter
-// Response with the first simplex's responses `y` (one response each).
-inline void InitializeAndMeasure(frmMain& win, const std::vector<double>& y) {
-    Eng.MCStatus = MCStatusRec();
-    SetMCStatus(MCProjectDefined, 0);
-    win.mnuOptimizeInitializeOptimization->trigger();
-    ASSERT_EQ(Eng.ProjStatus.FirstSimInitialized, 1);
+// Optimize > Enter Response with the first simplex's responses `y` (one
+// response each).
+inline void MeasureFirstSimplex(frmMain& win, const std::vector<double>& y) {
     const DialogEnd first = WithDialog<frmDiaFirstVert>(
         [&](frmDiaFirstVert& d) {
             for (size_t i = 0; i < y.size(); ++i)
@@ -67,6 +63,16 @@ inline void InitializeAndMeasure(frmMain& win, const std::vector<double>& y) {
         [&] { win.mnuOptimizeEnterResponse->trigger(); });
     ASSERT_EQ(first, DialogEnd::Closed);
     ASSERT_EQ(Eng.ProjStatus.FirstSimEvaluated, 1);
+}
+
+// Optimize > Initialize Optimization of the defined project, then the first
+// simplex measured.
+inline void InitializeAndMeasure(frmMain& win, const std::vector<double>& y) {
+    Eng.MCStatus = MCStatusRec();
+    SetMCStatus(MCProjectDefined, 0);
+    win.mnuOptimizeInitializeOptimization->trigger();
+    ASSERT_EQ(Eng.ProjStatus.FirstSimInitialized, 1);
+    MeasureFirstSimplex(win, y);
 }
 
 // Optimize > Enter Response: the response `y` typed, or Impossible pressed.

@@ -110,6 +110,38 @@ TEST_F(ResponseTest, TrialWithoutARowIsFlaggedWithoutColouring) {
     EXPECT_EQ(Eng.RVarUnreasonable[0], 1);
 }
 
+// A trial just marked impossible has no measured values: the 0 stored for
+// its "--" is not tested (no flag, no cell colour, no message), also as a
+// reevaluation trial.  An earlier impossible trial keeps its part in the
+// band with the 0 stored for it.
+TEST_F(ResponseTest, AnImpossibleTrialIsNotTestedButEarlierOnesMakeUpTheBand) {
+    for (const bool reEvaluation : {false, true}) {
+        SCOPED_TRACE(reEvaluation ? "reevaluation trial" : "proposed trial");
+        TrialRec& tested = reEvaluation ? Eng.ReEvTrial : Eng.EvTrial;
+        Eng.ProjStatus.ReEvPending = reEvaluation ? -1 : 0;
+        tested = WithResp({0.0, 0.0}, -1.0);
+        tested.TrackNo = 3;
+        tested.Impossible = 1;
+        Eng.MainDbaseList[3] = tested;
+        host.Clear();
+        CheckRespReasonable();
+        EXPECT_TRUE(host.Log.empty()) << host.Log.front();
+        EXPECT_EQ(Eng.RVarUnreasonable, (DynList<int32_t>{0, 0}));
+        EXPECT_EQ(Eng.RespUnreasonableMsgShown, 0);
+        EXPECT_EQ(Eng.CurrTrialInfo.RespFlagged, 0);
+    }
+    Eng.ProjStatus.ReEvPending = 0;
+    Eng.EvTrial = WithResp({30.0, 7.0});
+    Eng.EvTrial.TrackNo = 3;
+    CheckRespReasonable();  // band 5 .. 17
+    EXPECT_EQ(Eng.RVarUnreasonable, (DynList<int32_t>{1, 0}));
+    Eng.MainDbaseList[2] = Eng.CurrSimList[2] = WithResp({0.0, 0.0}, -1.0);
+    Eng.MainDbaseList[2].Impossible = Eng.CurrSimList[2].Impossible = 1;
+    CheckRespReasonable();  // lows of 0: band -28.7 .. 43.3
+    EXPECT_EQ(Eng.RVarUnreasonable, (DynList<int32_t>{0, 0}));
+    EXPECT_TRUE(host.Errors.empty());
+}
+
 TEST_F(ResponseTest, AllEarlierValuesEqualOnlyTheCentrePasses) {
     for (int i = 0; i < 3; ++i) Eng.MainDbaseList[i].RVarVal[0] = Eng.CurrSimList[i].RVarVal[0] = 4.0;
     Eng.EvTrial.RVarVal = DynList<double>{4.0, 7.0};

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CommentInvariant.h"
 #include "RecordingHost.h"
 #include "SimplexTestSupport.h"
 
@@ -23,6 +24,21 @@ protected:
         Eng.EvTrial = MakeVertex({11, 8}, 0, 3);
         Eng.CurrTrialInfo.LastTrackNo = 3;
         if (store) TrialInfoToDbases(TiNewTrial);
+    }
+    // Comments as the comment dialog leaves them: comment i on row rows[i],
+    // the proposed trials following their rows.
+    static void Commented(const std::vector<int32_t>& rows) {
+        const auto n = static_cast<int32_t>(rows.size());
+        Eng.CommentList.ReDim(std::max(n, 1) - 1);
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t r = rows[static_cast<size_t>(i)];
+            Eng.CommentList[i] = CommentRec{r, "note " + std::to_string(i)};
+            Eng.MainDbaseList[r].CommentIndex = i;
+            for (TrialRec* t : {&Eng.EvTrial, &Eng.ReEvTrial})
+                if (t->TrackNo == r) t->CommentIndex = i;
+        }
+        Eng.NoOfComments = n;
+        ASSERT_EQ(CommentListFault(), "");
     }
     std::vector<std::string> Writers() const {
         std::vector<std::string> w;
@@ -92,6 +108,95 @@ TEST_F(TrialStore, StoreStepsOfTheModes) {
     TrialInfoToDbases(7);
     EXPECT_EQ(Eng.MainDbaseList, before);
     EXPECT_TRUE(host.Errors.empty());
+}
+
+// A new first simplex rebuilds the store from scratch: the comments of the
+// trials it discards go with them, whether the new store is shorter (a
+// comment on a row that is no more) or as long (a comment that would land on
+// the new trial in its row); the list is as after a reset.
+TEST_F(TrialStore, ANewFirstSimplexTakesTheCommentsOfTheDiscardedTrials) {
+    struct Case {
+        int32_t vertices;  // of the new first simplex
+        std::vector<int32_t> commented;
+    };
+    const Case cases[] = {{3, {3}}, {4, {3}}, {3, {1, 3, 0}}, {4, {2}}, {3, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.commented) + " under a new simplex of " + std::to_string(c.vertices));
+        Stored();  // rows 0 to 3, the proposed trial in row 3
+        Eng.ReEvTrial = Eng.MainDbaseList[1];
+        Commented(c.commented);
+        std::vector<TrialRec> fresh;
+        for (int32_t i = 0; i < c.vertices; ++i) {
+            fresh.push_back(MakeVertex({20.0 + i, 30.0 - i}, 0, i));
+            fresh.back().Evaluated = 0;
+        }
+        Eng.CurrSimList.assign(fresh.begin(), fresh.end());
+        Eng.SimplexDim = c.vertices - 1;
+        Eng.CurrTrialInfo.LastTrackNo = Eng.SimplexDim;
+        TrialInfoToDbases(TiFirstSim);
+        ASSERT_EQ(Eng.MainDbaseList.Count(), c.vertices);
+        EXPECT_EQ(Eng.NoOfComments, 0);
+        EXPECT_EQ(Eng.CommentList, (DynList<CommentRec>{CommentRec{}}));
+        for (const TrialRec& row : Eng.MainDbaseList) EXPECT_EQ(row.CommentIndex, -1);
+        EXPECT_EQ(Eng.EvTrial.CommentIndex, -1);
+        EXPECT_EQ(Eng.ReEvTrial.CommentIndex, -1);
+        EXPECT_EQ(CommentListFault(), "");
+        EXPECT_TRUE(host.Errors.empty());
+    }
+}
+
+// A row written again keeps its comment, whatever trial is written into it,
+// and that trial then carries the row's comment: the first simplex's
+// responses (a copy of each vertex), a restart that proposes its trial in
+// the row of an unevaluated one, the proposed trial's settings and
+// responses, and a reevaluation trial's responses.  A new row has none,
+// whatever the trial written into it carried before.
+TEST_F(TrialStore, ARowWrittenAgainKeepsItsComment) {
+    struct Case {
+        const char* what;
+        int32_t mode;
+        int32_t row;
+    };
+    const Case cases[] = {{"first simplex responses", TiFirstSimEvaluated, 1},
+                          {"restart into the unevaluated row", TiNewTrial, 3},
+                          {"settings of the proposed trial", TiTrialCVarChanged, 3},
+                          {"responses of the proposed trial", TiTrialEvaluated, 3},
+                          {"responses of the reevaluation trial", TiReEvTrialEvaluated, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stored();
+        Eng.ProjStatus.FirstReflectionDone = 1;
+        Commented({2, c.row});
+        // The trial written carries no comment: a vertex of the first
+        // simplex, or a trial the engine has just made.
+        TrialRec& written = c.mode == TiFirstSimEvaluated    ? Eng.CurrSimList[c.row]
+                            : c.mode == TiReEvTrialEvaluated ? Eng.ReEvTrial
+                                                             : Eng.EvTrial;
+        if (c.mode == TiReEvTrialEvaluated) {
+            Eng.ReEvTrial = Eng.EvTrial;
+            Eng.ProjStatus.ReEvPending = -1;
+        }
+        written.CommentIndex = -1;
+        written.RVarVal[0] = 77;
+        TrialInfoToDbases(c.mode);
+        EXPECT_EQ(Eng.MainDbaseList[c.row].RVarVal[0], 77);
+        EXPECT_EQ(Eng.MainDbaseList[c.row].CommentIndex, 1);
+        EXPECT_EQ(written.CommentIndex, 1);
+        EXPECT_EQ(Eng.MainDbaseList[2].CommentIndex, 0);
+        EXPECT_EQ(CommentListFault(), "");
+        EXPECT_TRUE(host.Errors.empty());
+    }
+    // A new row: the proposed trial's stale index does not come along.
+    Stored();
+    Commented({3});
+    Eng.EvTrial = MakeVertex({13, 9}, 0, 4);
+    Eng.EvTrial.CommentIndex = 0;
+    Eng.CurrTrialInfo.LastTrackNo = 4;
+    TrialInfoToDbases(TiNewTrial);
+    ASSERT_EQ(Eng.MainDbaseList.Count(), 5);
+    EXPECT_EQ(Eng.MainDbaseList[4].CommentIndex, -1);
+    EXPECT_EQ(Eng.EvTrial.CommentIndex, -1);
+    EXPECT_EQ(CommentListFault(), "");
 }
 
 TEST_F(TrialStore, AFailedStoreStepIsReportedAndTheWindowsStillHearOfIt) {

@@ -1,14 +1,23 @@
 // A random walk through the program's own commands, through the main window's
 // handlers and the real dialogs, with the project saved and opened again
 // after every command.  A seeded generator defines a project (mixture or not,
-// 2 to 4 control variables, 1 to 3 responses) through the project dialog and
-// then picks among the commands that are enabled: Initialize Optimization,
-// Calculate New Trial, Enter Response (values and impossible trials), Change
-// Current Simplex, Add and Remove Control Variable, Edit Database, comments,
-// a redefinition through the project dialog, a new first simplex, charts and
-// the child windows.  Message boxes are answered at random among their
-// buttons.  After each command it checks:
+// 2 to 4 control variables, 1 to 3 responses, now and then settings and
+// limits of extreme magnitudes, from 1E-07 to 1E+95, typed digit by digit)
+// through the project dialog and then picks among the commands that are
+// enabled: Initialize Optimization, Calculate New Trial, Enter Response
+// (values and impossible trials), Change Current Simplex, Add and Remove
+// Control Variable, Edit Database, comments (often on the newest trials), a
+// redefinition through the project dialog (the numbers of variables
+// included), a new first simplex, charts and the child windows.  Message
+// boxes are answered at random among their buttons.  After each command it
+// checks:
 //   - no unanticipated-error report was shown;
+//   - every comment belongs to a row that points back at it, and no other
+//     row has one (the proposed trial carries its row's);
+//   - a trial marked impossible brought no plausibility message (9);
+//   - an Add or Remove sequence that changed the number of control variables
+//     without asking about the simplex (messages 500, 501) left a simplex
+//     that is not degenerated nor close to it;
 //   - File > Save (Save As the first time) writes the project without a word;
 //   - File > Open of that file gives back the state before: every stored
 //     variable, the child windows, the active one and the menu states;
@@ -62,11 +71,13 @@
 #include <vector>
 
 #include "ChartsEntry.h"
+#include "CommentInvariant.h"
 #include "DbaseWinEntry.h"
 #include "EngineState.h"
 #include "GuiTestSupport.h"
 #include "QxCharFilter.h"
 #include "QxFlexGrid.h"
+#include "QxRandom.h"
 #include "QxText.h"
 #include "QxTextBox.h"
 #include "ShellHost.h"
@@ -87,18 +98,19 @@
 #include "frmMain.h"
 #include "frmSelectCVarDel.h"
 #include "frmSelectTrial.h"
+#include "mdiCurrTrial.h"
 #include "mdiDbase.h"
-#include "modFlexGridMisc.h"
-#include "modMenuControl.h"
-#include "modMessage.h"
-#include "modProjectFile.h"
-#include "modProjectLife.h"
 #include "modCalcResp.h"
 #include "modCalcStartSim.h"
 #include "modChartCols.h"
+#include "modDeterminant.h"
+#include "modFlexGridMisc.h"
+#include "modMenuControl.h"
+#include "modMessage.h"
 #include "modPrint.h"
-#include "mdiCurrTrial.h"
-#include "QxRandom.h"
+#include "modProjectFile.h"
+#include "modProjectLife.h"
+#include "modRounding.h"
 
 using namespace quendrix;
 
@@ -177,11 +189,29 @@ private:
     std::mt19937_64 gen_;
 };
 
-// A number as the user types it: a few significant digits.
+// A number as the user types it: five significant digits, written out in
+// full (the keys of a number cell take no exponent), with the system's
+// decimal separator.
 QString Typed(double v) {
-    if (v == 0) return QStringLiteral("0");
-    const double scale = std::pow(10.0, 4 - std::floor(std::log10(std::fabs(v))));
-    return QString::fromStdString(NumToText(std::round(v * scale) / scale));
+    if (v == 0 || !std::isfinite(v)) return QStringLiteral("0");
+    int e = static_cast<int>(std::floor(std::log10(std::fabs(v)))) - 4;  // the last digit's power of ten
+    long long m = std::llround(std::fabs(v) / std::pow(10.0, e));
+    if (m >= 100000) {
+        m /= 10;
+        ++e;
+    }
+    QString digits = QString::number(m);
+    if (e >= 0) {
+        digits += QString(e, QLatin1Char('0'));
+    } else {
+        const qsizetype point = digits.size() + e;  // digits before the separator
+        if (point <= 0) digits = QString(1 - point, QLatin1Char('0')) + digits;
+        const qsizetype at = std::max<qsizetype>(point, 1);
+        QString whole = digits.left(at), frac = digits.mid(at);
+        while (frac.endsWith(QLatin1Char('0'))) frac.chop(1);
+        digits = frac.isEmpty() ? whole : whole + QString::fromStdString(DecimalSeparator()) + frac;
+    }
+    return v < 0 ? QStringLiteral("-") + digits : digits;
 }
 
 // Replaces a line edit's text as the user does.
@@ -377,6 +407,10 @@ private:
     void ActivateWindow();
     void CloseWindow();
     void ClickAWindow();
+    // The checks of the rules a command must leave intact ("" when they hold).
+    std::string BrokenRule(int32_t noOfCVarBefore) const;
+    // A control variable's settings as File > New or a redefinition types them.
+    void TypeControlVariable(frmDiaDefProj& d, int row, bool mix, double ref, double step);
 
     // --- the user's part in each dialog ---
     void Define(frmDiaDefProj& d);
@@ -427,8 +461,16 @@ private:
     std::set<QWidget*> playing_;
     // The measured process: an optimum and a width per control-variable slot.
     std::vector<double> optimum_, width_;
-    // Project shape chosen at the start.
+    // Project shape chosen at the start: the numbers of variables, and the
+    // magnitudes of the settings (other than a mixture's) and of the limits.
     int nCVar_ = 2, nRVar_ = 1, nMix_ = 0;
+    double cScale_ = 1, rScale_ = 1;
+    // What the command under way showed and did, for the checks after it.
+    std::vector<int32_t> shownCodes_;
+    bool impossibleEntered_ = false;
+    // The text of message 908 when the last Initialize Optimization refused
+    // its first simplex for the rounding ("" otherwise).
+    std::string refusedFirstSimplex_;
 };
 
 // --- the program around the walk ---
@@ -487,6 +529,9 @@ void Walk::Stop() {
 
 void Walk::Command(const std::string& what, const std::function<void()>& command) {
     log_.push_back(what);
+    shownCodes_.clear();
+    impossibleEntered_ = false;
+    if (what == "Initialize Optimization") refusedFirstSimplex_.clear();
     running_ = true;
     QTimer::singleShot(0, [this] { Poll(); });
     command();
@@ -522,7 +567,11 @@ void Walk::Poll() {
 
 int32_t Walk::Answer(const MessageBoxRequest& box) {
     const std::string text = box.Text;
-    if (!log_.empty() && !fileCommand_) Note("<" + std::to_string(test::MessageCodeOf(box)) + ">");
+    if (!log_.empty() && !fileCommand_) {
+        shownCodes_.push_back(test::MessageCodeOf(box));
+        Note("<" + std::to_string(shownCodes_.back()) + ">");
+        if (shownCodes_.back() == 908) refusedFirstSimplex_ = text;
+    }
     if (text.rfind("An unanticipated error occured.", 0) == 0) {
         std::string t = text;
         for (auto& c : t)
@@ -692,6 +741,35 @@ void Walk::SaveOpenCheck() {
     ++checks_;
 }
 
+std::string Walk::BrokenRule(int32_t noOfCVarBefore) const {
+    if (const std::string c = test::CommentListFault(); !c.empty()) return "comments: " + c;
+    // Boxes 100 and 101 read as 500 and 501 do.
+    auto shown = [&](std::initializer_list<int32_t> codes) {
+        for (int32_t c : shownCodes_)
+            if (std::find(codes.begin(), codes.end(), c) != codes.end()) return true;
+        return false;
+    };
+    if (impossibleEntered_ && shown({9})) return "a plausibility message for a trial marked impossible";
+    if (Eng.NoOfCVar != noOfCVarBefore && Eng.ProjStatus.FirstSimEvaluated == 1 && !shown({500, 501, 100, 101})) {
+        // The simplex the sequence left, over the variables in use other than a mixture's fill.
+        std::vector<int32_t> moving;
+        for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s)
+            if (Eng.ProjStatus.CVarInUse[s] == 1 && Eng.CVarInfoList[s].MixFill == 0) moving.push_back(s);
+        const auto cols = static_cast<int32_t>(moving.size());
+        if (cols != Eng.SimplexDim || Eng.CurrSimList.Count() != cols + 1)
+            return "the simplex has " + std::to_string(Eng.CurrSimList.Count()) + " vertices for " +
+                   std::to_string(cols) + " moving variables";
+        VertexMatrix M(cols + 1, cols);
+        for (int32_t v = 0; v <= cols; ++v)
+            for (int32_t j = 0; j < cols; ++j) M(v, j) = Eng.CurrSimList[v].CVarVal[moving[static_cast<size_t>(j)]];
+        const int32_t d = CheckSimDegeneration(M, 0);
+        if (d != DegenSound)
+            return std::string("the number of control variables changed to a simplex ") +
+                   (d == Degenerated ? "degenerated" : "close to degenerating") + " without a word";
+    }
+    return {};
+}
+
 // --- values ---
 
 std::vector<double> Walk::SettingsOf(const TrialRec& t) const {
@@ -778,7 +856,9 @@ std::vector<Walk::Cmd> Walk::MenuCommands() {
     // step, little once they were done (they can be run again at once).
     c.push_back({"Initialize Optimization",
                  [this, w] {
-                     // the next step after a definition or a restart, else a new first simplex
+                     // the next step after a definition or a restart, else a new first simplex;
+                     // after a first simplex refused for its rounding, the settings come first
+                     if (!refusedFirstSimplex_.empty()) return 1.0;
                      return Enabled(w->mnuOptimizeEnterResponse) || Enabled(w->mnuOptimizeCalculateNewTrial) ? 0.3 : 20.0;
                  },
                  [this, w] { return Enabled(w->mnuOptimizeInitializeOptimization); },
@@ -812,7 +892,8 @@ std::vector<Walk::Cmd> Walk::MenuCommands() {
                  [this, w] { InsertComment(); }});
     c.push_back({"Settings > Project", [] { return 0.5; }, [this, w] { return Enabled(w->mnuOptimizeSettingsProject); },
                  [this, w] { w->mnuOptimizeSettingsProject_Click(); }});
-    c.push_back({"Settings > Control Variables", [] { return 0.5; }, [this, w] { return Enabled(w->mnuOptimizeSettingsControlVariables); },
+    c.push_back({"Settings > Control Variables", [this] { return refusedFirstSimplex_.empty() ? 0.5 : 15.0; },
+                 [this, w] { return Enabled(w->mnuOptimizeSettingsControlVariables); },
                  [this, w] { w->mnuOptimizeSettingsControlVariables_Click(); }});
     c.push_back({"Settings > Response Variables", [] { return 0.5; }, [this, w] { return Enabled(w->mnuOptimizeSettingsResponseVariables); },
                  [this, w] { w->mnuOptimizeSettingsResponseVariables_Click(); }});
@@ -867,7 +948,11 @@ void Walk::InsertComment() {
     if (!db) return;
     QxFlexGrid& g = *db->msgDbase;
     if (g.Rows() <= g.FixedRows()) return;
-    g.SetCurrentCell(g.FixedRows() + dice_.Below(g.Rows() - g.FixedRows()), 1 + dice_.Below(std::max(1, g.Cols() - 1)));
+    // Often one of the newest trials: the rows that a new first simplex or a
+    // restart writes again.
+    const int rows = g.Rows() - g.FixedRows();
+    const int back = dice_.Chance(0.5) ? dice_.Below(std::min(rows, 2)) : dice_.Below(rows);
+    g.SetCurrentCell(g.Rows() - 1 - back, 1 + dice_.Below(std::max(1, g.Cols() - 1)));
     log_.back() += " on row " + std::to_string(g.Row());
     if (Enabled(w.mnuEditInsertComment)) w.mnuEditInsertComment_Click();
 }
@@ -906,12 +991,34 @@ void Walk::NewProject() {
     nCVar_ = 2 + dice_.Below(3);
     nRVar_ = 1 + dice_.Below(3);
     nMix_ = dice_.Chance(0.35) ? 2 + dice_.Below(nCVar_ - 1) : 0;
+    // Now and then magnitudes far from the everyday, up to near the number limit.
+    const std::vector<double> powers = {-7, -5, -3, 4, 8, 15, 40, 95};
+    cScale_ = dice_.Chance(0.25) ? std::pow(10.0, dice_.Pick(powers)) : 1;
+    rScale_ = dice_.Chance(0.25) ? std::pow(10.0, dice_.Pick(powers)) : 1;
     Command("File > New (" + std::to_string(nCVar_) + " control variables, " + std::to_string(nMix_) +
-                " of them mixture, " + std::to_string(nRVar_) + " responses)",
+                " of them mixture, " + std::to_string(nRVar_) + " responses; settings " + NumToText(cScale_) +
+                ", limits " + NumToText(rScale_) + ")",
             [&] { win_->mnuFileNew_Click(); });
 }
 
 // --- the user's part in the dialogs ---
+
+void Walk::TypeControlVariable(frmDiaDefProj& d, int r, bool mix, double ref, double step) {
+    if (static_cast<size_t>(r) > optimum_.size()) {
+        optimum_.resize(static_cast<size_t>(r), 0);
+        width_.resize(static_cast<size_t>(r), 1);
+    }
+    optimum_[static_cast<size_t>(r - 1)] = ref + dice_.Between(-5, 5) * step;
+    width_[static_cast<size_t>(r - 1)] = step * dice_.Between(3, 12);
+    // Decimals that keep a step of a small magnitude (at most the 9 the dialog takes).
+    const int least = cScale_ < 1 && !mix ? std::clamp(1 - static_cast<int>(std::floor(std::log10(step))), 0, 9) : 0;
+    TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 1, "X" + QString::number(r) + " " + SomeText(1));
+    TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 2, dice_.Chance(0.5) ? SomeText(1) : QString());
+    TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 3, Typed(step));
+    TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 4, Typed(ref));
+    TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 5, QString::number(std::min(9, least + dice_.Below(4))));
+    TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 6, mix ? "Y" : "N");
+}
 
 void Walk::Define(frmDiaDefProj& d) {
     // Basic information.
@@ -943,17 +1050,10 @@ void Walk::Define(frmDiaDefProj& d) {
             ref = share;
             step = std::max(1, std::min(10, share / 2));
         } else {
-            ref = std::round(dice_.Between(-50, 200));
-            step = dice_.Pick(std::vector<double>{0.5, 1, 2, 5, 10});
+            ref = std::round(dice_.Between(-50, 200)) * cScale_;
+            step = dice_.Pick(std::vector<double>{0.5, 1, 2, 5, 10}) * cScale_;
         }
-        optimum_[static_cast<size_t>(i)] = ref + dice_.Between(-5, 5) * step;
-        width_[static_cast<size_t>(i)] = step * dice_.Between(3, 12);
-        TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 1, "X" + QString::number(r) + " " + SomeText(1));
-        TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 2, dice_.Chance(0.5) ? SomeText(1) : QString());
-        TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 3, Typed(step));
-        TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 4, Typed(ref));
-        TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 5, QString::number(dice_.Below(4)));
-        TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 6, mix ? "Y" : "N");
+        TypeControlVariable(d, r, mix, ref, step);
     }
 
     // Responses.
@@ -965,12 +1065,13 @@ void Walk::Define(frmDiaDefProj& d) {
         Retype(d.txtRVarUnit, dice_.Chance(0.5) ? SomeText(1) : QString());
         const int objective = dice_.Below(3);
         d.cboRVarObjective->setCurrentIndex(objective);
-        const double lo = std::round(dice_.Between(-100, 100));
-        const double hi = lo + std::round(dice_.Between(10, 500));
+        const double lo = std::round(dice_.Between(-100, 100)) * rScale_;
+        const double hi = lo + std::round(dice_.Between(10, 500)) * rScale_;
         Retype(d.txtRVarLowLimit, Typed(lo));
         Retype(d.txtRVarHighLimit, Typed(hi));
         if (d.txtRVarTargetValue->isEnabled())
-            Retype(d.txtRVarTargetValue, Typed(std::round(lo + (hi - lo) * dice_.Between(0.2, 0.8))));
+            Retype(d.txtRVarTargetValue,
+                   Typed(lo + std::round((hi - lo) / rScale_ * dice_.Between(0.2, 0.8)) * rScale_));
         if (d.cboRVarInfluence->count() > 1 && dice_.Chance(0.3))
             d.cboRVarInfluence->setCurrentIndex(dice_.Below(d.cboRVarInfluence->count() - 1));
         if (d.cboRVarMFunction->count() > 1 && dice_.Chance(0.3))
@@ -990,6 +1091,27 @@ void Walk::Define(frmDiaDefProj& d) {
 }
 
 void Walk::Redefine(frmDiaDefProj& d) {
+    if (!refusedFirstSimplex_.empty()) {
+        // As message 908 asks: the step sizes or decimals of the variables it names enlarged.
+        Note("enlarging what message 908 names");
+        d.SelectDefProjTab(2);
+        for (int r = 1; r < d.msgDefCont->Rows(); ++r) {
+            const QString name = d.msgDefCont->TextMatrix(r, 1).trimmed();
+            if (name.isEmpty() || refusedFirstSimplex_.find(name.toStdString()) == std::string::npos ||
+                d.DefContCellLocked(r, 3))
+                continue;
+            double step = 0, decimals = 0;
+            TextToNum(d.msgDefCont->TextMatrix(r, 3).toStdString(), step);
+            TextToNum(d.msgDefCont->TextMatrix(r, 5).toStdString(), decimals);
+            if (decimals < 9 && dice_.Chance(0.5))
+                TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 5, QString::number(decimals + 1));
+            else
+                TypeGridCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 3, Typed(std::fabs(step) * 2 + 1));
+        }
+        refusedFirstSimplex_.clear();  // the next Initialize Optimization tries again
+        OkOrCancel(d.cmdDefProjOK, d.cmdDefProjCancel);
+        return;
+    }
     if (dice_.Chance(0.15)) {
         // OK without a change is always taken.
         Note("without a change");
@@ -998,9 +1120,37 @@ void Walk::Redefine(frmDiaDefProj& d) {
             Fail("the project dialog refused OK without a change");
         return;
     }
-    const int what = dice_.Below(7);
+    const int what = dice_.Below(9);
     log_.back() += " changing";
     switch (what) {
+    case 7:
+    case 8: {
+        // Before the first simplex has responses the counts can change, one
+        // up or down; a lower one asks "This action may give loss of data!".
+        const bool cvars = what == 7;
+        log_.back() += cvars ? " the number of control variables" : " the number of responses";
+        d.SelectDefProjTab(cvars ? 2 : 3);
+        QLineEdit* box = cvars ? static_cast<QLineEdit*>(d.txtNumOfCVar) : d.txtNumOfRVar;
+        if (!box->isEnabled()) break;
+        const int n = cvars ? Eng.DefProjNoOfCVar : Eng.DefProjNoOfRVar;
+        const int to = n <= 1 ? 2 : n >= (cvars ? 5 : 3) ? n - 1 : n + (dice_.Chance(0.5) ? 1 : -1);
+        log_.back() += " to " + std::to_string(to);
+        Retype(box, QString::number(to));
+        QTest::keyClick(box, Qt::Key_Return);
+        // The new ones filled in; a new response on its own page.
+        for (int r = n + 1; cvars && r <= Eng.DefProjNoOfCVar; ++r)
+            TypeControlVariable(d, r, false, std::round(dice_.Between(-50, 200)) * cScale_,
+                                dice_.Pick(std::vector<double>{0.5, 1, 2, 5, 10}) * cScale_);
+        for (int j = n + 1; !cvars && j <= Eng.DefProjNoOfRVar; ++j) {
+            while (d.DefRVarNum < j && d.cmdDefRVarNext->isEnabled()) Click(d.cmdDefRVarNext);
+            if (d.DefRVarNum != j) break;
+            Retype(d.txtRVarName, "Y" + QString::number(j) + " " + SomeText(1));
+            const double lo = std::round(dice_.Between(-100, 100)) * rScale_;
+            Retype(d.txtRVarLowLimit, Typed(lo));
+            Retype(d.txtRVarHighLimit, Typed(lo + std::round(dice_.Between(10, 500)) * rScale_));
+        }
+        break;
+    }
     case 0:
         log_.back() += " the basic information";
         d.SelectDefProjTab(1);
@@ -1129,7 +1279,8 @@ void Walk::Responses(frmDiaVertDisp& d) {
         if (dice_.Chance(0.3)) Toggle(d.chkUserDefRestart);
         Click(d.cmdVertDispUserDef);
     }
-    if (dice_.Chance(0.1)) {
+    const bool impossible = dice_.Chance(0.12);
+    if (impossible) {
         log_.back() += " impossible";
         Click(d.cmdVertDispImposs);
     } else {
@@ -1137,6 +1288,7 @@ void Walk::Responses(frmDiaVertDisp& d) {
             TypeGridCell(d.msgVertDispRVar, d.txtVertDispRVar, 2, j + 1, ResponseText(Eng.EvTrial, j));
     }
     OkOrCancel(d.cmdVerDispOK, d.cmdVertDispCancel, 0.95);
+    if (impossible && d.IsUnloaded()) impossibleEntered_ = true;
 }
 
 void Walk::ReEvResponses(frmDiaReEvVertDisp& d) {
@@ -1338,8 +1490,10 @@ bool Walk::Run() {
         }
         watchdog.Begin("seed " + std::to_string(seed_) + " at command " + std::to_string(log_.size()) + " (" +
                        chosen->Name + ") after:\n" + Sequence());
+        const int32_t noOfCVarBefore = Eng.NoOfCVar;
         Command(chosen->Name, chosen->Run);
         ++commands_;
+        if (const std::string broken = BrokenRule(noOfCVarBefore); !broken.empty()) Fail(broken);
         SaveOpenCheck();
     }
     const bool ok = failure_.empty();

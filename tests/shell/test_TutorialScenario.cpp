@@ -16,6 +16,7 @@
 #include <random>
 #include <set>
 
+#include "NewProjectSupport.h"
 #include "OptimizeTestSupport.h"
 #include "QxFlexGrid.h"
 #include "QxText.h"
@@ -25,9 +26,9 @@
 #include "frmDiaDefProj.h"
 #include "frmDiaFirstVert.h"
 #include "frmDiaReEvVertDisp.h"
-#include "frmDiaVertDisp.h"
 #include "frmDiaTutorA.h"
 #include "frmDiaTutorB.h"
+#include "frmDiaVertDisp.h"
 #include "frmMain.h"
 #include "modMenuControl.h"
 
@@ -84,77 +85,8 @@ protected:
         Eng.RVarInfoList[1].HighLimit = 0.2;
         Defined();
     }
-    // Replaces a box's text as the user does: select all, then type.
-    static void Type(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, text);
-    }
-    // What the user types for a control variable and a response in File > New.
-    struct NewCVar {
-        QString Name, Unit;
-        double Step, Ref;
-        QString Decimals;
-        bool Mixture;
-    };
-    struct NewRVar {
-        QString Name, Unit, Objective, Low, High;
-    };
-    // File > New filled in as a new user does: the title, the control
-    // variables typed into the grid, the responses one by one; every other
-    // setting keeps its default.
     void NewProject(const QString& title, const std::vector<NewCVar>& cvars, const std::vector<NewRVar>& rvars) {
-        const DialogEnd end = WithDialog<frmDiaDefProj>(
-            [&](frmDiaDefProj& d) {
-                Type(d.txtProjTitle, title);
-                ASSERT_TRUE(d.SelectDefProjTab(2));
-                Type(d.txtNumOfCVar, QString::number(cvars.size()));
-                QTest::keyClick(d.txtNumOfCVar, Qt::Key_Return);
-                for (size_t i = 0; i < cvars.size(); ++i) {
-                    const NewCVar& v = cvars[i];
-                    const int r = static_cast<int>(i) + 1;
-                    TypeCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 1, v.Name);
-                    if (v.Mixture)
-                        TypeCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 6, "Y");  // the unit becomes %
-                    else
-                        TypeCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 2, v.Unit);
-                    TypeCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 3, QString::fromStdString(NumToText(v.Step)));
-                    TypeCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 4, QString::fromStdString(NumToText(v.Ref)));
-                    TypeCell(d.msgDefCont, d.txtDefProjFlexEdit, r, 5, v.Decimals);
-                }
-                ASSERT_TRUE(d.SelectDefProjTab(3));
-                Type(d.txtNumOfRVar, QString::number(rvars.size()));
-                QTest::keyClick(d.txtNumOfRVar, Qt::Key_Return);
-                for (size_t j = 0; j < rvars.size(); ++j) {
-                    const NewRVar& v = rvars[j];
-                    if (j > 0) QTest::mouseClick(d.cmdDefRVarNext, Qt::LeftButton);
-                    Type(d.txtRVarName, v.Name);
-                    Type(d.txtRVarUnit, v.Unit);
-                    d.cboRVarObjective->setCurrentIndex(d.cboRVarObjective->findText(v.Objective));
-                    Type(d.txtRVarLowLimit, v.Low);
-                    Type(d.txtRVarHighLimit, v.High);
-                }
-                QTest::mouseClick(d.cmdDefProjOK, Qt::LeftButton);
-            },
-            [&] { win.mnuFileNew->trigger(); });
-        ASSERT_EQ(end, DialogEnd::Closed) << ::testing::PrintToString(ShownMessageCodes(dialogs));
-        ASSERT_EQ(Eng.ProjStatus.ProjDefined, 1);
-        ASSERT_EQ(Eng.NoOfCVar, static_cast<int32_t>(cvars.size()));
-        ASSERT_EQ(Eng.NoOfRVar, static_cast<int32_t>(rvars.size()));
-        for (size_t i = 0; i < cvars.size(); ++i) {
-            const CVarRec& v = Eng.CVarInfoList[static_cast<int32_t>(i)];
-            EXPECT_EQ(v.Name, cvars[i].Name.toStdString());
-            EXPECT_EQ(v.Unit, cvars[i].Mixture ? "%" : cvars[i].Unit.toStdString());
-            EXPECT_EQ(v.StepSize, cvars[i].Step);
-            EXPECT_EQ(v.RefValue, cvars[i].Ref);
-            EXPECT_EQ(v.Mixture, cvars[i].Mixture ? 1 : 0);
-        }
-        for (size_t j = 0; j < rvars.size(); ++j) {
-            const RVarRec& v = Eng.RVarInfoList[static_cast<int32_t>(j)];
-            EXPECT_EQ(v.Name, rvars[j].Name.toStdString());
-            EXPECT_EQ(NumToText(v.HighLimit), rvars[j].High.toStdString());
-        }
-        EXPECT_EQ(GetMainStatusBarMessage(), "Please, initialize the optimization.");
+        NewProjectFromMenu(win, dialogs, title, cvars, rvars);
     }
     // Tutorial B's project: the two reagents in ml from `refs` by `steps`,
     // absorbance maximized from 0 to 1, decomposition minimized from 0 to 0.2.

@@ -211,4 +211,132 @@ TEST_F(RemoveCVar, TheCommand) {
     EXPECT_EQ(Eng.NoOfCVar, 3);
 }
 
+// The simplex that the Remove sequence leaves is tested before anything is
+// committed, as the Add sequence tests its extended one.  Four variables
+// Temp, Time, pH and Pressure; the current simplex holds two vertices that
+// differ only in Pressure (153 / 21 / 2.58 with Pressure 1.2 and 0.8), so
+// that taking Pressure out leaves a degenerated simplex of the first four
+// vertices: message 500 tells so and asks.  Yes commits; No shows the change
+// step again, where another choice of trials is tested anew and Cancel ends
+// the sequence with nothing changed.  A simplex close to degenerating asks
+// with message 501; a sound one commits without a word.
+class RemoveCVarDegeneracy : public RemoveCVar {
+protected:
+    // The four-variable project; `time3` is Time of the fourth vertex.  The
+    // first move is proposed (row 5) without responses.
+    void FourVariables(double time3) {
+        DefineProject(4);
+        const char* names[] = {"Temp", "Time", "pH", "Pressure"};
+        for (int32_t i = 0; i < 4; ++i) Eng.CVarInfoList[i].Name = names[i];
+        Eng.Pstd.clear();
+        SetFirstSimplex({MakeVertex({150, 20, 2.5, 1.0}, 0.8, 0), MakeVertex({153, 21, 2.58, 1.2}, 0.7, 1),
+                         MakeVertex({147, 22, 2.4, 1.1}, 0.6, 2), MakeVertex({153, time3, 2.58, 0.8}, 0.5, 3),
+                         MakeVertex({149, 19, 2.7, 0.9}, 0.4, 4)});
+        FirstMove();
+        ASSERT_EQ(Eng.EvTrial.TrackNo, 5);
+        ASSERT_EQ(VertexRows(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+        host.MCCodes.clear();
+    }
+    // Edit > Remove Control Variable(s), No to message 400, the variable of
+    // column `col` marked, OK; each showing of the change step is played by
+    // the next of `steps`.  Gives the number of showings.
+    size_t Remove(int32_t col, const std::vector<std::function<void(frmChangeCurrSimplex&)>>& steps) {
+        size_t shown = 0;
+        std::function<void()> playNext = [&] {
+            QTimer::singleShot(0, [&] {
+                auto* c = ShownDialog<frmChangeCurrSimplex>();
+                if (!c) return;
+                const size_t i = shown++;
+                if (i < steps.size()) steps[i](*c);
+                if (!c->IsUnloaded()) c->cmdChangeCurrSimplexCancel->click();
+                playNext();  // a next showing comes once this one has closed
+            });
+        };
+        const DialogEnd end = WithDialog<frmSelectCVarDel>(
+            [&](frmSelectCVarDel& d) {
+                playNext();
+                Mark(d, col);
+                QTest::mouseClick(d.cmdCVarDelOK, Qt::LeftButton);
+            },
+            [&] { win.mnuEditRemoveControlVariable->trigger(); });
+        QApplication::processEvents();  // the shot armed after the last showing
+        EXPECT_EQ(end, DialogEnd::Closed);
+        return shown;
+    }
+    static void OK(frmChangeCurrSimplex& c) { QTest::mouseClick(c.cmdChangeCurrSimplexOK, Qt::LeftButton); }
+    static void Cancel(frmChangeCurrSimplex& c) { QTest::mouseClick(c.cmdChangeCurrSimplexCancel, Qt::LeftButton); }
+    // Change on the fourth vertex: database trial 4 in its place, then OK.
+    static void FourthVertexBecomesTrial4(frmChangeCurrSimplex& c) {
+        c.msgChangeCurrSimplex->SetCurrentCell(3 + 2, 1);
+        InSelectTrial(c, c.cmdChangeCurrSimplexChange, [](frmSelectTrial& st) {
+            Pick(st, 4);
+            st.cmdSelectTrialOK_Click();
+        });
+        OK(c);
+    }
+};
+
+TEST_F(RemoveCVarDegeneracy, TheSimplexLeftIsTestedBeforeTheCommit) {
+    using Step = std::function<void(frmChangeCurrSimplex&)>;
+    struct Case {
+        const char* what;
+        double time3;
+        int32_t col;                   // 1 Temp .. 4 Pressure
+        std::vector<int32_t> answers;  // to 400, then to the degeneracy questions
+        std::vector<Step> steps;
+        std::vector<int32_t> codes;
+        bool committed;
+        std::vector<int32_t> vertexRows;  // after a commit
+    };
+    const Case cases[] = {
+        {"Pressure out, degenerated, Yes", 21, 4, {AnswerNo, AnswerYes}, {OK}, {400, 500}, true, {0, 1, 2, 3}},
+        {"Pressure out, degenerated, No, then Cancel", 21, 4, {AnswerNo, AnswerNo}, {OK, Cancel}, {400, 500}, false, {}},
+        {"Pressure out, degenerated, No, then another trial",
+         21,
+         4,
+         {AnswerNo, AnswerNo},
+         {OK, FourthVertexBecomesTrial4},
+         {400, 500},
+         true,
+         {0, 1, 2, 4}},
+        {"Pressure out, close to degenerating, No, Yes",
+         22,
+         4,
+         {AnswerNo, AnswerNo, AnswerYes},
+         {OK, OK},
+         {400, 501, 501},
+         true,
+         {0, 1, 2, 3}},
+        {"Temp out, sound", 21, 1, {AnswerNo}, {OK}, {400}, true, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FourVariables(c.time3);
+        ASSERT_FALSE(HasFatalFailure());
+        const EngineState before = Eng;
+        dialogs.Boxes.clear();
+        dialogs.Answers.assign(c.answers.begin(), c.answers.end());
+        EXPECT_EQ(Remove(c.col, c.steps), c.steps.size());
+        // (Boxes 500 and 501 read as 100 and 101 of Edit Database do: compared by their texts.)
+        std::vector<std::string> shown, expected;
+        for (const MessageBoxRequest& b : dialogs.Boxes) shown.push_back(b.Text);
+        for (int32_t code : c.codes) expected.push_back(MessageRequest(code, "").Text);
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(Eng.ProjStatus.CVarChangeActive, 0);
+        if (!c.committed) {
+            EXPECT_EQ(Eng.NoOfCVar, 4);
+            EXPECT_EQ(Eng.ProjStatus.CVarInUse, before.ProjStatus.CVarInUse);
+            EXPECT_EQ(Eng.CurrSimList, before.CurrSimList);
+            EXPECT_EQ(Eng.MainDbaseList, before.MainDbaseList);
+            EXPECT_EQ(Eng.EvTrial, before.EvTrial);
+            EXPECT_TRUE(host.MCCodes.empty());
+            continue;
+        }
+        EXPECT_EQ(Eng.NoOfCVar, 3);
+        EXPECT_EQ(Eng.ProjStatus.CVarInUse[c.col - 1], -1);
+        EXPECT_EQ(VertexRows(), c.vertexRows);
+        EXPECT_EQ(host.MCCodes, (std::vector<int32_t>{MCNewTrialCalculated, MCCVarRemoved}));
+    }
+}
+
 }  // namespace

@@ -12,9 +12,13 @@
 #include <QSpinBox>
 #include <QtTest/QTest>
 
+#include "ChildWindowFixture.h"
 #include "DbaseWinEntry.h"
+#include "NewProjectSupport.h"
 #include "OptimizeTestSupport.h"
+#include "QxChart2D.h"
 #include "QxFlexGrid.h"
+#include "QxRichTextBox.h"
 #include "QxTextBox.h"
 #include "ShellState.h"
 #include "frmDiaFirstVert.h"
@@ -22,13 +26,11 @@
 #include "frmDiaVertDisp.h"
 #include "frmFirstSim.h"
 #include "frmMain.h"
-#include "QxChart2D.h"
-#include "QxRichTextBox.h"
 #include "mdiChart.h"
 #include "mdiCurrTrial.h"
 #include "mdiDbase.h"
-#include "modMessage.h"
 #include "modMenuControl.h"
+#include "modMessage.h"
 
 using namespace quendrix;
 using namespace quendrix::test;
@@ -208,6 +210,66 @@ TEST_F(EnterResponseEndToEnd, LongerRunWithAReevaluation) {
     for (int r = 0; r < fresh.Rows(); ++r)
         for (int c = 0; c < fresh.Cols(); ++c)
             EXPECT_EQ(stepped.TextMatrix(r, c), fresh.TextMatrix(r, c)) << "row " << r << " col " << c;
+}
+
+// A trial marked impossible has no measured values to doubt: Enter Response
+// with Impossible and OK shows no message 9 and colours no "--" cell cyan,
+// for one response or two.  A new project from File > New: A and B (step 1,
+// reference 10, one decimal), the responses maximized from 0 to 100, the
+// classical first simplex answered 50, 51, 52.
+class ImpossibleTrialEntered : public MainWindowFixture<> {
+protected:
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(ImpossibleTrialEntered, ShowsNoPlausibilityMessage) {
+    for (const int responses : {1, 2}) {
+        SCOPED_TRACE(std::to_string(responses) + " responses");
+        if (Eng.ProjStatus.ProjDefined == 1) dialogs.Answers = {AnswerNo};  // the last project unsaved
+        std::vector<NewRVar> rvars = {{"Y1", "", "Maximization", "0", "100"}};
+        if (responses == 2) rvars.push_back({"Y2", "", "Maximization", "0", "100"});
+        NewProjectFromMenu(*win, dialogs, "Impossible", {{"A", "", 1, 10, "1", false}, {"B", "", 1, 10, "1", false}},
+                           rvars, 1);
+        ASSERT_FALSE(HasFatalFailure());
+        win->mnuOptimizeInitializeOptimization->trigger();
+        ASSERT_EQ(WithDialog<frmDiaFirstVert>(
+                      [&](frmDiaFirstVert& d) {
+                          for (int i = 0; i < 3; ++i)
+                              for (int j = 0; j < responses; ++j)
+                                  TypeCell(d.msgFirstVertRVar, d.txtFirstVertRVar, 2 + i, 1 + j, Text(50 + i));
+                          d.cmdFirstVertOK->click();
+                      },
+                      [&] { win->mnuOptimizeEnterResponse->trigger(); }),
+                  DialogEnd::Closed);
+        win->mnuOptimizeCalculateNewTrial->trigger();
+        ASSERT_EQ(Eng.MainDbaseList.Count(), 4);
+        dialogs.Boxes.clear();
+        ASSERT_EQ(WithDialog<frmDiaVertDisp>(
+                      [](frmDiaVertDisp& d) {
+                          QTest::mouseClick(d.cmdVertDispImposs, Qt::LeftButton);
+                          QTest::mouseClick(d.cmdVerDispOK, Qt::LeftButton);
+                      },
+                      [&] { win->mnuOptimizeEnterResponse->trigger(); }),
+                  DialogEnd::Closed);
+        EXPECT_EQ(ShownMessageCodes(dialogs), std::vector<int32_t>{});
+        EXPECT_EQ(Eng.MainDbaseList[3].Impossible, 1);
+        EXPECT_EQ(Eng.CurrTrialInfo.RespFlagged, 0);
+        const QxFlexGrid& g = *qobject_cast<mdiDbase*>(Shl.DbaseWinList[0].data())->msgDbase;
+        for (int j = 0; j < responses; ++j) {
+            EXPECT_EQ(g.TextMatrix(g.FixedRows() + 3, 3 + j), "--");
+            EXPECT_NE(g.CellBackColorAt(g.FixedRows() + 3, 3 + j), QColor(128, 255, 255)) << "response " << j;
+        }
+        // Opened again, the dialog shows the "--" cells in no colour of a flag.
+        ASSERT_EQ(WithDialog<frmDiaVertDisp>(
+                      [&](frmDiaVertDisp& d) {
+                          for (int j = 0; j < responses; ++j)
+                              EXPECT_NE(d.msgVertDispRVar->CellBackColorAt(2, 1 + j), QColor(128, 255, 255));
+                          d.cmdVertDispCancel->click();
+                      },
+                      [&] { win->mnuOptimizeEnterResponse->trigger(); }),
+                  DialogEnd::Closed);
+        EXPECT_TRUE(host.Errors.empty());
+    }
 }
 
 }  // namespace
