@@ -363,6 +363,15 @@ const std::vector<NumberCase>& NumberCases() {
          {7},
          "the proposed trial is of type #, none of 0 to 4",
          {0, 4}},
+        {"RTrial.TrialType with an expansion proposed",
+         [&](S& s, double v) {
+             s.CurrTrialInfo.EvTrialType = TrialTypeE;
+             s.ETrial.TrialType = s.EvTrial.TrialType = TrialTypeE;
+             s.RTrial.TrialType = i32(v);
+         },
+         {67108864, -1},
+         "the reflection candidate is of type #, none of 0 to 4",
+         {0}},
         {"MainDbaseList(3).CVarStatus(0)",
          [&](S& s, double v) { s.MainDbaseList[3].CVarStatus[0] = i32(v); },
          {65535, 2, -2},

@@ -403,8 +403,9 @@ constexpr NumberField<TrialRec> kTrialNumbers[] = {
     {.Says = "@ has comment #", .Whole = &TrialRec::CommentIndex, .In = kIndexOrNone},
 };
 // A trial that the windows show or print: a vertex, a database row, the
-// proposed and the reevaluation trial.  (A candidate's type is set when it
-// is proposed.)
+// proposed and the reevaluation trial, and a candidate that the next step
+// takes into the simplex as it is.  (Any other candidate's type is set when
+// it is proposed.)
 constexpr NumberField<TrialRec> kShownTrialNumbers[] = {
     {.Says = "@ is of type #", .Whole = &TrialRec::TrialType, .In = {TrialTypeR, TrialTypeF, "none of 0 to 4"}},
 };
@@ -826,6 +827,7 @@ void CheckTrialDomains(const ProjectParts& s, const TrialScan& vertices, const T
 // A trial that the next step may take into the simplex is a copy of its
 // row (or of none, -1): labelled as it, and retained no more often than trials were made.
 void CheckEnteringTrial(const TrialRec& t, const char* name, const ProjectParts& s) {
+    CheckNumbers(t, kShownTrialNumbers, name);
     const int32_t rows = s.MainDbaseList.Count();
     if (t.TrackNo < -1 || t.TrackNo >= rows)
         Disagree(std::string(name) + " names row " + Num(t.TrackNo) + ", but the trial database holds " +
