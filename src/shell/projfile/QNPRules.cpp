@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "QxText.h"
+
 namespace quendrix {
 
 namespace {
@@ -49,15 +51,13 @@ ProjectParts PartsOf(const Src& s, const QNPHeaderRec& header, bool saving) {
 
 [[noreturn]] void Disagree(const std::string& what) { throw QNPFormatError(what); }
 
-std::string Num(int64_t v) { return std::to_string(v); }
-
 // "1 vertex", "3 vertices".
-std::string Count(int64_t n, const char* one, const char* many) { return Num(n) + " " + (n == 1 ? one : many); }
+std::string Count(int64_t n, const char* one, const char* many) { return IntToText(n) + " " + (n == 1 ? one : many); }
 
 // `name` with its "#" replaced by `index`.
 std::string Named(const char* name, int32_t index) {
     std::string s = name;
-    if (const size_t at = s.find('#'); at != std::string::npos) s.replace(at, 1, Num(index));
+    if (const size_t at = s.find('#'); at != std::string::npos) s.replace(at, 1, IntToText(index));
     return s;
 }
 
@@ -133,12 +133,12 @@ std::array<NamedTrial, 6> SixTrials(const ProjectParts& s) {
 void CheckNumbersFinite(const ProjectParts& s, const TrialScan& vertices, const TrialScan& rows) {
     for (int32_t i = 0; i < s.CVarInfoList.Count(); ++i) {
         const CVarRec& c = s.CVarInfoList[i];
-        for (double x : {c.StepSize, c.RefValue}) CheckFinite(x, "the control variable in slot " + Num(i));
+        for (double x : {c.StepSize, c.RefValue}) CheckFinite(x, "the control variable in slot " + IntToText(i));
     }
     for (int32_t j = 0; j < s.RVarInfoList.Count(); ++j) {
         const RVarRec& r = s.RVarInfoList[j];
         for (double x : {r.Reserved, r.Influence, r.MFunction, r.LowLimit, r.HighLimit, r.TargetValue})
-            CheckFinite(x, "response " + Num(j));
+            CheckFinite(x, "response " + IntToText(j));
     }
     const AlgoRec& a = s.AlgoInfo;
     for (double x : {a.RCoeff, a.CposCoeff, a.CnegCoeff, a.ECoeff}) CheckFinite(x, "the algorithm settings");
@@ -422,7 +422,7 @@ std::string Phrase(const char* says, const std::string& record, int64_t entry, c
     for (const char* c = says; *c; ++c) {
         switch (*c) {
         case '@': s += record; break;
-        case '$': s += Num(entry); break;
+        case '$': s += IntToText(entry); break;
         case '#': s += value; break;
         default: s += *c;
         }
@@ -450,19 +450,12 @@ bool NumbersHold(const Rec& r) {
 
 // (An entry outside is told by a whole number, so that the entries are
 // tested several at a time.)
-template <const auto& Lists, class Rec, size_t... I>
-bool ListsHold(const Rec& r, std::index_sequence<I...>) {
-    uint32_t outside = 0;
-    (
-        [&] {
-            for (const int32_t v : r.*Lists[I].List) outside |= Lists[I].In.Holds(v) ? 0u : 1u;
-        }(),
-        ...);
-    return outside == 0;
-}
 template <const auto& Lists, class Rec>
 bool ListsHold(const Rec& r) {
-    return ListsHold<Lists>(r, std::make_index_sequence<std::size(Lists)>());
+    uint32_t outside = 0;
+    for (const auto& f : Lists)
+        for (const int32_t v : r.*f.List) outside |= f.In.Holds(v) ? 0u : 1u;
+    return outside == 0;
 }
 
 // Each number of `r` (named `name`) within its domain: else the first that is not is named.
@@ -477,7 +470,7 @@ template <class Rec, size_t N>
 void CheckTexts(const Rec& r, const TextField<Rec> (&fields)[N], const std::string& name = {}) {
     for (const TextField<Rec>& f : fields)
         if (const int32_t n = TextLength(r.*f.Text); n > f.Most)
-            Disagree(Phrase(f.Says, name, 0, Num(n)) + ", more than " + Num(f.Most));
+            Disagree(Phrase(f.Says, name, 0, IntToText(n)) + ", more than " + IntToText(f.Most));
 }
 
 template <class Rec, size_t N>
@@ -485,7 +478,7 @@ void CheckLists(const Rec& r, const ListField<Rec> (&fields)[N], const std::stri
     for (const ListField<Rec>& f : fields) {
         const DynList<int32_t>& list = r.*f.List;
         for (int32_t i = 0; i < list.Count(); ++i)
-            if (!f.In.Holds(list[i])) Disagree(Phrase(f.Says, name, i, Num(list[i])) + ", " + OutsideText(f.In));
+            if (!f.In.Holds(list[i])) Disagree(Phrase(f.Says, name, i, IntToText(list[i])) + ", " + OutsideText(f.In));
     }
 }
 
@@ -510,12 +503,12 @@ void CheckFieldDomains(const ProjectParts& s) {
     CheckNumbers(s.CurrTrialInfo, kCurrTrialInfoNumbers);
     CheckTexts(s.BasicInfo, kBasicInfoTexts);
     for (int32_t i = 0; i < s.CVarInfoList.Count(); ++i) {
-        const std::string name = "the control variable in slot " + Num(i);
+        const std::string name = "the control variable in slot " + IntToText(i);
         CheckNumbers(s.CVarInfoList[i], kCVarNumbers, name);
         CheckTexts(s.CVarInfoList[i], kCVarTexts, name);
     }
     for (int32_t j = 0; j < s.RVarInfoList.Count(); ++j) {
-        const std::string name = "response " + Num(j);
+        const std::string name = "response " + IntToText(j);
         CheckNumbers(s.RVarInfoList[j], kRVarNumbers, name);
         CheckTexts(s.RVarInfoList[j], kRVarTexts, name);
     }
@@ -523,7 +516,7 @@ void CheckFieldDomains(const ProjectParts& s) {
     CheckNumbers(s.MdiWinInfo, kMdiWinInfoNumbers);
     CheckTexts(s.MdiWinInfo, kMdiWinInfoTexts);
     if (!kCommentCount.Holds(s.NoOfComments))
-        Disagree("the number of comments is " + Num(s.NoOfComments) + ", " + OutsideText(kCommentCount));
+        Disagree("the number of comments is " + IntToText(s.NoOfComments) + ", " + OutsideText(kCommentCount));
     CheckNumbers(s.ReEvInfo, kReEvInfoNumbers);
     CheckLists(s.ReEvInfo, kReEvInfoLists);
 }
@@ -534,17 +527,17 @@ void CheckMixtureFill(const ProjectParts& s) {
     const ProjStatusRec& ps = s.ProjStatus;
     const int32_t fill = ps.MixFillCVarIndex;
     if (fill < 0 || fill >= ps.NoOfCVarSlots)
-        Disagree("the fill variable of the mixture is slot " + Num(fill) + ", outside the " +
+        Disagree("the fill variable of the mixture is slot " + IntToText(fill) + ", outside the " +
                  Count(ps.NoOfCVarSlots, "control-variable slot", "control-variable slots"));
     if (ps.CVarInUse[fill] != 1 || s.CVarInfoList[fill].MixFill != 1)
-        Disagree("the fill variable of the mixture, slot " + Num(fill) +
+        Disagree("the fill variable of the mixture, slot " + IntToText(fill) +
                  ", is not a variable in use marked as the fill");
     int32_t moving = 0;
     for (int32_t i = 0; i < ps.NoOfCVarSlots; ++i)
         if (ps.CVarInUse[i] == 1 && s.CVarInfoList[i].MixFill == 0) ++moving;
     if (moving != s.Header.SimplexDim)
         Disagree("the simplex moves " + Count(moving, "control variable", "control variables") +
-                 " besides the fill of the mixture, but its dimension is " + Num(s.Header.SimplexDim));
+                 " besides the fill of the mixture, but its dimension is " + IntToText(s.Header.SimplexDim));
 }
 
 // The counts of the header and of the slots against the definitions they count.
@@ -552,28 +545,28 @@ void CheckDefinitionCounts(const ProjectParts& s) {
     const ProjStatusRec& ps = s.ProjStatus;
     const int32_t slots = ps.NoOfCVarSlots;
     if (ps.CVarInUse.Count() != slots)
-        Disagree("the number of control-variable slots is " + Num(slots) + ", but the list of slots in use has " +
+        Disagree("the number of control-variable slots is " + IntToText(slots) + ", but the list of slots in use has " +
                  Count(ps.CVarInUse.Count(), "entry", "entries"));
     if (NoProject(s)) return;
     if (s.CVarInfoList.Count() != slots)
-        Disagree("the number of control-variable slots is " + Num(slots) + ", but the file holds " +
+        Disagree("the number of control-variable slots is " + IntToText(slots) + ", but the file holds " +
                  Count(s.CVarInfoList.Count(), "control-variable definition", "control-variable definitions"));
     const int32_t inUse = SlotsInUse(ps.CVarInUse);
     if (inUse == 0)
         Disagree("none of the " + Count(slots, "control-variable slot", "control-variable slots") + " is in use");
     if (s.Header.NoOfCVar != inUse)
-        Disagree("the number of control variables is " + Num(s.Header.NoOfCVar) + ", but " + Num(inUse) + " of the " +
-                 Count(slots, "control-variable slot", "control-variable slots") + (inUse == 1 ? " is" : " are") +
-                 " in use");
+        Disagree("the number of control variables is " + IntToText(s.Header.NoOfCVar) + ", but " + IntToText(inUse) +
+                 " of the " + Count(slots, "control-variable slot", "control-variable slots") +
+                 (inUse == 1 ? " is" : " are") + " in use");
     if (s.Header.NoOfRVar != s.RVarInfoList.Count())
-        Disagree("the number of responses is " + Num(s.Header.NoOfRVar) + ", but the file holds " +
+        Disagree("the number of responses is " + IntToText(s.Header.NoOfRVar) + ", but the file holds " +
                  Count(s.RVarInfoList.Count(), "response definition", "response definitions"));
     const bool mixture = ps.MixtureProject == -1;
     const int32_t dim = s.Header.NoOfCVar - (mixture ? 1 : 0);
     if (s.Header.SimplexDim != dim)
-        Disagree("the simplex dimension is " + Num(s.Header.SimplexDim) + ", but " +
+        Disagree("the simplex dimension is " + IntToText(s.Header.SimplexDim) + ", but " +
                  Count(s.Header.NoOfCVar, "control variable", "control variables") + (mixture ? " of a mixture" : "") +
-                 (s.Header.NoOfCVar == 1 ? " gives " : " give ") + Num(dim));
+                 (s.Header.NoOfCVar == 1 ? " gives " : " give ") + IntToText(dim));
     if (mixture) CheckMixtureFill(s);
 }
 
@@ -584,12 +577,13 @@ void CheckResponseLimits(const ProjectParts& s) {
     if (s.ProjStatus.ProjDefined != 1) return;
     for (int32_t j = 0; j < s.RVarInfoList.Count(); ++j) {
         const RVarRec& r = s.RVarInfoList[j];
-        const std::string low = NumberText(r.LowLimit), high = NumberText(r.HighLimit);
         if (!(r.LowLimit < r.HighLimit))
-            Disagree("response " + Num(j) + " has the high limit " + high + ", not above its low limit " + low);
+            Disagree("response " + IntToText(j) + " has the high limit " + NumberText(r.HighLimit) +
+                     ", not above its low limit " + NumberText(r.LowLimit));
         if (r.Objective == ObjTargetValue && !(r.LowLimit < r.TargetValue && r.TargetValue < r.HighLimit))
-            Disagree("response " + Num(j) + " has the target value " + NumberText(r.TargetValue) +
-                     ", not between its low limit " + low + " and its high limit " + high);
+            Disagree("response " + IntToText(j) + " has the target value " + NumberText(r.TargetValue) +
+                     ", not between its low limit " + NumberText(r.LowLimit) + " and its high limit " +
+                     NumberText(r.HighLimit));
     }
 }
 
@@ -620,12 +614,12 @@ void CheckWindowCounts(const ProjectParts& s) {
     };
     for (const auto& c : counts) {
         if (c.Count > c.Held || (c.OnePerWindow && c.Held > std::max(c.Count, 1)))
-            Disagree(std::string("the number of ") + c.Windows + " is " + Num(c.Count) + ", but the file holds " +
+            Disagree(std::string("the number of ") + c.Windows + " is " + IntToText(c.Count) + ", but the file holds " +
                      Count(c.Held, c.One, c.Many));
     }
     if (w.NoOfChartWin == 0 && w.NextChartWinIndex > 0)
         Disagree("the number of chart windows is 0, but the next chart window would take slot " +
-                 Num(w.NextChartWinIndex));
+                 IntToText(w.NextChartWinIndex));
 }
 
 // Each chart window has a file of its own: two that named the same file
@@ -641,7 +635,7 @@ void CheckChartFiles(const ProjectParts& s) {
         if (s.Saving)
             if (const std::string fault = ChartDefinitionFault(chart, s.Header.NoOfRVar, s.ProjStatus.CVarInUse);
                 !fault.empty())
-                Disagree("chart " + Num(i) + ": " + fault);
+                Disagree("chart " + IntToText(i) + ": " + fault);
         std::string name = chart.ChartFileName;
         if (name.empty() || name == "F" || !IsPlainChartFileName(name)) continue;  // no file of its own
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -650,7 +644,7 @@ void CheckChartFiles(const ProjectParts& s) {
     std::sort(names.begin(), names.end());
     for (size_t k = 1; k < names.size(); ++k)
         if (names[k].first == names[k - 1].first)
-            Disagree("the charts " + Num(names[k - 1].second) + " and " + Num(names[k].second) +
+            Disagree("the charts " + IntToText(names[k - 1].second) + " and " + IntToText(names[k].second) +
                      " both name the chart file " +
                      NameInMessage(s.ChartInfoList[names[k].second].ChartFileName, false));
 }
@@ -658,25 +652,25 @@ void CheckChartFiles(const ProjectParts& s) {
 // The other counts and indices against the lists they count or point into.
 void CheckListCounts(const ProjectParts& s) {
     if (s.CommentList.Count() != std::max(s.NoOfComments, 1))
-        Disagree("the number of comments is " + Num(s.NoOfComments) + ", but the file holds " +
+        Disagree("the number of comments is " + IntToText(s.NoOfComments) + ", but the file holds " +
                  Count(s.CommentList.Count(), "comment record", "comment records"));
     const int32_t rows = s.MainDbaseList.Count();
     if (s.CurrTrialInfo.LastTrackNo != rows - 1)
-        Disagree("the newest trial is in row " + Num(s.CurrTrialInfo.LastTrackNo) + ", but the trial database holds " +
-                 Count(rows, "trial", "trials"));
+        Disagree("the newest trial is in row " + IntToText(s.CurrTrialInfo.LastTrackNo) +
+                 ", but the trial database holds " + Count(rows, "trial", "trials"));
     const ReEvInfoRec& re = s.ReEvInfo;
     if (re.NoOfReEvFound < -1 || re.NoOfReEvFound > re.ReEvFoundTrackNo.Count())
         Disagree("the reevaluation found " + Count(re.NoOfReEvFound, "earlier trial", "earlier trials") +
-                 ", but lists " + Num(re.ReEvFoundTrackNo.Count()));
+                 ", but lists " + IntToText(re.ReEvFoundTrackNo.Count()));
     const ProjStatusRec& ps = s.ProjStatus;
     const int32_t vertices = s.CurrSimList.Count();
     if (ps.ReEvPending == -1 && (ps.ReEvIndex < 0 || ps.ReEvIndex >= vertices))
-        Disagree("the vertex to be reevaluated is " + Num(ps.ReEvIndex) + ", outside the " +
+        Disagree("the vertex to be reevaluated is " + IntToText(ps.ReEvIndex) + ", outside the " +
                  Count(vertices, "vertex", "vertices") + " of the current simplex");
     for (int32_t i = 0; i < vertices; ++i) {
         const int32_t row = s.CurrSimList[i].TrackNo;
         if (row < -1 || row >= rows)
-            Disagree("vertex " + Num(i) + " of the current simplex names row " + Num(row) +
+            Disagree("vertex " + IntToText(i) + " of the current simplex names row " + IntToText(row) +
                      ", but the trial database holds " + Count(rows, "trial", "trials"));
     }
 }
@@ -705,11 +699,11 @@ void CheckCommentIndex(const TrialRec& t, const char* name, int32_t index, const
     const int32_t c = t.CommentIndex;
     if (c == -1) return;
     if (c < 0 || c >= s.NoOfComments)
-        Disagree(Named(name, index) + " has comment " + Num(c) + ", but the file holds " +
+        Disagree(Named(name, index) + " has comment " + IntToText(c) + ", but the file holds " +
                  Count(s.NoOfComments, "comment", "comments"));
     if (s.CommentList[c].TrackNo != t.TrackNo)
-        Disagree(Named(name, index) + " has comment " + Num(c) + ", which belongs to row " +
-                 Num(s.CommentList[c].TrackNo));
+        Disagree(Named(name, index) + " has comment " + IntToText(c) + ", which belongs to row " +
+                 IntToText(s.CommentList[c].TrackNo));
 }
 
 // Every row carries its own row number and, once the database is in use, a
@@ -720,7 +714,8 @@ bool RowInPlace(const TrialRec& t, int32_t r, bool comments, const ProjectParts&
 
 void CheckRowInPlace(const ProjectParts& s, int32_t r) {
     const TrialRec& t = s.MainDbaseList[r];
-    if (t.TrackNo != r) Disagree("row " + Num(r) + " of the trial database is numbered as row " + Num(t.TrackNo));
+    if (t.TrackNo != r)
+        Disagree("row " + IntToText(r) + " of the trial database is numbered as row " + IntToText(t.TrackNo));
     if (DatabaseInUse(s)) CheckCommentIndex(t, kRowName, r, s);
 }
 
@@ -730,8 +725,8 @@ void CheckDatabaseRows(const ProjectParts& s, const TrialScan& rows) {
     for (int32_t c = 0; c < s.NoOfComments; ++c) {
         const int32_t row = s.CommentList[c].TrackNo;
         if (row < 0 || row >= count)
-            Disagree("comment " + Num(c) + " belongs to row " + Num(row) + ", but the trial database holds " +
-                     Count(count, "trial", "trials"));
+            Disagree("comment " + IntToText(c) + " belongs to row " + IntToText(row) +
+                     ", but the trial database holds " + Count(count, "trial", "trials"));
     }
     if (rows.Misplaced >= 0) CheckRowInPlace(s, rows.Misplaced);
 }
@@ -785,7 +780,7 @@ bool RetainedFits(const TrialRec& t, int32_t rows) { return t.TimesRet >= 0 && t
 
 void CheckTimesRetained(const TrialRec& t, const char* name, int32_t index, int32_t rows) {
     if (!RetainedFits(t, rows))
-        Disagree(Named(name, index) + " has been retained " + Num(t.TimesRet) + " times, outside 0 to the " +
+        Disagree(Named(name, index) + " has been retained " + IntToText(t.TimesRet) + " times, outside 0 to the " +
                  Count(rows, "trial", "trials") + " of the database");
 }
 
@@ -798,14 +793,14 @@ void CheckStoredTrial(const TrialRec& t, const char* name, int32_t index, const 
 void CheckTrials(const ProjectParts& s, const TrialScan& vertices, const TrialScan& rows) {
     const int32_t slots = s.ProjStatus.NoOfCVarSlots, responses = s.Header.NoOfRVar, k = s.Header.SimplexDim;
     const bool inUse = TrialsInUse(s);
-    if (inUse && k < 1) Disagree("the simplex dimension is " + Num(k) + ", too small for a simplex to move");
+    if (inUse && k < 1) Disagree("the simplex dimension is " + IntToText(k) + ", too small for a simplex to move");
     if (inUse && s.CurrSimList.Count() != k + 1)
         Disagree("the current simplex has " + Count(s.CurrSimList.Count(), "vertex", "vertices") +
-                 ", but the simplex dimension " + Num(k) + " gives " + Num(k + 1));
+                 ", but the simplex dimension " + IntToText(k) + " gives " + IntToText(k + 1));
     // Before the first move the current-trial report lists the first simplex from the database.
     if (inUse && s.ProjStatus.FirstReflectionDone != 1 && s.MainDbaseList.Count() < k + 1)
-        Disagree("the trial database holds " + Count(s.MainDbaseList.Count(), "trial", "trials") +
-                 ", fewer than the " + Num(k + 1) + " vertices of the first simplex");
+        Disagree("the trial database holds " + Count(s.MainDbaseList.Count(), "trial", "trials") + ", fewer than the " +
+                 IntToText(k + 1) + " vertices of the first simplex");
     if (vertices.Unfit >= 0) CheckStoredTrial(s.CurrSimList[vertices.Unfit], kVertexName, vertices.Unfit, s);
     if (rows.Unfit >= 0) CheckStoredTrial(s.MainDbaseList[rows.Unfit], kRowName, rows.Unfit, s);
     for (const NamedTrial& t : SixTrials(s)) CheckTrialLists(*t.Trial, t.Name, -1, slots, responses, TrialFit::AtMost);
@@ -830,27 +825,28 @@ void CheckEnteringTrial(const TrialRec& t, const char* name, const ProjectParts&
     CheckNumbers(t, kShownTrialNumbers, name);
     const int32_t rows = s.MainDbaseList.Count();
     if (t.TrackNo < -1 || t.TrackNo >= rows)
-        Disagree(std::string(name) + " names row " + Num(t.TrackNo) + ", but the trial database holds " +
+        Disagree(std::string(name) + " names row " + IntToText(t.TrackNo) + ", but the trial database holds " +
                  Count(rows, "trial", "trials"));
     CheckTimesRetained(t, name, -1, rows);
     if (t.TrackNo == -1) return;
     const TrialRec& row = s.MainDbaseList[t.TrackNo];
     if (t.TrialNo != row.TrialNo)
-        Disagree(std::string(name) + " is labelled \"" + t.TrialNo.Trimmed() + "\", but its row " + Num(t.TrackNo) +
-                 " \"" + row.TrialNo.Trimmed() + "\"");
+        Disagree(std::string(name) + " is labelled \"" + t.TrialNo.Trimmed() + "\", but its row " +
+                 IntToText(t.TrackNo) + " \"" + row.TrialNo.Trimmed() + "\"");
 }
 
 void CheckProposedTrial(const TrialRec& t, const char* name, bool newest, const ProjectParts& s) {
     CheckTrialLists(t, name, -1, s.ProjStatus.NoOfCVarSlots, s.Header.NoOfRVar, TrialFit::Exact);
     const int32_t last = s.CurrTrialInfo.LastTrackNo;
     if (newest && t.TrackNo != last)
-        Disagree(std::string(name) + " names row " + Num(t.TrackNo) + ", but the newest trial is in row " + Num(last));
+        Disagree(std::string(name) + " names row " + IntToText(t.TrackNo) + ", but the newest trial is in row " +
+                 IntToText(last));
     CheckEnteringTrial(t, name, s);
     if (t.TrackNo == -1) return;
     const int32_t own = s.MainDbaseList[t.TrackNo].CommentIndex;
     if (t.CommentIndex != own)
-        Disagree(std::string(name) + " has comment " + Num(t.CommentIndex) + ", but its row has " +
-                 (own == -1 ? std::string("none") : "comment " + Num(own)));
+        Disagree(std::string(name) + " has comment " + IntToText(t.CommentIndex) + ", but its row has " +
+                 (own == -1 ? std::string("none") : "comment " + IntToText(own)));
 }
 
 void CheckProposedTrials(const ProjectParts& s) {
@@ -881,13 +877,15 @@ void CheckReEvaluation(const ProjectParts& s) {
     const int32_t rows = s.MainDbaseList.Count();
     for (int32_t i = 0; i < re.NoOfReEvFound; ++i)
         if (re.ReEvFoundTrackNo[i] < 0 || re.ReEvFoundTrackNo[i] >= rows)
-            Disagree("earlier evaluation " + Num(i) + " of the reevaluated trial names row " +
-                     Num(re.ReEvFoundTrackNo[i]) + ", but the trial database holds " + Count(rows, "trial", "trials"));
+            Disagree("earlier evaluation " + IntToText(i) + " of the reevaluated trial names row " +
+                     IntToText(re.ReEvFoundTrackNo[i]) + ", but the trial database holds " +
+                     Count(rows, "trial", "trials"));
     for (int32_t i = 0; i < s.CurrSimList.Count(); ++i) {
         const TrialRec& v = s.CurrSimList[i];
         if (v.TrackNo >= 0 && v.TrialNo != s.MainDbaseList[v.TrackNo].TrialNo)
-            Disagree("vertex " + Num(i) + " of the current simplex is labelled \"" + v.TrialNo.Trimmed() +
-                     "\", but its row " + Num(v.TrackNo) + " \"" + s.MainDbaseList[v.TrackNo].TrialNo.Trimmed() + "\"");
+            Disagree("vertex " + IntToText(i) + " of the current simplex is labelled \"" + v.TrialNo.Trimmed() +
+                     "\", but its row " + IntToText(v.TrackNo) + " \"" + s.MainDbaseList[v.TrackNo].TrialNo.Trimmed() +
+                     "\"");
     }
 }
 
@@ -1002,7 +1000,7 @@ std::string ChartFileNameFault(const std::string& name) {
     if (name.empty() || name == "F" || IsPlainChartFileName(name)) return {};
     const std::string its = "its chart file name " + NameInMessage(name, true);
     if (TextLength(name) > QNPMaxFileNameChars)
-        return its + " is longer than a file name can be (" + Num(QNPMaxFileNameChars) + " characters)";
+        return its + " is longer than a file name can be (" + IntToText(QNPMaxFileNameChars) + " characters)";
     return its + " does not name a file in the project's folder";
 }
 
@@ -1016,13 +1014,13 @@ std::string ColumnFault(const char* axis, int32_t kind, int32_t index, int32_t r
     switch (kind) {
     case ChartColCVar:
         if (index >= 0 && index < cvarInUse.Count() && cvarInUse[index] == 1) return {};
-        return its + " is the control variable in slot " + Num(index) + ", which is no control variable in use";
+        return its + " is the control variable in slot " + IntToText(index) + ", which is no control variable in use";
     case ChartColRVar:
         if (index >= 0 && index < responses) return {};
-        return its + " is response " + Num(index) + ", but the project has " +
+        return its + " is response " + IntToText(index) + ", but the project has " +
                Count(responses, "response", "responses");
     case ChartColCurrMemb: return {};  // the membership has no index to read
-    default: return its + " is of kind " + Num(kind) + ", none of 0, 1 and 2";
+    default: return its + " is of kind " + IntToText(kind) + ", none of 0, 1 and 2";
     }
 }
 
@@ -1033,7 +1031,7 @@ std::string ColumnFault(const char* axis, int32_t kind, int32_t index, int32_t r
 // of the others then); only an XY chart reads its x column.
 std::string ChartDefinitionFault(const ChartRec& def, int32_t responses, const DynList<int32_t>& cvarInUse) {
     if (def.ChartType < ChartLine || def.ChartType > Chart3D)
-        return "its chart type is " + Num(def.ChartType) + ", none of 0, 1, 2 and 3";
+        return "its chart type is " + IntToText(def.ChartType) + ", none of 0, 1, 2 and 3";
     if (std::string y = ColumnFault("y", def.YKind, def.YIndex, responses, cvarInUse); !y.empty()) return y;
     if (def.ChartType == ChartXY) return ColumnFault("x", def.XKind, def.XIndex, responses, cvarInUse);
     return {};
@@ -1044,7 +1042,7 @@ std::string NameInMessage(std::string_view utf8, bool quoted) {
     const int32_t n = TextLength(utf8);
     const char* q = quoted ? "\"" : "";
     if (n <= kWhole) return q + std::string(utf8) + q;
-    return q + TextLeft(utf8, kStart) + "..." + q + " (" + Num(n) + " characters)";
+    return q + TextLeft(utf8, kStart) + "..." + q + " (" + IntToText(n) + " characters)";
 }
 
 
