@@ -20,10 +20,6 @@ namespace {
 // sync at the end; with 256 kB or 4 MB less is won).
 constexpr qint64 kWriteBackBytes = qint64{1} << 20;
 
-void RemoveFile(const QString& path) {
-    if (!path.isEmpty()) QFile::remove(path);
-}
-
 }  // namespace
 
 // --- one file ------------------------------------------------------------------
@@ -42,7 +38,7 @@ bool CheckedFileWriter::Fail(const std::string& why) {
 }
 
 void CheckedFileWriter::RemoveTemporary() {
-    RemoveFile(temp_);
+    RemoveNamed(temp_);
     temp_.clear();
 }
 
@@ -120,9 +116,7 @@ bool CheckedFileWriter::MakeDurable() {
 
 bool CheckedFileWriter::Commit() {
     if (!Finish() || !MakeDurable()) return false;
-    if (FileSeams.FailRename)
-        if (const int err = FileSeams.FailRename(path_)) return Fail(std::strerror(err));
-    if (const std::string err = RenameOver(temp_, target_); !err.empty()) return Fail(err);
+    if (const std::string err = RenameInSave(temp_, target_, path_); !err.empty()) return Fail(err);
     temp_.clear();
     state_ = State::Done;
     SyncFolderOf(target_);
@@ -220,8 +214,8 @@ void CheckedFileSet::Discard() {
     if (!journal_) return;
     // The journal goes last: while it is there, the next open undoes the save again.
     if (!journal_->Keep) {
-        for (const JournalEntry& e : journal_->Entries) RemoveFile(e.Kept);
-        RemoveFile(journal_->Path);
+        for (const JournalEntry& e : journal_->Entries) RemoveNamed(e.Kept);
+        RemoveNamed(journal_->Path);
     }
     journal_.reset();  // closes the journal and releases its lock
 }
@@ -296,10 +290,7 @@ bool CheckedFileSet::Commit() {
 
     for (size_t i = 0; i < n; ++i) {
         CheckedFileWriter& f = *files_[i];
-        std::string err;
-        if (FileSeams.FailRename)
-            if (const int e = FileSeams.FailRename(f.path_)) err = std::strerror(e);
-        if (err.empty()) err = RenameOver(f.temp_, f.target_);
+        const std::string err = RenameInSave(f.temp_, f.target_, f.path_);
         if (err.empty()) {
             f.temp_.clear();
             f.state_ = CheckedFileWriter::State::Done;
@@ -324,21 +315,24 @@ bool CheckedFileSet::Commit() {
     // The commit: once the journal is gone the new files stand.  One sync of
     // the folders makes the renames and the commit durable, in that order
     // where the file system keeps its steps in order.
-    RemoveFile(j.Path);
+    RemoveNamed(j.Path);
     SyncFolders(touched);
     FileSeams.Step(SaveStep::Committed, owner_);
     std::vector<std::string> paths;
     ForgetDigests();
     for (const JournalEntry& e : j.Entries) {
-        RemoveFile(e.Kept);
+        RemoveNamed(e.Kept);
         RememberDigest(e.New, e.NewDigest);
     }
     for (const auto& f : files_) paths.push_back(f->path_);
     journal_.reset();
     done_ = true;
     // What earlier interrupted saves of the owner left.
-    ClearSupersededSaves(QString::fromStdString(owner_));
-    RemoveSaveLeftovers(owner_, paths);
+    const QString owner = QString::fromStdString(owner_);
+    const QString folder = QFileInfo(owner).absolutePath();
+    const QStringList names = SaveFilesIn(folder);
+    ClearSupersededSaves(owner, names);
+    RemoveSaveLeftovers(owner_, paths, folder, names);
     return true;
 }
 

@@ -38,12 +38,16 @@ bool HashNamed(const QByteArray& name, HashKind& kind) {
     return false;
 }
 
-bool IsDigest(const QByteArray& field, HashKind kind) {
-    const qsizetype length = kind == HashKind::Xxh3_128 ? 32 : 64;
-    if (field.size() != length) return false;
+bool IsLowerHex(const QByteArray& field, qsizetype shortest, qsizetype longest) {
+    if (field.size() < shortest || field.size() > longest) return false;
     for (const char c : field)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     return true;
+}
+
+bool IsDigest(const QByteArray& field, HashKind kind) {
+    const qsizetype length = kind == HashKind::Xxh3_128 ? 32 : 64;
+    return IsLowerHex(field, length, length);
 }
 
 struct ContentHash::State {

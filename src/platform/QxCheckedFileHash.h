@@ -23,6 +23,8 @@ HashKind SaveHash();
 QByteArray HashName(HashKind kind);
 // The hash of that name, where this build can compute it.
 bool HashNamed(const QByteArray& name, HashKind& kind);
+// `field` is lower-case hex of `shortest` to `longest` digits.
+bool IsLowerHex(const QByteArray& field, qsizetype shortest, qsizetype longest);
 // `field` is a digest of that hash as a journal writes it (lower-case hex).
 bool IsDigest(const QByteArray& field, HashKind kind);
 

@@ -75,12 +75,6 @@ bool NamedAfter(const QString& path, const QString& target, const QString& tag, 
            n.Kind == QLatin1String(kind) && p.absolutePath() == t.absolutePath();
 }
 
-// A digest of a hash this build cannot compute: hex, checked no further.
-bool IsHex(const QByteArray& field) {
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{16,128}$"));
-    return hex.match(QString::fromLatin1(field)).hasMatch();
-}
-
 // The files of a complete journal; false for a journal that a kill cut short
 // (or one that is not this program's).
 bool ReadJournal(const QByteArray& text, const QString& journal, const QString& tag,
@@ -107,7 +101,7 @@ bool ReadJournal(const QByteArray& text, const QString& journal, const QString& 
     } else if (lines[0] != kFirstLineV2 && lines[0] != kFirstLineV1) {
         return false;
     }
-    auto isDigest = [&](const QByteArray& f) { return hashKnown ? IsDigest(f, hash) : IsHex(f); };
+    auto isDigest = [&](const QByteArray& f) { return hashKnown ? IsDigest(f, hash) : IsLowerHex(f, 16, 128); };
     const QDir dir = QFileInfo(journal).absoluteDir();
     auto path = [&](const QByteArray& field) {
         return QDir::cleanPath(dir.absoluteFilePath(QString::fromUtf8(QByteArray::fromPercentEncoding(field))));

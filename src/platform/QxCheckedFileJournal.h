@@ -77,6 +77,10 @@ bool ReadTakenJournal(QFile& file, const QString& tag, std::vector<JournalEntry>
 
 // --- shared by the set's commit and the recovery (QxCheckedFileRecovery.cpp) ---
 
+// Puts `from` in place of `to` for the file of a save named `path` (where a
+// test's FileSeams.FailRename can make it fail); "" or what went wrong.
+std::string RenameInSave(const QString& from, const QString& to, const std::string& path);
+
 // Undoes the save of a complete journal when every one of its files can be
 // made what it was before that save; else changes nothing.  `save` tells
 // what was found and done; `touched` gets the files whose folders need a sync.
@@ -85,7 +89,13 @@ void UndoSave(const std::vector<JournalEntry>& entries, InterruptedSave& save, Q
 // Once a save of `owner` is committed, the earlier interrupted saves of
 // `owner` are moot: its project file is a newer one now, so none of them
 // can be put back to a set of one save.  Their journals go with their
-// temporary and kept files (the files they put in place stay).
-void ClearSupersededSaves(const QString& owner);
+// temporary and kept files (the files they put in place stay).  `names` is
+// what SaveFilesIn gave for `owner`'s folder.
+void ClearSupersededSaves(const QString& owner, const QStringList& names);
+
+// RemoveSaveLeftovers, with what SaveFilesIn gave for the folder `listed`
+// taken as that folder's names (a save lists its folder once).
+void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files, const QString& listed,
+                         const QStringList& names);
 
 }  // namespace quendrix::checkedfile

@@ -80,11 +80,7 @@ std::string PutBack(const JournalEntry& e, const Look& l) {
         if (!e.Kept.isEmpty()) RemoveNamed(e.Kept);  // the old file stands: its second name goes
         return {};
     }
-    if (!e.Kept.isEmpty()) {
-        if (FileSeams.FailRename)
-            if (const int err = FileSeams.FailRename(e.Target.toStdString())) return std::strerror(err);
-        return RenameOver(e.Kept, e.Target);
-    }
+    if (!e.Kept.isEmpty()) return RenameInSave(e.Kept, e.Target, e.Target.toStdString());
     return l.Target == SavedFileIs::New ? RemoveNamed(e.Target) : std::string();
 }
 
@@ -125,6 +121,12 @@ bool HoldsItsNewFile(const QString& opened, const QString& ownerTarget, const st
 
 namespace checkedfile {
 
+std::string RenameInSave(const QString& from, const QString& to, const std::string& path) {
+    if (FileSeams.FailRename)
+        if (const int err = FileSeams.FailRename(path)) return std::strerror(err);
+    return RenameOver(from, to);
+}
+
 void UndoSave(const std::vector<JournalEntry>& entries, InterruptedSave& save, QStringList& touched) {
     std::vector<Look> looks;
     bool all = true;
@@ -155,11 +157,11 @@ void UndoSave(const std::vector<JournalEntry>& entries, InterruptedSave& save, Q
     }
 }
 
-void ClearSupersededSaves(const QString& owner) {
+void ClearSupersededSaves(const QString& owner, const QStringList& names) {
     const QFileInfo ownerInfo(owner);
     const QDir dir = ownerInfo.absoluteDir();
     const QString tag = OwnerTag(ownerInfo.fileName());
-    for (const QString& name : SaveFilesIn(dir.path())) {
+    for (const QString& name : names) {
         SaveFileName n;
         if (!ParseSaveFileName(name, n) || n.Kind != QLatin1String("jnl") || n.Tag != tag ||
             n.Base != ownerInfo.fileName())
@@ -241,6 +243,13 @@ void ClearInterruptedSaves(const std::vector<InterruptedSave>& saves) {
 }
 
 void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files) {
+    checkedfile::RemoveSaveLeftovers(owner, files, QString(), QStringList());
+}
+
+namespace checkedfile {
+
+void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files, const QString& listed,
+                         const QStringList& names) {
     const QFileInfo ownerInfo(QString::fromStdString(owner));
     const QString tag = OwnerTag(ownerInfo.fileName());
     // By folder, the names of the files that the names given lead to
@@ -252,12 +261,12 @@ void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string
     };
     add(owner);
     for (const std::string& f : files) add(f);
-    for (const auto& [folder, names] : targets) {
+    for (const auto& [folder, bases] : targets) {
         const QDir dir(folder);
-        for (const QString& name : SaveFilesIn(folder)) {
+        for (const QString& name : folder == listed ? names : SaveFilesIn(folder)) {
             SaveFileName n;
             if (!ParseSaveFileName(name, n) || n.Tag != tag || n.Kind == QLatin1String("jnl") ||
-                !names.contains(n.Base))
+                !bases.contains(n.Base))
                 continue;
             // A save whose journal is there is under way, or not yet put right.
             if (QFileInfo::exists(ownerInfo.absoluteFilePath() + SaveSuffix(n.Tag, n.Id) + QStringLiteral(".jnl")))
@@ -266,5 +275,7 @@ void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string
         }
     }
 }
+
+}  // namespace checkedfile
 
 }  // namespace quendrix
