@@ -167,6 +167,22 @@ double OwnAverage(const DynList<double>& list) {
     return avg;
 }
 
+namespace {
+
+// A trial marked impossible holds the 0 stored for its "--": no measurement.
+bool Measured(const TrialRec& t) { return t.Impossible == 0; }
+
+// Response i of the measured trials of `trials` (at most `count` of them).
+template <class List>
+DynList<double> MeasuredValues(const List& trials, int32_t count, int32_t i) {
+    DynList<double> values;
+    for (int32_t r = 0; r < count; ++r)
+        if (Measured(trials[r])) values.push_back(trials[r].RVarVal[i]);
+    return values;
+}
+
+}  // namespace
+
 void CheckRespReasonable() {
     Guard("CheckRespReasonable", [&] {
         Eng.RespUnreasonableMsgShown = 0;
@@ -174,21 +190,20 @@ void CheckRespReasonable() {
         Eng.RVarUnreasonable.ReDim(Eng.NoOfRVar - 1);
         const int32_t k = Eng.SimplexDim;
         const TrialRec& tested = Eng.ProjStatus.ReEvPending != 0 ? Eng.ReEvTrial : Eng.EvTrial;
-        // A trial just marked impossible has no measured values to doubt (the
-        // 0 stored for "--" is none); earlier ones still make up the bands.
-        if (tested.Impossible == 1) return;
+        // A trial just marked impossible has no measured values to doubt.
+        if (!Measured(tested)) return;
         // Every band is computed before the first response is flagged, so that
         // a failure of the arithmetic flags and tells nothing.
         std::vector<int32_t> flagged;
         for (int32_t i = 0; i < Eng.NoOfRVar; ++i) {
-            DynList<double> earlier;
-            earlier.ReDim(H - 1);
-            for (int32_t r = 0; r < H; ++r) earlier[r] = Eng.MainDbaseList[r].RVarVal[i];
+            // The band comes from measurements only.  Without two earlier
+            // ones there is no range, without a measured vertex no centre:
+            // then nothing is doubted.
+            const DynList<double> earlier = MeasuredValues(Eng.MainDbaseList, H, i);
+            const DynList<double> vertices = MeasuredValues(Eng.CurrSimList, k + 1, i);
+            if (earlier.Count() < 2 || vertices.Count() < 1) continue;
             const double lo = OwnMin(earlier);
             const double hi = OwnMax(earlier);
-            DynList<double> vertices;
-            vertices.ReDim(k);
-            for (int32_t j = 0; j <= k; ++j) vertices[j] = Eng.CurrSimList[j].RVarVal[i];
             const double centre = OwnAverage(vertices);
             const double upper = (hi - lo) * PlausibleBandWidth + centre;
             const double lower = centre - (hi - lo) * PlausibleBandWidth;

@@ -49,6 +49,12 @@ void CheckTimesRetained();
 
 // --- responses just entered ---
 double OwnAverage(const DynList<double>& list);
+// Flags each response of the trial just entered (the reevaluation trial while
+// one is pending) that lies outside centre -/+ 3 x range: the range of the
+// earlier rows' values, the centre the average of the vertices', both over
+// measured trials only (none marked impossible).  A response with fewer than
+// two measured earlier values or no measured vertex, and a trial marked
+// impossible, are not tested.
 void CheckRespReasonable();
 void CheckCurrSimFailTrial();
 void CheckObjReached();

@@ -1,5 +1,6 @@
 #include "QxSurfaceChart.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 #include <QtDataVisualization/QValue3DAxisFormatter>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "PlatformServices.h"
 #include "QxKeyCodes.h"
@@ -377,10 +379,26 @@ bool QxSurfaceChart::event(QEvent* e) {
     return QWidget::event(e);
 }
 
+// The X server sends keys to the window that had the focus when they were
+// typed: keys typed at once after a shortcut moved the focus to another
+// control (Alt+X, then Down) still reach the 3D window.  They belong to the
+// control that has the focus now.  While the 3D window has the focus no
+// widget has it (or the chart's container still does).
+bool QxSurfaceChart::ForwardedToFocus(QKeyEvent* key) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == drawing_) return false;
+    const std::unique_ptr<QEvent> copy(key->clone());
+    QCoreApplication::sendEvent(focus, copy.get());
+    return true;
+}
+
 bool QxSurfaceChart::eventFilter(QObject* watched, QEvent* e) {
     // The labels fitted just before each frame: a label size that changes
     // and changes back before a frame costs the graph no new label pictures.
     if (watched == graph_ && (e->type() == QEvent::Expose || e->type() == QEvent::UpdateRequest)) FitLabelsToFont();
+    if (watched == graph_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) &&
+        ForwardedToFocus(static_cast<QKeyEvent*>(e)))
+        return true;
     if (e->type() == QEvent::KeyPress && (watched == graph_ || watched == drawing_)) {
         auto* k = static_cast<QKeyEvent*>(e);
         // The embedded 3D window would keep Tab to itself: it moves the focus on.

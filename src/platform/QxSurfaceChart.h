@@ -13,6 +13,7 @@
 #include "QxContourMap.h"
 
 class Q3DSurface;
+class QKeyEvent;
 class QSurface3DSeries;
 
 namespace quendrix {
@@ -91,6 +92,7 @@ private:
     void KeepGraph();
     void FitLabelsToFont();
     void ApplyLook();
+    bool ForwardedToFocus(QKeyEvent* key);
     QxSurfaceGrid grid_;
     Look look_ = LookSurface;
     double rotation_ = OpeningRotation;

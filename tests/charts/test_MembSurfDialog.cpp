@@ -13,9 +13,11 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QSvgGenerator>
 #include <QtDataVisualization/Q3DCamera>
 #include <QtDataVisualization/Q3DScene>
@@ -299,11 +301,14 @@ TEST_F(MembSurfDialog, NewUserTurnsTheSurfaceOfOtherResponsesAndCopiesIt) {
             // The dialog opens with the chart, its first control, in the focus
             // (inside the 3D window once that is active).
             ASSERT_TRUE(QTest::qWaitFor([&] { return ChartHasFocus(d); }));
+            // Typed at once: the keys go to whichever window the X server
+            // has in the focus by then, the 3D window or the dialog's.
             Type(Qt::Key_X, Qt::AltModifier);  // "&x-response:"
-            ASSERT_EQ(QApplication::focusWidget(), d.cboMembSurfRVar[0]);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == d.cboMembSurfRVar[0]; }));
             Type(Qt::Key_Down);
             Type(Qt::Key_Down);
-            EXPECT_EQ(d.cboMembSurfRVar[0]->currentIndex(), 2);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return d.cboMembSurfRVar[0]->currentIndex() == 2; }))
+                << d.cboMembSurfRVar[0]->currentIndex();
             Type(Qt::Key_U, Qt::AltModifier);  // "&Update"
             EXPECT_TRUE(QTest::qWaitFor([&] { return d.mlngXRVarIndex == 2; }));
             if (d.chaMembSurf->Is3D()) {
@@ -311,7 +316,7 @@ TEST_F(MembSurfDialog, NewUserTurnsTheSurfaceOfOtherResponsesAndCopiesIt) {
                 d.chaMembSurf->setFocus();
                 ASSERT_TRUE(QTest::qWaitFor([&] { return ChartHasFocus(d); }));
                 Type(Qt::Key_Tab);
-                EXPECT_EQ(QApplication::focusWidget(), d.vsbTilt);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == d.vsbTilt; }));
                 QTest::keyClick(d.hsbRot, Qt::Key_Left);
                 QTest::keyClick(d.vsbTilt, Qt::Key_Down);
                 EXPECT_EQ(d.chaMembSurf->Rotation(), 40.0);
@@ -337,6 +342,57 @@ TEST_F(MembSurfDialog, NewUserTurnsTheSurfaceOfOtherResponsesAndCopiesIt) {
     EXPECT_TRUE(host.Errors.empty());
 }
 
+// Keys typed at once after Alt+X may still reach the embedded 3D window when
+// the focus has already moved on: they go to the control that has the focus,
+// Tab included.  The keys are sent to the 3D window itself, as the X server
+// sends what was typed before it saw the focus move.
+TEST_F(MembSurfDialog, KeysThatReachThe3DWindowAfterTheFocusMovedGoToTheFocusedControl) {
+    frmMembSurfChart d(win);
+    if (!d.chaMembSurf->Is3D()) GTEST_SKIP() << "no OpenGL here: the flat map is a widget of the dialog";
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    // The chart, the first control, takes the focus as the dialog opens.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ChartHasFocus(d); }));
+    QWindow* graph = d.chaMembSurf->Surface3D();
+    QTest::keyClick(graph, Qt::Key_X, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), d.cboMembSurfRVar[0]);
+    QTest::keyClick(graph, Qt::Key_Down);
+    QTest::keyClick(graph, Qt::Key_Down);
+    EXPECT_EQ(d.cboMembSurfRVar[0]->currentIndex(), 2);
+    QTest::keyClick(graph, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d.cmdMembSurfSelect[0]);
+    QTest::keyClick(graph, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), d.cboMembSurfRVar[0]);
+    QTest::keyClick(graph, Qt::Key_Up);
+    EXPECT_EQ(d.cboMembSurfRVar[0]->currentIndex(), 1);
+    EXPECT_EQ(d.mlngXRVarIndex, 0);  // choices still wait for Update
+    EXPECT_TRUE(host.Errors.empty());
+}
+
+// The same with real keys through the X server (xdotool), typed at once:
+// Alt+X, Down, Down reach the list whichever window the server sends them to.
+TEST_F(MembSurfDialog, RealKeysTypedAtOnceAfterAltXReachTheList) {
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "real keys need xdotool and an X server";
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        frmMembSurfChart d(win);
+        if (!d.chaMembSurf->Is3D()) GTEST_SKIP() << "no OpenGL here: the flat map is a widget of the dialog";
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ChartHasFocus(d); }));
+        QProcess typist;
+        typist.start(xdotool, {"key", "--delay", "0", "alt+x", "Down", "Down"});
+        ASSERT_TRUE(typist.waitForStarted());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return typist.state() == QProcess::NotRunning; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d.cboMembSurfRVar[0]->currentIndex() == 2; }))
+            << d.cboMembSurfRVar[0]->currentIndex();
+        EXPECT_EQ(QApplication::focusWidget(), d.cboMembSurfRVar[0]);
+        d.Unload();
+    }
+    EXPECT_TRUE(host.Errors.empty());
+}
 
 TEST_F(MembSurfDialog, AxisLabelsAreAsTallAsTheDialogsTextAtAnySize) {
     struct Case {

@@ -112,9 +112,8 @@ TEST_F(ResponseTest, TrialWithoutARowIsFlaggedWithoutColouring) {
 
 // A trial just marked impossible has no measured values: the 0 stored for
 // its "--" is not tested (no flag, no cell colour, no message), also as a
-// reevaluation trial.  An earlier impossible trial keeps its part in the
-// band with the 0 stored for it.
-TEST_F(ResponseTest, AnImpossibleTrialIsNotTestedButEarlierOnesMakeUpTheBand) {
+// reevaluation trial.  An earlier impossible trial takes no part in the band.
+TEST_F(ResponseTest, AnImpossibleTrialIsNotTestedNorMakesUpTheBand) {
     for (const bool reEvaluation : {false, true}) {
         SCOPED_TRACE(reEvaluation ? "reevaluation trial" : "proposed trial");
         TrialRec& tested = reEvaluation ? Eng.ReEvTrial : Eng.EvTrial;
@@ -137,9 +136,79 @@ TEST_F(ResponseTest, AnImpossibleTrialIsNotTestedButEarlierOnesMakeUpTheBand) {
     EXPECT_EQ(Eng.RVarUnreasonable, (DynList<int32_t>{1, 0}));
     Eng.MainDbaseList[2] = Eng.CurrSimList[2] = WithResp({0.0, 0.0}, -1.0);
     Eng.MainDbaseList[2].Impossible = Eng.CurrSimList[2].Impossible = 1;
-    CheckRespReasonable();  // lows of 0: band -28.7 .. 43.3
-    EXPECT_EQ(Eng.RVarUnreasonable, (DynList<int32_t>{0, 0}));
+    CheckRespReasonable();  // 10 and 12 measured: band 5 .. 17 still
+    EXPECT_EQ(Eng.RVarUnreasonable, (DynList<int32_t>{1, 0}));
     EXPECT_TRUE(host.Errors.empty());
+}
+
+// The band from measured trials only: the range over the earlier rows and
+// the centre over the vertices leave out every trial marked impossible,
+// whatever values it holds.  Without two measured earlier values (no range)
+// or without a measured vertex (no centre) nothing is doubted.  A row is
+// written as its value, an impossible one as "-" (holding `stored`).
+TEST(PlausibilityOfMeasurements, ImpossibleTrialsTakeNoPartInTheBand) {
+    struct C {
+        const char* name;
+        std::vector<const char*> rows;  // the earlier trials, row by row
+        std::vector<int> vertices;      // their rows that are vertices
+        double value;
+        bool flagged;
+        double stored = 0.0;
+        bool reEvaluation = false;
+    };
+    const C cases[] = {
+        // Without an impossible trial as before: band 5 .. 17.
+        {"none impossible, lower bound", {"10", "12", "11"}, {0, 1, 2}, 5.0, false},
+        {"none impossible, below", {"10", "12", "11"}, {0, 1, 2}, 4.9, true},
+        {"none impossible, above", {"10", "12", "11"}, {0, 1, 2}, 17.0001, true},
+        {"none impossible, all equal", {"4", "4", "4"}, {0, 1, 2}, 4.0000001, true},
+        // 75 to 90 measured, band 37.5 .. 127.5 (the zeros made it -187.5 .. 352.5).
+        {"yield of 5 among 75 to 90", {"75", "90", "80", "85", "-"}, {2, 3, 4}, 5.0, true},
+        {"yield of 40 among 75 to 90", {"75", "90", "80", "85", "-"}, {2, 3, 4}, 40.0, false},
+        // 50 to 52 measured, vertices 51, 52 and the impossible one: band 45.5 .. 57.5.
+        {"5 among 50 to 52", {"50", "51", "52", "-"}, {1, 2, 3}, 5.0, true},
+        {"upper bound among 50 to 52", {"50", "51", "52", "-"}, {1, 2, 3}, 57.5, false},
+        {"above among 50 to 52", {"50", "51", "52", "-"}, {1, 2, 3}, 57.6, true},
+        {"stored values other than 0", {"10", "12", "11", "-"}, {0, 1, 2}, 30.0, true, 1000.0},
+        // An impossible vertex leaves the centre at 11, not 22 / 3: band 5 .. 17.
+        {"impossible vertex, within", {"10", "12", "11", "-"}, {0, 1, 3}, 16.5, false},
+        {"impossible vertex, below", {"10", "12", "11", "-"}, {0, 1, 3}, 4.9, true},
+        {"as reevaluation trial", {"75", "90", "80", "85", "-"}, {2, 3, 4}, 5.0, true, 0.0, true},
+        // Nothing left to judge by.
+        {"every earlier trial impossible", {"-", "-", "-"}, {0, 1, 2}, 5.0, false},
+        {"one measured earlier value", {"80", "-", "-"}, {0, 1, 2}, 81.0, false},
+        {"every vertex impossible", {"75", "90", "-", "-", "-"}, {2, 3, 4}, 5.0, false},
+    };
+    test::RecordingHost host;
+    for (const C& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetVariableStartValues();
+        Eng.NoOfRVar = 1;
+        const int32_t h = static_cast<int32_t>(c.rows.size());
+        Eng.MainDbaseList.ReDim(h);
+        for (int32_t r = 0; r < h; ++r) {
+            const bool impossible = std::string(c.rows[r]) == "-";
+            Eng.MainDbaseList[r] = WithResp({impossible ? c.stored : std::stod(c.rows[r])}, impossible ? -1.0 : 0.5);
+            Eng.MainDbaseList[r].Impossible = impossible ? 1 : 0;
+            Eng.MainDbaseList[r].TrackNo = r;
+        }
+        Eng.SimplexDim = static_cast<int32_t>(c.vertices.size()) - 1;
+        Eng.CurrSimList.ReDim(Eng.SimplexDim);
+        for (int32_t j = 0; j <= Eng.SimplexDim; ++j) Eng.CurrSimList[j] = Eng.MainDbaseList[c.vertices[j]];
+        Eng.ProjStatus.ReEvPending = c.reEvaluation ? -1 : 0;
+        TrialRec& tested = c.reEvaluation ? Eng.ReEvTrial : Eng.EvTrial;
+        tested = WithResp({c.value});
+        tested.TrackNo = h;
+        Eng.MainDbaseList[h] = tested;
+        host.Clear();
+        CheckRespReasonable();
+        EXPECT_EQ(Eng.RVarUnreasonable, DynList<int32_t>{c.flagged ? 1 : 0});
+        EXPECT_EQ(host.Messages, c.flagged ? std::vector<int32_t>{9} : std::vector<int32_t>{});
+        EXPECT_EQ(host.LogOf("Notice ResponseFlagged"),
+                  c.flagged ? std::vector<std::string>{"Notice ResponseFlagged " + std::to_string(h) + " 0"}
+                            : std::vector<std::string>{});
+        EXPECT_TRUE(host.Errors.empty()) << host.Errors.front();
+    }
 }
 
 TEST_F(ResponseTest, AllEarlierValuesEqualOnlyTheCentrePasses) {

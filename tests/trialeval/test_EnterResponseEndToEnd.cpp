@@ -272,4 +272,60 @@ TEST_F(ImpossibleTrialEntered, ShowsNoPlausibilityMessage) {
     }
 }
 
+// After a trial marked impossible, an outlier is still doubted: the
+// impossible trial's stored 0 does not widen the band of the measured 50,
+// 51 and 52.  Enter Response with 5 shows message 9 over its cyan cell.
+TEST_F(ImpossibleTrialEntered, AnOutlierAfterItIsStillDoubted) {
+    NewProjectFromMenu(*win, dialogs, "Outlier", {{"A", "", 1, 10, "1", false}, {"B", "", 1, 10, "1", false}},
+                       {{"Y1", "", "Maximization", "0", "100"}}, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    win->mnuOptimizeInitializeOptimization->trigger();
+    ASSERT_EQ(WithDialog<frmDiaFirstVert>(
+                  [&](frmDiaFirstVert& d) {
+                      for (int i = 0; i < 3; ++i)
+                          TypeCell(d.msgFirstVertRVar, d.txtFirstVertRVar, 2 + i, 1, Text(50 + i));
+                      d.cmdFirstVertOK->click();
+                  },
+                  [&] { win->mnuOptimizeEnterResponse->trigger(); }),
+              DialogEnd::Closed);
+    win->mnuOptimizeCalculateNewTrial->trigger();
+    ASSERT_EQ(WithDialog<frmDiaVertDisp>(
+                  [](frmDiaVertDisp& d) {
+                      QTest::mouseClick(d.cmdVertDispImposs, Qt::LeftButton);
+                      QTest::mouseClick(d.cmdVerDispOK, Qt::LeftButton);
+                  },
+                  [&] { win->mnuOptimizeEnterResponse->trigger(); }),
+              DialogEnd::Closed);
+    ASSERT_EQ(Eng.MainDbaseList[3].Impossible, 1);
+    win->mnuOptimizeCalculateNewTrial->trigger();
+    ASSERT_EQ(Eng.MainDbaseList.Count(), 5);
+
+    const QxFlexGrid& g = *qobject_cast<mdiDbase*>(Shl.DbaseWinList[0].data())->msgDbase;
+    const int row = g.FixedRows() + 4;
+    const std::string message9 = MessageRequest(9, "").Text;
+    int shown = 0;
+    Plat.MessageBoxHook = [&](const MessageBoxRequest& r) {
+        dialogs.Boxes.push_back(r);
+        if (r.Text == message9) {
+            ++shown;
+            EXPECT_EQ(g.TextMatrix(row, 3), "5");
+            EXPECT_EQ(g.CellBackColorAt(row, 3), QColor(128, 255, 255));
+        }
+        return int32_t{AnswerOK};
+    };
+    dialogs.Boxes.clear();
+    ASSERT_EQ(WithDialog<frmDiaVertDisp>(
+                  [](frmDiaVertDisp& d) {
+                      TypeCell(d.msgVertDispRVar, d.txtVertDispRVar, 2, 1, "5");
+                      d.cmdVerDispOK->click();
+                  },
+                  [&] { win->mnuOptimizeEnterResponse->trigger(); }),
+              DialogEnd::Closed);
+    EXPECT_EQ(ShownMessageCodes(dialogs), std::vector<int32_t>{9});
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Eng.CurrTrialInfo.RespFlagged, 1);
+    EXPECT_EQ(g.CellBackColorAt(row, 3), QColor(128, 255, 255));
+    EXPECT_TRUE(host.Errors.empty());
+}
+
 }  // namespace
