@@ -11,6 +11,11 @@ namespace quendrix {
 int32_t TextLength(std::string_view utf8);
 std::string TextLeft(std::string_view utf8, int32_t n);
 std::string TextMid(std::string_view utf8, int32_t start0, int32_t n = -1);
+// The longest start of `utf8` that ends after a whole character and has at most `bytes` bytes.
+std::string TextLeftBytes(std::string_view utf8, size_t bytes);
+// `utf8` whole when it has at most `n` characters, else its first n - 3
+// characters followed by "...": n characters in all.
+std::string TextShortened(std::string_view utf8, int32_t n);
 std::string Trim(std::string_view s);
 std::string UCase(std::string_view s);  // ASCII letters only
 
