@@ -42,15 +42,17 @@ double ValueOf(const TrialRec& t, int32_t kind, int32_t index) {
     }
 }
 
-// Name and unit of a column's variable ("Current Membership" without unit for the membership).
+// Name and unit of a column's variable ("Current Membership" without unit
+// for the membership), as the chart's header, its titles and the window's
+// caption hold them.
 void NameOf(int32_t kind, int32_t index, std::string& name, std::string& unit) {
     unit.clear();
     if (kind == ChartColCVar) {
-        name = Eng.CVarInfoList[index].Name;
-        unit = Eng.CVarInfoList[index].Unit;
+        name = NameInText(Eng.CVarInfoList[index].Name);
+        unit = NameInText(Eng.CVarInfoList[index].Unit);
     } else if (kind == ChartColRVar) {
-        name = Eng.RVarInfoList[index].Name;
-        unit = Eng.RVarInfoList[index].Unit;
+        name = NameInText(Eng.RVarInfoList[index].Name);
+        unit = NameInText(Eng.RVarInfoList[index].Unit);
     } else {
         name = "Current Membership";
     }

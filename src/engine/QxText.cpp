@@ -110,6 +110,8 @@ std::string TextShortened(std::string_view s, int32_t n) {
     return TextLeft(s, std::max(n - 3, 0)) + "...";
 }
 
+std::string NameInText(std::string_view name) { return TextShortened(name, NameInTextChars); }
+
 std::string Trim(std::string_view s) {
     size_t a = 0, b = s.size();
     while (a < b && s[a] == ' ') ++a;

@@ -90,6 +90,7 @@ private:
     void SetUpGraph();
     void KeepGraph();
     void FitLabelsToFont();
+    void FitTitles();
     void ApplyLook();
     QxSurfaceGrid grid_;
     Look look_ = LookSurface;

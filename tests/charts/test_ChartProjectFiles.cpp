@@ -205,6 +205,40 @@ TEST_F(ChartProjectFiles, ChartFilesOfAnEarlierNameOpenAndKeepTheirNames) {
     EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 2);
 }
 
+// A project whose title, names and units are as long as the boxes take them
+// (32,767 characters), with a line and an XY chart: the captions, headers
+// and titles that the program builds from them show their starts, and the
+// project saves and opens again with its charts.
+TEST_F(ChartProjectFiles, NamesAsLongAsTheBoxesTakeSaveAndOpenWithTheCharts) {
+    auto longText = [](char c) { return std::string(QNPMaxLineTextChars, c); };
+    Eng.BasicInfo.ProjTitle = longText('T');
+    for (CVarRec& c : Eng.CVarInfoList) c = {longText('c'), longText('u'), 1.0, 1.0, 1, 0, 0};
+    for (RVarRec& r : Eng.RVarInfoList) {
+        r.Name = longText('r');
+        r.Unit = longText('%');
+    }
+    Eng.MdiWinInfo.ProjCaption.clear();
+    SetNewProjCap();  // as the project dialog's OK does
+    CreateChart(ChartLine, {2});
+    CreateChart(ChartXY, {0, 3});
+    const std::string title = std::string(252, 'T') + "...", name = std::string(252, 'r') + "...",
+                      unit = std::string(252, '%') + "...", cname = std::string(252, 'c') + "...";
+    QxChart2D& line = *ChartWinAt(0)->cha2DChart;
+    EXPECT_EQ(line.HeaderText().toStdString(), name + " vs. Trial Number");
+    EXPECT_EQ(line.AxisTitle(QxAxisY).toStdString(), name + ", " + unit);
+    EXPECT_EQ(ChartWinAt(0)->windowTitle().toStdString(), title + " - Chart:1 - " + name + " vs. Trial Number");
+    EXPECT_EQ(ChartWinAt(1)->windowTitle().toStdString(), title + " - Chart:2 - " + name + " vs. " + cname);
+    const QxChart2DModel m0 = line.Model(), m1 = ChartWinAt(1)->cha2DChart->Model();
+
+    ASSERT_TRUE(SaveAsAndOpenAgain(dir.filePath("long.qdp").toStdString()));
+    ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 2);
+    EXPECT_EQ(ChartWinAt(0)->cha2DChart->Model(), m0);
+    EXPECT_EQ(ChartWinAt(1)->cha2DChart->Model(), m1);
+    EXPECT_EQ(ChartWinAt(1)->windowTitle().toStdString(), "long - Chart:2 - " + name + " vs. " + cname);
+    EXPECT_EQ(Eng.RVarInfoList[1].Name, longText('r'));
+    EXPECT_TRUE(host.Errors.empty()) << host.Errors.front();
+}
+
 TEST_F(ChartProjectFiles, ChartsComeBackWhenTheProjectIsOpened) {
     CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
     CreateChart(ChartXY, {0, 2});
