@@ -1,7 +1,10 @@
 // The chart windows with 10,000 trials (15 control variables, 15 responses),
 // a membership line chart and an XY chart open: the full load of both, one
 // step (a new trial's point appended, then its value replaced) and the chart
-// files of both written and read back.
+// files of both written and read back.  And a line chart and an XY chart of
+// a project whose title, names and units have 20 characters, or as many as
+// the dialogs take (32,767), opened, drawn and saved with the project: its
+// time and memory (/usr/bin/time -v) should not grow with the names.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include "modChartWin.h"
 #include "modMain.h"
 #include "modProjectFile.h"
+#include "modProjectLife.h"
 
 namespace {
 
@@ -83,6 +87,51 @@ void BM_ChartFilesSaveLoad(benchmark::State& state) {
     program->CloseWindows();
 }
 BENCHMARK(BM_ChartFilesSaveLoad)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The project's title and every name and unit `chars` characters long (a
+// box takes 32,767).
+void GiveNamesOfLength(int32_t chars) {
+    auto longText = [chars](char c) { return std::string(static_cast<size_t>(chars), c); };
+    Eng.BasicInfo.ProjTitle = longText('T');
+    Eng.MdiWinInfo.ProjCaption.clear();
+    SetNewProjCap();  // the windows' captions begin with the title
+    for (int32_t i = 0; i < Eng.NoOfCVar; ++i) {
+        Eng.CVarInfoList[i].Name = longText(static_cast<char>('a' + i));
+        Eng.CVarInfoList[i].Unit = longText('u');
+    }
+    for (int32_t i = 0; i < Eng.NoOfRVar; ++i) {
+        Eng.RVarInfoList[i].Name = longText(static_cast<char>('A' + i));
+        Eng.RVarInfoList[i].Unit = longText('U');
+    }
+}
+
+// A line chart of a response and an XY chart of a response against a control
+// variable opened and drawn, then the project and both chart files saved,
+// with names of the length given.
+void BM_ChartWinNamesOfLength(benchmark::State& state) {
+    QTemporaryDir dir;
+    std::string refused;  // the text of a message box: the save was refused
+    Plat.MessageBoxHook = [&](const MessageBoxRequest& r) {
+        refused = r.Text;
+        return int32_t{AnswerOK};
+    };
+    for (auto _ : state) {
+        program->CloseWindows();
+        bench::MakeLargeProject(100);
+        GiveNamesOfLength(static_cast<int32_t>(state.range(0)));
+        Eng.ProjFileInfo.FilePath = dir.filePath("long.qdp").toStdString();
+        SplitQNPFileNamePath();
+        CreateChart(ChartLine, {Eng.NoOfCVar});
+        CreateChart(ChartXY, {0, Eng.NoOfCVar + 1});
+        QApplication::processEvents();
+        for (int32_t w = 0; w < 2; ++w) ChartWinAt(w)->cha2DChart->repaint();
+        if (!SaveProjectFile()) state.SkipWithError(("the project was not saved: " + refused.substr(0, 200)).c_str());
+    }
+    state.counters["charts"] = 2;
+    program->CloseWindows();
+    Plat.MessageBoxHook = nullptr;
+}
+BENCHMARK(BM_ChartWinNamesOfLength)->Arg(20)->Arg(32767)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

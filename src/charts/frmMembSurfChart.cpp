@@ -18,6 +18,7 @@
 #include "QxError.h"
 #include "QxHourglass.h"
 #include "QxSurfaceChart.h"
+#include "QxText.h"
 #include "Twips.h"
 #include "frmSelectChartData.h"
 #include "modChartCols.h"
@@ -175,8 +176,8 @@ void frmMembSurfChart::CreateMembSurfData(int32_t xIndex, int32_t yIndex) {
     const MembSurfData d = quendrix::CreateMembSurfData(xIndex, yIndex, GridPoints);
     mlngXRVarIndex = d.XRVarIndex;
     mlngYRVarIndex = d.YRVarIndex;
-    mstrXName = QString::fromStdString(d.XName);
-    mstrYName = QString::fromStdString(d.YName);
+    mstrXName = QString::fromStdString(NameInText(d.XName));  // the axis titles
+    mstrYName = QString::fromStdString(NameInText(d.YName));
     mdblXLow = d.XLow;
     mdblXHigh = d.XHigh;
     mdblXStep = d.XStep;

@@ -10,6 +10,7 @@
 #include "EngineState.h"
 #include "QxChart2D.h"
 #include "QxError.h"
+#include "QxText.h"
 #include "ShellState.h"
 #include "Twips.h"
 #include "mdiChart.h"
@@ -41,15 +42,17 @@ double ValueOf(const TrialRec& t, int32_t kind, int32_t index) {
     }
 }
 
-// Name and unit of a column's variable ("Current Membership" without unit for the membership).
+// Name and unit of a column's variable ("Current Membership" without unit
+// for the membership), as the chart's header, its titles and the window's
+// caption hold them.
 void NameOf(int32_t kind, int32_t index, std::string& name, std::string& unit) {
     unit.clear();
     if (kind == ChartColCVar) {
-        name = Eng.CVarInfoList[index].Name;
-        unit = Eng.CVarInfoList[index].Unit;
+        name = NameInText(Eng.CVarInfoList[index].Name);
+        unit = NameInText(Eng.CVarInfoList[index].Unit);
     } else if (kind == ChartColRVar) {
-        name = Eng.RVarInfoList[index].Name;
-        unit = Eng.RVarInfoList[index].Unit;
+        name = NameInText(Eng.RVarInfoList[index].Name);
+        unit = NameInText(Eng.RVarInfoList[index].Unit);
     } else {
         name = "Current Membership";
     }
@@ -93,8 +96,28 @@ struct ChartListsSnapshot {
     }
 };
 
+// The longest chart file name the program draws, in bytes: a file's name
+// has at most 255 bytes, and a save writes each file first under its name
+// followed by ".qx<8 hex digits>-<8 hex digits>.tmp" (QxCheckedFileJournal.h).
+constexpr size_t kMaxDrawnNameBytes = 255 - 24;
+
+// The project file's base name as a chart file name begins: a file name
+// from it (CreateValidFilename: no colon, no separator, no character that
+// names no file on another system), with "_" for a character that the
+// project file cannot store and for a null character.
+std::string ChartNameBase() {
+    std::string base;
+    for (const char32_t c : QString::fromStdString(Eng.ProjFileInfo.FileBaseName).toUcs4())
+        base += c != 0 && IsCp1252Char(c) ? QString::fromUcs4(&c, 1).toStdString() : std::string("_");
+    return CreateValidFilename(base);
+}
+
+// "<base>ch<n>.oc2", the base cut so that the whole name keeps to
+// kMaxDrawnNameBytes: a plain chart file name (IsPlainChartFileName) that a
+// save can write and the project file stores as it is.
 std::string DrawnName(int32_t n) {
-    return Eng.ProjFileInfo.FileBaseName + "ch" + std::to_string(n) + ".oc2";
+    const std::string tail = "ch" + std::to_string(n) + ".oc2";
+    return TextLeftBytes(ChartNameBase(), kMaxDrawnNameBytes - tail.size()) + tail;
 }
 
 // A chart definition read from a file is usable: its columns are a list of

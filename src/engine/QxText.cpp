@@ -1,5 +1,6 @@
 #include "QxText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -95,6 +96,21 @@ std::string TextMid(std::string_view s, int32_t start0, int32_t n) {
     const size_t b = a + OffsetOf(s.substr(a), n);
     return std::string(s.substr(a, b - a));
 }
+
+std::string TextLeftBytes(std::string_view s, size_t bytes) {
+    if (s.size() <= bytes) return std::string(s);
+    size_t cut = bytes;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(s.substr(0, cut));
+}
+
+std::string TextShortened(std::string_view s, int32_t n) {
+    const size_t whole = OffsetOf(s, n);
+    if (whole >= s.size()) return std::string(s);
+    return TextLeft(s, std::max(n - 3, 0)) + "...";
+}
+
+std::string NameInText(std::string_view name) { return TextShortened(name, NameInTextChars); }
 
 std::string Trim(std::string_view s) {
     size_t a = 0, b = s.size();

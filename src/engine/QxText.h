@@ -11,6 +11,18 @@ namespace quendrix {
 int32_t TextLength(std::string_view utf8);
 std::string TextLeft(std::string_view utf8, int32_t n);
 std::string TextMid(std::string_view utf8, int32_t start0, int32_t n = -1);
+// The longest start of `utf8` that ends after a whole character and has at most `bytes` bytes.
+std::string TextLeftBytes(std::string_view utf8, size_t bytes);
+// `utf8` whole when it has at most `n` characters, else its first n - 3
+// characters followed by "...": n characters in all.
+std::string TextShortened(std::string_view utf8, int32_t n);
+// The most characters of a name or another line the user typed (a project's
+// title, a variable's name or unit) in a text that the program builds from
+// it: a window's caption, a chart's header and titles, an item of a list, a
+// line or a column of a report or a printed listing.
+inline constexpr int32_t NameInTextChars = 255;
+// `name` as such a text holds it: TextShortened to NameInTextChars.
+std::string NameInText(std::string_view name);
 std::string Trim(std::string_view s);
 std::string UCase(std::string_view s);  // ASCII letters only
 

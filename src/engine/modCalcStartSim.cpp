@@ -367,7 +367,7 @@ RoundedFirstSimCheck CheckRoundedFirstSimplex() {
 
 std::string CVarNameList(const std::vector<int32_t>& slots) {
     std::string names;
-    for (int32_t slot : slots) names += (names.empty() ? "" : ", ") + Eng.CVarInfoList[slot].Name;
+    for (int32_t slot : slots) names += (names.empty() ? "" : ", ") + NameInText(Eng.CVarInfoList[slot].Name);
     return names;
 }
 

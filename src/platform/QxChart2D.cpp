@@ -792,7 +792,7 @@ void QxChart2D::ApplyAxis(int32_t a) {
     shownMin_[a] = mn;
     shownMax_[a] = mx;
     QCategoryAxis* axis = a == QxAxisX ? axisX_ : axisY_;
-    axis->setTitleText(m.Title);
+    axis->setTitleText(ScreenLineText(m.Title));
     axis->setLabelsAngle(m.LabelRotation == 1 ? -90 : 0);
     axis->setLabelsVisible(m.LabelsShown);
     // an array chart's x axis: values, or the point labels at a few whole point numbers
@@ -846,7 +846,8 @@ std::vector<QxChartTick> QxChart2D::PointTicks(double mn, double mx) const {
     const int n = model_.NumPoints();
     for (double p = std::ceil(std::max(mn, 1.0) / pstep) * pstep; p <= mx && p <= n; p += pstep) {
         const int i = static_cast<int>(p);
-        ticks.push_back({p, model_.Labels[i - 1].isEmpty() ? QString::number(i) : model_.Labels[i - 1]});
+        ticks.push_back({p,
+                         model_.Labels[i - 1].isEmpty() ? QString::number(i) : ScreenLineText(model_.Labels[i - 1])});
     }
     return ticks;
 }
@@ -878,7 +879,10 @@ void QxChart2D::SetTicks(int32_t a, double mn, double mx, std::vector<QxChartTic
 void QxChart2D::ApplyModel() {
     ++updateCount_;
     dirty_ = false;
-    chart_->setTitle(model_.HeaderShown ? model_.HeaderText : QString());
+    // The chart lays a text out whole and cuts it to "..." by a search over
+    // every start of it: of a long text (a header or title from a long name,
+    // a label from a chart file) it gets only the start that a screen shows.
+    chart_->setTitle(model_.HeaderShown ? ScreenLineText(model_.HeaderText) : QString());
     ApplyAxis(QxAxisX);
     ApplyAxis(QxAxisY);
     QxChart2DPlotItem::State& s = plot_->state;
@@ -971,7 +975,7 @@ void QxChart2D::PlaceTitles(const QRectF& plot) {
         x->setTitleVisible(kMaxAxisPart * axes >= need);
     }
 
-    const QString& title = model_.AxisY.Title;
+    const QString title = ScreenLineText(model_.AxisY.Title);
     const QFont font = axisY_->titleFont();
     const double width = QFontMetricsF(font).horizontalAdvance(title) + 2.0;  // (the chart's text margins)
     bool level = false;

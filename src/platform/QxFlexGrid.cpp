@@ -197,7 +197,8 @@ public:
             p->setFont(f);
             p->setPen(fore);
             p->setClipRect(opt.rect);
-            p->drawText(area, AlignmentFlags(cell, r, c, fixed) | Qt::TextSingleLine, cell.text);
+            const Qt::Alignment align = AlignmentFlags(cell, r, c, fixed);
+            p->drawText(area, align | Qt::TextSingleLine, ShownPart(cell.text, align));
             p->setClipping(false);
         }
         if (current && focus && !fixed) {
@@ -213,6 +214,18 @@ public:
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(); }
 
 private:
+    // Of a text longer than a screen shows (a name of thousands of
+    // characters), the part that the cell can show with its alignment: the
+    // start, the end or the middle.
+    static QString ShownPart(const QString& text, Qt::Alignment align) {
+        const QString start = ScreenLineText(text);
+        const qsizetype n = start.size();
+        if (n == text.size()) return text;
+        if (align & Qt::AlignRight) return text.right(n);
+        if (align & Qt::AlignHCenter) return text.mid((text.size() - n) / 2, n);
+        return start;
+    }
+
     Qt::Alignment AlignmentFlags(const QxCell& cell, int32_t r, int32_t c, bool fixed) const {
         int32_t a = cell.align;
         if (a < 0) a = fixed ? QxAlignLeftCenter : grid_->colAlign_[static_cast<size_t>(c)];

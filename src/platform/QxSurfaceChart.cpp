@@ -26,6 +26,7 @@
 #include "PlatformServices.h"
 #include "QxKeyCodes.h"
 #include "QxText.h"
+#include "Twips.h"
 
 namespace quendrix {
 
@@ -268,6 +269,17 @@ void QxSurfaceChart::FitLabelsToFont() {
     QFont labels = font();
     labels.setPointSize(points);
     if (graph_->activeTheme()->font() != labels) graph_->activeTheme()->setFont(labels);
+    FitTitles();
+}
+
+// The response axes' titles, each cut to "..." where it is wider than the
+// drawing in the chart's own font: the graph draws a title whole, into a
+// picture as wide as the text in its label font.
+void QxSurfaceChart::FitTitles() {
+    const QFontMetrics m(font());
+    const int room = std::max(graph_->width(), 1);
+    graph_->axisX()->setTitle(m.elidedText(ScreenLineText(grid_.XTitle), Qt::ElideRight, room));
+    graph_->axisZ()->setTitle(m.elidedText(ScreenLineText(grid_.YTitle), Qt::ElideRight, room));
 }
 
 QxSurfaceChart::~QxSurfaceChart() { KeepGraph(); }
@@ -310,8 +322,7 @@ void QxSurfaceChart::SetData(const QxSurfaceGrid& grid) {
     // (the program's separator is read anew: the system's may have changed)
     for (QValue3DAxis* a : {graph_->axisX(), graph_->axisY(), graph_->axisZ()})
         static_cast<ProgramNumbers*>(a->formatter())->SetSeparator(PlatformDecimalChar());
-    graph_->axisX()->setTitle(grid.XTitle);
-    graph_->axisZ()->setTitle(grid.YTitle);
+    FitTitles();
     SetRange(graph_->axisX(), grid.XMin, grid.XMax);
     SetRange(graph_->axisZ(), grid.YMin, grid.YMax);
 }

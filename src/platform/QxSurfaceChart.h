@@ -91,6 +91,7 @@ private:
     void SetUpGraph();
     void KeepGraph();
     void FitLabelsToFont();
+    void FitTitles();
     void ApplyLook();
     bool ForwardedToFocus(QKeyEvent* key);
     QxSurfaceGrid grid_;

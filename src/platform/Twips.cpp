@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace quendrix {
@@ -49,6 +50,24 @@ int TwipsToPixelsX(double twips) { return static_cast<int>(std::nearbyint(twips 
 int TwipsToPixelsY(double twips) { return static_cast<int>(std::nearbyint(twips * ScreenDpiY() / TwipsPerInch)); }
 double PixelsToTwipsX(int pixels) { return pixels * TwipsPerInch / ScreenDpiX(); }
 double PixelsToTwipsY(int pixels) { return pixels * TwipsPerInch / ScreenDpiY(); }
+
+namespace {
+constexpr int kLeastLineChars = 4096;
+}
+
+int ScreenLineChars() {
+    QScreen* s = Screen();
+    const QSize desktop = s ? s->virtualSize() : QSize();
+    return std::max({desktop.width(), desktop.height(), kLeastLineChars});
+}
+
+QString ScreenLineText(const QString& text) {
+    if (text.size() <= kLeastLineChars) return text;  // the screen is not asked for the usual text
+    qsizetype n = ScreenLineChars();
+    if (text.size() <= n) return text;
+    if (text[n - 1].isHighSurrogate()) --n;
+    return text.left(n);
+}
 
 double MmToTwips(double mm) { return mm * TwipsPerInch / MmPerInch; }
 double TwipsToMm(double twips) { return twips * MmPerInch / TwipsPerInch; }

@@ -2,6 +2,7 @@
 // units meet the screen.  1440 twips make an inch; the screen's logical dots
 // per inch come from the primary screen.
 #pragma once
+#include <QString>
 
 namespace quendrix {
 
@@ -31,5 +32,14 @@ struct TwipsRect {
 
 double MmToTwips(double mm);
 double TwipsToMm(double twips);
+
+// The most characters of one line of text that the screen can show: a
+// character takes a pixel at least, and the longer side of the desktop has
+// this many (4096 at least, also without a screen).
+int ScreenLineChars();
+// `text` cut after ScreenLineChars() characters (never inside one): what a
+// control lays out, measures or draws of a longer text (a name of thousands
+// of characters), which shows no more than that.
+QString ScreenLineText(const QString& text);
 
 }  // namespace quendrix

@@ -469,7 +469,7 @@ QFont MeasureFont(const QWidget& control) {
 
 double OwnTextWidth(const QString& text, const QWidget& control) {
     double result = 0.0;
-    Guard("OwnTextWidth", [&] { result = GetfrmInvis().LabelWidth(text, MeasureFont(control)) * 1.1; });
+    Guard("OwnTextWidth", [&] { result = GetfrmInvis().LabelWidth(ScreenLineText(text), MeasureFont(control)) * 1.1; });
     return result;
 }
 
@@ -479,7 +479,7 @@ TextWidthMeasure::TextWidthMeasure(const QWidget& control)
       maxPx_(GetfrmInvis().lblSize->maximumWidth()) {}
 
 double TextWidthMeasure::Width(const QString& text) const {
-    const int px = measure_->LabelTextPixels(text);
+    const int px = measure_->LabelTextPixels(ScreenLineText(text));
     // The label keeps within its own least and greatest width, as it does when it takes the text.
     return PixelsToTwipsX(std::clamp(px, minPx_, std::max(minPx_, maxPx_))) * 1.1;
 }

@@ -77,7 +77,9 @@ void DimmMsgCol(QxFlexGrid& grid, int32_t col, int32_t mode);
 // col1..col2; the current cell, the selection and the fill style stay as they were.
 void SetMsgItemColor(QxFlexGrid& grid, int32_t mode, const QColor& colour, int32_t row1, int32_t row2,
                      int32_t col1, int32_t col2);
-// Width of `text` in the control's font name and size, in twips, times 1.1.
+// Width of `text` in the control's font name and size, in twips, times 1.1
+// (of a text longer than a screen shows, the width of what it shows:
+// ScreenLineText).
 double OwnTextWidth(const QString& text, const QWidget& control);
 // The same measure for many texts in one font, without the label's layout:
 // one set of font metrics per font, and each text measured once (the hidden form keeps them).

@@ -186,14 +186,14 @@ double MaxTextLength(int32_t scaleMode) {
         const ProjStatusRec& ps = Eng.ProjStatus;
         for (int32_t s = 0; s < ps.NoOfCVarSlots; ++s) {
             const CVarRec& c = Eng.CVarInfoList[s];
-            Longer(n, c.Name);
-            Longer(n, c.Unit);
+            Longer(n, NameInText(c.Name));
+            Longer(n, NameInText(c.Unit));
             Longer(n, NumToText(c.StepSize));
             Longer(n, NumToText(c.RefValue));
         }
         for (int32_t j = 0; j < Eng.NoOfRVar; ++j) {
-            Longer(n, Eng.RVarInfoList[j].Name);
-            Longer(n, Eng.RVarInfoList[j].Unit);
+            Longer(n, NameInText(Eng.RVarInfoList[j].Name));
+            Longer(n, NameInText(Eng.RVarInfoList[j].Unit));
         }
         if (ps.FirstReflectionDone == 0) {
             // The first simplex: k + 1 rows (one fewer than the variables in a mixture project).
@@ -301,14 +301,14 @@ namespace {
 // memberships' titles ("Used Membership", "Current Membership").
 int32_t CVarHeadLength(int32_t slot) {
     int32_t n = 0;
-    Longer(n, Eng.CVarInfoList[slot].Name);
-    Longer(n, Eng.CVarInfoList[slot].Unit);
+    Longer(n, NameInText(Eng.CVarInfoList[slot].Name));
+    Longer(n, NameInText(Eng.CVarInfoList[slot].Unit));
     return n;
 }
 int32_t RVarHeadLength(int32_t index) {
     int32_t n = 0;
-    Longer(n, Eng.RVarInfoList[index].Name);
-    Longer(n, Eng.RVarInfoList[index].Unit);
+    Longer(n, NameInText(Eng.RVarInfoList[index].Name));
+    Longer(n, NameInText(Eng.RVarInfoList[index].Unit));
     return n;
 }
 constexpr int32_t UMembHeadLength = 15;

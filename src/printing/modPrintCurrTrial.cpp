@@ -92,9 +92,9 @@ bool PrintCurrTrialToPrinterFile() {
 
         // 3. The project.
         L.Room(3);
-        L.Pair(QStringLiteral("Project title:"), Q(Eng.BasicInfo.ProjTitle), true);
-        L.Pair(QStringLiteral("Project date:"), Q(Eng.BasicInfo.ProjDate), true);
-        L.Pair(QStringLiteral("Project supervisor:"), Q(Eng.BasicInfo.ProjSupervisor), true);
+        L.Pair(QStringLiteral("Project title:"), Q(NameInText(Eng.BasicInfo.ProjTitle)), true);
+        L.Pair(QStringLiteral("Project date:"), Q(NameInText(Eng.BasicInfo.ProjDate)), true);
+        L.Pair(QStringLiteral("Project supervisor:"), Q(NameInText(Eng.BasicInfo.ProjSupervisor)), true);
         L.EndRow();
 
         // The trials under way: the first simplex, or the newest trial.
@@ -129,16 +129,16 @@ bool PrintCurrTrialToPrinterFile() {
 
         // 4, 5. The control variables of the trials.
         L.Title(QStringLiteral("Control Variables"));
-        auto cName = [&](int32_t c) { return Q(Eng.CVarInfoList[inUse.at(c)].Name); };
-        auto cUnit = [&](int32_t c) { return Q(Eng.CVarInfoList[inUse.at(c)].Unit); };
+        auto cName = [&](int32_t c) { return Q(NameInText(Eng.CVarInfoList[inUse.at(c)].Name)); };
+        auto cUnit = [&](int32_t c) { return Q(NameInText(Eng.CVarInfoList[inUse.at(c)].Unit)); };
         trialTable(bC, Eng.NoOfCVar, cName, cUnit,
                    [&](const TrialRec& t, int32_t c) { return Num(t.CVarVal[inUse.at(c)]); }, true);
 
         // 6, 7. Their responses.
         L.EndRow();
         L.Title(QStringLiteral("Response Variables"));
-        auto rName = [&](int32_t c) { return Q(Eng.RVarInfoList[c].Name); };
-        auto rUnit = [&](int32_t c) { return Q(Eng.RVarInfoList[c].Unit); };
+        auto rName = [&](int32_t c) { return Q(NameInText(Eng.RVarInfoList[c].Name)); };
+        auto rUnit = [&](int32_t c) { return Q(NameInText(Eng.RVarInfoList[c].Unit)); };
         trialTable(
             bR, Eng.NoOfRVar, rName, rUnit, [&](const TrialRec& t, int32_t c) { return Q(ResponseText(t, c)); },
             responsesIn);

@@ -65,16 +65,16 @@ void PrintColumn(int32_t c, double x, int32_t first, int32_t last, TextSurface& 
         }
     } else if (c <= nSlots) {
         const int32_t k = c - 1;
-        headerLine(Q(Eng.CVarInfoList[k].Name));
-        headerLine(Q(Eng.CVarInfoList[k].Unit));
+        headerLine(Q(NameInText(Eng.CVarInfoList[k].Name)));
+        headerLine(Q(NameInText(Eng.CVarInfoList[k].Unit)));
         for (int32_t t = first; t <= last; ++t) {
             const TrialRec& trial = Eng.MainDbaseList[t];
             line(trial.CVarStatus[k] != 1 ? QStringLiteral("--") : Q(NumToText(trial.CVarVal[k])));
         }
     } else if (c <= nSlots + r) {
         const int32_t j = c - nSlots - 1;
-        headerLine(Q(Eng.RVarInfoList[j].Name));
-        headerLine(Q(Eng.RVarInfoList[j].Unit));
+        headerLine(Q(NameInText(Eng.RVarInfoList[j].Name)));
+        headerLine(Q(NameInText(Eng.RVarInfoList[j].Unit)));
         for (int32_t t = first; t <= last; ++t) {
             const TrialRec& trial = Eng.MainDbaseList[t];
             if (trial.Evaluated != 1) continue;  // no line: later rows move up

@@ -5,6 +5,7 @@
 
 #include "EngineState.h"
 #include "QxError.h"
+#include "QxText.h"
 
 namespace quendrix {
 
@@ -16,9 +17,10 @@ void LoadCboChartDataItems(QComboBox& combo) {
         if (ChartSel.SelChartDataMode != 10) {
             const ProjStatusRec& p = Eng.ProjStatus;
             for (int32_t s = 0; s < p.NoOfCVarSlots; ++s)
-                if (p.CVarInUse[s] == 1) names << QString::fromStdString(Eng.CVarInfoList[s].Name);
+                if (p.CVarInUse[s] == 1) names << QString::fromStdString(NameInText(Eng.CVarInfoList[s].Name));
         }
-        for (int32_t j = 0; j < Eng.NoOfRVar; ++j) names << QString::fromStdString(Eng.RVarInfoList[j].Name);
+        for (int32_t j = 0; j < Eng.NoOfRVar; ++j)
+            names << QString::fromStdString(NameInText(Eng.RVarInfoList[j].Name));
         if (ChartSel.SelChartDataMode != 10) names << QStringLiteral("Current Membership");
         QStringList items;
         items.reserve(names.size());

@@ -141,16 +141,17 @@ void SetNewProjCap() {
     Guard("SetNewProjCap", [] {
         std::string& cap = Eng.MdiWinInfo.ProjCaption;
         const std::string& title = Eng.BasicInfo.ProjTitle;
+        // The caption title begins every child window's caption: a long title shows its start.
         if (cap.empty()) {
             if (!title.empty()) {
-                cap = title;
+                cap = NameInText(title);
             } else {
                 if (Shl.UntitledCount == INT32_MAX) RaiseError(ErrOverflow);
                 ++Shl.UntitledCount;
                 cap = "project" + IntToText(Shl.UntitledCount);
             }
         } else if (Eng.ProjFileInfo.HasFile == 0 && !title.empty()) {
-            cap = title;
+            cap = NameInText(title);
         }
     });
 }

@@ -78,9 +78,9 @@ void LoadCurrTrialData(mdiCurrTrial& window) {
         box.SetSelBold(true);
 
         const BasicInfoRec& b = Eng.BasicInfo;
-        LabelLine(box, "Project title:", b.ProjTitle);
-        LabelLine(box, "Project date:", b.ProjDate);
-        LabelLine(box, "Project supervisor:", b.ProjSupervisor);
+        LabelLine(box, "Project title:", NameInText(b.ProjTitle));
+        LabelLine(box, "Project date:", NameInText(b.ProjDate));
+        LabelLine(box, "Project supervisor:", NameInText(b.ProjSupervisor));
         Line(box, false, "");
         Line(box, false, "");
 
@@ -96,8 +96,8 @@ void LoadCurrTrialData(mdiCurrTrial& window) {
 
         Line(box, true, "Control Variables");
         Line(box, true, "");
-        Line(box, true, Columns("Trial No", nc, [&](int32_t i) { return cv[inUse[i]].Name; }));
-        Line(box, true, Columns("", nc, [&](int32_t i) { return cv[inUse[i]].Unit; }));
+        Line(box, true, Columns("Trial No", nc, [&](int32_t i) { return NameInText(cv[inUse[i]].Name); }));
+        Line(box, true, Columns("", nc, [&](int32_t i) { return NameInText(cv[inUse[i]].Unit); }));
         for (int32_t t = firstRow; t <= lastRow; ++t) {
             const TrialRec& trial = Eng.MainDbaseList[t];
             Line(box, false, Columns(trial.TrialNo.Trimmed(), nc, [&](int32_t i) { return Num(trial.CVarVal[inUse[i]]); }));
@@ -106,8 +106,8 @@ void LoadCurrTrialData(mdiCurrTrial& window) {
 
         Line(box, true, "Response Variables");
         Line(box, true, "");
-        Line(box, true, Columns("Trial No", nr, [&](int32_t j) { return rv[j].Name; }));
-        Line(box, true, Columns("", nr, [&](int32_t j) { return rv[j].Unit; }));
+        Line(box, true, Columns("Trial No", nr, [&](int32_t j) { return NameInText(rv[j].Name); }));
+        Line(box, true, Columns("", nr, [&](int32_t j) { return NameInText(rv[j].Unit); }));
         for (int32_t t = firstRow; t <= lastRow; ++t) {
             const TrialRec& trial = Eng.MainDbaseList[t];
             Line(box, false, Columns(trial.TrialNo.Trimmed(), responses ? nr : 0, [&](int32_t j) {
@@ -120,8 +120,8 @@ void LoadCurrTrialData(mdiCurrTrial& window) {
         Line(box, true, "Settings");
         Line(box, true, "");
         Line(box, true, "Control Variables");
-        Line(box, true, Columns("", nc, [&](int32_t i) { return cv[inUse[i]].Name; }));
-        Line(box, true, Columns("", nc, [&](int32_t i) { return cv[inUse[i]].Unit; }));
+        Line(box, true, Columns("", nc, [&](int32_t i) { return NameInText(cv[inUse[i]].Name); }));
+        Line(box, true, Columns("", nc, [&](int32_t i) { return NameInText(cv[inUse[i]].Unit); }));
         auto settings = [&](const std::string& label, int32_t count, auto text) {
             std::string s = T + label;
             for (int32_t i = 0; i < count; ++i) s += T + text(i);
@@ -134,8 +134,8 @@ void LoadCurrTrialData(mdiCurrTrial& window) {
         Line(box, false, "");
 
         Line(box, true, "Response Variables");
-        Line(box, true, Columns("", nr, [&](int32_t j) { return rv[j].Name; }));
-        Line(box, true, Columns("", nr, [&](int32_t j) { return rv[j].Unit; }));
+        Line(box, true, Columns("", nr, [&](int32_t j) { return NameInText(rv[j].Name); }));
+        Line(box, true, Columns("", nr, [&](int32_t j) { return NameInText(rv[j].Unit); }));
         settings("Influence weight:", nr, [&](int32_t j) { return Num(rv[j].Influence); });
         settings("Type:" + T, nr, [&](int32_t j) { return IntToText(rv[j].Objective); });
         settings("Target value:", nr,

@@ -25,6 +25,7 @@
 #include "ChartsEntry.h"
 #include "ChildWindowFixture.h"
 #include "GuiTestSupport.h"
+#include "QNPRules.h"
 #include "QxChart2D.h"
 #include "QxChart2DFile.h"
 #include "mdiChart.h"
@@ -63,12 +64,29 @@ protected:
         ChartWinAt(slot)->close();
         QApplication::processEvents();
     }
+    // File > Save As `path`, then File > Open of it (answering No to the save
+    // question); false with the first unexpected message.
+    ::testing::AssertionResult SaveAsAndOpenAgain(const std::string& path) {
+        ScriptedDialogs dialogs;
+        dialogs.FileAnswers = {path};
+        win->mnuFileSaveAs_Click();
+        if (!dialogs.Boxes.empty()) return ::testing::AssertionFailure() << "Save As: " << dialogs.Boxes[0].Text;
+        if (Eng.ProjFileInfo.FilePath != path) return ::testing::AssertionFailure() << "not saved as " << path;
+        savedNames = Names();
+        dialogs.Answers = {AnswerNo};
+        dialogs.FileAnswers = {path};
+        win->mnuFileOpen_Click();
+        QApplication::processEvents();
+        if (dialogs.Boxes.size() != 1) return ::testing::AssertionFailure() << "Open: " << dialogs.Boxes.back().Text;
+        return ::testing::AssertionSuccess();
+    }
     std::vector<std::string> Names() {
         std::vector<std::string> out;
         for (int32_t i = 0; i < Eng.MdiWinInfo.NoOfChartWin; ++i) out.push_back(Eng.ChartInfoList[i].ChartFileName);
         return out;
     }
     QTemporaryDir dir;
+    std::vector<std::string> savedNames;  // the chart file names of the last Save As
     ShellFileWindows fileWindows;
     ProjectFileWindows* prev = nullptr;
 };
@@ -122,6 +140,103 @@ TEST_F(ChartProjectFiles, SaveAsInTheSameFolderLeavesTheOldFiles) {
     EXPECT_TRUE(Exists("Bch2.oc2"));
     EXPECT_TRUE(ChartWinAt(0)->windowTitle().startsWith("B - Chart:2"));
     EXPECT_EQ(Eng.MdiWinInfo.ChartWinCaption[0], ChartWinAt(0)->windowTitle().toStdString());
+}
+
+// Save As under a name that the folder holds but a chart file name may not
+// (a colon, a backslash), with a character that the project file cannot
+// store, and as long as a save writes it in characters of one, two and three
+// bytes: every chart file gets a plain name that the project file stores as
+// it is, and the project opens again with its charts.
+TEST_F(ChartProjectFiles, SaveAsUnderNamesAFolderHoldsOpensWithTheCharts) {
+    CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
+    CreateChart(ChartXY, {0, 2});
+    const QxChart2DModel m0 = ChartWinAt(0)->cha2DChart->Model();
+    const QxChart2DModel m1 = ChartWinAt(1)->cha2DChart->Model();
+    auto times = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    // Project file names and the first chart's file name; each save draws
+    // two numbers, and a name keeps to 231 bytes.
+    const std::pair<std::string, std::string> cases[] = {
+        {"Batch 12:30.qdp", "Batch 12_30ch0.oc2"},
+        {"a\\b.qdp", "a_bch2.oc2"},
+        {"\u03a9mega \u00e9t\u00e9.qdp", "_mega \u00e9t\u00e9ch4.oc2"},
+        {std::string(227, 'L') + ".qdp", std::string(224, 'L') + "ch6.oc2"},
+        {times("\u00e9", 113) + ".qdp", times("\u00e9", 112) + "ch8.oc2"},
+        {times("\u20ac", 75) + ".qdp", times("\u20ac", 74) + "ch10.oc2"},
+    };
+    for (const auto& [file, chart] : cases) {
+        const std::string path = dir.filePath(QString::fromStdString(file)).toStdString();
+        ASSERT_TRUE(SaveAsAndOpenAgain(path)) << file;
+        ASSERT_EQ(savedNames.size(), 2u) << file;
+        EXPECT_EQ(savedNames[0], chart);
+        EXPECT_TRUE(IsPlainChartFileName(savedNames[1]) && savedNames[1].size() <= 231) << savedNames[1];
+        ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 2) << file;
+        EXPECT_EQ(Names(), savedNames);
+        EXPECT_EQ(ChartWinAt(0)->cha2DChart->Model(), m0) << file;
+        EXPECT_EQ(ChartWinAt(1)->cha2DChart->Model(), m1) << file;
+    }
+    EXPECT_TRUE(host.Errors.empty()) << host.Errors.front();
+}
+
+// A project file renamed outside the program keeps the names of its chart
+// files: it opens with them, a save keeps them, and a new chart takes a name
+// of the project's new name.
+TEST_F(ChartProjectFiles, ChartFilesOfAnEarlierNameOpenAndKeepTheirNames) {
+    CreateChart(ChartLine, {0});
+    ASSERT_TRUE(SaveProjectFile());
+    const std::string renamed = dir.filePath("Batch 12:30.qdp").toStdString();
+    ASSERT_TRUE(QFile::rename(dir.filePath("A.qdp"), QString::fromStdString(renamed)));
+    ScriptedDialogs dialogs;
+    dialogs.Answers = {AnswerNo};
+    dialogs.FileAnswers = {renamed};
+    win->mnuFileOpen_Click();
+    QApplication::processEvents();
+    ASSERT_EQ(dialogs.Boxes.size(), 1u) << dialogs.Boxes.back().Text;
+    EXPECT_EQ(Names(), std::vector<std::string>{"Ach0.oc2"});
+    CreateChart(ChartLine, {2});
+    win->mnuFileSave_Click();
+    EXPECT_EQ(dialogs.Boxes.size(), 1u) << dialogs.Boxes.back().Text;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ach0.oc2", "Batch 12_30ch1.oc2"}));
+    EXPECT_TRUE(Exists("Ach0.oc2") && Exists("Batch 12_30ch1.oc2"));
+    ASSERT_TRUE(SaveAsAndOpenAgain(renamed));
+    EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 2);
+}
+
+// A project whose title, names and units are as long as the boxes take them
+// (32,767 characters), with a line and an XY chart: the captions, headers
+// and titles that the program builds from them show their starts, and the
+// project saves and opens again with its charts.
+TEST_F(ChartProjectFiles, NamesAsLongAsTheBoxesTakeSaveAndOpenWithTheCharts) {
+    auto longText = [](char c) { return std::string(QNPMaxLineTextChars, c); };
+    Eng.BasicInfo.ProjTitle = longText('T');
+    for (CVarRec& c : Eng.CVarInfoList) c = {longText('c'), longText('u'), 1.0, 1.0, 1, 0, 0};
+    for (RVarRec& r : Eng.RVarInfoList) {
+        r.Name = longText('r');
+        r.Unit = longText('%');
+    }
+    Eng.MdiWinInfo.ProjCaption.clear();
+    SetNewProjCap();  // as the project dialog's OK does
+    CreateChart(ChartLine, {2});
+    CreateChart(ChartXY, {0, 3});
+    const std::string title = std::string(252, 'T') + "...", name = std::string(252, 'r') + "...",
+                      unit = std::string(252, '%') + "...", cname = std::string(252, 'c') + "...";
+    QxChart2D& line = *ChartWinAt(0)->cha2DChart;
+    EXPECT_EQ(line.HeaderText().toStdString(), name + " vs. Trial Number");
+    EXPECT_EQ(line.AxisTitle(QxAxisY).toStdString(), name + ", " + unit);
+    EXPECT_EQ(ChartWinAt(0)->windowTitle().toStdString(), title + " - Chart:1 - " + name + " vs. Trial Number");
+    EXPECT_EQ(ChartWinAt(1)->windowTitle().toStdString(), title + " - Chart:2 - " + name + " vs. " + cname);
+    const QxChart2DModel m0 = line.Model(), m1 = ChartWinAt(1)->cha2DChart->Model();
+
+    ASSERT_TRUE(SaveAsAndOpenAgain(dir.filePath("long.qdp").toStdString()));
+    ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 2);
+    EXPECT_EQ(ChartWinAt(0)->cha2DChart->Model(), m0);
+    EXPECT_EQ(ChartWinAt(1)->cha2DChart->Model(), m1);
+    EXPECT_EQ(ChartWinAt(1)->windowTitle().toStdString(), "long - Chart:2 - " + name + " vs. " + cname);
+    EXPECT_EQ(Eng.RVarInfoList[1].Name, longText('r'));
+    EXPECT_TRUE(host.Errors.empty()) << host.Errors.front();
 }
 
 TEST_F(ChartProjectFiles, ChartsComeBackWhenTheProjectIsOpened) {

@@ -177,6 +177,27 @@ TEST(Cp1252, RoundTripAndUnmappableCharacters) {
     EXPECT_EQ(Utf8ToCp1252("\xC2\x80"), "?");  // U+0080 has no byte
 }
 
+// Texts are cut after whole characters: by bytes (a file's name) and by
+// characters with "..." (a name in a text the program builds).
+TEST(TextCuts, WholeCharactersByBytesAndShortenedWithDots) {
+    const std::string euros = "\xE2\x82\xAC\xE2\x82\xAC";  // two characters of three bytes
+    const struct {
+        size_t bytes;
+        std::string want;
+    } byBytes[] = {{0, ""}, {2, ""}, {3, "\xE2\x82\xAC"}, {5, "\xE2\x82\xAC"}, {6, euros}, {99, euros}};
+    for (const auto& c : byBytes) EXPECT_EQ(TextLeftBytes(euros, c.bytes), c.want) << c.bytes;
+    const struct {
+        std::string text;
+        std::string want;
+    } shortened[] = {
+        {"", ""},
+        {"abcdef", "abcdef"},
+        {"abcdefg", "abc..."},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9x", "\xC3\xA9\xC3\xA9\xC3\xA9..."}};
+    for (const auto& c : shortened) EXPECT_EQ(TextShortened(c.text, 6), c.want) << c.text;
+}
+
 TEST(Errors, CheckedArithmeticAndTheGuard) {
     test::RecordingHost host;
     // The number of the error raised, 0 when nothing is raised.

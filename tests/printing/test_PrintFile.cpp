@@ -155,7 +155,7 @@ TEST_F(Measures, NarrowPagesAndLongTextsStillGiveColumns) {
     page.WidthTwips = 3000.0;  // not even one column right of tab column 30
     EXPECT_EQ(NumOfFitColumns(0), 1);
     Eng.CVarInfoList[0].Name = std::string(1500, 'N');
-    EXPECT_EQ(TabSpaceLen(0), 1502);  // no limit of 1000 columns
+    EXPECT_EQ(TabSpaceLen(0), 257);  // the name as the report prints it: 255 characters
     EXPECT_EQ(NumOfFitColumns(0), 1);
     EXPECT_TRUE(host.Errors.empty());
 }

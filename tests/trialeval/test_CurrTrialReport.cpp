@@ -212,6 +212,18 @@ TEST_F(CurrTrialReport, MaxTextLengthMeasuresTheLongestReportText) {
     EXPECT_TRUE(host.Errors.empty());
 }
 
+// A title and a name as long as the boxes take them show their starts, and
+// the columns are as wide as those.
+TEST_F(CurrTrialReport, LongTitleAndNamesShowTheirStarts) {
+    Eng.BasicInfo.ProjTitle = std::string(32767, 'P');
+    Eng.CVarInfoList[0].Name = std::string(32767, 'T');
+    const std::vector<std::string> lines = Lines();
+    EXPECT_EQ(lines[0], "Project title:\t" + std::string(252, 'P') + "...");
+    EXPECT_EQ(lines[7], "\t\tTrial No\t" + std::string(252, 'T') + "...\tpH");
+    EXPECT_DOUBLE_EQ(MaxTextLength(1), MakeFormSurface()->TextWidth(QString(256, QLatin1Char('S'))));
+    EXPECT_TRUE(host.Errors.empty());
+}
+
 // A mixture project's first simplex has one row fewer than its variables:
 // before the first move only rows 0 to k are read.
 TEST_F(CurrTrialReport, MaxTextLengthReadsTheFirstSimplexOfAMixtureProject) {
