@@ -60,20 +60,26 @@ public:
     int32_t QuendrixMessage(int32_t, const std::string&) override { ::_exit(0); }
 };
 
+// A journal's text closed by its end line: the number of lines between the
+// first and the end, and the checksum (FNV-1a) of all before it.
+QByteArray Closed(const QByteArray& body) {
+    uint64_t h = 14695981039346656037ull;
+    for (const char c : body) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+    return body + "end " + QByteArray::number(body.count('\n') - 1) + ' ' + QByteArray::number(qulonglong{h}, 16) +
+           '\n';
+}
+
 // Rewrites the journal at `path` as an earlier version or another build
 // wrote it: another first line, each file's line made by `line` from its
-// fields, and the checksum (FNV-1a) again.
+// fields (today's "file" lines, without their first word; the lines of the
+// files made go), and the checksum again.
 void RewriteJournal(const QString& path, const QByteArray& firstLine,
                     const std::function<QByteArray(const QList<QByteArray>& fields)>& line) {
     const QList<QByteArray> lines = QByteArray::fromStdString(ReadAll(path)).split('\n');
     QByteArray body = firstLine + '\n';
-    int files = 0;
-    for (qsizetype i = 1; i < lines.size() && !lines[i].startsWith("end "); ++i, ++files)
-        body += line(lines[i].split('\t')) + '\n';
-    uint64_t h = 14695981039346656037ull;
-    for (const char c : body) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
-    WriteAll(path, (body + "end " + QByteArray::number(files) + ' ' + QByteArray::number(qulonglong{h}, 16) + '\n')
-                       .toStdString());
+    for (qsizetype i = 1; i < lines.size() && !lines[i].startsWith("end "); ++i)
+        if (lines[i].startsWith("file\t")) body += line(lines[i].split('\t').mid(1)) + '\n';
+    WriteAll(path, Closed(body).toStdString());
 }
 
 // The first format: no sizes and hashes of the bytes.
@@ -94,11 +100,13 @@ protected:
         newSet = FolderContents(Dir.path());
         ASSERT_EQ(newSet.size(), 3u);
 
-        // What is not this project's: another project's interrupted save,
-        // and files of the user's that look alike.
+        // What is not this project's: another project's interrupted save
+        // (its project file there, which the next open of it tells of that
+        // save), and files of the user's that look alike.
         ResetFolder(oldSet);
         NewProject("q.qdp");
         ASSERT_TRUE(EndedAt(SaveStep::Written, 1, [] { SaveProjectFile(); }));
+        WriteAll(Dir.filePath("q.qdp"), "q's project");
         // and what an earlier one of q.qdp left after its journal was gone
         for (const QString& name : QDir(Dir.path()).entryList({"*.tmp"}, QDir::Files)) {
             QString earlier = name;
@@ -109,7 +117,7 @@ protected:
             WriteAll(Dir.filePath(name), std::string("the user's ") + name);
         others = FolderContents(Dir.path());
         for (const auto& [name, bytes] : oldSet) others.erase(name);
-        ASSERT_EQ(others.size(), 12u);  // q's journal, three temporary and three kept files, five of the user's
+        ASSERT_EQ(others.size(), 13u);  // q's file, journal, three temporary and three kept files, five of the user's
         ResetProgram();
     }
     void TearDown() override {
@@ -159,10 +167,10 @@ protected:
         HostRec.Clear();
         return OpenProjectFileAt(PathIn(name)) ? Eng.BasicInfo.ProjNotes : "not opened";
     }
-    std::string PutBackText(const std::string& name) const {
-        return "The last save of the project " + PathIn(name) +
-               " was interrupted before it was complete. The project file and its chart files were put back as "
-               "they were before that save.\r\n";
+    // What the open says of the save of `name` that it put back: `replaced`
+    // the files it put back; "" none (every file was as before that save).
+    std::string PutBackText(const std::string& name, const std::string& replaced) const {
+        return PutBackTextAt(QString::fromStdString(PathIn(name)), replaced);
     }
 
     std::string OpenAt(const QString& path) {
@@ -170,28 +178,58 @@ protected:
         HostRec.Clear();
         return OpenProjectFileAt(path.toStdString()) ? Eng.BasicInfo.ProjNotes : "not opened";
     }
-    static std::string PutBackTextAt(const QString& path) {
+    static std::string PutBackTextAt(const QString& path, const std::string& replaced) {
         return "The last save of the project " + path.toStdString() +
-               " was interrupted before it was complete. The project file and its chart files were put back as "
-               "they were before that save.\r\n";
+               (replaced.empty() ? " was interrupted before it was complete; its files are as they were before that "
+                                   "save."
+                                 : " was interrupted before it was complete. Its files were put back as they were "
+                                   "before that save: " +
+                                       replaced + ".") +
+               kEnterAgain;
+    }
+    // Of a save cut short while its journal was written.
+    static std::string CutShortTextAt(const QString& path) {
+        return "The last save of the project " + path.toStdString() +
+               " was interrupted before it had replaced any of its files: they are as they were before that save." +
+               kEnterAgain;
+    }
+    static constexpr char kEnterAgain[] =
+        " What that save was to store is not in the project and has to be entered again.\r\n";
+    // The files a save of `project` had replaced when it was killed after
+    // `renamed` of its renames (pch0.oc2, pch1.oc2, then the project file).
+    static std::string Replaced(int renamed, const std::string& project = "p.qdp") {
+        const std::string lists[] = {"", "pch0.oc2", "pch0.oc2 and pch1.oc2", project + ", pch0.oc2 and pch1.oc2"};
+        return lists[renamed];
+    }
+    // What the open says of a save of `path` killed at `at`, `nth`.
+    static std::string KilledTextAt(const QString& path, SaveStep at, int nth) {
+        if (at == SaveStep::Written || at == SaveStep::Kept) return CutShortTextAt(path);
+        return PutBackTextAt(path,
+                             at == SaveStep::Renamed ? Replaced(nth, QFileInfo(path).fileName().toStdString()) : "");
     }
     // The message of a save whose files were left as they are: why, one line
-    // per file (the project file first), and the versions beside them that
-    // the next save removes.
+    // per file (the project file first), that saving keeps the mix and how
+    // to make one set (`toOneSet`), and the versions beside them that the
+    // next save removes.
     std::string LeftAsTheyAreText(const std::string& name, const std::string& why,
-                                  const std::vector<std::string>& lines, const std::vector<std::string>& beside) const {
+                                  const std::vector<std::string>& lines, const std::string& toOneSet,
+                                  const std::vector<std::string>& beside) const {
         std::string text = "The last save of the project " + PathIn(name) +
                            " was interrupted before it was complete. Its files could not be put back as they were "
                            "before that save, because " +
                            why + ". Nothing was changed or removed.\r\n\r\nThe project is opened from the files in " +
                            Dir.path().toStdString() + " as they are now:";
         for (const std::string& l : lines) text += "\r\n" + l;
+        text += "\r\n\r\nSaving the project now keeps this mix." +
+                (toOneSet.empty() ? ""
+                                  : " For one consistent set, close the project without saving, then " + toOneSet +
+                                        ", and open it again.");
         text += "\r\n\r\nThe files ";
         for (size_t i = 0; i < beside.size(); ++i)
             text += (i == 0 ? "" : i + 1 == beside.size() ? " and " : ", ") + beside[i];
         return text +
                " are removed when this project is next saved. To keep any of them, copy it to another folder before "
-               "you save. Until then, each open of the project shows this message again.\r\n";
+               "you save. Until this project is next saved, each open of it shows this message again.\r\n";
     }
 
     Files oldSet, newSet, others;
@@ -223,13 +261,19 @@ TEST_F(KilledSave, TheNextOpenFindsOneSaveWhereverTheSaveWasKilled) {
 
         EXPECT_EQ(Open("p.qdp"), c.endsNew ? "new" : "old") << c.what;
         EXPECT_EQ(FolderContents(Dir.path()), Joined(c.endsNew ? newSet : oldSet, others)) << c.what;
-        EXPECT_EQ(HostRec.Texts, c.endsNew ? std::vector<std::string>() : std::vector{PutBackText("p.qdp")}) << c.what;
+        EXPECT_EQ(HostRec.Texts, c.endsNew
+                                     ? std::vector<std::string>()
+                                     : std::vector{KilledTextAt(QString::fromStdString(PathIn("p.qdp")), c.at, c.nth)})
+            << c.what;
     }
 }
 
 // A kill while the journal was written leaves it cut short: no file had been
 // put in place yet.  A kill while an interrupted save is undone leaves the
-// undo part way: the next open takes it up again.
+// undo part way: the next open takes it up again.  A journal that lost its
+// end (a machine stopped) names fewer of the files its save made: the open
+// removes those it names and those named after the project's files, the
+// next save the others.
 TEST_F(KilledSave, AKillWhileTheJournalIsWrittenOrASaveIsUndoneStillEndsInOneSave) {
     // A part of it written; or (a machine stopped) its length but a block of it never written.
     for (const double part : {0.0, 0.25, 0.5, 0.99, -0.5}) {
@@ -245,9 +289,17 @@ TEST_F(KilledSave, AKillWhileTheJournalIsWrittenOrASaveIsUndoneStillEndsInOneSav
             ASSERT_TRUE(journal.seek(size / 2));
             ASSERT_EQ(journal.write(QByteArray(std::min<qint64>(size / 4, 16), '\0')), std::min<qint64>(size / 4, 16));
         }
+        const QString name = QFileInfo(journal).fileName();
+        const QString save = name.left(name.size() - 4);  // "p.qdp.qx<tag>-<id>"
         journal.close();
         EXPECT_EQ(Open("p.qdp"), "old") << part;
-        EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << part;
+        Files left = FolderContents(Dir.path());
+        std::erase_if(left, [&](const auto& f) { return f.first.contains(save.mid(5)) && !others.count(f.first); });
+        EXPECT_EQ(left, Joined(oldSet, others)) << part;
+        if (part == 0.99) EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(SaveProjectFile());
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others)) << part;
     }
     for (const int nth : {1, 2, 3}) {
         ResetFolder(Joined(oldSet, others));
@@ -283,14 +335,18 @@ TEST_F(KilledSave, ASaveUnderANewNameIsUndoneFromEitherName) {
         const char* opened;
         std::vector<std::string> told;
     };
-    const std::string undoneThere = "An interrupted save of the project " + PathIn("r.qdp") +
-                                    " in the same folder was undone: its files were put back as they were before "
-                                    "that save.\r\n";
+    const auto undoneThere = [&](const std::string& putBack) {
+        return "An interrupted save of the project " + PathIn("r.qdp") + " in the same folder was undone: " + putBack +
+               " put back as before that save. What that save was to store is not in that project and has to be "
+               "entered again.\r\n";
+    };
     const Case cases[] = {
-        {3, "p.qdp", {undoneThere}},
-        {1, "p.qdp", {undoneThere}},
-        {3, "r.qdp", {PutBackText("r.qdp"), "The project file " + PathIn("r.qdp") + " does not exist."}},
-        {1, "r.qdp", {PutBackText("r.qdp"), "The project file " + PathIn("r.qdp") + " does not exist."}},
+        {3, "p.qdp", {undoneThere("r.qdp, pch0.oc2 and pch1.oc2 were")}},
+        {1, "p.qdp", {undoneThere("pch0.oc2 was")}},
+        {3,
+         "r.qdp",
+         {PutBackText("r.qdp", Replaced(3, "r.qdp")), "The project file " + PathIn("r.qdp") + " does not exist."}},
+        {1, "r.qdp", {PutBackText("r.qdp", Replaced(1)), "The project file " + PathIn("r.qdp") + " does not exist."}},
     };
     for (const Case& c : cases) {
         ResetFolder(Joined(oldSet, others));
@@ -334,16 +390,15 @@ TEST_F(KilledSave, AFileThatCannotBePutBackIsNamedAndTriedAgain) {
         FileSeams = {};
         if (keptIsFolder) {
             EXPECT_EQ(HostRec.Texts,
-                      std::vector{LeftAsTheyAreText(
-                          "p.qdp",
-                          "the version of pch0.oc2 from before that save, kept in " + NameOf(kept) +
-                              ", has been changed since",
-                          {"p.qdp: the version from before that save. The version that save wrote is in " +
-                               NameOf(written2) + ".",
-                           "pch0.oc2: the version that save wrote.",
-                           "pch1.oc2: not there, as before that save. The version that save wrote is in " +
-                               NameOf(written1) + "."},
-                          {NameOf(kept), NameOf(written1), NameOf(written2)})});
+                      std::vector{LeftAsTheyAreText("p.qdp",
+                                                    "the version of pch0.oc2 from before that save, kept in " +
+                                                        NameOf(kept) + ", has been changed since",
+                                                    {"p.qdp: the version from before that save.",
+                                                     "pch0.oc2: the version that save wrote.",
+                                                     "pch1.oc2: not there, as before that save."},
+                                                    "copy " + NameOf(written2) + " to p.qdp and copy " +
+                                                        NameOf(written1) + " to pch1.oc2 (the files that save wrote)",
+                                                    {NameOf(written2), NameOf(kept), NameOf(written1)})});
             EXPECT_EQ(FolderContents(Dir.path()), before);
             ASSERT_TRUE(QDir().rmdir(kept));
             WriteAll(kept, oldSet["pch0.oc2"]);
@@ -354,9 +409,12 @@ TEST_F(KilledSave, AFileThatCannotBePutBackIsNamedAndTriedAgain) {
                           " was interrupted before it was complete, and not all of its files could be put back as "
                           "they were before that save; the next open tries again. In " +
                           Dir.path().toStdString() +
-                          ":\r\npch0.oc2: still the version that save wrote (Input/output error). The version from "
-                          "before that save is kept in " +
-                          NameOf(kept) + ".\r\n\r\nThe file " + NameOf(kept) +
+                          ":\r\npch0.oc2: still the version that save wrote (Input/output error).\r\n\r\nSaving the "
+                          "project now keeps this mix. For one consistent set, close the project without saving, "
+                          "then copy " +
+                          NameOf(kept) +
+                          " to pch0.oc2 (the files from before that save), and open it again.\r\n\r\nThe file " +
+                          NameOf(kept) +
                           " is removed when this project is next saved. To keep it, copy it to another folder before "
                           "you save.\r\n"});
             EXPECT_EQ(ReadAll(Dir.filePath("pch0.oc2")), newSet["pch0.oc2"]);
@@ -364,7 +422,7 @@ TEST_F(KilledSave, AFileThatCannotBePutBackIsNamedAndTriedAgain) {
             EXPECT_EQ(ReadAll(Dir.filePath("p.qdp")), oldSet["p.qdp"]);
         }
         EXPECT_EQ(Open("p.qdp"), "old");
-        EXPECT_EQ(HostRec.Texts, std::vector{PutBackText("p.qdp")});
+        EXPECT_EQ(HostRec.Texts, std::vector{PutBackText("p.qdp", Replaced(1))});
         EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others));
     }
 }
@@ -423,7 +481,7 @@ TEST_F(KilledSave, AFolderCopiedOrMovedAfterTheKillOpensAsOneSave) {
             ASSERT_FALSE(there.isEmpty()) << what;
             EXPECT_EQ(OpenAt(there + "/p.qdp"), k.endsNew ? "new" : "old") << what;
             EXPECT_EQ(HostRec.Texts,
-                      k.endsNew ? std::vector<std::string>() : std::vector{PutBackTextAt(there + "/p.qdp")})
+                      k.endsNew ? std::vector<std::string>() : std::vector{KilledTextAt(there + "/p.qdp", k.at, k.nth)})
                 << what;
             EXPECT_EQ(FolderContents(there), Joined(k.endsNew ? newSet : oldSet, others)) << what;
         }
@@ -444,19 +502,23 @@ TEST_F(KilledSave, FilesThatCannotBeToldApartAreNamedAndLeftAsTheyAre) {
         std::function<void(const QString& chart, const QString& kept)> spoil;
         std::string why;        // %c the chart file, %k the kept file
         const char* chartLine;  // of pch0.oc2
-        bool keptThere;
+        bool keptThere;         // else the files that save wrote make the one set: %1 pch1's, %2 p.qdp's
+        std::string toOneSet;
     };
+    const std::string toBefore = "copy %k to %c (the files from before that save)";
+    const std::string toWritten = "copy %2 to p.qdp and copy %1 to pch1.oc2 (the files that save wrote)";
     const Case cases[] = {
         {"the new chart file cut short", [](const QString& chart, const QString&) { QFile::resize(chart, 5); }, neither,
-         ": neither version, as far as can be told. The version from before that save is kept in %k.", true},
+         ": neither version, as far as can be told.", true, toBefore},
         {"the new chart file changed by hand",
          [](const QString& chart, const QString&) { WriteAll(chart, "chart a NEW"); }, neither,
-         ": neither version, as far as can be told. The version from before that save is kept in %k.", true},
+         ": neither version, as far as can be told.", true, toBefore},
         {"the kept old file cut short", [](const QString&, const QString& kept) { QFile::resize(kept, 3); },
          "the version of %c from before that save, kept in %k, has been changed since",
-         ": the version that save wrote.", true},
+         ": the version that save wrote.", true, toWritten},
         {"the kept old file gone", [](const QString&, const QString& kept) { QFile::remove(kept); },
-         "the version of %c from before that save, kept in %k, is gone", ": the version that save wrote.", false},
+         "the version of %c from before that save, kept in %k, is gone", ": the version that save wrote.", false,
+         toWritten},
     };
     for (const Case& c : cases) {
         ResetFolder(Joined(oldSet, others));
@@ -468,20 +530,20 @@ TEST_F(KilledSave, FilesThatCannotBeToldApartAreNamedAndLeftAsTheyAre) {
         c.spoil(Dir.filePath("pch0.oc2"), QString::fromStdString(kept));
         const Files before = FolderContents(Dir.path());
         auto fill = [&](std::string text) {
-            for (const auto& [mark, by] : {std::pair{"%c", std::string("pch0.oc2")}, std::pair{"%k", NameOf(kept)}})
+            for (const auto& [mark, by] : {std::pair{"%c", std::string("pch0.oc2")}, std::pair{"%k", NameOf(kept)},
+                                           std::pair{"%1", NameOf(written1)}, std::pair{"%2", NameOf(written2)}})
                 if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 2, by);
             return text;
         };
-        std::vector<std::string> beside = {written1, written2};
-        if (c.keptThere) beside.insert(beside.begin(), kept);
+        std::vector<std::string> beside = {written2, written1};
+        if (c.keptThere) beside.insert(beside.begin() + 1, kept);
         std::vector<std::string> besideNames;
         for (const std::string& b : beside) besideNames.push_back(NameOf(b));
-        const std::string told = LeftAsTheyAreText(
-            "p.qdp", fill(c.why),
-            {"p.qdp: the version from before that save. The version that save wrote is in " + NameOf(written2) + ".",
-             "pch0.oc2" + fill(c.chartLine),
-             "pch1.oc2: not there, as before that save. The version that save wrote is in " + NameOf(written1) + "."},
-            besideNames);
+        const std::string told =
+            LeftAsTheyAreText("p.qdp", fill(c.why),
+                              {"p.qdp: the version from before that save.", "pch0.oc2" + fill(c.chartLine),
+                               "pch1.oc2: not there, as before that save."},
+                              fill(c.toOneSet), besideNames);
         for (int open = 0; open < 2; ++open) {  // and again at the next open
             EXPECT_EQ(Open("p.qdp"), "old") << c.what;
             EXPECT_EQ(HostRec.Texts, std::vector{told}) << c.what;
@@ -539,7 +601,7 @@ TEST_F(KilledSave, AKeptFileThatIsGoneIsNamedOnlyWhereItWasNeeded) {
         const std::string& told = HostRec.Texts[0];
         if (c.putBack) {
             EXPECT_EQ(opened, "old") << what;
-            EXPECT_EQ(told, PutBackText("p.qdp")) << what;
+            EXPECT_EQ(told, PutBackText("p.qdp", Replaced(c.renamed))) << what;
             EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << what;
             continue;
         }
@@ -573,7 +635,7 @@ TEST_F(KilledSave, AJournalOfTheFirstFormatNeverPutsBackWhatItCannotTell) {
         const QString written = folder + "/" + QFileInfo(SaveFileOf("p.qdp", "tmp")).fileName();
         EXPECT_EQ(OpenAt(folder + "/p.qdp"), "old");
         if (!copied) {
-            EXPECT_EQ(HostRec.Texts, std::vector{PutBackText("p.qdp")});
+            EXPECT_EQ(HostRec.Texts, std::vector{PutBackText("p.qdp", Replaced(1))});
             EXPECT_EQ(FolderContents(folder), Joined(oldSet, others));
             continue;
         }
@@ -585,13 +647,13 @@ TEST_F(KilledSave, AJournalOfTheFirstFormatNeverPutsBackWhatItCannotTell) {
                             folder.toStdString() + " as they are now:"),
                   std::string::npos)
             << told;
-        EXPECT_NE(told.find("\r\npch0.oc2: neither version, as far as can be told. The version from before that save "
-                            "is kept in " +
-                            NameOf(kept) + "."),
+        EXPECT_NE(told.find("\r\np.qdp: the version from before that save.\r\npch0.oc2: neither version, as far as can "
+                            "be told.\r\n"),
                   std::string::npos)
             << told;
-        EXPECT_NE(told.find("\r\np.qdp: the version from before that save. The version that save wrote is in " +
-                            NameOf(written) + "."),
+        EXPECT_NE(told.find("For one consistent set, close the project without saving, then copy " + NameOf(kept) +
+                            " to pch0.oc2 (the files from before that save), and open it again.\r\n\r\nThe files " +
+                            NameOf(written) + ", "),
                   std::string::npos)
             << told;
         EXPECT_EQ(FolderContents(folder), before);
@@ -645,12 +707,12 @@ TEST_F(KilledSave, AJournalOfTheSecondFormatIsUndoneAndAnUnknownHashChangesNothi
         const Files before = FolderContents(folder);
         EXPECT_EQ(OpenAt(folder + "/p.qdp"), c.knownHash || c.renamed < 3 ? "old" : "new") << c.what;
         if (c.knownHash) {
-            EXPECT_EQ(HostRec.Texts, std::vector{PutBackTextAt(folder + "/p.qdp")}) << c.what;
+            EXPECT_EQ(HostRec.Texts, std::vector{PutBackTextAt(folder + "/p.qdp", Replaced(c.renamed))}) << c.what;
             EXPECT_EQ(FolderContents(folder), Joined(oldSet, others)) << c.what;
             continue;
         }
         ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
-        EXPECT_NE(HostRec.Texts[0].find("because pch0.oc2, pch1.oc2 and p.qdp"
+        EXPECT_NE(HostRec.Texts[0].find("because p.qdp, pch0.oc2 and pch1.oc2"
                                         " cannot be told to be either their versions from before that save or the "
                                         "ones that save wrote. Nothing"),
                   std::string::npos)
@@ -668,12 +730,13 @@ TEST_F(KilledSave, AnOpenKilledWhilePuttingASaveRightLeavesTheTellingToTheNextOp
         std::optional<SaveStep> at;  // none: killed while the message is shown
         int nth;
         bool toldAgain;
+        const char* replaced;  // what the next open finds to put back
     };
     const Case cases[] = {
-        {"after the first file put back", SaveStep::PutBack, 1, true},
-        {"after the last file put back", SaveStep::PutBack, 3, true},
-        {"while the message is shown", std::nullopt, 0, true},
-        {"after its journal was cleared", SaveStep::Cleared, 1, false},
+        {"after the first file put back", SaveStep::PutBack, 1, true, "p.qdp and pch1.oc2"},
+        {"after the last file put back", SaveStep::PutBack, 3, true, ""},
+        {"while the message is shown", std::nullopt, 0, true, ""},
+        {"after its journal was cleared", SaveStep::Cleared, 1, false, ""},
     };
     for (const Case& c : cases) {
         ResetFolder(Joined(oldSet, others));
@@ -689,7 +752,8 @@ TEST_F(KilledSave, AnOpenKilledWhilePuttingASaveRightLeavesTheTellingToTheNextOp
             })) << c.what;
         }
         EXPECT_EQ(Open("p.qdp"), "old") << c.what;
-        EXPECT_EQ(HostRec.Texts, c.toldAgain ? std::vector{PutBackText("p.qdp")} : std::vector<std::string>())
+        EXPECT_EQ(HostRec.Texts,
+                  c.toldAgain ? std::vector{PutBackText("p.qdp", c.replaced)} : std::vector<std::string>())
             << c.what;
         EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << c.what;
     }
@@ -800,8 +864,9 @@ TEST_F(KilledSave, AnOpenWaitsForAnotherCopyThatIsChangingTheFiles) {
         }
         ASSERT_EQ(::waitpid(other, &status, 0), other);
         // The other copy told the user of the save it put right; this open may have found it so too.
-        const std::vector<std::string> told =
-            c.killedBefore && !HostRec.Texts.empty() ? std::vector{PutBackText("p.qdp")} : std::vector<std::string>();
+        const std::vector<std::string> told = c.killedBefore && !HostRec.Texts.empty()
+                                                  ? std::vector{PutBackText("p.qdp", "")}
+                                                  : std::vector<std::string>();
         EXPECT_EQ(HostRec.Texts, told) << c.what;
         EXPECT_TRUE(HostRec.Errors.empty()) << c.what;
         EXPECT_EQ(FolderContents(Dir.path()), Joined(c.killedBefore ? oldSet : newSet, others)) << c.what;
@@ -846,7 +911,8 @@ TEST_F(KilledSave, AProjectFileRenamedOrCopiedAfterTheKillIsToldWhatWasPutBack) 
                       " names these chart files too, so it opens with them as they are now, not with the charts it "
                       "was saved with.\r\n"
                 : "An interrupted save of the project " + PathIn("p.qdp") +
-                      " in the same folder was undone: its files were put back as they were before that save.\r\n";
+                      " in the same folder was undone: p.qdp and pch0.oc2 were put back as before that save. What "
+                      "that save was to store is not in that project and has to be entered again.\r\n";
         EXPECT_EQ(HostRec.Texts, std::vector{told}) << what;
         Files expected = Joined(oldSet, others);
         expected[QString::fromLatin1(c.name)] = moved;
