@@ -6,6 +6,10 @@
 //
 // A kill is played by a child process that ends at once (_exit: no
 // destructor, no clean-up) when the save reaches a given step.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QCryptographicHash>
@@ -17,6 +21,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -80,6 +85,27 @@ void RewriteJournal(const QString& path, const QByteArray& firstLine,
     for (qsizetype i = 1; i < lines.size() && !lines[i].startsWith("end "); ++i)
         if (lines[i].startsWith("file\t")) body += line(lines[i].split('\t').mid(1)) + '\n';
     WriteAll(path, Closed(body).toStdString());
+}
+
+// Makes the file at `path` one that cannot be opened for writing (`on`), or
+// writable again: immutable where this process may make it so, read-only
+// besides (which holds for a user who is not root).  Gives what opening it
+// for writing says, "" where it can be written.
+std::string MakeUnwritable(const QString& path, bool on) {
+    const QByteArray native = QFile::encodeName(path);
+    if (const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+    ::chmod(native.constData(), on ? 0444 : 0644);
+    const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return {};
 }
 
 // The first format: no sizes and hashes of the bytes.
@@ -245,6 +271,7 @@ TEST_F(KilledSave, TheNextOpenFindsOneSaveWhereverTheSaveWasKilled) {
     };
     const Case cases[] = {
         {SaveStep::Written, 1, "every file written, none in place", false, false},
+        {SaveStep::Kept, 1, "the old files kept, the journal not complete", false, false},
         {SaveStep::Journaled, 1, "the journal complete, none in place", false, false},
         {SaveStep::Renamed, 1, "after the first rename (a chart file)", true, false},
         {SaveStep::Renamed, 2, "after the second (a new chart file)", true, false},
@@ -606,6 +633,12 @@ TEST_F(KilledSave, AKeptFileThatIsGoneIsNamedOnlyWhereItWasNeeded) {
             continue;
         }
         EXPECT_EQ(opened, c.renamed == 3 ? "new" : "old") << what;
+        // Every file the new one: that comes first.
+        EXPECT_EQ(told.find("The files of the project " + PathIn("p.qdp") +
+                            " are all the versions that its last save wrote (p.qdp, pch0.oc2 and pch1.oc2), although "
+                            "that save was interrupted before it was complete; they were left as they are, because"),
+                  c.renamed == 3 ? 0 : std::string::npos)
+            << told;
         EXPECT_NE(told.find("because the version of " + std::string(c.gone) + " from before that save, kept in " +
                             NameOf(kept) + ", is gone. Nothing was changed or removed."),
                   std::string::npos)
@@ -918,6 +951,238 @@ TEST_F(KilledSave, AProjectFileRenamedOrCopiedAfterTheKillIsToldWhatWasPutBack) 
         expected[QString::fromLatin1(c.name)] = moved;
         EXPECT_EQ(FolderContents(Dir.path()), expected) << what;
     }
+}
+
+// A complete journal that this version cannot read, of a later version's
+// format or one whose lines do not parse, is never taken for one cut short:
+// nothing is changed or removed, the files are named with the versions that
+// lie beside them, and the next save of the project ends that save.
+TEST_F(KilledSave, AJournalOfALaterFormatOrThatDoesNotParseChangesNothingAndNamesTheFiles) {
+    struct Case {
+        const char* what;
+        std::function<QByteArray(const QByteArray& firstLine, const QByteArray& lines)> journal;
+        std::string why;  // %j the journal
+    };
+    const Case cases[] = {
+        {"format 5",
+         [](const QByteArray& first, const QByteArray& lines) {
+             return QByteArray(first).replace(" 4 ", " 5 ") + lines;
+         },
+         "its record of that save, %j, was written by a later version of the program (journal format 5)"},
+        {"format 12, with lines of a kind this version does not know",
+         [](const QByteArray& first, const QByteArray& lines) {
+             return QByteArray(first).replace(" 4 ", " 12 ") + "chunk\t7\n" + lines;
+         },
+         "its record of that save, %j, was written by a later version of the program (journal format 12)"},
+        {"a digest that does not parse",
+         [](const QByteArray& first, const QByteArray& lines) {
+             QByteArray spoiled = lines;
+             const qsizetype at = spoiled.lastIndexOf('\t');
+             return first + spoiled.replace(at + 1, 4, "zzzz");
+         },
+         "its record of that save, %j, is damaged"},
+        {"a first line of no format",
+         [](const QByteArray&, const QByteArray& lines) { return "Quendrix save journal four\n" + lines; },
+         "its record of that save, %j, is damaged"},
+    };
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); })) << c.what;
+        const QString journal = SaveFileOf("p.qdp", "jnl");
+        const QByteArray text = QByteArray::fromStdString(ReadAll(journal));
+        const qsizetype firstEnd = text.indexOf('\n') + 1;
+        const QByteArray body = text.left(text.lastIndexOf("end "));
+        WriteAll(journal, Closed(c.journal(body.left(firstEnd), body.mid(firstEnd))).toStdString());
+        const std::string kept0 = NameOf(SaveFileOf("pch0.oc2", "old")), kept2 = NameOf(SaveFileOf("p.qdp", "old"));
+        const std::string written1 = NameOf(SaveFileOf("pch1.oc2", "tmp")),
+                          written2 = NameOf(SaveFileOf("p.qdp", "tmp"));
+        std::string why = c.why;
+        why.replace(why.find("%j"), 2, NameOf(journal));
+        const Files before = FolderContents(Dir.path());
+        EXPECT_EQ(Open("p.qdp"), "old") << c.what;
+        EXPECT_EQ(HostRec.Texts,
+                  std::vector<std::string>{
+                      "The last save of the project " + PathIn("p.qdp") +
+                      " was interrupted before it was complete. Its files could not be put back as they were before "
+                      "that save, because " +
+                      why + ". Nothing was changed or removed.\r\n\r\nThe project is opened from the files in " +
+                      Dir.path().toStdString() +
+                      " as they are now:\r\np.qdp: one of the two versions, which cannot be told. The version from "
+                      "before that save is kept in " +
+                      kept2 + ". The version that save wrote is in " + written2 +
+                      ".\r\npch0.oc2: one of the two versions, which cannot be told. The version from before that save "
+                      "is kept in " +
+                      kept0 + ".\r\npch1.oc2: not there. The version that save wrote is in " + written1 +
+                      ".\r\n\r\nSaving the project now keeps its files as they are, which may be of two saves." +
+                      (why.find("later version") != std::string::npos
+                           ? " To have its files put back, open the project with the version of the program that "
+                             "saved it."
+                           : "") +
+                      "\r\n\r\nThe files " + written2 + ", " + kept2 + ", " + kept0 + " and " + written1 +
+                      " are removed when this project is next saved. To keep any of them, copy it to another folder "
+                      "before you save. Until this project is next saved, each open of it shows this message "
+                      "again.\r\n"})
+            << c.what;
+        EXPECT_EQ(FolderContents(Dir.path()), before) << c.what;
+        NewProject("p.qdp");
+        ASSERT_TRUE(SaveProjectFile()) << c.what;
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others)) << c.what;
+    }
+}
+
+// A journal that is there but cannot be opened for writing (a read-only
+// medium, a file the user may not write, an immutable one) is not taken for
+// one that is gone: the open changes nothing, names the files and says what
+// the user can do; once it can be written, the next open puts the save back.
+TEST_F(KilledSave, AJournalThatCannotBeWrittenIsNamedUntilItCanBe) {
+    for (const int renamed : {1, 0}) {  // 0: cut short, before its journal was complete
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(renamed > 0 ? SaveStep::Renamed : SaveStep::Written, 1, [] { SaveProjectFile(); }));
+        const QString journal = SaveFileOf("p.qdp", "jnl");
+        const std::string why = MakeUnwritable(journal, true);
+        if (why.empty()) {
+            MakeUnwritable(journal, false);
+            GTEST_SKIP() << "no file can be made unwritable here";
+        }
+        const std::string kept0 = NameOf(SaveFileOf("pch0.oc2", "old"));
+        const std::string written1 = NameOf(SaveFileOf("pch1.oc2", "tmp")),
+                          written2 = NameOf(SaveFileOf("p.qdp", "tmp"));
+        const Files before = FolderContents(Dir.path());
+        const std::string record =
+            "Its record of that save, " + NameOf(journal) + ", cannot be opened for writing (" + why + ")";
+        const std::string told =
+            renamed == 0
+                ? "The last save of the project " + PathIn("p.qdp") +
+                      " was interrupted before it had replaced any of its files: they are as they were before that "
+                      "save. What that save was to store is not in the project and has to be entered again. " +
+                      record +
+                      ", so it could not be cleared; until it can, each open of the project says this again.\r\n"
+                : LeftAsTheyAreText(
+                      "p.qdp",
+                      "its record of that save, " + NameOf(journal) + ", cannot be opened for writing (" + why + ")",
+                      {"p.qdp: the version from before that save.", "pch0.oc2: the version that save wrote.",
+                       "pch1.oc2: not there, as before that save."},
+                      "either copy " + kept0 + " to pch0.oc2 (the files from before that save), or copy " + written2 +
+                          " to p.qdp and copy " + written1 + " to pch1.oc2 (the files that save wrote)",
+                      {written2, kept0, written1});
+        for (int open = 0; open < 2; ++open) {
+            EXPECT_EQ(Open("p.qdp"), "old") << renamed;
+            std::string expected = told;
+            if (renamed > 0)  // what the user can do about the journal, before how to make one set
+                expected.insert(expected.find(" For one consistent set"),
+                                " To have its files put back, make " + NameOf(journal) +
+                                    " writable for you, or copy the folder to a place where you may write and open the "
+                                    "project there.");
+            EXPECT_EQ(HostRec.Texts, std::vector{expected}) << renamed;
+            EXPECT_EQ(FolderContents(Dir.path()), before) << renamed;
+        }
+        ASSERT_EQ(MakeUnwritable(journal, false), "");
+        EXPECT_EQ(Open("p.qdp"), "old");
+        EXPECT_EQ(HostRec.Texts, std::vector{renamed > 0 ? PutBackText("p.qdp", Replaced(renamed))
+                                                         : CutShortTextAt(QString::fromStdString(PathIn("p.qdp")))});
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << renamed;
+    }
+}
+
+// A save cut off before its journal was complete, its project file renamed
+// and saved under the new name: the open of that name, or its save, clears
+// what the cut-off save left (its journal, its temporary and kept files),
+// the open telling of it; a file of the user's that carries that save's tag
+// and number but is named after no file of that save stays, also where the
+// project was not renamed.
+TEST_F(KilledSave, ACutOffSaveOfAProjectRenamedSinceIsClearedInItsFolder) {
+    for (const SaveStep at : {SaveStep::Written, SaveStep::Kept})
+        for (const int how : {0, 1, 2}) {  // renamed, opened and saved; renamed and saved; opened (not renamed)
+            const bool openFirst = how != 1, rename = how != 2;
+            const std::string what =
+                std::string(at == SaveStep::Written ? "written, " : "kept, ") + (how == 0   ? "renamed, opened, saved"
+                                                                                 : how == 1 ? "renamed, saved"
+                                                                                            : "opened");
+            ResetFolder(Joined(oldSet, others));
+            NewProject("p.qdp");
+            ASSERT_TRUE(EndedAt(at, 1, [] { SaveProjectFile(); })) << what;
+            const QString journal = QFileInfo(SaveFileOf("p.qdp", "jnl")).fileName();
+            const QString save = journal.mid(5, journal.size() - 9);  // ".qx<tag>-<id>"
+            Files mine = others;
+            for (const QString& kind : {".tmp", ".old"}) {
+                mine["notes.txt" + save + kind] = "the user's notes";
+                WriteAll(Dir.filePath("notes.txt" + save + kind), "the user's notes");
+            }
+            if (!rename) {
+                EXPECT_EQ(Open("p.qdp"), "old") << what;
+                EXPECT_EQ(HostRec.Texts, std::vector{CutShortTextAt(QString::fromStdString(PathIn("p.qdp")))}) << what;
+                EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, mine)) << what;
+                continue;
+            }
+            ASSERT_TRUE(QFile::rename(Dir.filePath("p.qdp"), Dir.filePath("r.qdp")));
+            Files renamed = Joined(oldSet, mine);
+            renamed.erase("p.qdp");
+            renamed["r.qdp"] = oldSet["p.qdp"];
+            if (openFirst) {
+                EXPECT_EQ(Open("r.qdp"), "old") << what;
+                EXPECT_EQ(HostRec.Texts,
+                          std::vector<std::string>{
+                              "An interrupted save of the project " + PathIn("p.qdp") +
+                              ", whose project file is not there, had not replaced any of its files; what "
+                              "it left beside them was removed. What that save was to store is not in "
+                              "that project and has to be entered again.\r\n"})
+                    << what;
+                EXPECT_EQ(FolderContents(Dir.path()), renamed) << what;
+            }
+            NewProject("r.qdp");
+            HostRec.Clear();
+            ASSERT_TRUE(SaveProjectFile()) << what;
+            EXPECT_EQ(HostRec.Reports(), 0u) << what;
+            Files saved = mine;
+            for (const char* name : {"r.qdp", "pch0.oc2", "pch1.oc2"}) saved[name] = ReadAll(Dir.filePath(name));
+            EXPECT_EQ(FolderContents(Dir.path()), saved) << what;
+        }
+}
+
+// Journals that another copy of the program holds while it saves are waited
+// for together: one wait for the folder, not one for each.
+TEST_F(KilledSave, AnOpenWaitsOnceForAllTheJournalsThatAnotherCopyHolds) {
+    ResetFolder(Joined(oldSet, others));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        std::vector<std::unique_ptr<CheckedFileSet>> saves;
+        for (int i = 0; i < 3; ++i) {
+            saves.push_back(std::make_unique<CheckedFileSet>(PathIn("p.qdp")));
+            saves.back()->Add(PathIn("p.qdp")).Write("a save under way", 16);
+        }
+        [[maybe_unused]] const ssize_t said = ::write(ready[1], "!", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ASSERT_GT(other, 0);
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    int waits = 0;
+    FileSeams.JournalWait = std::chrono::milliseconds(50);
+    FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+        if (s == SaveStep::Waiting && ++waits == 1) ::usleep(200000);  // the wait's time is up meanwhile
+    };
+    EXPECT_EQ(Open("p.qdp"), "not opened");
+    FileSeams = {};
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(HostRec.Texts, std::vector<std::string>{
+                                 "The project " + PathIn("p.qdp") +
+                                 " was not opened: another copy of the program is saving it, or putting right a save "
+                                 "of it that was interrupted, and its files are changing. Please open it again when "
+                                 "that copy is done.\r\n"});
+    ::kill(other, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    // The three saves cut short, told once.
+    EXPECT_EQ(Open("p.qdp"), "old");
+    EXPECT_EQ(HostRec.Texts, std::vector{CutShortTextAt(QString::fromStdString(PathIn("p.qdp")))});
+    EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others));
 }
 
 }  // namespace

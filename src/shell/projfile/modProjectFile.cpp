@@ -174,7 +174,9 @@ bool PutRightInterruptedSaves(const std::string& path) {
     std::string told;
     bool busy = false;
     for (const InterruptedSave& s : saves) {
-        told += InterruptedSaveText(s, path) + "\r\n";
+        // Several saves cut short alike are told once.
+        if (const std::string text = InterruptedSaveText(s, path) + "\r\n"; told.find(text) == std::string::npos)
+            told += text;
         busy = busy || s.Result == InterruptedSave::Outcome::Busy;
     }
     if (!told.empty()) FileMessage(told);
