@@ -2,6 +2,8 @@
 // short, complete, of a later version, damaged), the commit's steps one by
 // one, and the order of the system calls that make a save durable.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include "QxCheckedFile.h"
 #include "QxCheckedFileJournal.h"
 #include "QxCheckedFileNames.h"
+#include "QxCheckedFileRecovery.h"
 
 namespace quendrix::test {
 namespace {
@@ -240,6 +243,54 @@ TEST_F(CommitSteps, TheSyncsComeInTheOrderThatMakesTheSaveDurable) {
     };
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(ReadAll(dirE + "/real.oc2"), "new");
+}
+
+// A save whose project file is a link into another folder is put back there;
+// a journal that names a file neither in its folder nor led to by a link
+// in it is none of this program's saves, and that file is never touched
+// (here one whose bytes it gives as a new file's, which an undo removes).
+TEST_F(CommitSteps, AnUndoTouchesOnlyFilesThatASaveInTheFolderCanHaveMade) {
+    const QTemporaryDir other;
+    const QString elsewhere = QFileInfo(other.path()).canonicalFilePath();
+    WriteAll(elsewhere + "/real.qdp", "old real");
+    WriteAll(In("pch0.oc2"), "old chart");
+    ASSERT_TRUE(QFile::link(elsewhere + "/real.qdp", In("p.qdp")));
+    const pid_t pid = ::fork();
+    if (pid == 0) {  // killed after its second rename, the project file's
+        int renamed = 0;
+        FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+            if (s == SaveStep::Renamed && ++renamed == 2) ::_exit(0);
+        };
+        CheckedFileSet set(In("p.qdp").toStdString());
+        for (const char* name : {"pch0.oc2", "p.qdp"}) set.Add(In(name).toStdString()).Write("new", 3);
+        set.Commit();
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(ReadAll(elsewhere + "/real.qdp"), "new");
+    std::vector<InterruptedSave> saves = RecoverInterruptedSaves(In("p.qdp").toStdString());
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].Result, InterruptedSave::Outcome::PutBack);
+    EXPECT_EQ(ReadAll(elsewhere + "/real.qdp"), "old real");
+    EXPECT_EQ(ReadAll(In("pch0.oc2")), "old chart");
+    ClearInterruptedSaves(saves);
+
+    // A journal that names a file elsewhere as a file its save made.
+    WriteAll(elsewhere + "/victim.txt", "victim");
+    const QString tag = OwnerTag("p.qdp"), save = SaveSuffix(tag, "0000abcd");
+    const QByteArray target = QDir(Dir.path()).relativeFilePath(elsewhere + "/victim.txt").toUtf8();
+    WriteAll(In("p.qdp" + save + ".jnl"),
+             EndedJournal("Quendrix save journal 4 sha256\nfile\t" + target + '\t' + target + save.toUtf8() +
+                          ".tmp\t-\t1\t2\t6\t" + DigestOfFile(elsewhere + "/victim.txt", HashKind::Sha256) + "\t-\t-\n")
+                 .toStdString());
+    saves = RecoverInterruptedSaves(In("p.qdp").toStdString());
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].Result, InterruptedSave::Outcome::Untouched);
+    EXPECT_EQ(saves[0].JournalIs, InterruptedSave::Record::Damaged);
+    EXPECT_EQ(ReadAll(elsewhere + "/victim.txt"), "victim");
+    QFile::remove(In("p.qdp" + save + ".jnl"));
 }
 
 }  // namespace

@@ -146,7 +146,9 @@ public:
 
     // 1. Keep the old files: each target that stands gets a second name (a
     // hard link, or a copy where the file system has none) until the new
-    // file is in place, with its size and digest; `failed` is the entry of a failure.
+    // file is in place, with its size and digest.  `failed` is the entry
+    // whose old file could not be kept, or entries.size() where the journal
+    // could not be written.
     std::string KeepOldFiles(std::vector<JournalEntry>& entries, size_t& failed);
     // 2. Write the journal: a "file" line for each entry, and the end line.
     std::string Write(const std::vector<JournalEntry>& entries);

@@ -25,6 +25,37 @@ QString TargetOf(const QString& owner) {
     return QDir::cleanPath(QFileInfo(target).absoluteFilePath());
 }
 
+// `read`, with only the files that a save in `dir` can have made: those
+// named after a file in it, or after the file that a link in it leads to (a
+// project or chart file that is a link).  A complete journal that names
+// another target is none of this program's saves: it counts as damaged.
+JournalRead WithinReach(JournalRead read, const QDir& dir) {
+    const QString folder = QDir::cleanPath(dir.absolutePath());
+    QStringList linked;
+    bool listed = false;
+    auto reached = [&](const QString& target) {
+        if (QFileInfo(target).absolutePath() == folder) return true;
+        if (!listed)
+            for (const QString& name : dir.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+                if (QFileInfo(dir.filePath(name)).isSymLink()) linked.append(TargetOf(dir.filePath(name)));
+        listed = true;
+        return linked.contains(target);
+    };
+    if (!std::all_of(read.Entries.begin(), read.Entries.end(),
+                     [&](const JournalEntry& e) { return reached(e.Target); })) {
+        read.Is = JournalRead::State::Damaged;
+        read.Named = std::move(read.Entries);
+        read.Entries.clear();
+    }
+    std::erase_if(read.Named, [&](const JournalEntry& e) { return !reached(e.Target); });
+    read.Made.removeIf([&](const QString& made) {  // beside the file it is named after
+        const QFileInfo m(made);
+        SaveFileName n;
+        return !ParseSaveFileName(m.fileName(), n) || !reached(QDir::cleanPath(m.absoluteDir().filePath(n.Base)));
+    });
+    return read;
+}
+
 // The file being opened, `opened`, holds what the save of `entries` wrote
 // to its project file `ownerTarget` (it was renamed or copied since).
 bool HoldsItsNewFile(const QString& opened, const QString& ownerTarget, const std::vector<JournalEntry>& entries) {
@@ -133,7 +164,8 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
             }
             continue;
         }
-        const JournalRead read = taken == JournalTaken::Taken ? ReadJournalIn(file, n.Tag) : ReadJournalAt(path, n.Tag);
+        const JournalRead read =
+            WithinReach(taken == JournalTaken::Taken ? ReadJournalIn(file, n.Tag) : ReadJournalAt(path, n.Tag), dir);
         if (read.Is == JournalRead::State::CutShort) {
             // Another project's save that never began is its own to clear
             // while its project file is there to be opened.
@@ -206,7 +238,7 @@ void ClearEndedSaves(const QString& owner, const std::vector<SaveFileName>& name
         QFile file;
         std::string why;
         if (TakeJournal(path, file, QDeadlineTimer(0), why) != JournalTaken::Taken) continue;  // under way
-        const JournalRead read = ReadJournalIn(file, n.Tag);
+        const JournalRead read = WithinReach(ReadJournalIn(file, n.Tag), dir);
         // Another project's save that had begun is put back by an open.
         if (!own && read.Is != JournalRead::State::CutShort) continue;
         RemoveFilesOfSave(read, dir, n, names);
