@@ -14,11 +14,15 @@
 //                                 project, saves it whole into <dir>/new (the
 //                                 set a finished save gives), says "saving",
 //                                 saves it into <work> and says "saved <ms>"
-//   faultrun_save look <work> <name>
+//   faultrun_save look <work> <name> [save]
 //                                 opens <work>/<name> as another copy of the
 //                                 program would, says "opened" (or "not
-//                                 opened") and ends; its messages are said and
-//                                 answered at once
+//                                 opened"), with "save" saves it there and
+//                                 says "saved" (or "not saved"), and ends; its
+//                                 messages are said and answered at once
+//   faultrun_save later <work>    rewrites each complete journal of p.qdp in
+//                                 <work> as a later version's (format 9),
+//                                 complete still; says how many
 //
 // Each step of a save and of an undo is said on stdout ("step <step>") and
 // followed by a pause of QX_FAULTRUN_PAUSE_MS milliseconds (default 3;
@@ -77,9 +81,11 @@ std::string OpenedLine() {
 const char* StepName(SaveStep s) {
     switch (s) {
     case SaveStep::Written: return "written";
+    case SaveStep::Kept: return "kept";
     case SaveStep::Journaled: return "journaled";
     case SaveStep::Renamed: return "renamed";
     case SaveStep::Committed: return "committed";
+    case SaveStep::Waiting: return "waiting";
     case SaveStep::PutBack: return "putback";
     case SaveStep::Cleared: return "cleared";
     }
@@ -101,13 +107,15 @@ bool CopySet(const QString& from, const QString& to) {
 }
 
 // Another project's save killed before its commit (its journal and
-// temporary files), one kept file that an earlier save of it left, and
-// files of the user's that only look like the program's own, some with the
-// project's own tag (`tag`) but named after files that are not the project's.
+// temporary files, beside its project file, whose next open tells of it),
+// one kept file that an earlier save of it left, and files of the user's
+// that only look like the program's own, some with the project's own tag
+// (`tag`) but named after files that are not the project's.
 void PutOthersBeside(const QString& work, const QString& tag) {
     auto* killed = new CheckedFileSet((work + "/q.qdp").toStdString());  // never committed nor discarded
     killed->Add((work + "/q.qdp").toStdString()).Write("q's project", 11);
     killed->Add((work + "/qch0.oc2").toStdString()).Write("q's chart", 9);
+    if (QFile q(work + "/q.qdp"); q.open(QIODevice::WriteOnly)) q.write("q's project");
     for (const QString& name : QDir(work).entryList({"q.qdp.qx*.tmp"})) {
         QString kept = name;
         kept.replace(kept.size() - 12, 12, "0badf00d.old");
@@ -197,7 +205,7 @@ int Round(const QString& dir, int round, const QString& work) {
     ::_exit(0);  // the windows need no closing
 }
 
-int Look(const QString& work, const QString& name) {
+int Look(const QString& work, const QString& name, bool save) {
     Program program;
     QApplication::processEvents();
     Plat.MessageBoxHook = [](const MessageBoxRequest& r) {
@@ -205,23 +213,59 @@ int Look(const QString& work, const QString& name) {
         return int32_t{AnswerOK};
     };
     Say("opening");
-    Say(OpenProjectFileAt((work + "/" + name).toStdString()) ? OpenedLine() : "not opened");
+    const bool opened = OpenProjectFileAt((work + "/" + name).toStdString());
+    Say(opened ? OpenedLine() : "not opened");
+    if (opened && save) {
+        QApplication::processEvents();
+        Say(SaveProjectFile() ? "saved" : "not saved");
+    }
     std::fflush(stdout);
     ::_exit(0);
+}
+
+// The journal's text closed by its end line (the number of lines between
+// the first and the end, the FNV-1a checksum of all before it).
+QByteArray Closed(const QByteArray& body) {
+    uint64_t h = 14695981039346656037ull;
+    for (const char c : body) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+    return body + "end " + QByteArray::number(body.count('\n') - 1) + ' ' + QByteArray::number(qulonglong{h}, 16) +
+           '\n';
+}
+
+// Each complete journal of p.qdp as a later version would write it: its
+// first line names format 9, and it is complete still.
+int Later(const QString& work) {
+    int rewritten = 0;
+    for (const QString& name : QDir(work).entryList({"p.qdp.qx*-*.jnl"}, QDir::Files)) {
+        QFile f(work + "/" + name);
+        if (!f.open(QIODevice::ReadWrite)) continue;
+        const QByteArray text = f.readAll();
+        const qsizetype end = text.lastIndexOf("\nend ");
+        if (end < 0 || !text.startsWith("Quendrix save journal 4 ")) continue;
+        QByteArray body = text.left(end + 1);
+        body.replace(0, 24, "Quendrix save journal 9 ");
+        f.resize(0);
+        f.write(Closed(body));
+        ++rewritten;
+    }
+    Say("rewrote " + std::to_string(rewritten));
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s make <dir> | round <dir> <n> [<work>] | look <work> <name>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s make <dir> | round <dir> <n> [<work>] | look <work> <name> [save] | later <work>\n",
+                     argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
     const std::string command = argv[1];
     const QString dir = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
     if (command == "make") return Make(dir);
-    if (command == "look" && argc > 3) return Look(dir, QString::fromLocal8Bit(argv[3]));
+    if (command == "look" && argc > 3) return Look(dir, QString::fromLocal8Bit(argv[3]), argc > 4);
+    if (command == "later") return Later(dir);
     if (command == "round" && argc > 3)
         return Round(dir, std::atoi(argv[3]),
                      argc > 4 ? QDir(QString::fromLocal8Bit(argv[4])).absolutePath() : dir + "/work");

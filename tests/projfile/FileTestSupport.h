@@ -15,6 +15,9 @@
 #include "EngineState.h"
 #include "modProjectFile.h"
 
+// A file's name in a failed test's output as text, not as UTF-16 units.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace quendrix::test {
 
 class FileTestHost : public EngineHost {

@@ -1,9 +1,12 @@
 // The digests that tell a save's files apart: each is the digest of the hash
 // its journal names (a journal written today is read by every later
 // version), whatever pieces the bytes come in; a digest taken while a file
-// was read whole stands for that file only while it stays who it was.
+// was read whole stands for that file only while it stays who it was, to
+// the time of the last change of its status.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -84,6 +87,18 @@ TEST(CheckedFileHash, ADigestTakenWhileReadingStandsForTheFileUntilItChanges) {
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_EQ(file.write("abc"), 3);
     file.close();
+    EXPECT_EQ(DigestOf(path, SaveHash()), real);
+    // Written in place, as many bytes, the time of its data set back to what
+    // it was: the time of its status tells.
+    readAs("xyz");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QThread::msleep(20);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write("abc"), 3);
+    file.close();
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
     EXPECT_EQ(DigestOf(path, SaveHash()), real);
     ForgetDigests();
 }

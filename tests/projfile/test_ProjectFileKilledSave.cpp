@@ -6,6 +6,10 @@
 //
 // A kill is played by a child process that ends at once (_exit: no
 // destructor, no clean-up) when the save reaches a given step.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QCryptographicHash>
@@ -17,6 +21,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -60,20 +65,47 @@ public:
     int32_t QuendrixMessage(int32_t, const std::string&) override { ::_exit(0); }
 };
 
+// A journal's text closed by its end line: the number of lines between the
+// first and the end, and the checksum (FNV-1a) of all before it.
+QByteArray Closed(const QByteArray& body) {
+    uint64_t h = 14695981039346656037ull;
+    for (const char c : body) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+    return body + "end " + QByteArray::number(body.count('\n') - 1) + ' ' + QByteArray::number(qulonglong{h}, 16) +
+           '\n';
+}
+
 // Rewrites the journal at `path` as an earlier version or another build
 // wrote it: another first line, each file's line made by `line` from its
-// fields, and the checksum (FNV-1a) again.
+// fields (today's "file" lines, without their first word; the lines of the
+// files made go), and the checksum again.
 void RewriteJournal(const QString& path, const QByteArray& firstLine,
                     const std::function<QByteArray(const QList<QByteArray>& fields)>& line) {
     const QList<QByteArray> lines = QByteArray::fromStdString(ReadAll(path)).split('\n');
     QByteArray body = firstLine + '\n';
-    int files = 0;
-    for (qsizetype i = 1; i < lines.size() && !lines[i].startsWith("end "); ++i, ++files)
-        body += line(lines[i].split('\t')) + '\n';
-    uint64_t h = 14695981039346656037ull;
-    for (const char c : body) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
-    WriteAll(path, (body + "end " + QByteArray::number(files) + ' ' + QByteArray::number(qulonglong{h}, 16) + '\n')
-                       .toStdString());
+    for (qsizetype i = 1; i < lines.size() && !lines[i].startsWith("end "); ++i)
+        if (lines[i].startsWith("file\t")) body += line(lines[i].split('\t').mid(1)) + '\n';
+    WriteAll(path, Closed(body).toStdString());
+}
+
+// Makes the file at `path` one that cannot be opened for writing (`on`), or
+// writable again: immutable where this process may make it so, read-only
+// besides (which holds for a user who is not root).  Gives what opening it
+// for writing says, "" where it can be written.
+std::string MakeUnwritable(const QString& path, bool on) {
+    const QByteArray native = QFile::encodeName(path);
+    if (const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+    ::chmod(native.constData(), on ? 0444 : 0644);
+    const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return {};
 }
 
 // The first format: no sizes and hashes of the bytes.
@@ -94,11 +126,13 @@ protected:
         newSet = FolderContents(Dir.path());
         ASSERT_EQ(newSet.size(), 3u);
 
-        // What is not this project's: another project's interrupted save,
-        // and files of the user's that look alike.
+        // What is not this project's: another project's interrupted save
+        // (its project file there, which the next open of it tells of that
+        // save), and files of the user's that look alike.
         ResetFolder(oldSet);
         NewProject("q.qdp");
         ASSERT_TRUE(EndedAt(SaveStep::Written, 1, [] { SaveProjectFile(); }));
+        WriteAll(Dir.filePath("q.qdp"), "q's project");
         // and what an earlier one of q.qdp left after its journal was gone
         for (const QString& name : QDir(Dir.path()).entryList({"*.tmp"}, QDir::Files)) {
             QString earlier = name;
@@ -109,7 +143,7 @@ protected:
             WriteAll(Dir.filePath(name), std::string("the user's ") + name);
         others = FolderContents(Dir.path());
         for (const auto& [name, bytes] : oldSet) others.erase(name);
-        ASSERT_EQ(others.size(), 12u);  // q's journal, three temporary and three kept files, five of the user's
+        ASSERT_EQ(others.size(), 13u);  // q's file, journal, three temporary and three kept files, five of the user's
         ResetProgram();
     }
     void TearDown() override {
@@ -159,10 +193,10 @@ protected:
         HostRec.Clear();
         return OpenProjectFileAt(PathIn(name)) ? Eng.BasicInfo.ProjNotes : "not opened";
     }
-    std::string PutBackText(const std::string& name) const {
-        return "The last save of the project " + PathIn(name) +
-               " was interrupted before it was complete. The project file and its chart files were put back as "
-               "they were before that save.\r\n";
+    // What the open says of the save of `name` that it put back: `replaced`
+    // the files it put back; "" none (every file was as before that save).
+    std::string PutBackText(const std::string& name, const std::string& replaced) const {
+        return PutBackTextAt(QString::fromStdString(PathIn(name)), replaced);
     }
 
     std::string OpenAt(const QString& path) {
@@ -170,28 +204,58 @@ protected:
         HostRec.Clear();
         return OpenProjectFileAt(path.toStdString()) ? Eng.BasicInfo.ProjNotes : "not opened";
     }
-    static std::string PutBackTextAt(const QString& path) {
+    static std::string PutBackTextAt(const QString& path, const std::string& replaced) {
         return "The last save of the project " + path.toStdString() +
-               " was interrupted before it was complete. The project file and its chart files were put back as "
-               "they were before that save.\r\n";
+               (replaced.empty() ? " was interrupted before it was complete; its files are as they were before that "
+                                   "save."
+                                 : " was interrupted before it was complete. Its files were put back as they were "
+                                   "before that save: " +
+                                       replaced + ".") +
+               kEnterAgain;
+    }
+    // Of a save cut short while its journal was written.
+    static std::string CutShortTextAt(const QString& path) {
+        return "The last save of the project " + path.toStdString() +
+               " was interrupted before it had replaced any of its files: they are as they were before that save." +
+               kEnterAgain;
+    }
+    static constexpr char kEnterAgain[] =
+        " What that save was to store is not in the project and has to be entered again.\r\n";
+    // The files a save of `project` had replaced when it was killed after
+    // `renamed` of its renames (pch0.oc2, pch1.oc2, then the project file).
+    static std::string Replaced(int renamed, const std::string& project = "p.qdp") {
+        const std::string lists[] = {"", "pch0.oc2", "pch0.oc2 and pch1.oc2", project + ", pch0.oc2 and pch1.oc2"};
+        return lists[renamed];
+    }
+    // What the open says of a save of `path` killed at `at`, `nth`.
+    static std::string KilledTextAt(const QString& path, SaveStep at, int nth) {
+        if (at == SaveStep::Written || at == SaveStep::Kept) return CutShortTextAt(path);
+        return PutBackTextAt(path,
+                             at == SaveStep::Renamed ? Replaced(nth, QFileInfo(path).fileName().toStdString()) : "");
     }
     // The message of a save whose files were left as they are: why, one line
-    // per file (the project file first), and the versions beside them that
-    // the next save removes.
+    // per file (the project file first), that saving keeps the mix and how
+    // to make one set (`toOneSet`), and the versions beside them that the
+    // next save removes.
     std::string LeftAsTheyAreText(const std::string& name, const std::string& why,
-                                  const std::vector<std::string>& lines, const std::vector<std::string>& beside) const {
+                                  const std::vector<std::string>& lines, const std::string& toOneSet,
+                                  const std::vector<std::string>& beside) const {
         std::string text = "The last save of the project " + PathIn(name) +
                            " was interrupted before it was complete. Its files could not be put back as they were "
                            "before that save, because " +
                            why + ". Nothing was changed or removed.\r\n\r\nThe project is opened from the files in " +
                            Dir.path().toStdString() + " as they are now:";
         for (const std::string& l : lines) text += "\r\n" + l;
+        text += "\r\n\r\nSaving the project now keeps this mix." +
+                (toOneSet.empty() ? ""
+                                  : " For one consistent set, close the project without saving, then " + toOneSet +
+                                        ", and open it again.");
         text += "\r\n\r\nThe files ";
         for (size_t i = 0; i < beside.size(); ++i)
             text += (i == 0 ? "" : i + 1 == beside.size() ? " and " : ", ") + beside[i];
         return text +
                " are removed when this project is next saved. To keep any of them, copy it to another folder before "
-               "you save. Until then, each open of the project shows this message again.\r\n";
+               "you save. Until this project is next saved, each open of it shows this message again.\r\n";
     }
 
     Files oldSet, newSet, others;
@@ -207,6 +271,7 @@ TEST_F(KilledSave, TheNextOpenFindsOneSaveWhereverTheSaveWasKilled) {
     };
     const Case cases[] = {
         {SaveStep::Written, 1, "every file written, none in place", false, false},
+        {SaveStep::Kept, 1, "the old files kept, the journal not complete", false, false},
         {SaveStep::Journaled, 1, "the journal complete, none in place", false, false},
         {SaveStep::Renamed, 1, "after the first rename (a chart file)", true, false},
         {SaveStep::Renamed, 2, "after the second (a new chart file)", true, false},
@@ -223,13 +288,19 @@ TEST_F(KilledSave, TheNextOpenFindsOneSaveWhereverTheSaveWasKilled) {
 
         EXPECT_EQ(Open("p.qdp"), c.endsNew ? "new" : "old") << c.what;
         EXPECT_EQ(FolderContents(Dir.path()), Joined(c.endsNew ? newSet : oldSet, others)) << c.what;
-        EXPECT_EQ(HostRec.Texts, c.endsNew ? std::vector<std::string>() : std::vector{PutBackText("p.qdp")}) << c.what;
+        EXPECT_EQ(HostRec.Texts, c.endsNew
+                                     ? std::vector<std::string>()
+                                     : std::vector{KilledTextAt(QString::fromStdString(PathIn("p.qdp")), c.at, c.nth)})
+            << c.what;
     }
 }
 
 // A kill while the journal was written leaves it cut short: no file had been
 // put in place yet.  A kill while an interrupted save is undone leaves the
-// undo part way: the next open takes it up again.
+// undo part way: the next open takes it up again.  A journal that lost its
+// end (a machine stopped) names fewer of the files its save made: the open
+// removes those it names and those named after the project's files, the
+// next save the others.
 TEST_F(KilledSave, AKillWhileTheJournalIsWrittenOrASaveIsUndoneStillEndsInOneSave) {
     // A part of it written; or (a machine stopped) its length but a block of it never written.
     for (const double part : {0.0, 0.25, 0.5, 0.99, -0.5}) {
@@ -245,9 +316,17 @@ TEST_F(KilledSave, AKillWhileTheJournalIsWrittenOrASaveIsUndoneStillEndsInOneSav
             ASSERT_TRUE(journal.seek(size / 2));
             ASSERT_EQ(journal.write(QByteArray(std::min<qint64>(size / 4, 16), '\0')), std::min<qint64>(size / 4, 16));
         }
+        const QString name = QFileInfo(journal).fileName();
+        const QString save = name.left(name.size() - 4);  // "p.qdp.qx<tag>-<id>"
         journal.close();
         EXPECT_EQ(Open("p.qdp"), "old") << part;
-        EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << part;
+        Files left = FolderContents(Dir.path());
+        std::erase_if(left, [&](const auto& f) { return f.first.contains(save.mid(5)) && !others.count(f.first); });
+        EXPECT_EQ(left, Joined(oldSet, others)) << part;
+        if (part == 0.99) EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(SaveProjectFile());
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others)) << part;
     }
     for (const int nth : {1, 2, 3}) {
         ResetFolder(Joined(oldSet, others));
@@ -283,14 +362,18 @@ TEST_F(KilledSave, ASaveUnderANewNameIsUndoneFromEitherName) {
         const char* opened;
         std::vector<std::string> told;
     };
-    const std::string undoneThere = "An interrupted save of the project " + PathIn("r.qdp") +
-                                    " in the same folder was undone: its files were put back as they were before "
-                                    "that save.\r\n";
+    const auto undoneThere = [&](const std::string& putBack) {
+        return "An interrupted save of the project " + PathIn("r.qdp") + " in the same folder was undone: " + putBack +
+               " put back as before that save. What that save was to store is not in that project and has to be "
+               "entered again.\r\n";
+    };
     const Case cases[] = {
-        {3, "p.qdp", {undoneThere}},
-        {1, "p.qdp", {undoneThere}},
-        {3, "r.qdp", {PutBackText("r.qdp"), "The project file " + PathIn("r.qdp") + " does not exist."}},
-        {1, "r.qdp", {PutBackText("r.qdp"), "The project file " + PathIn("r.qdp") + " does not exist."}},
+        {3, "p.qdp", {undoneThere("r.qdp, pch0.oc2 and pch1.oc2 were")}},
+        {1, "p.qdp", {undoneThere("pch0.oc2 was")}},
+        {3,
+         "r.qdp",
+         {PutBackText("r.qdp", Replaced(3, "r.qdp")), "The project file " + PathIn("r.qdp") + " does not exist."}},
+        {1, "r.qdp", {PutBackText("r.qdp", Replaced(1)), "The project file " + PathIn("r.qdp") + " does not exist."}},
     };
     for (const Case& c : cases) {
         ResetFolder(Joined(oldSet, others));
@@ -334,16 +417,15 @@ TEST_F(KilledSave, AFileThatCannotBePutBackIsNamedAndTriedAgain) {
         FileSeams = {};
         if (keptIsFolder) {
             EXPECT_EQ(HostRec.Texts,
-                      std::vector{LeftAsTheyAreText(
-                          "p.qdp",
-                          "the version of pch0.oc2 from before that save, kept in " + NameOf(kept) +
-                              ", has been changed since",
-                          {"p.qdp: the version from before that save. The version that save wrote is in " +
-                               NameOf(written2) + ".",
-                           "pch0.oc2: the version that save wrote.",
-                           "pch1.oc2: not there, as before that save. The version that save wrote is in " +
-                               NameOf(written1) + "."},
-                          {NameOf(kept), NameOf(written1), NameOf(written2)})});
+                      std::vector{LeftAsTheyAreText("p.qdp",
+                                                    "the version of pch0.oc2 from before that save, kept in " +
+                                                        NameOf(kept) + ", has been changed since",
+                                                    {"p.qdp: the version from before that save.",
+                                                     "pch0.oc2: the version that save wrote.",
+                                                     "pch1.oc2: not there, as before that save."},
+                                                    "copy " + NameOf(written2) + " to p.qdp and copy " +
+                                                        NameOf(written1) + " to pch1.oc2 (the files that save wrote)",
+                                                    {NameOf(written2), NameOf(kept), NameOf(written1)})});
             EXPECT_EQ(FolderContents(Dir.path()), before);
             ASSERT_TRUE(QDir().rmdir(kept));
             WriteAll(kept, oldSet["pch0.oc2"]);
@@ -354,9 +436,12 @@ TEST_F(KilledSave, AFileThatCannotBePutBackIsNamedAndTriedAgain) {
                           " was interrupted before it was complete, and not all of its files could be put back as "
                           "they were before that save; the next open tries again. In " +
                           Dir.path().toStdString() +
-                          ":\r\npch0.oc2: still the version that save wrote (Input/output error). The version from "
-                          "before that save is kept in " +
-                          NameOf(kept) + ".\r\n\r\nThe file " + NameOf(kept) +
+                          ":\r\npch0.oc2: still the version that save wrote (Input/output error).\r\n\r\nSaving the "
+                          "project now keeps this mix. For one consistent set, close the project without saving, "
+                          "then copy " +
+                          NameOf(kept) +
+                          " to pch0.oc2 (the files from before that save), and open it again.\r\n\r\nThe file " +
+                          NameOf(kept) +
                           " is removed when this project is next saved. To keep it, copy it to another folder before "
                           "you save.\r\n"});
             EXPECT_EQ(ReadAll(Dir.filePath("pch0.oc2")), newSet["pch0.oc2"]);
@@ -364,7 +449,7 @@ TEST_F(KilledSave, AFileThatCannotBePutBackIsNamedAndTriedAgain) {
             EXPECT_EQ(ReadAll(Dir.filePath("p.qdp")), oldSet["p.qdp"]);
         }
         EXPECT_EQ(Open("p.qdp"), "old");
-        EXPECT_EQ(HostRec.Texts, std::vector{PutBackText("p.qdp")});
+        EXPECT_EQ(HostRec.Texts, std::vector{PutBackText("p.qdp", Replaced(1))});
         EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others));
     }
 }
@@ -423,7 +508,7 @@ TEST_F(KilledSave, AFolderCopiedOrMovedAfterTheKillOpensAsOneSave) {
             ASSERT_FALSE(there.isEmpty()) << what;
             EXPECT_EQ(OpenAt(there + "/p.qdp"), k.endsNew ? "new" : "old") << what;
             EXPECT_EQ(HostRec.Texts,
-                      k.endsNew ? std::vector<std::string>() : std::vector{PutBackTextAt(there + "/p.qdp")})
+                      k.endsNew ? std::vector<std::string>() : std::vector{KilledTextAt(there + "/p.qdp", k.at, k.nth)})
                 << what;
             EXPECT_EQ(FolderContents(there), Joined(k.endsNew ? newSet : oldSet, others)) << what;
         }
@@ -444,19 +529,23 @@ TEST_F(KilledSave, FilesThatCannotBeToldApartAreNamedAndLeftAsTheyAre) {
         std::function<void(const QString& chart, const QString& kept)> spoil;
         std::string why;        // %c the chart file, %k the kept file
         const char* chartLine;  // of pch0.oc2
-        bool keptThere;
+        bool keptThere;         // else the files that save wrote make the one set: %1 pch1's, %2 p.qdp's
+        std::string toOneSet;
     };
+    const std::string toBefore = "copy %k to %c (the files from before that save)";
+    const std::string toWritten = "copy %2 to p.qdp and copy %1 to pch1.oc2 (the files that save wrote)";
     const Case cases[] = {
         {"the new chart file cut short", [](const QString& chart, const QString&) { QFile::resize(chart, 5); }, neither,
-         ": neither version, as far as can be told. The version from before that save is kept in %k.", true},
+         ": neither version, as far as can be told.", true, toBefore},
         {"the new chart file changed by hand",
          [](const QString& chart, const QString&) { WriteAll(chart, "chart a NEW"); }, neither,
-         ": neither version, as far as can be told. The version from before that save is kept in %k.", true},
+         ": neither version, as far as can be told.", true, toBefore},
         {"the kept old file cut short", [](const QString&, const QString& kept) { QFile::resize(kept, 3); },
          "the version of %c from before that save, kept in %k, has been changed since",
-         ": the version that save wrote.", true},
+         ": the version that save wrote.", true, toWritten},
         {"the kept old file gone", [](const QString&, const QString& kept) { QFile::remove(kept); },
-         "the version of %c from before that save, kept in %k, is gone", ": the version that save wrote.", false},
+         "the version of %c from before that save, kept in %k, is gone", ": the version that save wrote.", false,
+         toWritten},
     };
     for (const Case& c : cases) {
         ResetFolder(Joined(oldSet, others));
@@ -468,20 +557,20 @@ TEST_F(KilledSave, FilesThatCannotBeToldApartAreNamedAndLeftAsTheyAre) {
         c.spoil(Dir.filePath("pch0.oc2"), QString::fromStdString(kept));
         const Files before = FolderContents(Dir.path());
         auto fill = [&](std::string text) {
-            for (const auto& [mark, by] : {std::pair{"%c", std::string("pch0.oc2")}, std::pair{"%k", NameOf(kept)}})
+            for (const auto& [mark, by] : {std::pair{"%c", std::string("pch0.oc2")}, std::pair{"%k", NameOf(kept)},
+                                           std::pair{"%1", NameOf(written1)}, std::pair{"%2", NameOf(written2)}})
                 if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 2, by);
             return text;
         };
-        std::vector<std::string> beside = {written1, written2};
-        if (c.keptThere) beside.insert(beside.begin(), kept);
+        std::vector<std::string> beside = {written2, written1};
+        if (c.keptThere) beside.insert(beside.begin() + 1, kept);
         std::vector<std::string> besideNames;
         for (const std::string& b : beside) besideNames.push_back(NameOf(b));
-        const std::string told = LeftAsTheyAreText(
-            "p.qdp", fill(c.why),
-            {"p.qdp: the version from before that save. The version that save wrote is in " + NameOf(written2) + ".",
-             "pch0.oc2" + fill(c.chartLine),
-             "pch1.oc2: not there, as before that save. The version that save wrote is in " + NameOf(written1) + "."},
-            besideNames);
+        const std::string told =
+            LeftAsTheyAreText("p.qdp", fill(c.why),
+                              {"p.qdp: the version from before that save.", "pch0.oc2" + fill(c.chartLine),
+                               "pch1.oc2: not there, as before that save."},
+                              fill(c.toOneSet), besideNames);
         for (int open = 0; open < 2; ++open) {  // and again at the next open
             EXPECT_EQ(Open("p.qdp"), "old") << c.what;
             EXPECT_EQ(HostRec.Texts, std::vector{told}) << c.what;
@@ -539,11 +628,17 @@ TEST_F(KilledSave, AKeptFileThatIsGoneIsNamedOnlyWhereItWasNeeded) {
         const std::string& told = HostRec.Texts[0];
         if (c.putBack) {
             EXPECT_EQ(opened, "old") << what;
-            EXPECT_EQ(told, PutBackText("p.qdp")) << what;
+            EXPECT_EQ(told, PutBackText("p.qdp", Replaced(c.renamed))) << what;
             EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << what;
             continue;
         }
         EXPECT_EQ(opened, c.renamed == 3 ? "new" : "old") << what;
+        // Every file the new one: that comes first.
+        EXPECT_EQ(told.find("The files of the project " + PathIn("p.qdp") +
+                            " are all the versions that its last save wrote (p.qdp, pch0.oc2 and pch1.oc2), although "
+                            "that save was interrupted before it was complete; they were left as they are, because"),
+                  c.renamed == 3 ? 0 : std::string::npos)
+            << told;
         EXPECT_NE(told.find("because the version of " + std::string(c.gone) + " from before that save, kept in " +
                             NameOf(kept) + ", is gone. Nothing was changed or removed."),
                   std::string::npos)
@@ -573,7 +668,7 @@ TEST_F(KilledSave, AJournalOfTheFirstFormatNeverPutsBackWhatItCannotTell) {
         const QString written = folder + "/" + QFileInfo(SaveFileOf("p.qdp", "tmp")).fileName();
         EXPECT_EQ(OpenAt(folder + "/p.qdp"), "old");
         if (!copied) {
-            EXPECT_EQ(HostRec.Texts, std::vector{PutBackText("p.qdp")});
+            EXPECT_EQ(HostRec.Texts, std::vector{PutBackText("p.qdp", Replaced(1))});
             EXPECT_EQ(FolderContents(folder), Joined(oldSet, others));
             continue;
         }
@@ -585,13 +680,13 @@ TEST_F(KilledSave, AJournalOfTheFirstFormatNeverPutsBackWhatItCannotTell) {
                             folder.toStdString() + " as they are now:"),
                   std::string::npos)
             << told;
-        EXPECT_NE(told.find("\r\npch0.oc2: neither version, as far as can be told. The version from before that save "
-                            "is kept in " +
-                            NameOf(kept) + "."),
+        EXPECT_NE(told.find("\r\np.qdp: the version from before that save.\r\npch0.oc2: neither version, as far as can "
+                            "be told.\r\n"),
                   std::string::npos)
             << told;
-        EXPECT_NE(told.find("\r\np.qdp: the version from before that save. The version that save wrote is in " +
-                            NameOf(written) + "."),
+        EXPECT_NE(told.find("For one consistent set, close the project without saving, then copy " + NameOf(kept) +
+                            " to pch0.oc2 (the files from before that save), and open it again.\r\n\r\nThe files " +
+                            NameOf(written) + ", "),
                   std::string::npos)
             << told;
         EXPECT_EQ(FolderContents(folder), before);
@@ -645,12 +740,12 @@ TEST_F(KilledSave, AJournalOfTheSecondFormatIsUndoneAndAnUnknownHashChangesNothi
         const Files before = FolderContents(folder);
         EXPECT_EQ(OpenAt(folder + "/p.qdp"), c.knownHash || c.renamed < 3 ? "old" : "new") << c.what;
         if (c.knownHash) {
-            EXPECT_EQ(HostRec.Texts, std::vector{PutBackTextAt(folder + "/p.qdp")}) << c.what;
+            EXPECT_EQ(HostRec.Texts, std::vector{PutBackTextAt(folder + "/p.qdp", Replaced(c.renamed))}) << c.what;
             EXPECT_EQ(FolderContents(folder), Joined(oldSet, others)) << c.what;
             continue;
         }
         ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
-        EXPECT_NE(HostRec.Texts[0].find("because pch0.oc2, pch1.oc2 and p.qdp"
+        EXPECT_NE(HostRec.Texts[0].find("because p.qdp, pch0.oc2 and pch1.oc2"
                                         " cannot be told to be either their versions from before that save or the "
                                         "ones that save wrote. Nothing"),
                   std::string::npos)
@@ -668,12 +763,13 @@ TEST_F(KilledSave, AnOpenKilledWhilePuttingASaveRightLeavesTheTellingToTheNextOp
         std::optional<SaveStep> at;  // none: killed while the message is shown
         int nth;
         bool toldAgain;
+        const char* replaced;  // what the next open finds to put back
     };
     const Case cases[] = {
-        {"after the first file put back", SaveStep::PutBack, 1, true},
-        {"after the last file put back", SaveStep::PutBack, 3, true},
-        {"while the message is shown", std::nullopt, 0, true},
-        {"after its journal was cleared", SaveStep::Cleared, 1, false},
+        {"after the first file put back", SaveStep::PutBack, 1, true, "p.qdp and pch1.oc2"},
+        {"after the last file put back", SaveStep::PutBack, 3, true, ""},
+        {"while the message is shown", std::nullopt, 0, true, ""},
+        {"after its journal was cleared", SaveStep::Cleared, 1, false, ""},
     };
     for (const Case& c : cases) {
         ResetFolder(Joined(oldSet, others));
@@ -689,7 +785,8 @@ TEST_F(KilledSave, AnOpenKilledWhilePuttingASaveRightLeavesTheTellingToTheNextOp
             })) << c.what;
         }
         EXPECT_EQ(Open("p.qdp"), "old") << c.what;
-        EXPECT_EQ(HostRec.Texts, c.toldAgain ? std::vector{PutBackText("p.qdp")} : std::vector<std::string>())
+        EXPECT_EQ(HostRec.Texts,
+                  c.toldAgain ? std::vector{PutBackText("p.qdp", c.replaced)} : std::vector<std::string>())
             << c.what;
         EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << c.what;
     }
@@ -800,8 +897,9 @@ TEST_F(KilledSave, AnOpenWaitsForAnotherCopyThatIsChangingTheFiles) {
         }
         ASSERT_EQ(::waitpid(other, &status, 0), other);
         // The other copy told the user of the save it put right; this open may have found it so too.
-        const std::vector<std::string> told =
-            c.killedBefore && !HostRec.Texts.empty() ? std::vector{PutBackText("p.qdp")} : std::vector<std::string>();
+        const std::vector<std::string> told = c.killedBefore && !HostRec.Texts.empty()
+                                                  ? std::vector{PutBackText("p.qdp", "")}
+                                                  : std::vector<std::string>();
         EXPECT_EQ(HostRec.Texts, told) << c.what;
         EXPECT_TRUE(HostRec.Errors.empty()) << c.what;
         EXPECT_EQ(FolderContents(Dir.path()), Joined(c.killedBefore ? oldSet : newSet, others)) << c.what;
@@ -846,12 +944,245 @@ TEST_F(KilledSave, AProjectFileRenamedOrCopiedAfterTheKillIsToldWhatWasPutBack) 
                       " names these chart files too, so it opens with them as they are now, not with the charts it "
                       "was saved with.\r\n"
                 : "An interrupted save of the project " + PathIn("p.qdp") +
-                      " in the same folder was undone: its files were put back as they were before that save.\r\n";
+                      " in the same folder was undone: p.qdp and pch0.oc2 were put back as before that save. What "
+                      "that save was to store is not in that project and has to be entered again.\r\n";
         EXPECT_EQ(HostRec.Texts, std::vector{told}) << what;
         Files expected = Joined(oldSet, others);
         expected[QString::fromLatin1(c.name)] = moved;
         EXPECT_EQ(FolderContents(Dir.path()), expected) << what;
     }
+}
+
+// A complete journal that this version cannot read, of a later version's
+// format or one whose lines do not parse, is never taken for one cut short:
+// nothing is changed or removed, the files are named with the versions that
+// lie beside them, and the next save of the project ends that save.
+TEST_F(KilledSave, AJournalOfALaterFormatOrThatDoesNotParseChangesNothingAndNamesTheFiles) {
+    struct Case {
+        const char* what;
+        std::function<QByteArray(const QByteArray& firstLine, const QByteArray& lines)> journal;
+        std::string why;  // %j the journal
+    };
+    const Case cases[] = {
+        {"format 5",
+         [](const QByteArray& first, const QByteArray& lines) {
+             return QByteArray(first).replace(" 4 ", " 5 ") + lines;
+         },
+         "its record of that save, %j, was written by a later version of the program (journal format 5)"},
+        {"format 12, with lines of a kind this version does not know",
+         [](const QByteArray& first, const QByteArray& lines) {
+             return QByteArray(first).replace(" 4 ", " 12 ") + "chunk\t7\n" + lines;
+         },
+         "its record of that save, %j, was written by a later version of the program (journal format 12)"},
+        {"a digest that does not parse",
+         [](const QByteArray& first, const QByteArray& lines) {
+             QByteArray spoiled = lines;
+             const qsizetype at = spoiled.lastIndexOf('\t');
+             return first + spoiled.replace(at + 1, 4, "zzzz");
+         },
+         "its record of that save, %j, is damaged"},
+        {"a first line of no format",
+         [](const QByteArray&, const QByteArray& lines) { return "Quendrix save journal four\n" + lines; },
+         "its record of that save, %j, is damaged"},
+    };
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); })) << c.what;
+        const QString journal = SaveFileOf("p.qdp", "jnl");
+        const QByteArray text = QByteArray::fromStdString(ReadAll(journal));
+        const qsizetype firstEnd = text.indexOf('\n') + 1;
+        const QByteArray body = text.left(text.lastIndexOf("end "));
+        WriteAll(journal, Closed(c.journal(body.left(firstEnd), body.mid(firstEnd))).toStdString());
+        const std::string kept0 = NameOf(SaveFileOf("pch0.oc2", "old")), kept2 = NameOf(SaveFileOf("p.qdp", "old"));
+        const std::string written1 = NameOf(SaveFileOf("pch1.oc2", "tmp")),
+                          written2 = NameOf(SaveFileOf("p.qdp", "tmp"));
+        std::string why = c.why;
+        why.replace(why.find("%j"), 2, NameOf(journal));
+        const Files before = FolderContents(Dir.path());
+        EXPECT_EQ(Open("p.qdp"), "old") << c.what;
+        EXPECT_EQ(HostRec.Texts,
+                  std::vector<std::string>{
+                      "The last save of the project " + PathIn("p.qdp") +
+                      " was interrupted before it was complete. Its files could not be put back as they were before "
+                      "that save, because " +
+                      why + ". Nothing was changed or removed.\r\n\r\nThe project is opened from the files in " +
+                      Dir.path().toStdString() +
+                      " as they are now:\r\np.qdp: one of the two versions, which cannot be told. The version from "
+                      "before that save is kept in " +
+                      kept2 + ". The version that save wrote is in " + written2 +
+                      ".\r\npch0.oc2: one of the two versions, which cannot be told. The version from before that save "
+                      "is kept in " +
+                      kept0 + ".\r\npch1.oc2: not there. The version that save wrote is in " + written1 +
+                      ".\r\n\r\nSaving the project now keeps its files as they are, which may be of two saves." +
+                      (why.find("later version") != std::string::npos
+                           ? " To have its files put back, open the project with the version of the program that "
+                             "saved it."
+                           : "") +
+                      "\r\n\r\nThe files " + written2 + ", " + kept2 + ", " + kept0 + " and " + written1 +
+                      " are removed when this project is next saved. To keep any of them, copy it to another folder "
+                      "before you save. Until this project is next saved, each open of it shows this message "
+                      "again.\r\n"})
+            << c.what;
+        EXPECT_EQ(FolderContents(Dir.path()), before) << c.what;
+        NewProject("p.qdp");
+        ASSERT_TRUE(SaveProjectFile()) << c.what;
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others)) << c.what;
+    }
+}
+
+// A journal that is there but cannot be opened for writing (a read-only
+// medium, a file the user may not write, an immutable one) is not taken for
+// one that is gone: the open changes nothing, names the files and says what
+// the user can do; once it can be written, the next open puts the save back.
+TEST_F(KilledSave, AJournalThatCannotBeWrittenIsNamedUntilItCanBe) {
+    for (const int renamed : {1, 0}) {  // 0: cut short, before its journal was complete
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(renamed > 0 ? SaveStep::Renamed : SaveStep::Written, 1, [] { SaveProjectFile(); }));
+        const QString journal = SaveFileOf("p.qdp", "jnl");
+        const std::string why = MakeUnwritable(journal, true);
+        if (why.empty()) {
+            MakeUnwritable(journal, false);
+            GTEST_SKIP() << "no file can be made unwritable here";
+        }
+        const std::string kept0 = NameOf(SaveFileOf("pch0.oc2", "old"));
+        const std::string written1 = NameOf(SaveFileOf("pch1.oc2", "tmp")),
+                          written2 = NameOf(SaveFileOf("p.qdp", "tmp"));
+        const Files before = FolderContents(Dir.path());
+        const std::string record =
+            "Its record of that save, " + NameOf(journal) + ", cannot be opened for writing (" + why + ")";
+        const std::string told =
+            renamed == 0
+                ? "The last save of the project " + PathIn("p.qdp") +
+                      " was interrupted before it had replaced any of its files: they are as they were before that "
+                      "save. What that save was to store is not in the project and has to be entered again. " +
+                      record +
+                      ", so it could not be cleared; until it can, each open of the project says this again.\r\n"
+                : LeftAsTheyAreText(
+                      "p.qdp",
+                      "its record of that save, " + NameOf(journal) + ", cannot be opened for writing (" + why + ")",
+                      {"p.qdp: the version from before that save.", "pch0.oc2: the version that save wrote.",
+                       "pch1.oc2: not there, as before that save."},
+                      "either copy " + kept0 + " to pch0.oc2 (the files from before that save), or copy " + written2 +
+                          " to p.qdp and copy " + written1 + " to pch1.oc2 (the files that save wrote)",
+                      {written2, kept0, written1});
+        for (int open = 0; open < 2; ++open) {
+            EXPECT_EQ(Open("p.qdp"), "old") << renamed;
+            std::string expected = told;
+            if (renamed > 0)  // what the user can do about the journal, before how to make one set
+                expected.insert(expected.find(" For one consistent set"),
+                                " To have its files put back, make " + NameOf(journal) +
+                                    " writable for you, or copy the folder to a place where you may write and open the "
+                                    "project there.");
+            EXPECT_EQ(HostRec.Texts, std::vector{expected}) << renamed;
+            EXPECT_EQ(FolderContents(Dir.path()), before) << renamed;
+        }
+        ASSERT_EQ(MakeUnwritable(journal, false), "");
+        EXPECT_EQ(Open("p.qdp"), "old");
+        EXPECT_EQ(HostRec.Texts, std::vector{renamed > 0 ? PutBackText("p.qdp", Replaced(renamed))
+                                                         : CutShortTextAt(QString::fromStdString(PathIn("p.qdp")))});
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << renamed;
+    }
+}
+
+// A save cut off before its journal was complete, its project file renamed
+// and saved under the new name: the open of that name, or its save, clears
+// what the cut-off save left (its journal, its temporary and kept files),
+// the open telling of it; a file of the user's that carries that save's tag
+// and number but is named after no file of that save stays, also where the
+// project was not renamed.
+TEST_F(KilledSave, ACutOffSaveOfAProjectRenamedSinceIsClearedInItsFolder) {
+    for (const SaveStep at : {SaveStep::Written, SaveStep::Kept})
+        for (const int how : {0, 1, 2}) {  // renamed, opened and saved; renamed and saved; opened (not renamed)
+            const bool openFirst = how != 1, rename = how != 2;
+            const std::string what =
+                std::string(at == SaveStep::Written ? "written, " : "kept, ") + (how == 0   ? "renamed, opened, saved"
+                                                                                 : how == 1 ? "renamed, saved"
+                                                                                            : "opened");
+            ResetFolder(Joined(oldSet, others));
+            NewProject("p.qdp");
+            ASSERT_TRUE(EndedAt(at, 1, [] { SaveProjectFile(); })) << what;
+            const QString journal = QFileInfo(SaveFileOf("p.qdp", "jnl")).fileName();
+            const QString save = journal.mid(5, journal.size() - 9);  // ".qx<tag>-<id>"
+            Files mine = others;
+            for (const QString& kind : {".tmp", ".old"}) {
+                mine["notes.txt" + save + kind] = "the user's notes";
+                WriteAll(Dir.filePath("notes.txt" + save + kind), "the user's notes");
+            }
+            if (!rename) {
+                EXPECT_EQ(Open("p.qdp"), "old") << what;
+                EXPECT_EQ(HostRec.Texts, std::vector{CutShortTextAt(QString::fromStdString(PathIn("p.qdp")))}) << what;
+                EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, mine)) << what;
+                continue;
+            }
+            ASSERT_TRUE(QFile::rename(Dir.filePath("p.qdp"), Dir.filePath("r.qdp")));
+            Files renamed = Joined(oldSet, mine);
+            renamed.erase("p.qdp");
+            renamed["r.qdp"] = oldSet["p.qdp"];
+            if (openFirst) {
+                EXPECT_EQ(Open("r.qdp"), "old") << what;
+                EXPECT_EQ(HostRec.Texts,
+                          std::vector<std::string>{
+                              "An interrupted save of the project " + PathIn("p.qdp") +
+                              ", whose project file is not there, had not replaced any of its files; what "
+                              "it left beside them was removed. What that save was to store is not in "
+                              "that project and has to be entered again.\r\n"})
+                    << what;
+                EXPECT_EQ(FolderContents(Dir.path()), renamed) << what;
+            }
+            NewProject("r.qdp");
+            HostRec.Clear();
+            ASSERT_TRUE(SaveProjectFile()) << what;
+            EXPECT_EQ(HostRec.Reports(), 0u) << what;
+            Files saved = mine;
+            for (const char* name : {"r.qdp", "pch0.oc2", "pch1.oc2"}) saved[name] = ReadAll(Dir.filePath(name));
+            EXPECT_EQ(FolderContents(Dir.path()), saved) << what;
+        }
+}
+
+// Journals that another copy of the program holds while it saves are waited
+// for together: one wait for the folder, not one for each.
+TEST_F(KilledSave, AnOpenWaitsOnceForAllTheJournalsThatAnotherCopyHolds) {
+    ResetFolder(Joined(oldSet, others));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        std::vector<std::unique_ptr<CheckedFileSet>> saves;
+        for (int i = 0; i < 3; ++i) {
+            saves.push_back(std::make_unique<CheckedFileSet>(PathIn("p.qdp")));
+            saves.back()->Add(PathIn("p.qdp")).Write("a save under way", 16);
+        }
+        [[maybe_unused]] const ssize_t said = ::write(ready[1], "!", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ASSERT_GT(other, 0);
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    int waits = 0;
+    FileSeams.JournalWait = std::chrono::milliseconds(50);
+    FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+        if (s == SaveStep::Waiting && ++waits == 1) ::usleep(200000);  // the wait's time is up meanwhile
+    };
+    EXPECT_EQ(Open("p.qdp"), "not opened");
+    FileSeams = {};
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(HostRec.Texts, std::vector<std::string>{
+                                 "The project " + PathIn("p.qdp") +
+                                 " was not opened: another copy of the program is saving it, or putting right a save "
+                                 "of it that was interrupted, and its files are changing. Please open it again when "
+                                 "that copy is done.\r\n"});
+    ::kill(other, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    // The three saves cut short, told once.
+    EXPECT_EQ(Open("p.qdp"), "old");
+    EXPECT_EQ(HostRec.Texts, std::vector{CutShortTextAt(QString::fromStdString(PathIn("p.qdp")))});
+    EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others));
 }
 
 }  // namespace

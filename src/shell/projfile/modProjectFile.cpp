@@ -5,7 +5,9 @@
 #include <QString>
 
 #include "EngineHost.h"
+#include "InterruptedSaveText.h"
 #include "QxCheckedFileHash.h"
+#include "QxCheckedFileRecovery.h"
 #include "QxText.h"
 
 namespace quendrix {
@@ -102,7 +104,7 @@ bool ChangedOnDisk(const std::string& path) {
     const ProjectFileStamp& seen = PFile.LastSeen;
     if (Eng.ProjFileInfo.HasFile == 0 || seen.Path != path || !seen.Identity.Exists) return false;
     const FileIdentity now = IdentityOf(QPath(path));
-    return now.Exists && !(now == seen.Identity);
+    return now.Exists && !now.SameData(seen.Identity);
 }
 
 // Asks before a file that changed on disk is overwritten; true for Yes.
@@ -161,166 +163,6 @@ void TakeTrials(DynList<TrialRec>& to, DynList<TrialRec>& from, int32_t highest)
     for (int32_t i = 0; i <= highest; ++i) to[i] = from[i];
 }
 
-// "a", "a and b", "a, b and c".
-std::string Listed(const std::vector<std::string>& items) {
-    std::string text;
-    for (size_t i = 0; i < items.size(); ++i) text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
-    return text;
-}
-
-// The files of an interrupted save as its message names them: by name alone
-// in the project's folder (which the message names), else whole.
-class SaveFileNames {
-public:
-    explicit SaveFileNames(const std::string& owner) : folder_(QFileInfo(QPath(owner)).absolutePath()) {}
-    std::string Folder() const { return folder_.toStdString(); }
-    std::string operator()(const std::string& path) const {
-        const QFileInfo f(QPath(path));
-        return f.absolutePath() == folder_ ? f.fileName().toStdString() : path;
-    }
-
-private:
-    QString folder_;
-};
-
-// Why an interrupted save could not be put back as it was before: the files
-// that cannot be told apart, then each kept file that is gone or changed.
-std::vector<std::string> WhyNotPutBack(const InterruptedSave& s, const SaveFileNames& name) {
-    std::vector<std::string> why, unknown;
-    for (const InterruptedSave::File& f : s.Files)
-        if (f.Is == SavedFileIs::Unknown) unknown.push_back(name(f.Path));
-    if (!unknown.empty())
-        why.push_back(Listed(unknown) +
-                      (unknown.size() == 1
-                           ? " cannot be told to be either its version from before that save or the one that save wrote"
-                           : " cannot be told to be either their versions from before that save or the ones that save "
-                             "wrote"));
-    for (const InterruptedSave::File& f : s.Files)
-        if (!f.Kept.empty() && (f.Is == SavedFileIs::New || f.Is == SavedFileIs::Missing) &&
-            f.KeptIs != SavedFileIs::Old)
-            why.push_back("the version of " + name(f.Path) + " from before that save, kept in " + name(f.Kept) +
-                          (f.KeptIs == SavedFileIs::Missing ? ", is gone" : ", has been changed since"));
-    return why;
-}
-
-// One file of an interrupted save that was left as it is: which version it
-// is, and where the other version is.
-std::string LeftFileText(const InterruptedSave::File& f, const SaveFileNames& name) {
-    const bool hadOld = !f.Kept.empty();
-    std::string text = name(f.Path) + ": ";
-    switch (f.Is) {
-    case SavedFileIs::New: text += "the version that save wrote."; break;
-    case SavedFileIs::Old: text += "the version from before that save."; break;
-    case SavedFileIs::Missing: text += hadOld ? "not there." : "not there, as before that save."; break;
-    case SavedFileIs::Unknown: text += "neither version, as far as can be told."; break;
-    }
-    if (!f.Written.empty()) text += " The version that save wrote is in " + name(f.Written) + ".";
-    if (hadOld && f.Is != SavedFileIs::Old && f.KeptIs == SavedFileIs::Old)
-        text += " The version from before that save is kept in " + name(f.Kept) + ".";
-    else if (!hadOld && f.Is != SavedFileIs::Missing)
-        text += " There was none before that save.";
-    if (f.IsOwner && f.Is == SavedFileIs::Missing) text += " To open a version of the project, copy it to this name.";
-    return text;
-}
-
-// The versions of the files of an interrupted save that lie beside them,
-// not in place: the next save of its project removes them.
-std::string RemovedAtNextSaveText(const InterruptedSave& s, const std::string& path, const SaveFileNames& name) {
-    std::vector<std::string> beside;
-    for (const InterruptedSave::File& f : s.Files) {
-        if (!f.Written.empty()) beside.push_back(name(f.Written));
-        const bool keptThere = !f.Kept.empty() && f.KeptIs != SavedFileIs::Missing;
-        if (keptThere && (f.Is != SavedFileIs::Old || !f.Why.empty())) beside.push_back(name(f.Kept));
-    }
-    if (beside.empty()) return {};
-    const std::string project = s.Owner == path ? "this project" : "the project " + name(s.Owner);
-    return "\r\n\r\n" + std::string(beside.size() == 1 ? "The file " : "The files ") + Listed(beside) +
-           (beside.size() == 1 ? " is" : " are") + " removed when " + project + " is next saved. To keep " +
-           (beside.size() == 1 ? "it" : "any of them") + ", copy it to another folder before you save.";
-}
-
-// An undone save of another project whose project file, as that save wrote
-// it, is the file being opened: it names the chart files the undo has just
-// put back.
-std::string UndoneUnderTheOpenedFileText(const InterruptedSave& s, const std::string& path) {
-    const SaveFileNames name(s.Owner);
-    std::vector<std::string> putBack, removed;
-    bool chartsChanged = false;
-    for (const bool owner : {true, false})  // the project file first
-        for (const InterruptedSave::File& f : s.Files) {
-            if (f.IsOwner != owner || f.Is == SavedFileIs::Old || (f.Kept.empty() && f.Is == SavedFileIs::Missing))
-                continue;
-            (f.Kept.empty() ? removed : putBack).push_back(name(f.Path));
-            chartsChanged = chartsChanged || !owner;
-        }
-    std::string text = "The project file " + path + " is the one that a save of the project " + s.Owner +
-                       " wrote; that save was interrupted before it was complete, and the file was renamed or copied "
-                       "since. The save was undone, so the files of " +
-                       name(s.Owner) + " are again as they were before it";
-    if (!putBack.empty())
-        text +=
-            ": " + Listed(putBack) +
-            (putBack.size() == 1 ? " was put back to its earlier version" : " were put back to their earlier versions");
-    if (!removed.empty())
-        text += std::string(putBack.empty() ? ": " : ", and ") + Listed(removed) + ", which that save had made, " +
-                (removed.size() == 1 ? "was" : "were") + " removed";
-    text += ".";
-    if (chartsChanged)
-        text += " " + name(path) +
-                " names these chart files too, so it opens with them as they are now, not with the charts it was "
-                "saved with.";
-    return text;
-}
-
-// What the user is told of one interrupted save.
-std::string InterruptedSaveText(const InterruptedSave& s, const std::string& path) {
-    using Outcome = InterruptedSave::Outcome;
-    const bool own = s.Owner == path;
-    const SaveFileNames name(s.Owner);
-    switch (s.Result) {
-    case Outcome::PutBack:
-        if (own)
-            return "The last save of the project " + path +
-                   " was interrupted before it was complete. The project file and its chart files were put back as "
-                   "they were before that save.";
-        if (s.OpenedIsItsNewFile) return UndoneUnderTheOpenedFileText(s, path);
-        return "An interrupted save of the project " + s.Owner +
-               " in the same folder was undone: its files were put back as they were before that save.";
-    case Outcome::Busy:
-        return "The project " + path +
-               " was not opened: another copy of the program is saving it, or putting right a save of it that was "
-               "interrupted, and its files are changing. Please open it again when that copy is done.";
-    case Outcome::Untouched: {
-        std::string told = "The last save of the project " + s.Owner +
-                           " was interrupted before it was complete. Its files could not be put back as they were "
-                           "before that save, because " +
-                           Listed(WhyNotPutBack(s, name)) + ". Nothing was changed or removed.\r\n\r\n" +
-                           (own ? "The project is opened from the files in " + name.Folder() + " as they are now:"
-                                : "Its files in " + name.Folder() + " are now:");
-        // The project file first: it is what an open shows.
-        for (const bool owner : {true, false})
-            for (const InterruptedSave::File& f : s.Files)
-                if (f.IsOwner == owner) told += "\r\n" + LeftFileText(f, name);
-        return told + RemovedAtNextSaveText(s, path, name) +
-               (own ? " Until then, each open of the project shows this message again."
-                    : " Until then, each open in this folder shows this message again.");
-    }
-    case Outcome::NotAllPutBack: break;
-    }
-    std::string told = "The last save of the project " + s.Owner +
-                       " was interrupted before it was complete, and not all of its files could be put back as they "
-                       "were before that save; the next open tries again. In " +
-                       name.Folder() + ":";
-    for (const InterruptedSave::File& f : s.Files) {
-        if (f.Why.empty()) continue;
-        told += "\r\n" + name(f.Path) + ": " +
-                (f.Kept.empty() ? "the version that save wrote, which could not be removed (" + f.Why + ")."
-                                : "still the version that save wrote (" + f.Why +
-                                      "). The version from before that save is kept in " + name(f.Kept) + ".");
-    }
-    return told + RemovedAtNextSaveText(s, path, name);
-}
-
 // A save of the project that was interrupted (the program killed, the
 // machine stopped) is undone before the file is read, so that the project
 // file and its chart files are again of one save; the user is told, and
@@ -332,7 +174,9 @@ bool PutRightInterruptedSaves(const std::string& path) {
     std::string told;
     bool busy = false;
     for (const InterruptedSave& s : saves) {
-        told += InterruptedSaveText(s, path) + "\r\n";
+        // Several saves cut short alike are told once.
+        if (const std::string text = InterruptedSaveText(s, path) + "\r\n"; told.find(text) == std::string::npos)
+            told += text;
         busy = busy || s.Result == InterruptedSave::Outcome::Busy;
     }
     if (!told.empty()) FileMessage(told);

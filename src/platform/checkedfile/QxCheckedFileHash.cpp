@@ -142,12 +142,18 @@ void RememberDigest(const FileIdentity& file, const QByteArray& digest) {
 
 void ForgetDigests() { Remembered().clear(); }
 
+QByteArray RememberedDigest(const FileIdentity& file) {
+    if (!file.Exists || file.Inode == 0) return {};
+    for (const auto& [known, digest] : Remembered())
+        if (known == file) return digest;
+    return {};
+}
+
 QByteArray DigestOf(const QString& path, HashKind kind) {
     const FileIdentity id = IdentityOf(path);
     if (!id.Exists) return {};
-    if (kind == SaveHash() && id.Inode != 0)
-        for (const auto& [known, digest] : Remembered())
-            if (known == id) return digest;
+    if (kind == SaveHash())
+        if (QByteArray known = RememberedDigest(id); !known.isEmpty()) return known;
     return DigestOfFile(path, kind);
 }
 

@@ -6,12 +6,12 @@
 
 #include "QxCheckedFileHash.h"
 #include "QxCheckedFileJournal.h"
+#include "QxCheckedFileNames.h"
+#include "QxCheckedFileRecovery.h"
 
 namespace quendrix {
 
 using namespace checkedfile;
-
-CheckedFileSeams FileSeams;
 
 namespace {
 
@@ -114,24 +114,21 @@ bool CheckedFileWriter::MakeDurable() {
     return true;
 }
 
+void CheckedFileWriter::Placed() {
+    temp_.clear();
+    state_ = State::Done;
+    if (const FileIdentity placed = IdentityOf(target_); placed.SameData(identity_)) identity_ = placed;
+}
+
 bool CheckedFileWriter::Commit() {
     if (!Finish() || !MakeDurable()) return false;
     if (const std::string err = RenameInSave(temp_, target_, path_); !err.empty()) return Fail(err);
-    temp_.clear();
-    state_ = State::Done;
+    Placed();
     SyncFolderOf(target_);
     return true;
 }
 
 // --- files together ------------------------------------------------------------
-
-struct CheckedFileSet::Journal {
-    QString Path;
-    QString Tag, Id;
-    QFile File;  // open and locked while the save runs
-    std::vector<JournalEntry> Entries;
-    bool Keep = false;  // an undo failed part way: the journal stays for the next open
-};
 
 CheckedFileSet::CheckedFileSet() = default;
 CheckedFileSet::CheckedFileSet(const std::string& owner) : owner_(owner) {}
@@ -142,38 +139,28 @@ CheckedFileSet::~CheckedFileSet() { Discard(); }
 // save under way.
 bool CheckedFileSet::StartJournal(const std::string& firstPath) {
     if (owner_.empty()) owner_ = firstPath;
-    const QFileInfo owner(QString::fromStdString(owner_));
-    auto j = std::make_unique<Journal>();
-    j->Tag = OwnerTag(owner.fileName());
-    for (int attempt = 0;; ++attempt) {
-        j->Id = RandomPart();
-        j->Path = owner.absoluteFilePath() + SaveSuffix(j->Tag, j->Id) + QStringLiteral(".jnl");
-        j->File.setFileName(j->Path);
-        if (j->File.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            // Locked while it is still the file of that name (no other copy cleared it in between).
-            if (LockJournal(j->File) && IdentityOf(j->File) == IdentityOf(j->Path)) break;
-            j->File.close();
-        } else if (!QFileInfo::exists(j->Path)) {
-            return FailWith(owner_, j->File.errorString().toStdString());
-        }
-        if (attempt == 8) return FailWith(owner_, "its save could not begin: " + std::string(std::strerror(EEXIST)));
-    }
+    auto j = std::make_unique<SaveJournal>();
+    if (const std::string why = j->Begin(QString::fromStdString(owner_)); !why.empty()) return FailWith(owner_, why);
     journal_ = std::move(j);
     return true;
 }
 
 CheckedFileWriter& CheckedFileSet::Add(const std::string& path) {
     if (!done_ && !journal_ && error_.empty()) StartJournal(path);
-    files_.push_back(journal_
-                         ? std::unique_ptr<CheckedFileWriter>(new CheckedFileWriter(path, journal_->Tag, journal_->Id))
-                         : std::make_unique<CheckedFileWriter>(path));
+    files_.push_back(journal_ ? std::unique_ptr<CheckedFileWriter>(new CheckedFileWriter(path, journal_->Tag(),
+                                                                                         journal_->Id()))
+                              : std::make_unique<CheckedFileWriter>(path));
     CheckedFileWriter& file = *files_.back();
-    if (done_)
+    if (done_) {
         file.Fail("the files were already put in place");
-    else if (!journal_)
+    } else if (!journal_) {
         file.Fail(error_);  // the save could not begin
-    else if (!file.Open())
+    } else if (!file.Open()) {
         FailWith(file);
+    } else if (const std::string why = journal_->Made(QFileInfo(file.temp_).absoluteFilePath(), "tmp"); !why.empty()) {
+        file.Fail("its save journal could not be written (" + why + ")");
+        FailWith(file);
+    }
     return file;
 }
 
@@ -208,131 +195,111 @@ bool CheckedFileSet::FailWith(const std::string& path, const std::string& why) {
     return false;
 }
 
+bool CheckedFileSet::Abort(const std::string& path, const std::string& why) {
+    FailWith(path, why);
+    Discard();
+    return false;
+}
+
 void CheckedFileSet::Discard() {
     done_ = true;
     for (auto& f : files_) f->Discard();
-    if (!journal_) return;
-    // The journal goes last: while it is there, the next open undoes the save again.
-    if (!journal_->Keep) {
-        for (const JournalEntry& e : journal_->Entries) RemoveNamed(e.Kept);
-        RemoveNamed(journal_->Path);
-    }
+    if (journal_ && !keepJournal_) journal_->Abandon();
     journal_.reset();  // closes the journal and releases its lock
+}
+
+// Every byte of every file handed over: each file's identity and digest known.
+bool CheckedFileSet::FinishFiles() {
+    for (auto& f : files_)
+        if (!f->Error().empty() || !f->Finish()) return Abort(f->Path(), f->Error());
+    return true;
+}
+
+bool CheckedFileSet::MakeFilesDurable() {
+    for (auto& f : files_)
+        if (!f->MakeDurable()) return Abort(f->Path(), f->Error());
+    return true;
+}
+
+// A new file could not be put in place: the files already in place are
+// undone as an interrupted save is, file by file.
+bool CheckedFileSet::Undo(const std::vector<JournalEntry>& entries, size_t placed, const std::string& why) {
+    FailWith(files_[placed]->Path(), why);
+    std::vector<SavedFile> found;
+    QStringList touched;
+    if (PlayBack(entries, found, touched) != PlayedBack::All) {
+        keepJournal_ = true;  // the next open tries again
+        for (const SavedFile& k : found)
+            if (k.Is != SavedFileIs::Old && !k.Kept.empty())
+                error_ += "; the old file " + k.Path + " is kept as " + k.Kept;
+    }
+    SyncFolders(touched);
+    Discard();
+    return false;
+}
+
+// Once the new files stand: their kept old files go, their digests are
+// remembered, and what earlier interrupted saves of the owner left goes.
+void CheckedFileSet::ClearAfterCommit(const std::vector<JournalEntry>& entries) {
+    ForgetDigests();
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        RemoveNamed(entries[i].Kept);
+        RememberDigest(files_[i]->identity_, entries[i].NewDigest);
+        paths.push_back(files_[i]->path_);
+    }
+    journal_.reset();
+    done_ = true;
+    const QString owner = QString::fromStdString(owner_);
+    const QString folder = QFileInfo(owner).absolutePath();
+    const std::vector<SaveFileName> names = SaveFilesIn(folder);
+    ClearEndedSaves(owner, names);
+    checkedfile::RemoveSaveLeftovers(owner_, paths, folder, names);
 }
 
 bool CheckedFileSet::Commit() {
     if (done_) return FailWith(std::string(), "the files were already put in place");
-    auto fail = [&](const std::string& path, const std::string& why) {
-        FailWith(path, why);
-        Discard();
-        return false;
-    };
-    if (!error_.empty()) return fail(failedPath_, error_);
-    for (auto& f : files_)
-        if (!f->Error().empty() || !f->Finish()) return fail(f->Path(), f->Error());
+    if (!error_.empty()) return Abort(failedPath_, error_);
+    if (!FinishFiles()) return false;
     if (!journal_) {  // nothing was added
         done_ = true;
         return true;
     }
     FileSeams.Step(SaveStep::Written, owner_);
 
-    // The old files are kept under a second name until every new file is in place.
-    Journal& j = *journal_;
-    const size_t n = files_.size();
-    QStringList touched{j.Path};
-    for (size_t i = 0; i < n; ++i) {
-        const CheckedFileWriter& f = *files_[i];
+    std::vector<JournalEntry> entries;
+    std::vector<std::string> names;
+    for (const auto& f : files_) {
         JournalEntry e;
-        e.Target = QFileInfo(f.target_).absoluteFilePath();
-        e.Temp = QFileInfo(f.temp_).absoluteFilePath();
-        e.New = f.identity_;
-        e.NewDigest = f.digest_;
+        e.Target = QFileInfo(f->target_).absoluteFilePath();
+        e.Temp = QFileInfo(f->temp_).absoluteFilePath();
+        e.New = f->identity_;
+        e.NewDigest = f->digest_;
         e.Hash = SaveHash();
-        touched.append(e.Target);
-        if (QFileInfo::exists(e.Target)) {
-            const std::string taken = std::strerror(EEXIST);
-            std::string err = taken;
-            for (int attempt = 0; attempt < 8 && err == taken; ++attempt) {
-                e.Kept = e.Target + SaveSuffix(j.Tag, attempt == 0 ? j.Id : RandomPart()) + QStringLiteral(".old");
-                if (QFileInfo::exists(e.Kept)) continue;
-                err = HardLink(e.Target, e.Kept);
-                if (!err.empty() && QFile::copy(e.Target, e.Kept)) err.clear();  // no hard links here: a copy
-            }
-            // What tells the old file apart, taken from what was kept.
-            if (err.empty()) {
-                e.OldSize = IdentityOf(e.Kept).Size;
-                e.OldDigest = DigestOf(e.Kept, SaveHash());
-                if (e.OldDigest.isEmpty()) {
-                    RemoveNamed(e.Kept);
-                    err = "it cannot be read";
-                }
-            }
-            if (!err.empty()) {
-                e.Kept.clear();
-                return fail(f.Path(),
-                            "its old file could not be kept while the new one was put in place (" + err + ")");
-            }
-        }
-        j.Entries.push_back(e);
+        entries.push_back(e);
+        names.push_back(f->path_);
     }
-
-    // The journal complete, then every new file and the journal durable,
-    // before the first rename.  The journal goes last: where the file system
-    // keeps its steps in order, the new files' syncs have carried it along.
-    const QByteArray text = JournalText(j.Path, SaveHash(), j.Entries);
-    if (j.File.write(text) != text.size())
-        return fail(owner_, "its save journal could not be written (" + j.File.errorString().toStdString() + ")");
-    for (auto& f : files_)
-        if (!f->MakeDurable()) return fail(f->Path(), f->Error());
-    if (std::string why; !SyncFile(j.File, why))
-        return fail(owner_, "its save journal could not be written (" + why + ")");
+    SaveJournal& j = *journal_;
+    const auto journalFailed = [&](const std::string& why) {
+        return Abort(owner_, "its save journal could not be written (" + why + ")");
+    };
+    size_t failed = 0;
+    if (const std::string why = j.KeepOldFiles(entries, failed); !why.empty())
+        return Abort(failed < entries.size() ? names[failed] : owner_, why);
+    FileSeams.Step(SaveStep::Kept, owner_);
+    if (const std::string why = j.Write(entries); !why.empty()) return journalFailed(why);
+    // The new files' data, then the journal's and the folders' names: all
+    // durable before the first rename.
+    if (!MakeFilesDurable()) return false;
+    if (const std::string why = j.MakeDurable(entries); !why.empty()) return journalFailed(why);
     FileSeams.Step(SaveStep::Journaled, owner_);
-
-    for (size_t i = 0; i < n; ++i) {
-        CheckedFileWriter& f = *files_[i];
-        const std::string err = RenameInSave(f.temp_, f.target_, f.path_);
-        if (err.empty()) {
-            f.temp_.clear();
-            f.state_ = CheckedFileWriter::State::Done;
-            FileSeams.Step(SaveStep::Renamed, f.path_);
-            continue;
-        }
-        // Part way: undone as an interrupted save is, file by file.
-        FailWith(f.path_, err);
-        InterruptedSave undo;
-        UndoSave(j.Entries, undo, touched);
-        if (undo.Result != InterruptedSave::Outcome::PutBack) {
-            j.Keep = true;  // the next open tries again
-            for (const InterruptedSave::File& k : undo.Files)
-                if (k.Is != SavedFileIs::Old && !k.Kept.empty())
-                    error_ += "; the old file " + k.Path + " is kept as " + k.Kept;
-        }
-        SyncFolders(touched);
-        Discard();
-        return false;
-    }
-
-    // The commit: once the journal is gone the new files stand.  One sync of
-    // the folders makes the renames and the commit durable, in that order
-    // where the file system keeps its steps in order.
-    RemoveNamed(j.Path);
-    SyncFolders(touched);
+    size_t placed = 0;
+    const std::string notPlaced = j.PutInPlace(entries, names, placed);
+    for (size_t i = 0; i < placed; ++i) files_[i]->Placed();
+    if (!notPlaced.empty()) return Undo(entries, placed, notPlaced);
+    j.End(entries);
     FileSeams.Step(SaveStep::Committed, owner_);
-    std::vector<std::string> paths;
-    ForgetDigests();
-    for (const JournalEntry& e : j.Entries) {
-        RemoveNamed(e.Kept);
-        RememberDigest(e.New, e.NewDigest);
-    }
-    for (const auto& f : files_) paths.push_back(f->path_);
-    journal_.reset();
-    done_ = true;
-    // What earlier interrupted saves of the owner left.
-    const QString owner = QString::fromStdString(owner_);
-    const QString folder = QFileInfo(owner).absolutePath();
-    const QStringList names = SaveFilesIn(folder);
-    ClearSupersededSaves(owner, names);
-    RemoveSaveLeftovers(owner_, paths, folder, names);
+    ClearAfterCommit(entries);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "QxCheckedFileSystem.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
@@ -15,11 +16,18 @@
 #include <system_error>
 #endif
 
+#include "QxCheckedFileSeams.h"
+
 namespace quendrix {
 namespace {
 
 // The smallest number of links followed before a name counts as a loop.
 constexpr int kMaxLinkDepth = 40;
+
+// A call that makes a save durable was done.
+void Told(FileCall call, const QString& path) {
+    if (FileSeams.OnCall) FileSeams.OnCall(call, path.toStdString());
+}
 
 #ifdef Q_OS_UNIX
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
@@ -41,6 +49,7 @@ FileIdentity IdentityFrom(const struct stat& st) {
     id.Inode = static_cast<uint64_t>(st.st_ino);
     id.Size = static_cast<int64_t>(st.st_size);
     id.ModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    id.ChangedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
     return id;
 }
 #else
@@ -117,6 +126,7 @@ FileIdentity IdentityOf(const QString& path) {
     id.Exists = true;
     id.Size = info.size();
     id.ModifiedNs = info.lastModified().toMSecsSinceEpoch() * 1'000'000;
+    id.ChangedNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1'000'000;
     return id;
 #endif
 }
@@ -217,21 +227,30 @@ bool NothingAt(const QString& path) {
 
 #ifdef Q_OS_UNIX
 std::string RenameOver(const QString& from, const QString& to) {
-    return ::rename(Native(from).constData(), Native(to).constData()) == 0 ? std::string() : SystemText(errno);
+    if (::rename(Native(from).constData(), Native(to).constData()) != 0) return SystemText(errno);
+    Told(FileCall::Rename, to);
+    return {};
 }
 
 std::string HardLink(const QString& existing, const QString& link) {
-    return ::link(Native(existing).constData(), Native(link).constData()) == 0 ? std::string() : SystemText(errno);
+    if (::link(Native(existing).constData(), Native(link).constData()) != 0) return SystemText(errno);
+    Told(FileCall::Link, link);
+    return {};
 }
 
 std::string RemoveNamed(const QString& path) {
-    return ::unlink(Native(path).constData()) == 0 || errno == ENOENT ? std::string() : SystemText(errno);
+    if (::unlink(Native(path).constData()) != 0) return errno == ENOENT ? std::string() : SystemText(errno);
+    Told(FileCall::Remove, path);
+    return {};
 }
 
 bool SyncFile(QFile& file, std::string& why) {
-    if (::fdatasync(file.handle()) == 0 || errno == EINVAL) return true;
-    why = SystemText(errno);
-    return false;
+    if (::fdatasync(file.handle()) != 0 && errno != EINVAL) {
+        why = SystemText(errno);
+        return false;
+    }
+    Told(FileCall::SyncData, file.fileName());
+    return true;
 }
 
 void StartWriteBack(QFile& file, qint64 from, qint64 length) {
@@ -242,11 +261,17 @@ void StartWriteBack(QFile& file, qint64 from, qint64 length) {
 #endif
 }
 
-void SyncFolderOf(const QString& file) {
-    const int fd = ::open(Native(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+std::string SyncFolderOf(const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    // A folder that cannot be opened for reading (a drop box) cannot be synced.
+    const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return {};
+    const int synced = ::fsync(fd);
+    const int err = errno;
     ::close(fd);
+    if (synced != 0 && err != EINVAL && err != ENOTSUP && err != EROFS) return SystemText(err);
+    Told(FileCall::SyncFolder, QDir::cleanPath(folder));
+    return {};
 }
 
 void CopyPermissions(const QString& from, QFile& to) {
@@ -281,21 +306,23 @@ bool SyncFile(QFile& file, std::string& why) {
     return false;
 }
 
-void SyncFolderOf(const QString&) {}
+std::string SyncFolderOf(const QString&) { return {}; }
 
 void CopyPermissions(const QString& from, QFile& to) { to.setPermissions(QFile::permissions(from)); }
 
 bool LockJournal(QFile&) { return true; }
 #endif
 
-void SyncFolders(const QStringList& files) {
+std::string SyncFolders(const QStringList& files) {
     QStringList folders;
+    std::string first;
     for (const QString& f : files) {
         const QString folder = QFileInfo(f).absolutePath();
         if (folders.contains(folder)) continue;
         folders.append(folder);
-        SyncFolderOf(f);
+        if (std::string why = SyncFolderOf(f); first.empty()) first = why;
     }
+    return first;
 }
 
 }  // namespace checkedfile

@@ -1,6 +1,7 @@
 // What a name leads to and who a file is, and the few operations on files
 // that the checked files need (rename over, hard link, sync, lock), each
-// written once for every system the program builds on.
+// written once for every system the program builds on.  The calls that
+// make a save durable are told to FileSeams.OnCall (QxCheckedFileSeams.h).
 #pragma once
 #include <QFile>
 #include <QString>
@@ -39,16 +40,26 @@ PathCheck OpenRegularFile(const QString& path, QFile& file, qint64& size);
 std::string SaveTargetProblem(const QString& path);
 
 // Who a file is on disk.  A new file under the name has another inode, and
-// a write changes the size or the time of the last change (kept to the
-// nanosecond), so two identities differ whenever the file was replaced or
-// written in between.
+// a write changes the size or the time of the last change of its data (kept
+// to the nanosecond), so two identities differ whenever the file was
+// replaced or written in between.  The time of the last change of the file
+// itself (its status) moves also where a write of the same size had its
+// data's time set back; so does a new link, a rename or new permissions.
 struct FileIdentity {
     bool Exists = false;
     uint64_t Device = 0;
     uint64_t Inode = 0;
     int64_t Size = 0;
     int64_t ModifiedNs = 0;
+    int64_t ChangedNs = 0;  // the status's change; 0 where the system has none
+    // The same file in every respect, its status too: its bytes are those of then.
     bool operator==(const FileIdentity&) const = default;
+    // The same file with the same data as far as its size and the time of its
+    // data tell, whatever was done to its names and permissions since.
+    bool SameData(const FileIdentity& o) const {
+        return Exists == o.Exists && Device == o.Device && Inode == o.Inode && Size == o.Size &&
+               ModifiedNs == o.ModifiedNs;
+    }
 };
 FileIdentity IdentityOf(const QString& path);  // follows symbolic links
 FileIdentity IdentityOf(const QFile& openFile);
@@ -79,9 +90,11 @@ bool SyncFile(QFile& file, std::string& why);
 // to wait for.  Does nothing where the system has no such call.
 void StartWriteBack(QFile& file, qint64 from, qint64 length);
 // The new names in a folder are durable only once the folder itself is.
-void SyncFolderOf(const QString& file);
-// Every distinct folder of `files`, synced once.
-void SyncFolders(const QStringList& files);
+// "" or what the system said (a folder that cannot be synced, as on some
+// file systems, counts as synced).
+std::string SyncFolderOf(const QString& file);
+// Every distinct folder of `files`, synced once, in their order; "" or the first failure.
+std::string SyncFolders(const QStringList& files);
 
 // The open file `to` gets the permissions of the file at `from`.
 void CopyPermissions(const QString& from, QFile& to);

@@ -51,13 +51,17 @@ private:
 // cannot be read.
 QByteArray DigestOfFile(const QString& path, HashKind kind);
 
-// Digests of the save's hash known for files that stay who they were (a
-// write changes the size or the time of the last change): the files a save
-// has just put in place, and a project file that was read whole, are the old
+// Digests of the save's hash known for files that stay who they were, to
+// the time of the last change of their status (FileIdentity: a write moves
+// it also where the time of the data was set back): the files a save has
+// just put in place, and a project file that was read whole, are the old
 // files of the next save, which then need not be read again.
 void RememberDigest(const FileIdentity& file, const QByteArray& digest);
 // The files a save has put in place replace what was remembered before.
 void ForgetDigests();
+// The digest of the save's hash remembered for the file that is `file` in
+// every respect; empty when there is none.
+QByteArray RememberedDigest(const FileIdentity& file);
 // The digest of the file at `path`: the remembered one while the file is who
 // it was then, else from its bytes.
 QByteArray DigestOf(const QString& path, HashKind kind);

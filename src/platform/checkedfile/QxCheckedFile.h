@@ -21,15 +21,13 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "QxCheckedFileRecovery.h"
+#include "QxCheckedFileSeams.h"
 #include "QxCheckedFileSystem.h"
 
 namespace quendrix {
@@ -38,6 +36,10 @@ namespace quendrix {
 
 class CheckedFileSet;
 class ContentHash;
+namespace checkedfile {
+class SaveJournal;
+struct JournalEntry;
+}  // namespace checkedfile
 
 class CheckedFileWriter {
 public:
@@ -63,7 +65,8 @@ public:
     bool Existed() const { return existed_; }
     // What went wrong, as the system says it ("No space left on device").
     const std::string& Error() const { return error_; }
-    // The new file's identity once its data is durable (it keeps it when put in place).
+    // The new file's identity once its data is durable; once it is in place,
+    // as it stands there (a rename changes the time of its status).
     const FileIdentity& Identity() const { return identity_; }
 
 private:
@@ -75,6 +78,8 @@ private:
     // ready to be put in place.
     bool Finish();
     bool MakeDurable();
+    // The new file was put in place.
+    void Placed();
     bool Fail(const std::string& why);
     void RemoveTemporary();
 
@@ -100,23 +105,25 @@ private:
 // file system has none, until every new file is in place).
 //
 // A kill between two renames must not leave a mix of old and new files, so
-// the set keeps a journal beside its owner (the project file), a rollback
-// journal as an embedded database keeps one (QxCheckedFileJournal.h): before
-// the first rename it records every file's target, temporary file and kept
-// old file, and what tells the new file and the old one apart also in a copy
-// of the folder: the size and the digest of each one's bytes (the device and
-// inode of the new file besides), taken as the bytes are written
-// (QxCheckedFileHash.h).  It is closed by a checksum and synced after the
-// new files.  Deleting the journal is the commit; one sync of the folder
-// then makes the renames and the commit durable.  While a complete journal
-// exists the save is undone by RecoverInterruptedSaves
-// (QxCheckedFileRecovery.h).  A journal cut short by a kill was never
-// complete, so no rename had begun.  A kill leaves what was written in the
-// system's cache, so it stops the save at one of these steps; a power
-// failure does too where the file system keeps its steps in order (a
-// journaling one in its default mode).  The journal is locked while its
-// save runs, so that another copy of the program never undoes or clears a
-// save under way.
+// the set keeps a journal beside its owner (the project file), as an
+// embedded database keeps a rollback journal (QxCheckedFileJournal.h): made
+// and locked with the first file, it names each temporary and kept file as
+// it is made; the commit then goes in named steps (SaveJournal): keep the
+// old files, write the journal (every file's target, temporary and kept
+// file, and what tells the new file and the old one apart also in a copy of
+// the folder: the size and the digest of each one's bytes, taken as the
+// bytes are written, QxCheckedFileHash.h), make it durable (the new files'
+// data, the journal's, then the folders that hold their names), put in
+// place, and end the journal (the folders that received the renames synced,
+// the journal deleted: the commit, its folder synced).  While a complete
+// journal exists the save is undone by RecoverInterruptedSaves
+// (QxCheckedFileRecovery.h); a journal cut short by a kill was never
+// complete, so no rename had begun, and the files it names are removed.  A
+// kill leaves what was written in the system's cache, so it stops the save
+// at one of these steps; a power failure does too, as the syncs keep the
+// steps in order on the device.  The journal is locked while its save runs,
+// so that another copy of the program never undoes or clears a save under
+// way.
 class CheckedFileSet {
 public:
     CheckedFileSet();
@@ -148,47 +155,24 @@ public:
     const std::string& FailedPath() const;
 
 private:
-    struct Journal;
     bool FailWith(const CheckedFileWriter& file);
     bool FailWith(const std::string& path, const std::string& why);
+    // Fails the set with `why` for `path`, discarded; false.
+    bool Abort(const std::string& path, const std::string& why);
     bool StartJournal(const std::string& firstPath);
+    // The commit's steps of the set's own (the others are the journal's).
+    bool FinishFiles();
+    bool MakeFilesDurable();
+    bool Undo(const std::vector<checkedfile::JournalEntry>& entries, size_t placed, const std::string& why);
+    void ClearAfterCommit(const std::vector<checkedfile::JournalEntry>& entries);
+
     std::vector<std::unique_ptr<CheckedFileWriter>> files_;
     std::string owner_;
-    std::unique_ptr<Journal> journal_;
+    std::unique_ptr<checkedfile::SaveJournal> journal_;
+    bool keepJournal_ = false;  // an undo failed part way: the journal stays for the next open
     std::string error_;
     std::string failedPath_;
     bool done_ = false;
 };
-
-// The steps of a set's commit and of putting an interrupted save right.
-enum class SaveStep {
-    Written,    // every byte of every file of the set handed to the system (path: the owner)
-    Journaled,  // the files and the complete journal durable, nothing renamed yet (the owner)
-    Renamed,    // one new file put in place (that file)
-    Committed,  // the journal deleted: the new files stand (the owner)
-    PutBack,    // while an interrupted save is undone: one file as it was (that file)
-    Cleared,    // an undone save's journal deleted once the user was told (the journal)
-};
-
-// Seams for tests, as a full disk or a failing device would act.  When set,
-// FailBeforeCommit is asked after every byte of a file was handed to the
-// system and before the file is put in place, and FailRename just before a
-// new file is put in place, or an old one put back by an undo; a non-zero
-// error number (ENOSPC, EIO ...) makes that step fail.  Both get the file's
-// name as the writer was given it (an undo: the file it puts back).
-// AtStep is told each step when it is done (a test ends the process there to
-// stand for a kill).
-// JournalWait is how long the recovery waits for a save under way in
-// another copy of the program (tests shorten it).
-struct CheckedFileSeams {
-    std::function<int(const std::string& path)> FailBeforeCommit;
-    std::function<int(const std::string& path)> FailRename;
-    std::function<void(SaveStep step, const std::string& path)> AtStep;
-    std::chrono::milliseconds JournalWait{5000};
-    void Step(SaveStep step, const std::string& path) const {
-        if (AtStep) AtStep(step, path);
-    }
-};
-extern CheckedFileSeams FileSeams;
 
 }  // namespace quendrix

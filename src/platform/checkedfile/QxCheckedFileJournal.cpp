@@ -1,0 +1,485 @@
+#include "QxCheckedFileJournal.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+#include "QxCheckedFileNames.h"
+#include "QxCheckedFileSeams.h"
+
+namespace quendrix::checkedfile {
+
+namespace {
+
+// "Quendrix save journal <N>", then in formats 3 and later " <hash>".
+constexpr char kFirstLine[] = "Quendrix save journal ";
+constexpr qint64 kMaxJournalBytes = qint64{16} << 20;
+
+uint64_t TextHash(const QByteArray& bytes) {
+    uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (const char c : bytes) {
+        h ^= static_cast<uint8_t>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+QByteArray JournalPath(const QDir& dir, const QString& path) {
+    return dir.relativeFilePath(path).toUtf8().toPercentEncoding("/");
+}
+
+QString PathIn(const QDir& dir, const QByteArray& field) {
+    return QDir::cleanPath(dir.absoluteFilePath(QString::fromUtf8(QByteArray::fromPercentEncoding(field))));
+}
+
+// The format's number that a first line gives; 0 where it gives none.
+int FormatOf(const QByteArray& firstLine) {
+    if (!firstLine.startsWith(kFirstLine)) return 0;
+    const QByteArray rest = firstLine.mid(static_cast<qsizetype>(sizeof kFirstLine) - 1);
+    const qsizetype space = rest.indexOf(' ');
+    const QByteArray number = space < 0 ? rest : rest.left(space);
+    bool ok = false;
+    const int n = number.toInt(&ok);
+    return ok && n > 0 && number == QByteArray::number(n) ? n : 0;
+}
+
+// The fields of one file of a journal of format `format` (a "file" line of
+// format 4 without its first word); false where they do not parse, or where
+// a temporary or kept file is not named after its target, beside it.
+bool ParseEntry(const QList<QByteArray>& f, int format, HashKind hash, bool hashKnown, const QDir& dir,
+                const QString& tag, JournalEntry& e) {
+    const bool hashed = format >= 2;
+    if (f.size() != (hashed ? 9 : 6)) return false;
+    auto isDigest = [&](const QByteArray& d) { return hashKnown ? IsDigest(d, hash) : IsLowerHex(d, 16, 128); };
+    e = {};
+    e.Hash = hash;
+    e.HashKnown = hashKnown;
+    e.Target = PathIn(dir, f[0]);
+    e.Temp = PathIn(dir, f[1]);
+    if (f[2] != "-") e.Kept = PathIn(dir, f[2]);
+    bool d = false, n = false, z = false;
+    e.New = {true, f[3].toULongLong(&d), f[4].toULongLong(&n), f[5].toLongLong(&z), 0, 0};
+    if (hashed) {
+        e.NewDigest = f[6];
+        bool o = e.Kept.isEmpty();
+        if (!o) e.OldSize = f[7].toLongLong(&o);
+        if (!e.Kept.isEmpty()) e.OldDigest = f[8];
+        if (!o || !isDigest(e.NewDigest) || (e.Kept.isEmpty() ? f[7] != "-" || f[8] != "-" : !isDigest(e.OldDigest)))
+            return false;
+    }
+    // Only files named after their target, beside it, are ever renamed or removed.
+    return d && n && z && NamedAfter(e.Temp, e.Target, tag, "tmp") &&
+           (e.Kept.isEmpty() || NamedAfter(e.Kept, e.Target, tag, "old"));
+}
+
+// The lines of a format 4 journal, or of a later one: "tmp" and "old" lines
+// give the file made; for a "file" line (and the lines of formats 1 to 3)
+// target, temporary and kept file are its first three fields.
+void NameFiles(const QList<QByteArray>& lines, const QDir& dir, const QString& tag, JournalRead& r) {
+    std::map<QString, JournalEntry> byTarget;
+    auto add = [&](const QString& target, const QString& temp, const QString& kept) {
+        JournalEntry& e = byTarget[target];
+        e.Target = target;
+        if (!temp.isEmpty()) e.Temp = temp;
+        if (!kept.isEmpty()) e.Kept = kept;
+    };
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QList<QByteArray> f = lines[i].split('\t');
+        if (f.size() == 2 && (f[0] == "tmp" || f[0] == "old")) {
+            const QString made = PathIn(dir, f[1]);
+            if (const QString target = TargetNamedBy(made, tag, f[0].constData()); !target.isEmpty())
+                f[0] == "tmp" ? add(target, made, {}) : add(target, {}, made);
+            continue;
+        }
+        if (!f.isEmpty() && f[0] == "file") f.removeFirst();
+        if (f.size() < 3 || f[0].isEmpty()) continue;
+        const QString target = PathIn(dir, f[0]), temp = PathIn(dir, f[1]);
+        const QString kept = f[2] == "-" ? QString() : PathIn(dir, f[2]);
+        add(target, NamedAfter(temp, target, tag, "tmp") ? temp : QString(),
+            !kept.isEmpty() && NamedAfter(kept, target, tag, "old") ? kept : QString());
+    }
+    for (const auto& [target, e] : byTarget) r.Named.push_back(e);
+}
+
+// A complete journal of a format this version reads: its files, or false.
+bool ReadEntries(const QList<QByteArray>& lines, int format, const QDir& dir, const QString& tag,
+                 std::vector<JournalEntry>& entries) {
+    HashKind hash = HashKind::Sha256;
+    bool hashKnown = true;
+    if (format >= 3) {
+        const QByteArray name = lines[0].mid(lines[0].lastIndexOf(' ') + 1);
+        if (lines[0].count(' ') != 4 || name.isEmpty()) return false;
+        hashKnown = HashNamed(name, hash);
+    } else if (lines[0] != kFirstLine + QByteArray::number(format)) {
+        return false;
+    }
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QList<QByteArray> f = lines[i].split('\t');
+        if (format >= 4) {
+            const QByteArray kind = f.isEmpty() ? QByteArray() : f.takeFirst();
+            if ((kind == "tmp" || kind == "old") && f.size() == 1) {
+                if (TargetNamedBy(PathIn(dir, f[0]), tag, kind.constData()).isEmpty()) return false;
+                continue;
+            }
+            if (kind != "file") return false;
+        }
+        JournalEntry e;
+        if (!ParseEntry(f, format, hash, hashKnown, dir, tag, e)) return false;
+        entries.push_back(e);
+    }
+    return true;
+}
+
+}  // namespace
+
+JournalRead ReadJournal(const QByteArray& text, const QString& journal, const QString& tag) {
+    JournalRead r;
+    const QDir dir = QFileInfo(journal).absoluteDir();
+    // Whole lines only: a kill may have cut the last one.
+    QList<QByteArray> lines = text.left(text.lastIndexOf('\n') + 1).split('\n');
+    lines.removeLast();
+    if (lines.isEmpty()) return r;
+    r.Format = FormatOf(lines[0]);
+
+    const QList<QByteArray> end = lines.size() > 1 ? lines.last().split(' ') : QList<QByteArray>();
+    const QByteArray body = text.left(text.size() - lines.last().size() - 1);
+    bool ok = false;
+    const bool complete = text.endsWith('\n') && end.size() == 3 && end[0] == "end" &&
+                          end[1].toLongLong(&ok) == static_cast<qlonglong>(lines.size() - 2) && ok &&
+                          end[2] == QByteArray::number(static_cast<qulonglong>(TextHash(body)), 16);
+    if (!complete) {
+        // What a cut-short save made, as its journal names it.
+        if (r.Format >= 4)
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const QList<QByteArray> f = lines[i].split('\t');
+                if (f.size() != 2 || (f[0] != "tmp" && f[0] != "old")) continue;
+                const QString made = PathIn(dir, f[1]);
+                if (!TargetNamedBy(made, tag, f[0].constData()).isEmpty()) r.Made.append(made);
+            }
+        return r;
+    }
+    lines.removeLast();
+    if (r.Format >= 1 && r.Format <= kJournalFormat && ReadEntries(lines, r.Format, dir, tag, r.Entries)) {
+        r.Is = JournalRead::State::Complete;
+        return r;
+    }
+    r.Entries.clear();
+    r.Is = r.Format > kJournalFormat ? JournalRead::State::Later : JournalRead::State::Damaged;
+    NameFiles(lines, dir, tag, r);
+    return r;
+}
+
+JournalRead ReadJournalIn(QFile& file, const QString& tag) {
+    if (file.size() > kMaxJournalBytes) {
+        JournalRead r;
+        r.Is = JournalRead::State::Damaged;
+        return r;
+    }
+    file.seek(0);
+    return ReadJournal(file.readAll(), file.fileName(), tag);
+}
+
+JournalRead ReadJournalAt(const QString& path, const QString& tag) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        JournalRead r;
+        r.Is = JournalRead::State::Unread;
+        r.Why = file.errorString().toStdString();
+        return r;
+    }
+    return ReadJournalIn(file, tag);
+}
+
+JournalTaken TakeJournal(const QString& path, QFile& file, const QDeadlineTimer& deadline, std::string& why) {
+    bool waiting = false;
+    for (;;) {
+        file.setFileName(path);
+        // Never made here: a journal deleted meanwhile would come back empty.
+        if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+            if (NothingAt(path)) return JournalTaken::Gone;
+            why = file.errorString().toStdString();
+            return JournalTaken::Unwritable;
+        }
+        // Locked, and still the file of that name (not one that was put right and deleted meanwhile).
+        const bool locked = LockJournal(file);
+        const bool same = IdentityOf(file) == IdentityOf(path);
+        if (locked && same) return JournalTaken::Taken;
+        file.close();
+        if (!same) return JournalTaken::Gone;
+        if (deadline.hasExpired()) return JournalTaken::Busy;
+        if (!waiting) FileSeams.Step(SaveStep::Waiting, path.toStdString());
+        waiting = true;
+        QThread::msleep(10);
+    }
+}
+
+std::string RenameInSave(const QString& from, const QString& to, const std::string& path) {
+    if (FileSeams.FailRename)
+        if (const int err = FileSeams.FailRename(path)) return std::strerror(err);
+    return RenameOver(from, to);
+}
+
+// --- the commit's steps ---------------------------------------------------------
+
+std::string SaveJournal::Begin(const QString& ownerPath) {
+    const QFileInfo owner(ownerPath);
+    tag_ = OwnerTag(owner.fileName());
+    for (int attempt = 0;; ++attempt) {
+        id_ = RandomPart();
+        path_ = owner.absoluteFilePath() + SaveSuffix(tag_, id_) + QStringLiteral(".jnl");
+        file_.setFileName(path_);
+        if (file_.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            // Locked while it is still the file of that name (no other copy cleared it in between).
+            if (LockJournal(file_) && IdentityOf(file_) == IdentityOf(path_)) break;
+            file_.close();
+        } else if (!QFileInfo::exists(path_)) {
+            return file_.errorString().toStdString();
+        }
+        if (attempt == 8) return "its save could not begin: " + std::string(std::strerror(EEXIST));
+    }
+    const QByteArray first =
+        kFirstLine + QByteArray::number(kJournalFormat) + ' ' + HashName(SaveHash()) + QByteArray("\n");
+    if (std::string why = Append(first, 0); !why.empty()) {
+        file_.close();
+        RemoveNamed(path_);
+        return "its save journal could not be written (" + why + ")";
+    }
+    return {};
+}
+
+std::string SaveJournal::Append(const QByteArray& lines, int count) {
+    if (file_.write(lines) != lines.size()) return file_.errorString().toStdString();
+    text_ += lines;
+    lines_ += count;
+    return {};
+}
+
+std::string SaveJournal::Made(const QString& path, const char* kind) {
+    if (QLatin1String(kind) == QLatin1String("old")) kept_.append(path);
+    return Append(kind + ('\t' + JournalPath(QFileInfo(path_).absoluteDir(), path)) + '\n', 1);
+}
+
+std::string SaveJournal::KeepOldFiles(std::vector<JournalEntry>& entries, size_t& failed) {
+    for (failed = 0; failed < entries.size(); ++failed) {
+        JournalEntry& e = entries[failed];
+        const FileIdentity old = IdentityOf(e.Target);
+        if (!old.Exists) continue;
+        // Taken before the second name changes the file's status.
+        const QByteArray known = RememberedDigest(old);
+        const std::string taken = std::strerror(EEXIST);
+        std::string err = taken;
+        bool copied = false;
+        for (int attempt = 0; attempt < 8 && err == taken; ++attempt) {
+            e.Kept = e.Target + SaveSuffix(tag_, attempt == 0 ? id_ : RandomPart()) + QStringLiteral(".old");
+            if (!NothingAt(e.Kept)) continue;
+            err = HardLink(e.Target, e.Kept);
+            copied = !err.empty() && QFile::copy(e.Target, e.Kept);  // no hard links here: a copy
+            if (copied) err.clear();
+        }
+        if (!err.empty()) {
+            e.Kept.clear();
+            return "its old file could not be kept while the new one was put in place (" + err + ")";
+        }
+        if (std::string why = Made(e.Kept, "old"); !why.empty()) {
+            failed = entries.size();
+            return "its save journal could not be written (" + why + ")";
+        }
+        // What tells the old file apart, taken from what was kept.
+        const FileIdentity kept = IdentityOf(e.Kept);
+        e.OldSize = kept.Size;
+        e.OldDigest = !copied && !known.isEmpty() && kept.SameData(old) ? known : DigestOfFile(e.Kept, SaveHash());
+        if (e.OldDigest.isEmpty())
+            return "its old file could not be kept while the new one was put in place (it cannot be read)";
+    }
+    return {};
+}
+
+std::string SaveJournal::Write(const std::vector<JournalEntry>& entries) {
+    const QDir dir = QFileInfo(path_).absoluteDir();
+    QByteArray lines;
+    for (const JournalEntry& e : entries) {
+        const bool kept = !e.Kept.isEmpty();
+        lines += "file\t" + JournalPath(dir, e.Target) + '\t' + JournalPath(dir, e.Temp) + '\t' +
+                 (kept ? JournalPath(dir, e.Kept) : QByteArray("-")) + '\t' +
+                 QByteArray::number(static_cast<qulonglong>(e.New.Device)) + '\t' +
+                 QByteArray::number(static_cast<qulonglong>(e.New.Inode)) + '\t' +
+                 QByteArray::number(static_cast<qlonglong>(e.New.Size)) + '\t' + e.NewDigest + '\t' +
+                 (kept ? QByteArray::number(static_cast<qlonglong>(e.OldSize)) : QByteArray("-")) + '\t' +
+                 (kept ? e.OldDigest : QByteArray("-")) + '\n';
+    }
+    const int count = lines_ + static_cast<int>(entries.size());
+    lines += "end " + QByteArray::number(count) + ' ' +
+             QByteArray::number(static_cast<qulonglong>(TextHash(text_ + lines)), 16) + '\n';
+    return Append(lines, static_cast<int>(entries.size()));
+}
+
+std::string SaveJournal::MakeDurable(const std::vector<JournalEntry>& entries) {
+    if (std::string why; !SyncFile(file_, why)) return why;
+    // The journal's name, and the temporary and kept files' beside their targets.
+    QStringList names{path_};
+    for (const JournalEntry& e : entries) names.append(e.Target);
+    return SyncFolders(names);
+}
+
+std::string SaveJournal::PutInPlace(const std::vector<JournalEntry>& entries, const std::vector<std::string>& names,
+                                    size_t& placed) {
+    for (placed = 0; placed < entries.size(); ++placed) {
+        const JournalEntry& e = entries[placed];
+        if (std::string err = RenameInSave(e.Temp, e.Target, names[placed]); !err.empty()) return err;
+        FileSeams.Step(SaveStep::Renamed, names[placed]);
+    }
+    return {};
+}
+
+void SaveJournal::End(const std::vector<JournalEntry>& entries) {
+    QStringList targets;
+    for (const JournalEntry& e : entries) targets.append(e.Target);
+    SyncFolders(targets);
+    RemoveNamed(path_);
+    SyncFolderOf(path_);
+    file_.close();
+}
+
+void SaveJournal::Abandon() {
+    // The journal goes last: while it is there, the next open clears the save.
+    for (const QString& k : kept_) RemoveNamed(k);
+    RemoveNamed(path_);
+    file_.close();
+}
+
+// --- the playback ---------------------------------------------------------------
+
+namespace {
+
+// What the file at `path` is for the save of `e`, by its bytes.  Old before
+// New: where the new bytes are the old ones, the file is as before that save.
+SavedFileIs ByBytes(const QString& path, const JournalEntry& e) {
+    const FileIdentity now = IdentityOf(path);
+    if (!now.Exists) return NothingAt(path) ? SavedFileIs::Missing : SavedFileIs::Unknown;
+    if (!e.HashKnown) return SavedFileIs::Unknown;
+    const bool maybeOld = !e.Kept.isEmpty() && now.Size == e.OldSize;
+    const bool maybeNew = now.Size == e.New.Size;
+    if (!maybeOld && !maybeNew) return SavedFileIs::Unknown;
+    const QByteArray digest = DigestOf(path, e.Hash);
+    if (digest.isEmpty()) return SavedFileIs::Unknown;
+    if (maybeOld && digest == e.OldDigest) return SavedFileIs::Old;
+    if (maybeNew && digest == e.NewDigest) return SavedFileIs::New;
+    return SavedFileIs::Unknown;
+}
+
+// A journal of the first format knows the new file by its device and inode
+// only, which a copy of the folder does not keep: there the new file is
+// Unknown, and the save is left as it is.
+SavedFileIs TargetByIdentity(const JournalEntry& e) {
+    const FileIdentity now = IdentityOf(e.Target);
+    if (!now.Exists) return NothingAt(e.Target) ? SavedFileIs::Missing : SavedFileIs::Unknown;
+    if (now.Device == e.New.Device && now.Inode == e.New.Inode && now.Size == e.New.Size) return SavedFileIs::New;
+    if (e.Kept.isEmpty()) return SavedFileIs::Unknown;
+    const FileIdentity kept = IdentityOf(e.Kept);
+    if (!kept.Exists || kept.Size != now.Size) return SavedFileIs::Unknown;
+    // The old file and its hard link, or a copy of it byte for byte.
+    if (kept.Device == now.Device && kept.Inode == now.Inode) return SavedFileIs::Old;
+    const QByteArray keptDigest = DigestOf(e.Kept, SaveHash());
+    return !keptDigest.isEmpty() && keptDigest == DigestOf(e.Target, SaveHash()) ? SavedFileIs::Old
+                                                                                 : SavedFileIs::Unknown;
+}
+
+struct Look {
+    SavedFileIs Target = SavedFileIs::Missing;
+    SavedFileIs Kept = SavedFileIs::Missing;  // Old, Missing or Unknown
+};
+
+Look LookAt(const JournalEntry& e) {
+    const bool hashed = !e.NewDigest.isEmpty();
+    Look l;
+    l.Target = hashed ? ByBytes(e.Target, e) : TargetByIdentity(e);
+    if (!e.Kept.isEmpty()) {
+        const SavedFileIs kept =
+            hashed ? ByBytes(e.Kept, e)
+                   : (NothingAt(e.Kept) ? SavedFileIs::Missing
+                                        : (QFileInfo(e.Kept).isFile() ? SavedFileIs::Old : SavedFileIs::Unknown));
+        l.Kept = kept == SavedFileIs::Old || kept == SavedFileIs::Missing ? kept : SavedFileIs::Unknown;
+    }
+    return l;
+}
+
+// The file can be made what it was before that save.
+bool CanPutBack(const JournalEntry& e, const Look& l) {
+    if (e.Kept.isEmpty()) return l.Target == SavedFileIs::New || l.Target == SavedFileIs::Missing;
+    return l.Target == SavedFileIs::Old ||
+           ((l.Target == SavedFileIs::New || l.Target == SavedFileIs::Missing) && l.Kept == SavedFileIs::Old);
+}
+
+// Makes one file of an interrupted save what it was before that save, as
+// CanPutBack allows; "" or what the system said.
+std::string PutBack(const JournalEntry& e, const Look& l) {
+    if (l.Target == SavedFileIs::Old) {
+        if (!e.Kept.isEmpty()) RemoveNamed(e.Kept);  // the old file stands: its second name goes
+        return {};
+    }
+    if (!e.Kept.isEmpty()) return RenameInSave(e.Kept, e.Target, e.Target.toStdString());
+    return l.Target == SavedFileIs::New ? RemoveNamed(e.Target) : std::string();
+}
+
+// The save's new file not yet in place, where it is still there as written
+// (by its bytes; for a journal of the first format, by its name and size).
+std::string WrittenOf(const JournalEntry& e) {
+    SavedFileIs is = SavedFileIs::Unknown;
+    if (!e.NewDigest.isEmpty())
+        is = ByBytes(e.Temp, e);
+    else if (const FileIdentity t = IdentityOf(e.Temp); t.Exists && t.Size == e.New.Size)
+        is = SavedFileIs::New;
+    return is == SavedFileIs::New || is == SavedFileIs::Old ? e.Temp.toStdString() : std::string();
+}
+
+SavedFile FoundAs(const JournalEntry& e, const Look& l) {
+    SavedFile f;
+    f.Path = e.Target.toStdString();
+    f.Is = l.Target;
+    f.Kept = e.Kept.toStdString();
+    f.KeptIs = l.Kept;
+    return f;
+}
+
+}  // namespace
+
+std::vector<SavedFile> LookAtSave(const std::vector<JournalEntry>& entries) {
+    std::vector<SavedFile> files;
+    for (const JournalEntry& e : entries) {
+        files.push_back(FoundAs(e, LookAt(e)));
+        if (files.back().Is != SavedFileIs::New) files.back().Written = WrittenOf(e);
+    }
+    return files;
+}
+
+PlayedBack PlayBack(const std::vector<JournalEntry>& entries, std::vector<SavedFile>& files, QStringList& touched) {
+    std::vector<Look> looks;
+    bool all = true;
+    files.clear();
+    for (const JournalEntry& e : entries) {
+        looks.push_back(LookAt(e));
+        all = all && CanPutBack(e, looks.back());
+        files.push_back(FoundAs(e, looks.back()));
+    }
+    if (!all) {
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (files[i].Is != SavedFileIs::New) files[i].Written = WrittenOf(entries[i]);
+        return PlayedBack::None;
+    }
+    PlayedBack played = PlayedBack::All;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        touched.append(entries[i].Target);
+        if (std::string err = PutBack(entries[i], looks[i]); !err.empty()) {
+            files[i].Why = err;
+            played = PlayedBack::NotAll;
+        } else {
+            FileSeams.Step(SaveStep::PutBack, entries[i].Target.toStdString());
+        }
+    }
+    return played;
+}
+
+}  // namespace quendrix::checkedfile

@@ -1,0 +1,198 @@
+// The journal of a save of a set of files (CheckedFileSet): its format, the
+// steps of the set's commit that write it, and its playback, which undoes a
+// save interrupted between two of its renames; a rollback journal, as an
+// embedded database keeps one.
+//
+// The journal's text: a first line that names its format by number and the
+// hash of its digests ("Quendrix save journal 4 xxh3-128"); then, as the
+// save goes, a line for each file the save makes beside a target ("tmp" a
+// temporary file, "old" a kept old file); once every file is written, a
+// "file" line for each file of the set: its target, temporary and kept file
+// and what tells the new file and the old one apart also in a copy of the
+// folder (the new file's device, inode, size and digest, the old one's size
+// and digest); and last "end <n> <checksum>": the number of lines between
+// the first and the last, and an FNV-1a checksum of all before it.  Paths
+// are relative to the journal's folder and percent-encoded, so that a copy
+// of the folder finds its own files.
+//
+// What every format keeps, so that each version tells its own journals from
+// those of other versions: the first line "Quendrix save journal <N>", N
+// the format's number, compared as a number; the end line as above, and no
+// file put in place before the journal is complete and durable; from format
+// 4 on, the "tmp" and "old" lines as above.  A journal without a valid end
+// line was cut short: its save never began to put files in place, and the
+// files its "tmp" and "old" lines name are of no use.  A complete journal of
+// a later format, or one whose lines do not parse, changes nothing: its
+// files are named to the user.  Formats read: 1 (device, inode and size of
+// the new file only), 2 (sizes and SHA-256 of the new and the old file), 3
+// (as 2, with the hash named), 4 (as 3, with the files made as they are made).
+#pragma once
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "QxCheckedFileHash.h"
+#include "QxCheckedFileSystem.h"
+
+namespace quendrix {
+
+// What a file of an interrupted save is, as its bytes tell.
+enum class SavedFileIs {
+    Missing,  // nothing of that name
+    New,      // the file the interrupted save wrote
+    Old,      // the file from before that save
+    Unknown,  // not known to be either: another file (changed since, cut short, not a regular file), one
+              // that cannot be read, one of a journal that cannot be read, or, for a journal of the first
+              // format, the new file in a copy of the folder
+};
+
+// A file of an interrupted save as it was found, before anything was put back.
+struct SavedFile {
+    std::string Path;      // the file the save replaced or made
+    bool IsOwner = false;  // the save's project file
+    SavedFileIs Is = SavedFileIs::Missing;
+    std::string Kept;                           // where the file from before that save was kept; "" when there was none
+    SavedFileIs KeptIs = SavedFileIs::Missing;  // Old, Missing or Unknown
+    std::string Written;                        // the save's new file where it is still beside the target, not in place
+    std::string Why;                            // why this one could not be put back
+};
+
+namespace checkedfile {
+
+// The format this version writes; a journal of a higher number is a later version's.
+inline constexpr int kJournalFormat = 4;
+
+// One file of a set as its journal records it (absolute paths).
+struct JournalEntry {
+    QString Target;
+    QString Temp;
+    QString Kept;          // "" when nothing stood at the target
+    FileIdentity New;      // device, inode and size of the new file
+    QByteArray NewDigest;  // of its bytes (hex); empty in a journal of the first format
+    int64_t OldSize = -1;  // of the kept old file
+    QByteArray OldDigest;
+    HashKind Hash = HashKind::Sha256;  // of the digests
+    bool HashKnown = true;             // this build can compute it
+};
+
+// A journal as it was read.
+struct JournalRead {
+    enum class State {
+        CutShort,  // no valid end line: its save never began to put files in place
+        Complete,  // read whole: Entries
+        Later,     // complete, of a format of a later version (Format)
+        Damaged,   // complete, but its first line or another one does not parse
+        Unread,    // could not be read at all (Why)
+    };
+    State Is = State::CutShort;
+    int Format = 0;  // the number its first line gives; 0 where it gives none
+    std::vector<JournalEntry> Entries;
+    // The temporary and kept files that a cut-short journal names as made.
+    QStringList Made;
+    // Of a complete journal that is not read whole: the target, temporary
+    // and kept file of each line that names them, as far as they can be read.
+    std::vector<JournalEntry> Named;
+    std::string Why;
+};
+
+// What a journal's text says; `journal` is where it lies, `tag` its save's.
+JournalRead ReadJournal(const QByteArray& text, const QString& journal, const QString& tag);
+// The journal open in `file`, of the save of `tag`.
+JournalRead ReadJournalIn(QFile& file, const QString& tag);
+// The journal at `path`, opened for reading only.
+JournalRead ReadJournalAt(const QString& path, const QString& tag);
+
+// A journal as it was found.
+enum class JournalTaken {
+    Taken,       // opened and locked: no save is under way with it
+    Busy,        // a save under way holds it (in another copy of the program)
+    Gone,        // not there (any more)
+    Unwritable,  // there, but it cannot be opened for writing (a read-only medium, no permission)
+};
+// Opens and locks the journal at `path`, waiting until `deadline` while a
+// save under way holds it (SaveStep::Waiting is told when the wait begins);
+// `why` says what the system said of a journal that cannot be written.
+JournalTaken TakeJournal(const QString& path, QFile& file, const QDeadlineTimer& deadline, std::string& why);
+
+// Puts `from` in place of `to` for the file of a save named `path` (where a
+// test's FileSeams.FailRename can make it fail); "" or what went wrong.
+std::string RenameInSave(const QString& from, const QString& to, const std::string& path);
+
+// --- the commit's steps ---------------------------------------------------------
+
+// The journal of one save of a set, from its start to its end, and the
+// steps of the set's commit that write it.  Each step returns "" or what
+// went wrong; until End, the journal stays while the save runs, locked.
+class SaveJournal {
+public:
+    SaveJournal() = default;
+    SaveJournal(const SaveJournal&) = delete;
+    SaveJournal& operator=(const SaveJournal&) = delete;
+
+    // Makes the journal of a save beside `owner` (the project file), locked,
+    // with its first line.
+    std::string Begin(const QString& owner);
+    const QString& Path() const { return path_; }
+    const QString& Tag() const { return tag_; }
+    const QString& Id() const { return id_; }
+    // A file the save has made beside a target (`kind` "tmp", "old"): it
+    // goes on record, so that a save cut short leaves nothing that its
+    // journal does not name.
+    std::string Made(const QString& path, const char* kind);
+
+    // 1. Keep the old files: each target that stands gets a second name (a
+    // hard link, or a copy where the file system has none) until the new
+    // file is in place, with its size and digest.  `failed` is the entry
+    // whose old file could not be kept, or entries.size() where the journal
+    // could not be written.
+    std::string KeepOldFiles(std::vector<JournalEntry>& entries, size_t& failed);
+    // 2. Write the journal: a "file" line for each entry, and the end line.
+    std::string Write(const std::vector<JournalEntry>& entries);
+    // 3. Make it durable (once the new files' data is): the journal's data,
+    // then the folders that hold it and the new and the kept files' names.
+    std::string MakeDurable(const std::vector<JournalEntry>& entries);
+    // 4. Put in place: each new file onto its target, in order, until one
+    // fails; `placed` is how many are in place.  `names` are the files'
+    // names as the writers were given them.
+    std::string PutInPlace(const std::vector<JournalEntry>& entries, const std::vector<std::string>& names,
+                           size_t& placed);
+    // 5. End the journal: the folders that received a rename synced, then the
+    // journal removed (the commit), then its folder synced.
+    void End(const std::vector<JournalEntry>& entries);
+
+    // A save given up: the kept files go, then the journal.
+    void Abandon();
+
+private:
+    std::string Append(const QByteArray& lines, int count);
+
+    QString path_, tag_, id_;
+    QFile file_;       // open and locked until the end
+    QByteArray text_;  // what was written, for the checksum
+    int lines_ = 0;    // lines after the first
+    QStringList kept_;
+};
+
+// --- the playback ---------------------------------------------------------------
+
+// What playing a journal back did.
+enum class PlayedBack {
+    All,     // every file is as it was before that save
+    NotAll,  // the files with a Why could not be put back, the others were
+    None,    // not every file could be told apart or brought back: none was changed or removed
+};
+// Each file of the save of `entries` as it is found now, by its bytes (the
+// first format: by device and inode), with the save's new file where it
+// lies beside a file that is not it.
+std::vector<SavedFile> LookAtSave(const std::vector<JournalEntry>& entries);
+// Undoes the save of a complete journal when every one of its files can be
+// made what it was before that save; else changes nothing.  `files` gets
+// what was found; `touched` the files whose folders need a sync.
+PlayedBack PlayBack(const std::vector<JournalEntry>& entries, std::vector<SavedFile>& files, QStringList& touched);
+
+}  // namespace checkedfile
+}  // namespace quendrix

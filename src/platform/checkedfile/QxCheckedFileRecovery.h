@@ -1,0 +1,104 @@
+// Putting right a save of a set of files that was interrupted (the program
+// killed, the machine stopped) between two of its renames, from its journal
+// (QxCheckedFileJournal.h): each target that holds the new bytes gets its
+// kept old file back (once that is found to hold the old bytes), a target
+// that was new is removed.  Where a file is neither (changed since, or cut
+// short by a copy) or its old bytes are lost, or where the journal cannot be
+// read or written, nothing of that save is changed and the caller names the
+// files.  Every step looks at what is on disk, so it can be killed and run
+// again; the journal goes only when the caller has told the user
+// (ClearInterruptedSaves), so that a kill in between tells the user at the
+// next open.  And clearing what interrupted saves left: at an open and after
+// a save, only files that a journal names, or that are named after the
+// project's own files, are removed.
+#pragma once
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "QxCheckedFileJournal.h"
+#include "QxCheckedFileNames.h"
+
+namespace quendrix {
+
+// A save of `Owner`'s set that was interrupted and what putting it right did.
+struct InterruptedSave {
+    enum class Outcome {
+        PutBack,        // every file is as it was before that save
+        NotAllPutBack,  // the files with a Why could not be put back, the others were; tried again at the next open
+        Untouched,      // not every file could be told apart or brought back, or the journal could not be
+                        // read or written (JournalIs): none was changed or removed
+        Busy,           // another copy of the program is saving or putting it right still: nothing was looked at
+    };
+    // What the journal was, where it kept the save from being put back.
+    enum class Record {
+        Read,        // read whole
+        Later,       // complete, of a later version's format (JournalFormat)
+        Damaged,     // complete, but its lines do not parse
+        Unwritable,  // read, but it cannot be opened for writing (JournalWhy)
+        Unreadable,  // it cannot be read at all (JournalWhy)
+    };
+    std::string Owner;
+    Outcome Result = Outcome::PutBack;
+    Record JournalIs = Record::Read;
+    int JournalFormat = 0;
+    std::string JournalWhy;
+    // The journal was complete: the save may have begun to put files in place
+    // (else every file is as before it, and Files is empty).
+    bool Complete = true;
+    // The save's project file is not there (renamed or deleted since).
+    bool OwnerGone = false;
+    // Each file of the save as it was found, before anything was put back
+    // (where the journal could not be read: each file that its lines or the
+    // names of the files beside it name, Unknown).
+    using File = SavedFile;
+    std::vector<File> Files;
+    // A save of another project whose project file, as the save wrote it, is
+    // the file being opened (renamed or copied there since).
+    bool OpenedIsItsNewFile = false;
+    std::string Journal;  // its record; stays until ClearInterruptedSaves
+};
+
+// Puts right what interrupted saves left beside `owner` (the project file):
+// every save of a set in its folder that had begun to put files in place is
+// undone, whatever project it belonged to (projects in one folder may share
+// chart files), where its files can be told apart; a save of `owner` that
+// never began to put files in place, or one of a project whose file is gone,
+// has the files its journal names removed.  Saves under way in another copy
+// of the program are waited for, all of them together for no longer than
+// CheckedFileSeams::JournalWait; `owner`'s own that is still under way then
+// is returned as Busy (once), another project's is left alone.  Safe to run
+// at any time and again after a kill.  Returns the saves that were
+// interrupted: those of `owner`, those of other projects that had begun to
+// put files in place, and those of projects whose file is gone.  Their
+// journals stay until ClearInterruptedSaves, so that a kill before the user
+// was told finds them again.
+std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner);
+
+// Once the user was told: the journals of the saves that were put back go.
+// The others stay, and the next open looks at their files again.
+void ClearInterruptedSaves(const std::vector<InterruptedSave>& saves);
+
+// Removes what interrupted saves of `owner`'s sets left and no journal
+// claims any more: "<file>.qx<T>-<R>.tmp" and ".old" of `owner` and of each
+// of `files` (its chart files), beside the file a name leads to, T being
+// `owner`'s tag.  Nothing else is touched, whatever it is named.
+void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files);
+
+namespace checkedfile {
+
+// Once a save of `owner` is committed, the earlier interrupted saves of
+// `owner` are moot: its project file is a newer one now, so none of them
+// can be put back to a set of one save.  Their journals go with the files
+// they name as made (the files they put in place stay); so do those of
+// saves cut short of projects whose file is gone.  `names` is what
+// SaveFilesIn gave for `owner`'s folder.
+void ClearEndedSaves(const QString& owner, const std::vector<SaveFileName>& names);
+
+// RemoveSaveLeftovers, with what SaveFilesIn gave for the folder `listed`
+// taken as that folder's names (a save lists its folder once).
+void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files, const QString& listed,
+                         const std::vector<SaveFileName>& names);
+
+}  // namespace checkedfile
+}  // namespace quendrix

@@ -1,0 +1,56 @@
+// The steps of a save of a set of files and of putting an interrupted save
+// right, as a test sees them, and the seams through which a test makes a
+// step fail (as a full disk or a failing device would), watches the system
+// calls that make a save durable, or ends the process at a step (as a kill
+// would).
+#pragma once
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace quendrix {
+
+// The steps of a set's commit and of putting an interrupted save right.
+enum class SaveStep {
+    Written,    // every byte of every file of the set handed to the system (path: the owner)
+    Kept,       // the old files kept under a second name; the journal not complete yet (the owner)
+    Journaled,  // the files and the complete journal durable, nothing renamed yet (the owner)
+    Renamed,    // one new file put in place (that file)
+    Committed,  // the journal deleted: the new files stand (the owner)
+    Waiting,    // an open begins to wait for a journal that another copy of the program holds (the journal)
+    PutBack,    // while an interrupted save is undone: one file as it was (that file)
+    Cleared,    // an undone save's journal deleted once the user was told (the journal)
+};
+
+// The system calls whose order makes a save durable, each told once it was done.
+enum class FileCall {
+    SyncData,    // a file's data on the device (path: the file)
+    SyncFolder,  // a folder's names on the device (path: the folder)
+    Link,        // a second name for a file (path: the new name)
+    Rename,      // a file put in place of another (path: where it went)
+    Remove,      // a name removed (path: that name)
+};
+
+// Seams for tests.  When set, FailBeforeCommit is asked after every byte of
+// a file was handed to the system and before the file is put in place, and
+// FailRename just before a new file is put in place, or an old one put back
+// by an undo; a non-zero error number (ENOSPC, EIO ...) makes that step
+// fail.  Both get the file's name as the writer was given it (an undo: the
+// file it puts back).  AtStep is told each step when it is done (a test ends
+// the process there to stand for a kill); OnCall each system call of
+// FileCall.  JournalWait is how long an open waits, for all the journals of
+// its folder together, for saves under way in another copy of the program
+// (tests shorten it).
+struct CheckedFileSeams {
+    std::function<int(const std::string& path)> FailBeforeCommit;
+    std::function<int(const std::string& path)> FailRename;
+    std::function<void(SaveStep step, const std::string& path)> AtStep;
+    std::function<void(FileCall call, const std::string& path)> OnCall;
+    std::chrono::milliseconds JournalWait{5000};
+    void Step(SaveStep step, const std::string& path) const {
+        if (AtStep) AtStep(step, path);
+    }
+};
+inline CheckedFileSeams FileSeams;
+
+}  // namespace quendrix

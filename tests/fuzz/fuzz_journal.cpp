@@ -1,0 +1,82 @@
+// Fuzz target for the reader of a save's journal (clang's libFuzzer; built
+// and run by scripts/fuzz).  For any text, read as the journal
+// "p.qdp.qx<tag>-<id>.jnl" of the project p.qdp:
+// - a journal read whole is of a format this version reads, and each of its
+//   files' temporary and kept files is named after its target, beside it
+//   (only such files are ever renamed or removed);
+// - one of a later format, or damaged, gives no files to put back; one cut
+//   short names as made only files named after a target, beside it;
+// - the same text with a valid end line is never taken for one cut short.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "QxCheckedFileJournal.h"
+#include "QxCheckedFileNames.h"
+
+namespace {
+
+using namespace quendrix;
+using namespace quendrix::checkedfile;
+
+[[noreturn]] void Stop(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+QByteArray Ended(const QByteArray& body) {
+    uint64_t h = 14695981039346656037ull;  // FNV-1a, as the journal's checksum
+    for (const char c : body) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+    return body + "end " + QByteArray::number(body.count('\n') - 1) + ' ' + QByteArray::number(qulonglong{h}, 16) +
+           '\n';
+}
+
+void Check(const QByteArray& text, const QString& journal, const QString& tag) {
+    using State = JournalRead::State;
+    const JournalRead r = ReadJournal(text, journal, tag);
+    switch (r.Is) {
+    case State::Complete:
+        if (r.Format < 1 || r.Format > kJournalFormat) Stop("a journal of no format this version reads was read whole");
+        for (const JournalEntry& e : r.Entries)
+            if (!NamedAfter(e.Temp, e.Target, tag, "tmp") ||
+                (!e.Kept.isEmpty() && !NamedAfter(e.Kept, e.Target, tag, "old")))
+                Stop("a file of a journal read whole is not named after its target");
+        break;
+    case State::Later:
+        if (r.Format <= kJournalFormat) Stop("a journal of a format this version reads was taken for a later one");
+        [[fallthrough]];
+    case State::Damaged:
+    case State::Unread:
+        if (!r.Entries.empty()) Stop("a journal not read whole gave files to put back");
+        break;
+    case State::CutShort:
+        if (!r.Entries.empty() || !r.Named.empty()) Stop("a journal cut short gave files");
+        for (const QString& made : r.Made)
+            if (TargetNamedBy(made, tag, "tmp").isEmpty() && TargetNamedBy(made, tag, "old").isEmpty())
+                Stop("a journal cut short names a file made that is not named after a target");
+        break;
+    }
+    for (const JournalEntry& e : r.Named)
+        if ((!e.Temp.isEmpty() && !NamedAfter(e.Temp, e.Target, tag, "tmp")) ||
+            (!e.Kept.isEmpty() && !NamedAfter(e.Kept, e.Target, tag, "old")))
+            Stop("a journal not read whole names a file that is not named after its target");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString tag = OwnerTag(QStringLiteral("p.qdp"));
+    const QString journal = QStringLiteral("/fuzz/p.qdp") + SaveSuffix(tag, QStringLiteral("0000abcd")) + ".jnl";
+    const QByteArray text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    Check(text, journal, tag);
+    // Its whole lines, closed by a valid end line: complete, whatever they say.
+    const QByteArray whole = text.left(text.lastIndexOf('\n') + 1);
+    if (!whole.isEmpty()) {
+        const QByteArray ended = Ended(whole);
+        if (ReadJournal(ended, journal, tag).Is == JournalRead::State::CutShort)
+            Stop("a journal with a valid end line was taken for one cut short");
+        Check(ended, journal, tag);
+    }
+    return 0;
+}

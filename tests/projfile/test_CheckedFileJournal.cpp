@@ -1,0 +1,297 @@
+// The save's journal: what each of its formats is read as (a journal cut
+// short, complete, of a later version, damaged), the commit's steps one by
+// one, and the order of the system calls that make a save durable.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "FileTestSupport.h"
+#include "QxCheckedFile.h"
+#include "QxCheckedFileJournal.h"
+#include "QxCheckedFileNames.h"
+#include "QxCheckedFileRecovery.h"
+
+namespace quendrix::test {
+namespace {
+
+using namespace checkedfile;
+using State = JournalRead::State;
+
+// The text closed by a valid end line.
+QByteArray EndedJournal(const QByteArray& body) {
+    uint64_t h = 14695981039346656037ull;
+    for (const char c : body) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+    return body + "end " + QByteArray::number(body.count('\n') - 1) + ' ' + QByteArray::number(qulonglong{h}, 16) +
+           '\n';
+}
+
+TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber) {
+    const QTemporaryDir dir;
+    const QString tag = OwnerTag("p.qdp"), save = SaveSuffix(tag, "0000abcd");
+    const QString journal = dir.filePath("p.qdp" + save + ".jnl");
+    const QByteArray temp = ("p.qdp" + save + ".tmp").toUtf8(), kept = ("p.qdp" + save + ".old").toUtf8();
+    const QByteArray digest(64, 'a');
+    // The one file's fields in formats 2 to 4: target, temporary and kept file, the new file's device, inode,
+    // size and digest, the old one's size and digest.
+    const QByteArray fields = "p.qdp\t" + temp + '\t' + kept + "\t1\t2\t3\t" + digest + "\t4\t" + digest;
+    const QByteArray made = "tmp\t" + temp + "\nold\t" + kept + '\n';
+    const QByteArray v4 = "Quendrix save journal 4 sha256\n";
+    struct Case {
+        const char* what;
+        QByteArray text;
+        State is;
+        int format;
+        size_t entries, made, named;
+    };
+    const Case cases[] = {
+        {"format 4", EndedJournal(v4 + made + "file\t" + fields + '\n'), State::Complete, 4, 1, 0, 0},
+        {"format 3", EndedJournal("Quendrix save journal 3 sha256\n" + fields + '\n'), State::Complete, 3, 1, 0, 0},
+        {"format 2", EndedJournal("Quendrix save journal 2\n" + fields + '\n'), State::Complete, 2, 1, 0, 0},
+        {"format 1", EndedJournal("Quendrix save journal 1\np.qdp\t" + temp + '\t' + kept + "\t1\t2\t3\n"),
+         State::Complete, 1, 1, 0, 0},
+        {"format 4 cut short", v4 + made, State::CutShort, 4, 0, 2, 0},
+        {"format 4 cut short in a line", v4 + made + "file\tp.q", State::CutShort, 4, 0, 2, 0},
+        {"format 4 cut short, a made file not named after one", v4 + "tmp\tnotes.txt\n" + made, State::CutShort, 4, 0,
+         2, 0},
+        {"empty", "", State::CutShort, 0, 0, 0, 0},
+        {"its checksum wrong", EndedJournal(v4 + made + "file\t" + fields + '\n').replace("file", "fike"),
+         State::CutShort, 4, 0, 2, 0},
+        {"format 5", EndedJournal("Quendrix save journal 5 sha256\n" + made + "file\t" + fields + '\n'), State::Later,
+         5, 0, 0, 1},
+        {"format 10 (10 > 4 as a number)",
+         EndedJournal("Quendrix save journal 10 blake9\nchunk\t7\n" + made + "file\t" + fields + "\tmore\n"),
+         State::Later, 10, 0, 0, 1},
+        {"format 4, a digest that does not parse",
+         EndedJournal(v4 + made + "file\t" + QByteArray(fields).replace(digest, "zz") + '\n'), State::Damaged, 4, 0, 0,
+         1},
+        {"format 4, a line of no kind it knows", EndedJournal(v4 + "chunk\t7\nfile\t" + fields + '\n'), State::Damaged,
+         4, 0, 0, 1},
+        {"format 3, its temporary file not named after its target",
+         EndedJournal("Quendrix save journal 3 sha256\n" + QByteArray(fields).replace(temp, "x.tmp") + '\n'),
+         State::Damaged, 3, 0, 0, 1},
+        {"no format", EndedJournal("Quendrix save journal four\n" + fields + '\n'), State::Damaged, 0, 0, 0, 1},
+        {"not a journal", EndedJournal("some text\n"), State::Damaged, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const JournalRead r = ReadJournal(c.text, journal, tag);
+        EXPECT_EQ(r.Is, c.is) << c.what;
+        EXPECT_EQ(r.Format, c.format) << c.what;
+        EXPECT_EQ(r.Entries.size(), c.entries) << c.what;
+        EXPECT_EQ(static_cast<size_t>(r.Made.size()), c.made) << c.what;
+        EXPECT_EQ(r.Named.size(), c.named) << c.what;
+        for (const JournalEntry& e : r.Entries) {
+            EXPECT_EQ(e.Target, QDir::cleanPath(dir.filePath("p.qdp"))) << c.what;
+            EXPECT_EQ(e.Temp, QDir::cleanPath(dir.filePath(temp))) << c.what;
+            EXPECT_EQ(e.Kept, QDir::cleanPath(dir.filePath(kept))) << c.what;
+        }
+        // A journal not read whole still names its files, where its lines do.
+        for (const JournalEntry& e : r.Named) {
+            EXPECT_EQ(e.Target, QDir::cleanPath(dir.filePath("p.qdp"))) << c.what;
+            EXPECT_EQ(e.Kept, QDir::cleanPath(dir.filePath(kept))) << c.what;
+        }
+    }
+}
+
+class CommitSteps : public ProjectFileTest {
+protected:
+    void TearDown() override {
+        FileSeams = {};
+        ProjectFileTest::TearDown();
+    }
+    QString In(const QString& name) const { return Dir.filePath(name); }
+};
+
+// Each step of the commit alone, and what it leaves on disk and in the journal.
+TEST_F(CommitSteps, EachStepLeavesWhatItNames) {
+    WriteAll(In("a.qdp"), "old a");
+    SaveJournal j;
+    ASSERT_EQ(j.Begin(In("a.qdp")), "");
+    const auto read = [&] { return ReadJournalAt(j.Path(), j.Tag()); };
+    EXPECT_EQ(read().Is, State::CutShort);
+    EXPECT_EQ(read().Format, kJournalFormat);
+
+    std::vector<JournalEntry> entries;
+    std::vector<std::string> names;
+    for (const char* name : {"a.qdp", "b.oc2"}) {
+        JournalEntry e;
+        e.Target = In(name);
+        e.Temp = e.Target + SaveSuffix(j.Tag(), j.Id()) + ".tmp";
+        WriteAll(e.Temp, std::string("new ") + name);
+        ASSERT_EQ(j.Made(e.Temp, "tmp"), "");
+        e.New = IdentityOf(e.Temp);
+        e.NewDigest = DigestOfFile(e.Temp, SaveHash());
+        e.Hash = SaveHash();
+        entries.push_back(e);
+        names.push_back(name);
+    }
+    EXPECT_EQ(read().Made, QStringList({entries[0].Temp, entries[1].Temp}));
+
+    // 1. The old file kept under a second name, with what tells it apart.
+    size_t failed = 99;
+    ASSERT_EQ(j.KeepOldFiles(entries, failed), "");
+    EXPECT_EQ(failed, entries.size());
+    ASSERT_FALSE(entries[0].Kept.isEmpty());
+    EXPECT_TRUE(entries[1].Kept.isEmpty());  // nothing stood there
+    EXPECT_EQ(IdentityOf(entries[0].Kept).Inode, IdentityOf(entries[0].Target).Inode);
+    EXPECT_EQ(entries[0].OldSize, 5);
+    EXPECT_EQ(entries[0].OldDigest, DigestOfFile(In("a.qdp"), SaveHash()));
+    EXPECT_EQ(read().Made.size(), 3);
+    EXPECT_EQ(read().Is, State::CutShort);
+
+    // 2. The journal complete: it reads as it was written.
+    ASSERT_EQ(j.Write(entries), "");
+    const JournalRead written = read();
+    ASSERT_EQ(written.Is, State::Complete);
+    ASSERT_EQ(written.Entries.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(written.Entries[i].Target, entries[i].Target);
+        EXPECT_EQ(written.Entries[i].Temp, entries[i].Temp);
+        EXPECT_EQ(written.Entries[i].Kept, entries[i].Kept);
+        EXPECT_EQ(written.Entries[i].NewDigest, entries[i].NewDigest);
+        EXPECT_EQ(written.Entries[i].OldDigest, entries[i].OldDigest);
+    }
+
+    // 3. Durable: nothing on disk moves.
+    const auto before = FolderContents(Dir.path());
+    ASSERT_EQ(j.MakeDurable(entries), "");
+    EXPECT_EQ(FolderContents(Dir.path()), before);
+
+    // 4. In place, stopping at the first that fails.
+    FileSeams.FailRename = [](const std::string& path) { return path == "b.oc2" ? EIO : 0; };
+    size_t placed = 99;
+    EXPECT_EQ(j.PutInPlace(entries, names, placed), "Input/output error");
+    EXPECT_EQ(placed, 1u);
+    EXPECT_EQ(ReadAll(In("a.qdp")), "new a.qdp");
+    FileSeams = {};
+    std::vector<JournalEntry> rest(entries.begin() + 1, entries.end());
+    ASSERT_EQ(j.PutInPlace(rest, {"b.oc2"}, placed), "");
+    EXPECT_EQ(ReadAll(In("b.oc2")), "new b.oc2");
+
+    // 5. The end: the journal goes, the kept file is left to the set.
+    j.End(entries);
+    EXPECT_FALSE(QFileInfo::exists(j.Path()));
+    EXPECT_EQ(ReadAll(entries[0].Kept), "old a");
+    QFile::remove(entries[0].Kept);
+}
+
+// A file's name as the trace below shows it: "D/..." in the project's
+// folder, "E/..." in the other, a save's suffix as "~".
+std::string Shown(const QString& dirD, const QString& dirE, const std::string& path) {
+    QString p = QString::fromStdString(path);
+    p.replace(QRegularExpression("\\.qx[0-9a-f]{8}-[0-9a-f]{8}"), "~");
+    if (p == dirD || p.startsWith(dirD + '/')) p = "D" + p.mid(dirD.size());
+    if (p == dirE || p.startsWith(dirE + '/')) p = "E" + p.mid(dirE.size());
+    return p.toStdString();
+}
+
+// The order that makes a save durable where the system may write its steps
+// to the device in any order until a sync: the new files' data and the
+// journal's, then the folders that hold their names (the journal's first),
+// all before the first rename; after the last rename the folders that
+// received one, then the journal removed, then its folder.  One file of the
+// set is a link into another folder, where its new file is made.
+TEST_F(CommitSteps, TheSyncsComeInTheOrderThatMakesTheSaveDurable) {
+    const QTemporaryDir other;
+    const QString dirD = QFileInfo(Dir.path()).canonicalFilePath(), dirE = QFileInfo(other.path()).canonicalFilePath();
+    WriteAll(In("p.qdp"), "old p");
+    WriteAll(dirE + "/real.oc2", "old real");
+    ASSERT_TRUE(QFile::link(dirE + "/real.oc2", In("link.oc2")));
+    std::vector<std::string> calls;
+    const char* const callNames[] = {"sync data", "sync folder", "link", "rename", "remove"};
+    FileSeams.OnCall = [&](FileCall call, const std::string& path) {
+        calls.push_back(std::string(callNames[static_cast<int>(call)]) + " " + Shown(dirD, dirE, path));
+    };
+    FileSeams.AtStep = [&](SaveStep step, const std::string&) {
+        if (step == SaveStep::Committed) calls.push_back("committed");
+    };
+    CheckedFileSet set(In("p.qdp").toStdString());
+    for (const char* name : {"pch0.oc2", "link.oc2", "p.qdp"}) set.Add(In(name).toStdString()).Write("new", 3);
+    ASSERT_TRUE(set.Commit());
+    FileSeams = {};
+    const std::vector<std::string> expected = {
+        // 1. the old files kept
+        "link E/real.oc2~.old",
+        "link D/p.qdp~.old",
+        // 3. durable: the new files' data, the journal's, then the folders of the journal, the new and the kept files
+        "sync data D/pch0.oc2~.tmp",
+        "sync data E/real.oc2~.tmp",
+        "sync data D/p.qdp~.tmp",
+        "sync data D/p.qdp~.jnl",
+        "sync folder D",
+        "sync folder E",
+        // 4. in place
+        "rename D/pch0.oc2",
+        "rename E/real.oc2",
+        "rename D/p.qdp",
+        // 5. the end: the folders that received a rename, the journal removed, its folder
+        "sync folder D",
+        "sync folder E",
+        "remove D/p.qdp~.jnl",
+        "sync folder D",
+        "committed",
+        // and then the kept files
+        "remove E/real.oc2~.old",
+        "remove D/p.qdp~.old",
+    };
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(ReadAll(dirE + "/real.oc2"), "new");
+}
+
+// A save whose project file is a link into another folder is put back there;
+// a journal that names a file neither in its folder nor led to by a link
+// in it is none of this program's saves, and that file is never touched
+// (here one whose bytes it gives as a new file's, which an undo removes).
+TEST_F(CommitSteps, AnUndoTouchesOnlyFilesThatASaveInTheFolderCanHaveMade) {
+    const QTemporaryDir other;
+    const QString elsewhere = QFileInfo(other.path()).canonicalFilePath();
+    WriteAll(elsewhere + "/real.qdp", "old real");
+    WriteAll(In("pch0.oc2"), "old chart");
+    ASSERT_TRUE(QFile::link(elsewhere + "/real.qdp", In("p.qdp")));
+    const pid_t pid = ::fork();
+    if (pid == 0) {  // killed after its second rename, the project file's
+        int renamed = 0;
+        FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+            if (s == SaveStep::Renamed && ++renamed == 2) ::_exit(0);
+        };
+        CheckedFileSet set(In("p.qdp").toStdString());
+        for (const char* name : {"pch0.oc2", "p.qdp"}) set.Add(In(name).toStdString()).Write("new", 3);
+        set.Commit();
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(ReadAll(elsewhere + "/real.qdp"), "new");
+    std::vector<InterruptedSave> saves = RecoverInterruptedSaves(In("p.qdp").toStdString());
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].Result, InterruptedSave::Outcome::PutBack);
+    EXPECT_EQ(ReadAll(elsewhere + "/real.qdp"), "old real");
+    EXPECT_EQ(ReadAll(In("pch0.oc2")), "old chart");
+    ClearInterruptedSaves(saves);
+
+    // A journal that names a file elsewhere as a file its save made.
+    WriteAll(elsewhere + "/victim.txt", "victim");
+    const QString tag = OwnerTag("p.qdp"), save = SaveSuffix(tag, "0000abcd");
+    const QByteArray target = QDir(Dir.path()).relativeFilePath(elsewhere + "/victim.txt").toUtf8();
+    WriteAll(In("p.qdp" + save + ".jnl"),
+             EndedJournal("Quendrix save journal 4 sha256\nfile\t" + target + '\t' + target + save.toUtf8() +
+                          ".tmp\t-\t1\t2\t6\t" + DigestOfFile(elsewhere + "/victim.txt", HashKind::Sha256) + "\t-\t-\n")
+                 .toStdString());
+    saves = RecoverInterruptedSaves(In("p.qdp").toStdString());
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].Result, InterruptedSave::Outcome::Untouched);
+    EXPECT_EQ(saves[0].JournalIs, InterruptedSave::Record::Damaged);
+    EXPECT_EQ(ReadAll(elsewhere + "/victim.txt"), "victim");
+    QFile::remove(In("p.qdp" + save + ".jnl"));
+}
+
+}  // namespace
+}  // namespace quendrix::test
