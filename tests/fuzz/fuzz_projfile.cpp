@@ -245,7 +245,7 @@ std::string OpenAndSave(const QNPStagingRec& decoded) {
 // Calculate New Trial on the opened project, where its menu offers it.
 void CalculateAndSave(const QNPStagingRec& decoded, AbortOnReport& host, uint8_t lastByte) {
     const DynList<int32_t>& menu = Eng.MCStatus.MenuStateWanted;
-    if (QNPCalculateNewTrialSlot >= menu.Count() || menu[QNPCalculateNewTrialSlot] != 1) return;
+    if (SlotCalculateNewTrial >= menu.Count() || menu[SlotCalculateNewTrial] != 1) return;
     host.HugeNumbers = HoldsNumber(decoded, Huge);
     host.Overflowed = false;
     host.ReEvaluateAnswer = (lastByte & 1) ? MessageAnswerYes : 7;

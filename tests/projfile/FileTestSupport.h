@@ -13,6 +13,7 @@
 
 #include "EngineHost.h"
 #include "EngineState.h"
+#include "modMenuStates.h"
 #include "modProjectFile.h"
 
 namespace quendrix::test {
@@ -35,6 +36,12 @@ public:
     }
     void UnanticipatedErrorMessage(const std::string& p, int32_t n, const std::string&) override {
         Errors.push_back(p + "|" + std::to_string(n));
+    }
+    // The wanted menu states an event writes, as the shell's state setters
+    // write them (a printer installed); no menu item to switch.
+    void SetMCStatus(int32_t code, int32_t value) override {
+        if (const int32_t column = WantedColumnOfEvent(code, value); column >= 0)
+            WriteWantedColumn(column, [] { return true; });
     }
     std::string TodayShortDate() override { return "2026-12-14"; }
     // Messages and error reports together.
@@ -85,6 +92,8 @@ void MakeDefinedTwoVariableProject();
 // A project in the middle of an optimization: a removed slot, a mixture,
 // comments, charts, a pending reevaluation, non-ASCII texts.
 void MakeRichProject();
+// The menu states that the phase of `e`'s run decides, as its events leave them.
+void PutMenuStatesOfPhase(EngineState& e);
 
 // The bytes that saving the engine's project writes (its chart files aside).
 std::string SavedBytes();
