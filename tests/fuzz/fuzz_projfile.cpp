@@ -65,6 +65,11 @@ public:
                      description.c_str());
         std::abort();
     }
+    // The wanted menu states each event writes, as the shell's state setters write them.
+    void SetMCStatus(int32_t code, int32_t value) override {
+        if (const int32_t column = WantedColumnOfEvent(code, value); column >= 0)
+            WriteWantedColumn(column, [] { return true; });
+    }
     int32_t QuendrixMessage(int32_t code, const std::string& extra) override {
         if (Stepping) return code == 6 ? ReEvaluateAnswer : 1;
         std::fprintf(stderr, "message %d: %s\n", static_cast<int>(code), extra.c_str());

@@ -198,12 +198,6 @@ void MakeRichProject() {
     e.MCStatus.ToolbarStateApplied[18] = 5;
 }
 
-void PutMenuStatesOfPhase(EngineState& e) {
-    const RunPhase phase = PhaseOfRun(e.ProjStatus, e.CurrTrialInfo);
-    for (int32_t slot = 0; slot < NoOfMenuSlots; ++slot)
-        if (const int32_t state = PhaseMenuState(phase, slot); state >= 0) e.MCStatus.MenuStateWanted[slot] = state;
-}
-
 std::string SavedBytes() {
     GetSaveListLen();
     PFile.Staging.Header = {Eng.NoOfCVar, Eng.NoOfRVar, Eng.SimplexDim};

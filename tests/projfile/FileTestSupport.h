@@ -13,6 +13,7 @@
 
 #include "EngineHost.h"
 #include "EngineState.h"
+#include "PhaseMenuStates.h"
 #include "modMenuStates.h"
 #include "modProjectFile.h"
 
@@ -92,8 +93,6 @@ void MakeDefinedTwoVariableProject();
 // A project in the middle of an optimization: a removed slot, a mixture,
 // comments, charts, a pending reevaluation, non-ASCII texts.
 void MakeRichProject();
-// The menu states that the phase of `e`'s run decides, as its events leave them.
-void PutMenuStatesOfPhase(EngineState& e);
 
 // The bytes that saving the engine's project writes (its chart files aside).
 std::string SavedBytes();

@@ -535,6 +535,13 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
              s.ReEvTrial.CVarVal[2] = s.MainDbaseList[6].CVarVal[2] = 69.0;
          },
          ""},
+        {"a reevaluation of a vertex labelled with 31 characters, its own label cut at 32",
+         [](S& s) {
+             const std::string label(31, '7');
+             s.CurrSimList[1].TrialNo = s.MainDbaseList[3].TrialNo = label;
+             s.ReEvTrial.TrialNo = s.MainDbaseList[6].TrialNo = s.CurrTrialInfo.LastTrialNo = label + "RE1";
+         },
+         ""},
         {"a second reevaluation, labelled in lower case",
          [](S& s) { s.ReEvTrial.TrialNo = s.MainDbaseList[6].TrialNo = s.CurrTrialInfo.LastTrialNo = "4re2"; }, ""},
         // the mixture's marks and the vertices' sums

@@ -260,7 +260,6 @@ TEST_F(OpenedFilesCarryOn, APendingReevaluationRunsOnAndOneOfAnotherVertexIsRefu
     OpenFromMenu();
     ASSERT_EQ(Eng.ProjStatus.ReEvPending, -1);
     const size_t from = dialogs.Boxes.size();
-    const std::vector<int32_t> others = {Eng.CurrSimList[1].TrackNo, Eng.CurrSimList[2].TrackNo};
     const DialogEnd end = WithDialog<frmDiaReEvVertDisp>(
         [](frmDiaReEvVertDisp& d) {
             d.msgReEvVertDispRVar->SetTextMatrix(2, 1, QStringLiteral("58"));
@@ -275,7 +274,9 @@ TEST_F(OpenedFilesCarryOn, APendingReevaluationRunsOnAndOneOfAnotherVertexIsRefu
     for (const TrialRec& v : Eng.CurrSimList) rows.push_back(v.TrackNo);
     EXPECT_NE(std::find(rows.begin(), rows.end(), measured), rows.end());
     for (const TrialRec& v : Eng.CurrSimList) {
-        if (v.TrackNo == measured) EXPECT_EQ(v.CVarVal, point);
+        if (v.TrackNo == measured) {
+            EXPECT_EQ(v.CVarVal, point);
+        }
     }
     std::sort(rows.begin(), rows.end());
     EXPECT_EQ(std::adjacent_find(rows.begin(), rows.end()), rows.end());

@@ -879,33 +879,42 @@ void CheckTrials(const ProjectParts& s, const TrialScan& vertices, const TrialSc
     for (const NamedTrial& t : SixTrials(s)) CheckTrialLists(*t.Trial, t.Name, -1, slots, responses, TrialFit::AtMost);
 }
 
-// The mixture variables of each vertex in use sum to 100 (the fill takes
-// what the others leave), within what forming and rounding the fill leaves
-// of the arithmetic: the fill is rounded to 12 decimals, and each sum of n
-// values is off by a few units in the last place of their magnitudes.  The
-// sums are formed as the mixture test forms them, over every slot of a
-// mixture variable.  A hidden vertex, a trial stepped over outside the
-// mixture's region, has no row and is not tested: an added mixture
-// variable takes the value typed for it there as it is.
-void CheckMixtureVertices(const ProjectParts& s) {
-    if (s.ProjStatus.MixtureProject != -1 || !TrialsInUse(s)) return;
-    const int32_t slots = s.ProjStatus.NoOfCVarSlots;
-    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i) {
-        const TrialRec& v = s.CurrSimList[i];
-        if (v.TrackNo == -1) continue;
-        double sum = 0.0, magnitude = 100.0;
-        int32_t n = 0;
-        for (int32_t slot = 0; slot < slots; ++slot) {
-            if (s.CVarInfoList[slot].Mixture != 1) continue;
-            sum = sum + v.CVarVal[slot];
-            magnitude += std::fabs(v.CVarVal[slot]);
-            ++n;
-        }
-        const double tolerance = 1e-12 + 1e-15 * (n + 1) * magnitude;
-        if (!(std::fabs(sum - 100.0) <= tolerance))
-            Disagree("the mixture variables of " + Named(kVertexName, i) + " sum to " + NumberText(sum) +
-                     ", not to 100");
+// The mixture variables of a trial sum to 100 (the fill takes what the
+// others leave), within what forming and rounding the fill leaves of the
+// arithmetic: the fill is rounded to 12 decimals, and each sum of n values
+// is off by a few units in the last place of their magnitudes.  The sum is
+// formed as the mixture test forms it, over every slot of a mixture
+// variable that the trial's lists hold.
+void CheckMixtureSum(const TrialRec& t, const std::string& name, const ProjectParts& s) {
+    const int32_t slots = std::min(s.ProjStatus.NoOfCVarSlots, t.CVarVal.Count());
+    double sum = 0.0, magnitude = 100.0;
+    int32_t n = 0;
+    for (int32_t slot = 0; slot < slots; ++slot) {
+        if (s.CVarInfoList[slot].Mixture != 1) continue;
+        sum = sum + t.CVarVal[slot];
+        magnitude += std::fabs(t.CVarVal[slot]);
+        ++n;
     }
+    const double tolerance = 1e-12 + 1e-15 * (n + 1) * magnitude;
+    if (!(std::fabs(sum - 100.0) <= tolerance))
+        Disagree("the mixture variables of " + name + " sum to " + NumberText(sum) + ", not to 100");
+}
+
+// In a mixture, each vertex in use sums to 100, and so does each trial that
+// the next step takes into the simplex as it is: the proposed trial, and
+// the reflection candidate once a later candidate is proposed (but while an
+// added control variable waits for the restart, which computes them anew).
+// A hidden vertex, a trial stepped over outside the mixture's region, has no
+// row and is not tested: an added mixture variable takes the value typed for
+// it there as it is.
+void CheckMixtureSums(const ProjectParts& s) {
+    if (s.ProjStatus.MixtureProject != -1 || !TrialsInUse(s)) return;
+    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i)
+        if (s.CurrSimList[i].TrackNo != -1) CheckMixtureSum(s.CurrSimList[i], Named(kVertexName, i), s);
+    if (s.ProjStatus.FirstReflectionDone != 1) return;
+    CheckMixtureSum(s.EvTrial, "the proposed trial", s);
+    if (s.CurrTrialInfo.EvTrialType != TrialTypeR && s.ProjStatus.CVarChangeActive != -1)
+        CheckMixtureSum(s.RTrial, "the reflection candidate", s);
 }
 
 // Every trial's fields within their domains.
@@ -997,16 +1006,19 @@ std::string SettingText(const TrialRec& t, int32_t slot) {
 }
 
 // A pending reevaluation measures the vertex that ReEvIndex names again: the
-// reevaluation trial is labelled after it (by the part of the vertex's label
-// before any "RE"), and until its responses are entered it holds the
-// vertex's settings.  Once they are, Edit Database may change the settings
+// reevaluation trial is labelled after it (by the base of the vertex's
+// label, the part before any "RE"), and until its responses are entered it
+// holds the vertex's settings.  Once they are, Edit Database may change the settings
 // of either, and the next step takes the measured trial as it is.
 void CheckReEvaluationTrial(const ProjectParts& s) {
     const ProjStatusRec& ps = s.ProjStatus;
     if (ps.ReEvPending != -1) return;
     const int32_t i = ps.ReEvIndex;
     const TrialRec &v = s.CurrSimList[i], &t = s.ReEvTrial;
-    if (ReEvLabelBase(t.TrialNo.Text()) != ReEvLabelBase(v.TrialNo.Text()))
+    // The label is the base, "RE" and a count, cut to the 32 characters of a
+    // label: a base that long may keep no whole "RE".
+    const std::string base = ReEvLabelBase(v.TrialNo.Text());
+    if (ReEvLabelBase(t.TrialNo.Text()) != base && t.TrialNo != FixedText32(base + "RE"))
         Disagree("the vertex to be reevaluated is " + IntToText(i) + ", labelled \"" + v.TrialNo.Trimmed() +
                  "\", but the reevaluation trial is labelled \"" + t.TrialNo.Trimmed() + "\"");
     if (s.CurrTrialInfo.Evaluated == 1) return;
@@ -1109,10 +1121,10 @@ void CheckProject(const ProjectParts& s) {
     CheckChartFiles(s);
     CheckListCounts(s);
     CheckTrials(s, vertices, rows);
-    CheckMixtureVertices(s);
     CheckDatabaseRows(s, rows);
     CheckTrialDomains(s, vertices, rows);
     CheckProposedTrials(s);
+    CheckMixtureSums(s);
     CheckReEvaluation(s);
     CheckReEvaluationTrial(s);
     CheckTrialNumbering(s);
