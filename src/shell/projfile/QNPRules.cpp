@@ -463,7 +463,6 @@ std::string Phrase(const char* says, const std::string& record, int64_t entry, c
     return s;
 }
 
-
 std::string OutsideText(const Domain& d) {
     return d.Outside ? d.Outside : "outside " + NumberText(d.Low) + " to " + NumberText(d.High);
 }
@@ -1008,8 +1007,8 @@ std::string SettingText(const TrialRec& t, int32_t slot) {
 // A pending reevaluation measures the vertex that ReEvIndex names again: the
 // reevaluation trial is labelled after it (by the base of the vertex's
 // label, the part before any "RE"), and until its responses are entered it
-// holds the vertex's settings.  Once they are, Edit Database may change the settings
-// of either, and the next step takes the measured trial as it is.
+// holds the vertex's settings.  Once they are, Edit Database may change the
+// settings of either, and the next step takes the measured trial as it is.
 void CheckReEvaluationTrial(const ProjectParts& s) {
     const ProjStatusRec& ps = s.ProjStatus;
     if (ps.ReEvPending != -1) return;
