@@ -556,6 +556,21 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
          "the mixture variables of vertex 0 of the current simplex sum to 100.00000000001455, not to 100"},
         {"a vertex whose mixture misses 100 by what rounding the fill leaves",
          [](S& s) { s.CurrSimList[0].CVarVal[2] = 50.0000000000004; }, ""},
+        {"the row of a vertex whose mixture sums to 60, the restart after an added variable to come",
+         [](S& s) { s.MainDbaseList[3].CVarVal[0] = -10.0; },
+         "the mixture variables of row 3 of the trial database sum to 60, not to 100"},
+        {"a measured reevaluation trial whose mixture sums to 101",
+         [&](S& s) {
+             measured(s);
+             s.ReEvTrial.CVarVal[0] = s.MainDbaseList[6].CVarVal[0] = 31.0;
+         },
+         "the mixture variables of the reevaluation trial sum to 101, not to 100"},
+        {"the row of a measured reevaluation trial whose mixture sums to 100.5, the restart to come",
+         [&](S& s) {
+             measured(s);
+             s.MainDbaseList[6].CVarVal[2] = 70.5;
+         },
+         "the mixture variables of row 6 of the trial database sum to 100.5, not to 100"},
         {"a hidden vertex of an infeasible mixture, a mixture variable added since",
          [](S& s) {
              s.CurrSimList[0].TrackNo = -1;

@@ -202,9 +202,9 @@ TEST_F(ProjectRules, EveryNumberOfATrialIsCheckedToBeFinite) {
                         << length << " numbers, " << x << " at " << at;
                 }
     MakeRichProject();
-    Eng.MainDbaseList[3].CVarVal = DynList<double>({NumberLimit, -0.0, std::numeric_limits<double>::denorm_min()});
-    Eng.MainDbaseList[3].RVarVal = DynList<double>({-NumberLimit, UndefinedValue});
-    Eng.MainDbaseList[3].UsedMemb = -std::numeric_limits<double>::max();
+    Eng.MainDbaseList[2].CVarVal = DynList<double>({NumberLimit, -0.0, std::numeric_limits<double>::denorm_min()});
+    Eng.MainDbaseList[2].RVarVal = DynList<double>({-NumberLimit, UndefinedValue});
+    Eng.MainDbaseList[2].UsedMemb = -std::numeric_limits<double>::max();
     EXPECT_EQ(Refusal(), "");
     // Named with every digit that tells it from the limit.
     const std::pair<double, const char*> beyond[] = {{std::nextafter(NumberLimit, kInf), "1.0000000000000002E+100"},

@@ -900,20 +900,31 @@ void CheckMixtureSum(const TrialRec& t, const std::string& name, const ProjectPa
 }
 
 // In a mixture, each vertex in use sums to 100, and so does each trial that
-// the next step takes into the simplex as it is: the proposed trial, and
-// the reflection candidate once a later candidate is proposed (but while an
-// added control variable waits for the restart, which computes them anew).
-// A hidden vertex, a trial stepped over outside the mixture's region, has no
-// row and is not tested: an added mixture variable takes the value typed for
-// it there as it is.
+// the next step takes into the simplex as it is: the proposed trial; the
+// reflection candidate once a later candidate is proposed (but while an
+// added control variable waits for the restart, which computes them anew);
+// a measured reevaluation trial; and the rows of the vertices, the
+// reevaluation trial's among them, which that restart takes the vertices
+// from again.  A hidden vertex, a trial
+// stepped over outside the mixture's region, has no row and is not tested.
 void CheckMixtureSums(const ProjectParts& s) {
     if (s.ProjStatus.MixtureProject != -1 || !TrialsInUse(s)) return;
-    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i)
-        if (s.CurrSimList[i].TrackNo != -1) CheckMixtureSum(s.CurrSimList[i], Named(kVertexName, i), s);
+    const bool restart = s.ProjStatus.CVarChangeActive == -1;
+    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i) {
+        const TrialRec& v = s.CurrSimList[i];
+        if (v.TrackNo == -1) continue;
+        CheckMixtureSum(v, Named(kVertexName, i), s);
+        if (restart) CheckMixtureSum(s.MainDbaseList[v.TrackNo], Named(kRowName, v.TrackNo), s);
+    }
     if (s.ProjStatus.FirstReflectionDone != 1) return;
     CheckMixtureSum(s.EvTrial, "the proposed trial", s);
-    if (s.CurrTrialInfo.EvTrialType != TrialTypeR && s.ProjStatus.CVarChangeActive != -1)
+    if (s.CurrTrialInfo.EvTrialType != TrialTypeR && !restart)
         CheckMixtureSum(s.RTrial, "the reflection candidate", s);
+    if (s.ProjStatus.ReEvPending == -1 && s.CurrTrialInfo.Evaluated == 1) {
+        CheckMixtureSum(s.ReEvTrial, "the reevaluation trial", s);
+        if (restart && s.ReEvTrial.TrackNo >= 0)
+            CheckMixtureSum(s.MainDbaseList[s.ReEvTrial.TrackNo], Named(kRowName, s.ReEvTrial.TrackNo), s);
+    }
 }
 
 // Every trial's fields within their domains.
