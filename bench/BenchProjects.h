@@ -4,6 +4,7 @@
 #include <string>
 
 #include "EngineState.h"
+#include "modMenuStates.h"
 
 namespace quendrix::bench {
 
@@ -67,6 +68,10 @@ inline void MakeLargeProject(int32_t trials = 10000) {
         t->TrialNo = "";
     }
     e.MdiWinInfo.ProjCaption = "large";
+    // The menu as the events of the run leave it, the last Enter Response's.
+    for (const int32_t code : {MCQNStarted, MCProjectDefined, MCProjectInitialized, MCFirstSimplexEvaluated,
+                               MCFirstReflectionDone, MCTrialEvaluated})
+        WriteWantedColumn(WantedColumnOfEvent(code, 0), [] { return true; });
 }
 
 }  // namespace quendrix::bench

@@ -598,10 +598,11 @@ int32_t frmDiaDefProj::CheckMixtureDefinition() {
 }
 
 int32_t frmDiaDefProj::CheckQRanges() {
-    const int32_t result =
-        quendrix::CheckQRanges(optSimplexMethod[0]->isChecked(), txtRCoeff->text().toStdString(),
-                               txtCnegCoeff->text().toStdString(), txtCposCoeff->text().toStdString(),
-                               txtECoeff->text().toStdString());
+    // Every method but Basic moves by the coefficients typed: also one that
+    // a project file holds and no option shows.
+    const int32_t result = quendrix::CheckQRanges(!optSimplexMethod[1]->isChecked(), txtRCoeff->text().toStdString(),
+                                                  txtCnegCoeff->text().toStdString(),
+                                                  txtCposCoeff->text().toStdString(), txtECoeff->text().toStdString());
     if (result != 0) SelectDefProjTab(4);
     return result;
 }

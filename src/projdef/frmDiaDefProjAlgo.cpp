@@ -15,6 +15,7 @@
 #include "QxText.h"
 #include "QxTextBox.h"
 #include "frmDiaDefProj.h"
+#include "modCoefficients.h"
 #include "modFlexGridMisc.h"
 
 namespace quendrix {
@@ -122,10 +123,7 @@ void frmDiaDefProj::optSimplexMethod_Click(int index) {
             for (QxTextBox* b : boxes) b->setEnabled(true);
         } else if (index == 1) {
             Eng.DefProjAlgoInfo.SimplexMethod = MethodBasic;
-            SetBoxText(txtRCoeff, NumToText(1.0));
-            SetBoxText(txtCnegCoeff, NumToText(0.5));
-            SetBoxText(txtCposCoeff, NumToText(0.5));
-            SetBoxText(txtECoeff, NumToText(2.0));
+            for (int32_t i = 0; i < 4; ++i) SetBoxText(boxes[i], NumToText(BasicCoefficients[i]));
             for (QxTextBox* b : boxes) b->setEnabled(false);
         }
     });

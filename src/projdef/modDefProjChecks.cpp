@@ -5,6 +5,7 @@
 #include "EngineState.h"
 #include "QxError.h"
 #include "QxText.h"
+#include "modCoefficients.h"
 #include "modMessage.h"
 #include "modRounding.h"
 
@@ -134,22 +135,11 @@ int32_t CheckMixtureDefinition(int32_t firstSimplexType, const std::vector<DefCo
 int32_t CheckQRanges(bool modified, const std::string& rText, const std::string& cnegText,
                      const std::string& cposText, const std::string& eText) {
     if (!modified) return 0;
-    double r = 0.0, cneg = 0.0, cpos = 0.0, e = 0.0;
+    Coefficients c{};
     // Every box must hold a number: OK commits what the boxes show.
-    const bool readable =
-        TextToNum(rText, r) && TextToNum(cnegText, cneg) && TextToNum(cposText, cpos) && TextToNum(eText, e);
-    bool fail = !readable;
-    if (!fail) {
-        // Bounds are inclusive; the products are those of 64-bit reals.
-        if (r < 1.0 || r > 2.0)
-            fail = true;
-        else if (cneg < 0.3 || cneg > 0.7)
-            fail = true;
-        else if (cpos < 0.3 * r || cpos > 0.7 * r)
-            fail = true;
-        else if (e < 1.5 * r || e > 3.0 * r)
-            fail = true;
-    }
+    const bool readable = TextToNum(rText, c[CoeffR]) && TextToNum(cnegText, c[CoeffCneg]) &&
+                          TextToNum(cposText, c[CoeffCpos]) && TextToNum(eText, c[CoeffE]);
+    const bool fail = !readable || CoeffOutsideModifiedRanges(c) >= 0;
     if (!fail) return 0;
     QuendrixMessage(16);
     return 1;

@@ -37,9 +37,11 @@ int32_t CheckDefMixtureStepRef(const std::vector<DefContRowTexts>& rows);
 // The mixture definition as OK tests it (without selecting a page).
 int32_t CheckMixtureDefinition(int32_t firstSimplexType, const std::vector<DefContRowTexts>& rows);
 
-// The coefficients of the modified method: with `modified` every box must hold
-// a number (an empty or unreadable box fails too), R 1..2, C- 0.3..0.7,
-// C+ 0.3R..0.7R, E 1.5R..3R, bounds inclusive; message 16 on failure.
+// The coefficients of a method that moves by them (any but Basic, whose
+// coefficients are fixed): with `modified` every box must hold a number (an
+// empty or unreadable box fails too) within the ranges of ModifiedCoeffRange
+// (R 1..2, C- 0.3..0.7, C+ 0.3R..0.7R, E 1.5R..3R, bounds inclusive);
+// message 16 on failure.
 int32_t CheckQRanges(bool modified, const std::string& rText, const std::string& cnegText,
                      const std::string& cposText, const std::string& eText);
 

@@ -8,7 +8,6 @@
 #include "QxError.h"
 #include "ShellState.h"
 #include "modMessage.h"
-#include "modTests.h"
 
 namespace quendrix {
 
@@ -16,108 +15,14 @@ MenuSetterLog MCSetterLog;
 
 namespace {
 
-// The wanted state each program event gives each slot.  Columns in the order
-// of WantedColumn: codes 0 1 2 3 4 5 6 7, 8 on, 8 off, 9, 10 on, 10 off, 14 15 16 17 18.
-const char* const kWantedStates[NoOfMenuSlots] = {
-    "111...............",  //  0 File > New
-    "111...............",  //  1 File > Open
-    "011...............",  //  2 File > Close
-    "011...............",  //  3 File > Save
-    "011...............",  //  4 File > Save As
-    "001...............",  //  5 File > Save as HTML (hidden)
-    "00P...............",  //  6 File > Page Setup (hidden)
-    "00P...............",  //  7 File > Print Preview
-    "00P...............",  //  8 File > Print
-    "PPP...............",  //  9 File > Print Setup
-    "111...............",  // 10 File > recent-file list
-    "111...............",  // 11 (no item)
-    "000.....0.10......",  // 12 Edit > Cut
-    "000.....1.11......",  // 13 Edit > Copy
-    "000.....0.10......",  // 14 Edit > Paste
-    "000.1.E1.......01.",  // 15 Edit > Edit Database
-    "001.....10........",  // 16 Edit > Insert Comment
-    "000.1.E1.......01.",  // 17 Edit > Change Current Simplex
-    "000.1.E1.......01.",  // 18 Edit > Add Control Variable
-    "000.M.EM.......0MM",  // 19 Edit > Remove Control Variable(s)
-    "111...............",  // 20 (no item)
-    "111...............",  // 21 (no item)
-    "001...............",  // 22 View > Zoom (hidden)
-    "01100000..........",  // 23 Optimize > Initialize Optimization
-    "00010101..........",  // 24 Optimize > Calculate New Trial
-    "00111111..........",  // 25 Optimize > Enter Response
-    "011...E1..........",  // 26 Settings > Project
-    "011...E1..........",  // 27 Settings > Control Variables
-    "011...E1..........",  // 28 Settings > Response Variables
-    "011...E1..........",  // 29 Settings > Optimization Algorithm
-    "000.1.............",  // 30 Chart > Variable vs. Trial
-    "000.1.............",  // 31 Chart > Variable vs. Variable
-    "0R................",  // 32 Chart > Membership Surface
-    "000.....0.010.....",  // 33 Chart > Customize Chart
-    "000...............",  // 34 (reserved)
-    "000...............",  // 35 (reserved)
-    "000...............",  // 36 (reserved)
-    "001..........01...",  // 37 Window > New Window
-    "001...............",  // 38 Window > Database
-    "001...............",  // 39 Window > Current Trial
-    "001...............",  // 40 Window > Chart
-    "001..........01...",  // 41 Window > Arrange
-    "001...............",  // 42 (no item)
-    "111...............",  // 43 Help > Quendrix Help
-    "111...............",  // 44 Help > Microsoft Office Compatible (hidden)
-    "111...............",  // 45 (no item)
-    "00A...............",  // 46 Simulators > Tutorial A
-    "00B...............",  // 47 Simulators > Tutorial B
-    "00C...............",  // 48 Simulators > Tutorial C
-    "111...............",  // 49 (no item)
-};
-
-// Writes one column of the table into MenuStateWanted.  The printer and the
-// mixture question are asked at most once, and only when the column needs them.
-void ApplyWantedColumn(int32_t column) {
-    int32_t printer = -1;  // not asked yet
-    int32_t notAllMixture = -1;
-    DynList<int32_t>& wanted = Eng.MCStatus.MenuStateWanted;
-    for (int32_t slot = 0; slot < NoOfMenuSlots; ++slot) {
-        const char cell = kWantedStates[slot][column];
-        switch (cell) {
-        case '0': wanted[slot] = 0; break;
-        case '1': wanted[slot] = 1; break;
-        case 'P':
-            if (printer < 0) printer = PrinterDriverInstalled() ? 1 : 0;
-            wanted[slot] = printer;
-            break;
-        case 'R': wanted[slot] = Eng.NoOfRVar >= 2 ? 1 : 0; break;
-        case 'M':
-            if (notAllMixture < 0) notAllMixture = AllCVarMixture() ? 0 : 1;
-            wanted[slot] = notAllMixture;
-            break;
-        case 'E':
-            if (Eng.ProjStatus.ReEvPending == -1) wanted[slot] = 0;
-            break;
-        case 'A':
-            if (Eng.NoOfCVar == 3 && Eng.NoOfRVar == 1 && Eng.ProjStatus.MixtureProject == -1) wanted[slot] = 1;
-            break;
-        case 'B':
-            if (Eng.NoOfCVar == 2 && Eng.NoOfRVar == 2) wanted[slot] = 1;
-            break;
-        case 'C':
-            if (Eng.NoOfCVar == 3 && Eng.NoOfRVar == 2) wanted[slot] = 1;
-            break;
-        default: break;  // unchanged
-        }
-    }
-}
-
-void StateSetter(const char* name, int32_t column) {
-    Guard(name, [&] { ApplyWantedColumn(column); });
+// Writes the wanted states of program event `code` (`value` for codes 8 and
+// 10; any other value there changes nothing).
+void StateSetter(const char* name, int32_t code, int32_t value = 0) {
+    const int32_t column = WantedColumnOfEvent(code, value);
+    if (column >= 0) Guard(name, [&] { WriteWantedColumn(column, PrinterDriverInstalled); });
 }
 
 }  // namespace
-
-char WantedStateCell(int32_t slot, int32_t column) {
-    if (slot < 0 || slot >= NoOfMenuSlots || column < 0 || column >= NoOfWantedColumns) return '.';
-    return kWantedStates[slot][column];
-}
 
 int32_t ActivationShownByMenus(const MCStatusRec& s) {
     // The chart's activation first: only it enables Customize Chart; then the
@@ -127,7 +32,7 @@ int32_t ActivationShownByMenus(const MCStatusRec& s) {
     for (const auto& [code, column] : activations) {
         bool shown = true;
         for (int32_t slot = 0; slot < NoOfMenuSlots && shown; ++slot) {
-            const char cell = kWantedStates[slot][column];
+            const char cell = WantedStateCell(slot, column);
             if (cell == '0' || cell == '1') shown = s.MenuStateWanted.Count() > slot && s.MenuStateWanted[slot] == cell - '0';
         }
         if (shown) return code;
@@ -152,30 +57,24 @@ void SetQNStartedMenuStatus() {
         s.ToolbarStateApplied.ReDim(MCStatusRec::NoOfToolbarSlots - 1);
         for (int32_t i = 0; i <= s.MenuStateApplied.UBound(); ++i) s.MenuStateApplied[i] = -1;
         for (int32_t i = 0; i <= s.ToolbarStateApplied.UBound(); ++i) s.ToolbarStateApplied[i] = -1;
-        ApplyWantedColumn(WcStarted);
+        WriteWantedColumn(WcStarted, PrinterDriverInstalled);
     });
 }
-void SetProjectDefinedMenuStatus() { StateSetter("SetProjectDefinedMenuStatus", WcDefined); }
-void SetProjectInitializedMenuStatus() { StateSetter("SetProjectInitializedMenuStatus", WcInitialized); }
-void SetMCFirstSimplexEvaluatedStatus() { StateSetter("SetMCFirstSimplexEvaluatedStatus", WcFirstSimEvaluated); }
-void SetFirstReflectionDoneStatus() { StateSetter("SetFirstReflectionDoneStatus", WcFirstReflection); }
-void SetTrialEvaluatedStatus() { StateSetter("SetTrialEvaluatedStatus", WcTrialEvaluated); }
-void SetNewTrialCalculatedStatus() { StateSetter("SetNewTrialCalculatedStatus", WcNewTrial); }
-void SetTrialReEvaluatedStatus() { StateSetter("SetTrialReEvaluatedStatus", WcReEvaluated); }
-void SetDbaseWinActivateStatus(int32_t value) {
-    if (value == 1) StateSetter("SetDbaseWinActivateStatus", WcDbaseOn);
-    if (value == 0) StateSetter("SetDbaseWinActivateStatus", WcDbaseOff);
-}
-void SetCurrTrialWinActivateStatus() { StateSetter("SetCurrTrialWinActivateStatus", WcCurrTrial); }
-void SetChartWinActivateStatus(int32_t value) {
-    if (value == 1) StateSetter("SetChartWinActivateStatus", WcChartOn);
-    if (value == 0) StateSetter("SetChartWinActivateStatus", WcChartOff);
-}
-void SetAllMdiWinClosedStatus() { StateSetter("SetAllMdiWinClosedStatus", WcAllClosed); }
-void SetMdiWinCreatedStatus() { StateSetter("SetMdiWinCreatedStatus", WcWinCreated); }
-void SetAddCVarStatus() { StateSetter("SetAddCVarStatus", WcAddCVar); }
-void SetCVarAddedStatus() { StateSetter("SetCVarAddedStatus", WcCVarAdded); }
-void SetCVarRemovedStatus() { StateSetter("SetCVarRemovedStatus", WcCVarRemoved); }
+void SetProjectDefinedMenuStatus() { StateSetter("SetProjectDefinedMenuStatus", MCProjectDefined); }
+void SetProjectInitializedMenuStatus() { StateSetter("SetProjectInitializedMenuStatus", MCProjectInitialized); }
+void SetMCFirstSimplexEvaluatedStatus() { StateSetter("SetMCFirstSimplexEvaluatedStatus", MCFirstSimplexEvaluated); }
+void SetFirstReflectionDoneStatus() { StateSetter("SetFirstReflectionDoneStatus", MCFirstReflectionDone); }
+void SetTrialEvaluatedStatus() { StateSetter("SetTrialEvaluatedStatus", MCTrialEvaluated); }
+void SetNewTrialCalculatedStatus() { StateSetter("SetNewTrialCalculatedStatus", MCNewTrialCalculated); }
+void SetTrialReEvaluatedStatus() { StateSetter("SetTrialReEvaluatedStatus", MCTrialReEvaluated); }
+void SetDbaseWinActivateStatus(int32_t value) { StateSetter("SetDbaseWinActivateStatus", MCDbaseWinActivate, value); }
+void SetCurrTrialWinActivateStatus() { StateSetter("SetCurrTrialWinActivateStatus", MCCurrTrialWinActivate); }
+void SetChartWinActivateStatus(int32_t value) { StateSetter("SetChartWinActivateStatus", MCChartWinActivate, value); }
+void SetAllMdiWinClosedStatus() { StateSetter("SetAllMdiWinClosedStatus", MCAllMdiWinClosed); }
+void SetMdiWinCreatedStatus() { StateSetter("SetMdiWinCreatedStatus", MCMdiWinCreated); }
+void SetAddCVarStatus() { StateSetter("SetAddCVarStatus", MCAddCVar); }
+void SetCVarAddedStatus() { StateSetter("SetCVarAddedStatus", MCCVarAdded); }
+void SetCVarRemovedStatus() { StateSetter("SetCVarRemovedStatus", MCCVarRemoved); }
 
 namespace {
 // The program events that move the optimization on (not the child windows' events).

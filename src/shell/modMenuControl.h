@@ -1,6 +1,7 @@
 // The menu-state machine: program events write the wanted enabled state of the
-// 50 menu slots (Eng.MCStatus.MenuStateWanted); UpdateAllMCStatus brings the
-// menu items and toolbar buttons of the main window in line with them.
+// 50 menu slots (Eng.MCStatus.MenuStateWanted, by the engine's table in
+// modMenuStates); UpdateAllMCStatus brings the menu items and toolbar buttons
+// of the main window in line with them.
 #pragma once
 #include <climits>
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "EngineState.h"
+#include "modMenuStates.h"
 
 namespace quendrix {
 
@@ -35,18 +37,6 @@ void SetCVarRemovedStatus();                   // 18
 
 // The slot a single-slot code writes, or -1 when the code is not one.
 int32_t SingleSlotOfCode(int32_t code);
-
-// --- the wanted-state table ---
-// Columns of the table: one per program event, codes 8 and 10 with two each.
-enum WantedColumn : int32_t {
-    WcStarted = 0, WcDefined, WcInitialized, WcFirstSimEvaluated, WcFirstReflection, WcTrialEvaluated,
-    WcNewTrial, WcReEvaluated, WcDbaseOn, WcDbaseOff, WcCurrTrial, WcChartOn, WcChartOff, WcAllClosed,
-    WcWinCreated, WcAddCVar, WcCVarAdded, WcCVarRemoved, NoOfWantedColumns
-};
-// One cell: '0' or '1' a fixed state, '.' unchanged, or a condition letter
-// P (printer), R (two responses), M (not all mixture), E (reevaluation pending),
-// A, B, C (the tutorial simulators).
-char WantedStateCell(int32_t slot, int32_t column);
 
 // The child-window activation (MCDbaseWinActivate, MCCurrTrialWinActivate or
 // MCChartWinActivate) that the wanted states of `s` show as the last one, or 0
@@ -121,10 +111,7 @@ struct MenuSlotBinding {
     const char* MenuItem = nullptr;          // the item's name; null: no control (slot 10) or no item
     int32_t ToolbarEntry = -1;               // index in ToolbarStateApplied, -1 none
 };
-inline constexpr int32_t NoOfMenuSlots = 50;
 const MenuSlotBinding& MenuSlot(int32_t slot);
-// The slots of the Optimize commands, which tell what the user can do next.
-inline constexpr int32_t SlotInitializeOptimization = 23, SlotCalculateNewTrial = 24, SlotEnterResponse = 25;
 
 // What the item setters did, for tests and diagnostics.  Cleared by the
 // caller; the running program never clears it, so the lists keep only the

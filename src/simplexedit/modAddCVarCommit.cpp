@@ -6,6 +6,7 @@
 #include "EngineState.h"
 #include "QxError.h"
 #include "QxText.h"
+#include "modCalcSimVert.h"
 #include "modChangeSimplex.h"
 #include "modChartCols.h"
 #include "modMessage.h"
@@ -161,6 +162,11 @@ bool CommitAddCVar(const AddCVarCommitInput& in) {
             PutAddCVarToDbase(in);
             ExtendCurrentSimplexWithEvTrial(in);
             ps.NoOfCVarSlots += 1;
+            // An added mixture component takes its share of a hidden vertex
+            // from the fill, as in every trial (the rows were typed so).
+            if (ps.MixtureProject == -1 && Eng.CVarInfoList[ci.AddCVarIndex].Mixture == 1)
+                for (TrialRec& v : Eng.CurrSimList)
+                    if (v.TrackNo == -1) v.CVarVal[ps.MixFillCVarIndex] = GetTrialMixFill(v);
         } else {
             ci.NewNoOfCVar = Eng.NoOfCVar + 1;
             ci.AddCVarIndex = in.RemovedSlot;

@@ -13,6 +13,7 @@
 
 #include "DbaseWinEntry.h"
 #include "EngineState.h"
+#include "PhaseMenuStates.h"
 #include "PlatformServices.h"
 #include "QxText.h"
 #include "ShellHost.h"
@@ -146,6 +147,7 @@ inline void SmallProjectWithTrials() {
     e.CwTrial = e.CrTrial = e.MainDbaseList[4];
     e.ETrial = e.MainDbaseList[5];
     e.MdiWinInfo.ProjCaption = "project1";
+    PutMenuStatesOfPhase(e);
 }
 
 }  // namespace quendrix::test

@@ -65,6 +65,11 @@ public:
                      description.c_str());
         std::abort();
     }
+    // The wanted menu states each event writes, as the shell's state setters write them.
+    void SetMCStatus(int32_t code, int32_t value) override {
+        if (const int32_t column = WantedColumnOfEvent(code, value); column >= 0)
+            WriteWantedColumn(column, [] { return true; });
+    }
     int32_t QuendrixMessage(int32_t code, const std::string& extra) override {
         if (Stepping) return code == 6 ? ReEvaluateAnswer : 1;
         std::fprintf(stderr, "message %d: %s\n", static_cast<int>(code), extra.c_str());
@@ -245,7 +250,7 @@ std::string OpenAndSave(const QNPStagingRec& decoded) {
 // Calculate New Trial on the opened project, where its menu offers it.
 void CalculateAndSave(const QNPStagingRec& decoded, AbortOnReport& host, uint8_t lastByte) {
     const DynList<int32_t>& menu = Eng.MCStatus.MenuStateWanted;
-    if (QNPCalculateNewTrialSlot >= menu.Count() || menu[QNPCalculateNewTrialSlot] != 1) return;
+    if (SlotCalculateNewTrial >= menu.Count() || menu[SlotCalculateNewTrial] != 1) return;
     host.HugeNumbers = HoldsNumber(decoded, Huge);
     host.Overflowed = false;
     host.ReEvaluateAnswer = (lastByte & 1) ? MessageAnswerYes : 7;

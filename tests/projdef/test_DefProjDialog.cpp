@@ -186,6 +186,28 @@ TEST_F(DefProjDialog, ChecksAtOkSwitchToTheirPage) {
     }
 }
 
+// A method that no option shows (the centroid kept, as a project file may
+// hold it) moves by the coefficients typed like the Modified one: OK takes
+// them only within the ranges of the tab's labels.
+TEST_F(DefProjDialog, CoefficientsOfAMethodNoOptionShowsAreCheckedAtOk) {
+    DefineProject();
+    Eng.AlgoInfo.SimplexMethod = MethodKeepCentroid;
+    const AlgoRec algo = Eng.AlgoInfo;
+    auto& d = Open(4);
+    EXPECT_FALSE(d.optSimplexMethod[0]->isChecked());
+    EXPECT_FALSE(d.optSimplexMethod[1]->isChecked());
+    Type(d.txtRCoeff, "0");
+    ClickOK();
+    EXPECT_EQ(Codes(), std::vector<int32_t>{16});
+    EXPECT_FALSE(d.IsUnloaded());
+    EXPECT_EQ(Eng.AlgoInfo, algo);
+    Type(d.txtRCoeff, "1.2");
+    ClickOK();
+    EXPECT_TRUE(d.IsUnloaded());
+    EXPECT_EQ(Eng.AlgoInfo.SimplexMethod, MethodKeepCentroid);
+    EXPECT_EQ(Eng.AlgoInfo.RCoeff, 1.2);
+}
+
 TEST_F(DefProjDialog, CancelAndHelp) {
     auto& d = Open(4);
     EXPECT_EQ(d.windowTitle(), "Definition of Optimization Algorithm");

@@ -76,11 +76,13 @@ void MakeDefinedTwoVariableProject() {
     e.RVarInfoList[0].Name = "Yield";
     e.RVarInfoList[0].Unit = "%";
     e.MdiWinInfo.ProjCaption = "Mill";
-    // Every third menu slot on, but Calculate New Trial: a project only defined has no simplex to step from.
+    // Every third menu slot on, and the Optimize commands as a project only
+    // defined has them: Initialize Optimization alone.
     for (int32_t i = 0; i < MCStatusRec::NoOfMenuSlots; ++i) {
-        e.MCStatus.MenuStateWanted[i] = i % 3 == 0 && i != QNPCalculateNewTrialSlot ? 1 : 0;
-        e.MCStatus.MenuStateApplied[i] = i % 3 == 0 && i != QNPCalculateNewTrialSlot ? 1 : 0;
+        e.MCStatus.MenuStateWanted[i] = i % 3 == 0 && i != SlotCalculateNewTrial ? 1 : 0;
+        e.MCStatus.MenuStateApplied[i] = i % 3 == 0 && i != SlotCalculateNewTrial ? 1 : 0;
     }
+    PutMenuStatesOfPhase(e);
     for (int32_t i = 0; i < MCStatusRec::NoOfToolbarSlots; ++i) {
         e.MCStatus.ToolbarStateWanted[i] = i % 2;
         e.MCStatus.ToolbarStateApplied[i] = i % 2;
@@ -103,7 +105,7 @@ TrialRec MakeTrial(int32_t track, const std::string& label, int32_t nSlots, int3
     t.CVarVal.ReDim(nSlots - 1);
     for (int32_t s = 0; s < nSlots; ++s) {
         t.CVarStatus[s] = s == 1 ? -1 : 1;  // slot 1 was removed
-        t.CVarVal[s] = s == 1 ? UndefinedValue : base + 0.1 * s;
+        t.CVarVal[s] = s == 1 ? UndefinedValue : s == 2 ? 100.0 - base : base;  // 0 and 2 a mixture
     }
     t.RVarVal.ReDim(nResp - 1);
     for (int32_t r = 0; r < nResp; ++r) t.RVarVal[r] = base * 1.5 - r / 7.0;
@@ -138,7 +140,7 @@ void MakeRichProject() {
     e.RVarInfoList.ReDimPreserve(1);
     e.RVarInfoList[1] = {"Reinheit \xC3\xA9", "\xE2\x80\xB0", 0.0, 0.5, ObjTargetValue, 2.0, -3.0, 3.0, 0.25};
     e.BasicInfo.ProjNotes = "Line one\r\nLine two \xC3\xBC";
-    e.AlgoInfo = {FirstSimClassical, MethodBasic, 0, 1, 1.0, 0.75, 0.25, 2.5};
+    e.AlgoInfo = {FirstSimClassical, MethodModified, 0, 1, 1.5, 0.75, 0.4, 2.5};
     MdiWinInfoRec& w = e.MdiWinInfo;
     w.NextChartFileNo = 3;
     w.NoOfDbaseWin = 2;
@@ -167,8 +169,10 @@ void MakeRichProject() {
     e.MainDbaseList[4].Impossible = 1;
     e.MainDbaseList[4].UsedMemb = ImpossibleMemb;
     e.MainDbaseList[4].CurrMemb = ImpossibleMemb;
-    e.MainDbaseList[6].TrialNo = "3RE1";
+    // Row 6 measures vertex 1 (row 3) again.
+    e.MainDbaseList[6].TrialNo = "4RE1";
     e.MainDbaseList[6].Evaluated = 0;
+    e.MainDbaseList[6].CVarVal = e.MainDbaseList[3].CVarVal;
     e.CurrSimList.ReDim(1);
     e.CurrSimList[0] = e.MainDbaseList[5];
     e.CurrSimList[1] = e.MainDbaseList[3];
@@ -180,17 +184,17 @@ void MakeRichProject() {
     e.ETrial = MakeTrial(9, "9", 3, 2, 1e-300);
     e.EvTrial = e.MainDbaseList[5];
     e.ReEvTrial = e.MainDbaseList[6];
-    e.ReEvInfo = {"3RE1", 2, 1, DynList<int32_t>({2, 3})};
+    e.ReEvInfo = {"4RE1", 2, 1, DynList<int32_t>({2, 3})};
     CurrTrialInfoRec& ct = e.CurrTrialInfo;
     ct.Charted = 1;
     ct.LastTrackNo = 6;
-    ct.LastTrialNo = "3RE1";
+    ct.LastTrialNo = "4RE1";
     ct.Evaluated = 0;
     ct.NoTimesRetUpdate = 1;
     ct.RoundEvTrial = 1;
     ct.EvTrialType = TrialTypeCr;
     ct.RespFlagged = 1;
-    e.MCStatus.MenuStateWanted[7] = -1;
+    PutMenuStatesOfPhase(e);
     e.MCStatus.ToolbarStateApplied[18] = 5;
 }
 

@@ -13,6 +13,8 @@
 
 #include "EngineHost.h"
 #include "EngineState.h"
+#include "PhaseMenuStates.h"
+#include "modMenuStates.h"
 #include "modProjectFile.h"
 
 // A file's name in a failed test's output as text, not as UTF-16 units.
@@ -38,6 +40,12 @@ public:
     }
     void UnanticipatedErrorMessage(const std::string& p, int32_t n, const std::string&) override {
         Errors.push_back(p + "|" + std::to_string(n));
+    }
+    // The wanted menu states an event writes, as the shell's state setters
+    // write them (a printer installed); no menu item to switch.
+    void SetMCStatus(int32_t code, int32_t value) override {
+        if (const int32_t column = WantedColumnOfEvent(code, value); column >= 0)
+            WriteWantedColumn(column, [] { return true; });
     }
     std::string TodayShortDate() override { return "2026-12-14"; }
     // Messages and error reports together.

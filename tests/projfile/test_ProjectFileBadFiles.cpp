@@ -357,9 +357,11 @@ TEST_F(ProjectFileBadFiles, PartsThatLaterStepsRelyOnAreRefused) {
         {"Calculate New Trial offered before the first simplex has its responses",
          [](QNPStagingRec& s) {
              s.ProjStatus.FirstSimEvaluated = s.ProjStatus.FirstReflectionDone = 0;
-             s.MCStatus.MenuStateWanted[QNPCalculateNewTrialSlot] = 1;
+             s.MCStatus.MenuStateWanted[SlotInitializeOptimization] = 1;
+             s.MCStatus.MenuStateWanted[SlotCalculateNewTrial] = 1;
          },
-         "the menu offers Calculate New Trial before the first simplex has its responses"},
+         "the menu state of Optimize > Calculate New Trial is 1, but it is 0 while the first simplex waits for its "
+         "responses"},
         {"a vertex retained 2147483647 times", [](QNPStagingRec& s) { s.CurrSimList[0].TimesRet = 0x7FFFFFFF; },
          "vertex 0 of the current simplex has been retained 2147483647 times, outside 0 to the 7 trials of the "
          "database"},

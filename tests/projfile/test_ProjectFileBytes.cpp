@@ -232,7 +232,7 @@ Golden DefinedTwoVariableFile() {
     // 15 menu states
     g.Mark("MenuStateWanted");
     g.List1(50);
-    for (int i = 0; i < 50; ++i) g.I32(i % 3 == 0 && i != 24 ? 1 : 0);  // 24: Calculate New Trial
+    for (int i = 0; i < 50; ++i) g.I32((i % 3 == 0 && i != 24) || i == 23 ? 1 : 0);  // 23, 24: the Optimize commands
     g.List1(19);
     for (int i = 0; i < 19; ++i) g.I32(i % 2);
     g.List1(50);

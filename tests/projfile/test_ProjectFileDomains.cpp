@@ -120,7 +120,7 @@ const std::vector<NumberCase>& NumberCases() {
          [&](S& s, double v) { s.ProjStatus.ReEvIndex = i32(v); },
          {-2, 10000001, INT_MIN},
          "the vertex to be reevaluated is #, outside -1 to 10000000",
-         {0, 1}},
+         {1}},
         {"ProjStatus.MixFillCVarIndex",
          [&](S& s, double v) { s.ProjStatus.MixFillCVarIndex = i32(v); },
          {-2, INT_MIN},
@@ -166,7 +166,7 @@ const std::vector<NumberCase>& NumberCases() {
          [&](S& s, double v) { s.CurrTrialInfo.Evaluated = i32(v); },
          {7},
          "the mark that the newest trial has its responses is #, neither 1 nor 0",
-         {0, 1}},
+         {0}},
         {"CurrTrialInfo.NoTimesRetUpdate",
          [&](S& s, double v) { s.CurrTrialInfo.NoTimesRetUpdate = i32(v); },
          {2},
@@ -190,9 +190,14 @@ const std::vector<NumberCase>& NumberCases() {
         // control variables
         {"CVarInfoList(2).StepSize",
          [](S& s, double v) { s.CVarInfoList[2].StepSize = v; },
-         {-0.5, -2, -9.973E+22, -1E+300},
-         "the control variable in slot 2 has the step size #, below 0",
-         {0, -1, UndefinedValue, 1E+300}},
+         {-0.5, -2, -9.973E+22, -1E+300, 1.1E+100, 1E+300, 1.7E+308},
+         "the control variable in slot 2 has the step size #, outside 0 to 1E+100",
+         {0, -1, UndefinedValue, 1E+100}},
+        {"CVarInfoList(0).RefValue",
+         [](S& s, double v) { s.CVarInfoList[0].RefValue = v; },
+         {-1.1E+100, 1E+101, -1.7E+308},
+         "the control variable in slot 0 has the reference value #, outside -1E+100 to 1E+100",
+         {-1E+100, 1E+100, -1, UndefinedValue}},
         {"CVarInfoList(1).Decimals",
          [&](S& s, double v) { s.CVarInfoList[1].Decimals = i32(v); },
          {-1, 10},
@@ -202,7 +207,7 @@ const std::vector<NumberCase>& NumberCases() {
          [&](S& s, double v) { s.CVarInfoList[0].Mixture = i32(v); },
          {2, -1},
          "the control variable in slot 0 has the mixture mark #, neither 1 nor 0",
-         {0, 1}},
+         {1}},
         {"CVarInfoList(1).MixFill",
          [&](S& s, double v) { s.CVarInfoList[1].MixFill = i32(v); },
          {2, -1},
@@ -236,9 +241,24 @@ const std::vector<NumberCase>& NumberCases() {
          {-2.9, 2.9}},
         {"RVarInfoList(0).LowLimit (maximized from 0 to 100)",
          [](S& s, double v) { s.RVarInfoList[0].LowLimit = v; },
-         {100, 1E+300},
+         {100, 1E+99},
          "response 0 has the high limit 100, not above its low limit #",
-         {-1E+300, 99.999}},
+         {-1E+100, 99.999}},
+        {"RVarInfoList(0).LowLimit beyond the number limit",
+         [](S& s, double v) { s.RVarInfoList[0].LowLimit = v; },
+         {-1.1E+100, -1E+300, 1E+300},
+         "response 0 has the low limit #, outside -1E+100 to 1E+100",
+         {}},
+        {"RVarInfoList(1).HighLimit beyond the number limit",
+         [](S& s, double v) { s.RVarInfoList[1].HighLimit = v; },
+         {1.1E+100, 1.7E+308},
+         "response 1 has the high limit #, outside -1E+100 to 1E+100",
+         {1E+100}},
+        {"RVarInfoList(1).TargetValue beyond the number limit",
+         [](S& s, double v) { s.RVarInfoList[1].TargetValue = v; },
+         {-1E+101},
+         "response 1 has the target value #, outside -1E+100 to 1E+100",
+         {}},
         // algorithm settings
         {"AlgoInfo.FirstSimplexType",
          [&](S& s, double v) { s.AlgoInfo.FirstSimplexType = i32(v); },
@@ -249,7 +269,7 @@ const std::vector<NumberCase>& NumberCases() {
          [&](S& s, double v) { s.AlgoInfo.SimplexMethod = i32(v); },
          {3, -1},
          "the simplex method is #, none of 0, 1 and 2",
-         {0, 1, 2}},
+         {1, 2}},
         {"AlgoInfo.ReEvOn",
          [&](S& s, double v) { s.AlgoInfo.ReEvOn = i32(v); },
          {2, -1},
@@ -381,6 +401,17 @@ const std::vector<NumberCase>& NumberCases() {
          [&](S& s, double v) { s.ReEvTrial.CVarStatus[2] = i32(v); },
          {65535},
          "the reevaluation trial marks slot 2 with #, none of 1, 0 and -1",
+         {}},
+        // menu states
+        {"MCStatus.MenuStateWanted(7)",
+         [&](S& s, double v) { s.MCStatus.MenuStateWanted[7] = i32(v); },
+         {-1, 2, INT_MAX},
+         "the wanted state of menu slot 7 is #, neither 1 nor 0",
+         {0, 1}},
+        {"MCStatus.MenuStateWanted(24)",
+         [&](S& s, double v) { s.MCStatus.MenuStateWanted[24] = i32(v); },
+         {2},
+         "the wanted state of menu slot 24 is #, neither 1 nor 0",
          {0}},
     };
     return cases;
@@ -395,6 +426,235 @@ TEST_F(ProjectFileDomains, AValueOutsideItsFieldsDomainRefusesTheFileAndEdgeValu
             ExpectOpensAndSaves(FileWith([&](QNPStagingRec& s) { c.Put(s, v); }),
                                 std::string(c.Field) + " " + NumToText(v, '.'));
     }
+}
+
+// Fields each within its domain that disagree with one another or with the
+// phase of the run, and their neighbours that the program's own commands
+// reach: each of the first is refused with one message that names the field
+// and its value, each of the second opens and saves again as it was read.
+// The rich project waits for the responses of a reevaluation of vertex 1
+// (row 3, labelled "4": slot 0 at 30, the fill in slot 2 at 70), proposed as
+// row 6 ("4RE1"); vertex 0 is row 5 (50 and 50, labelled "6"); the method is
+// the Modified one with R 1.5.
+TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeighboursOpen) {
+    using S = QNPStagingRec;
+    struct CrossCase {
+        const char* What;
+        std::function<void(S&)> Put;
+        const char* Says;  // "": the file opens
+    };
+    // The reevaluation measured: Calculate New Trial on, as Enter Response leaves it.
+    auto measured = [](S& s) {
+        s.CurrTrialInfo.Evaluated = s.ReEvTrial.Evaluated = s.MainDbaseList[6].Evaluated = 1;
+        s.MCStatus.MenuStateWanted[SlotCalculateNewTrial] = 1;
+    };
+    // No reevaluation pending: the proposed trial, the newest, waits for its responses.
+    auto noReEvaluation = [](S& s) {
+        s.ProjStatus.ReEvPending = 0;
+        s.ProjStatus.ReEvIndex = -1;
+        s.EvTrial = s.MainDbaseList[6];
+    };
+    const CrossCase cases[] = {
+        // menu states against the phase of the run
+        {"Enter Response off while a reevaluation waits for its responses",
+         [](S& s) { s.MCStatus.MenuStateWanted[SlotEnterResponse] = 0; },
+         "the menu state of Optimize > Enter Response is 0, but it is 1 while a reevaluation waits for its responses"},
+        {"Calculate New Trial and Enter Response both off after a move",
+         [&](S& s) {
+             noReEvaluation(s);
+             s.MCStatus.MenuStateWanted[SlotEnterResponse] = 0;
+         },
+         "the menu state of Optimize > Enter Response is 0, but it is 1 while the newest trial waits for its "
+         "responses"},
+        {"Calculate New Trial on before the proposed trial has its responses",
+         [&](S& s) {
+             noReEvaluation(s);
+             s.MCStatus.MenuStateWanted[SlotCalculateNewTrial] = 1;
+         },
+         "the menu state of Optimize > Calculate New Trial is 1, but it is 0 while the newest trial waits for its "
+         "responses"},
+        {"Calculate New Trial off once the newest trial has its responses",
+         [&](S& s) {
+             noReEvaluation(s);
+             s.CurrTrialInfo.Evaluated = 1;
+         },
+         "the menu state of Optimize > Calculate New Trial is 0, but it is 1 once the newest trial has its responses"},
+        {"Calculate New Trial on once the newest trial has its responses",
+         [&](S& s) {
+             noReEvaluation(s);
+             s.CurrTrialInfo.Evaluated = 1;
+             s.MCStatus.MenuStateWanted[SlotCalculateNewTrial] = 1;
+         },
+         ""},
+        {"Initialize Optimization on after a move",
+         [](S& s) { s.MCStatus.MenuStateWanted[SlotInitializeOptimization] = 1; },
+         "the menu state of Optimize > Initialize Optimization is 1, but it is 0 while a reevaluation waits for its "
+         "responses"},
+        {"Edit Database on while a reevaluation waits for its responses",
+         [](S& s) { s.MCStatus.MenuStateWanted[15] = 1; },
+         "the menu state of Edit > Edit Database is 1, but it is 0 while a reevaluation waits for its responses"},
+        {"Edit Database on once the reevaluation has its responses",
+         [&](S& s) {
+             measured(s);
+             s.MCStatus.MenuStateWanted[15] = 1;
+         },
+         ""},
+        {"a first simplex waiting for its responses, Enter Response on",
+         [](S& s) {
+             s.ProjStatus.FirstSimEvaluated = s.ProjStatus.FirstReflectionDone = 0;
+             s.MCStatus.MenuStateWanted[SlotInitializeOptimization] = 1;
+         },
+         ""},
+        {"a first simplex of a definition changed since, Enter Response off",
+         [](S& s) {
+             s.ProjStatus.FirstSimEvaluated = s.ProjStatus.FirstReflectionDone = 0;
+             s.MCStatus.MenuStateWanted[SlotInitializeOptimization] = 1;
+             s.MCStatus.MenuStateWanted[SlotEnterResponse] = 0;
+         },
+         ""},
+        // a pending reevaluation against the vertex it measures again
+        {"ReEvIndex 1 -> 0", [](S& s) { s.ProjStatus.ReEvIndex = 0; },
+         "the vertex to be reevaluated is 0, labelled \"6\", but the reevaluation trial is labelled \"4RE1\""},
+        {"ReEvIndex 1 -> 0 once the reevaluation has its responses",
+         [&](S& s) {
+             measured(s);
+             s.ProjStatus.ReEvIndex = 0;
+         },
+         "the vertex to be reevaluated is 0, labelled \"6\", but the reevaluation trial is labelled \"4RE1\""},
+        {"a reevaluation trial of other settings",
+         [](S& s) { s.ReEvTrial.CVarVal[0] = s.MainDbaseList[6].CVarVal[0] = 31.0; },
+         "the vertex to be reevaluated is 1, but the reevaluation trial sets the control variable in slot 0 to 31, "
+         "the vertex to 30"},
+        {"a reevaluation trial without a setting the vertex has", [](S& s) { s.ReEvTrial.CVarStatus[2] = 0; },
+         "the vertex to be reevaluated is 1, but the reevaluation trial sets the control variable in slot 2 to no "
+         "value (70), the vertex to 70"},
+        {"a measured reevaluation trial whose settings were edited since",
+         [&](S& s) {
+             measured(s);
+             s.ReEvTrial.CVarVal[0] = s.MainDbaseList[6].CVarVal[0] = 31.0;
+             s.ReEvTrial.CVarVal[2] = s.MainDbaseList[6].CVarVal[2] = 69.0;
+         },
+         ""},
+        {"a reevaluation of a vertex labelled with 31 characters, its own label cut at 32",
+         [](S& s) {
+             const std::string label(31, '7');
+             s.CurrSimList[1].TrialNo = s.MainDbaseList[3].TrialNo = label;
+             s.ReEvTrial.TrialNo = s.MainDbaseList[6].TrialNo = s.CurrTrialInfo.LastTrialNo = label + "RE1";
+         },
+         ""},
+        {"a second reevaluation, labelled in lower case",
+         [](S& s) { s.ReEvTrial.TrialNo = s.MainDbaseList[6].TrialNo = s.CurrTrialInfo.LastTrialNo = "4re2"; }, ""},
+        // the mixture's marks and the vertices' sums
+        {"a mixture mark 1 -> 0", [](S& s) { s.CVarInfoList[0].Mixture = 0; },
+         "the file marks a mixture, but 1 control variable in use has the mixture mark 1"},
+        {"the fill without its mixture mark", [](S& s) { s.CVarInfoList[2].Mixture = 0; },
+         "the fill variable of the mixture, slot 2, has the mixture mark 0"},
+        {"a vertex whose mixture sums to 124.7",
+         [](S& s) { s.CurrSimList[1].CVarVal[0] = s.MainDbaseList[3].CVarVal[0] = 54.7; },
+         "the mixture variables of vertex 1 of the current simplex sum to 124.7, not to 100"},
+        {"a vertex whose mixture misses 100 by 1.5E-11", [](S& s) { s.CurrSimList[0].CVarVal[2] = 50.0 + 0x1p-36; },
+         "the mixture variables of vertex 0 of the current simplex sum to 100.00000000001455, not to 100"},
+        {"a vertex whose mixture misses 100 by what rounding the fill leaves",
+         [](S& s) { s.CurrSimList[0].CVarVal[2] = 50.0000000000004; }, ""},
+        {"the row of a vertex whose mixture sums to 60, the restart after an added variable to come",
+         [](S& s) { s.MainDbaseList[3].CVarVal[0] = -10.0; },
+         "the mixture variables of row 3 of the trial database sum to 60, not to 100"},
+        {"a measured reevaluation trial whose mixture sums to 101",
+         [&](S& s) {
+             measured(s);
+             s.ReEvTrial.CVarVal[0] = s.MainDbaseList[6].CVarVal[0] = 31.0;
+         },
+         "the mixture variables of the reevaluation trial sum to 101, not to 100"},
+        {"the row of a measured reevaluation trial whose mixture sums to 100.5, the restart to come",
+         [&](S& s) {
+             measured(s);
+             s.MainDbaseList[6].CVarVal[2] = 70.5;
+         },
+         "the mixture variables of row 6 of the trial database sum to 100.5, not to 100"},
+        {"a hidden vertex of an infeasible mixture, a mixture variable added since",
+         [](S& s) {
+             s.CurrSimList[0].TrackNo = -1;
+             s.CurrSimList[0].CVarVal[0] = -5.0;
+             s.CurrSimList[0].CVarVal[2] = 120.0;
+             s.CurrSimList[0].Impossible = 1;
+         },
+         ""},
+        // the coefficients of the method
+        {"RCoeff 0", [](S& s) { s.AlgoInfo.RCoeff = 0.0; }, "the reflection coefficient R is 0, outside 1 to 2"},
+        {"ECoeff -2", [](S& s) { s.AlgoInfo.ECoeff = -2.0; }, "the expansion coefficient E is -2, outside 2.25 to 4.5"},
+        {"ECoeff -1.7E+308", [](S& s) { s.AlgoInfo.ECoeff = -1.7E+308; },
+         "the expansion coefficient E is -1.7E+308, outside 2.25 to 4.5"},
+        {"CnegCoeff 0.2999", [](S& s) { s.AlgoInfo.CnegCoeff = 0.2999; },
+         "the contraction coefficient C- is 0.2999, outside 0.3 to 0.7"},
+        {"CposCoeff 1.4 with R 1.5", [](S& s) { s.AlgoInfo.CposCoeff = 1.4; },
+         "the contraction coefficient C+ is 1.4, outside 0.45 to 1.05"},
+        {"RCoeff 0 with the centroid kept",
+         [](S& s) {
+             s.AlgoInfo.SimplexMethod = MethodKeepCentroid;
+             s.AlgoInfo.RCoeff = 0.0;
+         },
+         "the reflection coefficient R is 0, outside 1 to 2"},
+        {"the edges of the ranges",
+         [](S& s) {
+             s.AlgoInfo.RCoeff = 2.0;
+             s.AlgoInfo.CnegCoeff = 0.7;
+             s.AlgoInfo.CposCoeff = 1.4;
+             s.AlgoInfo.ECoeff = 6.0;
+         },
+         ""},
+        {"the lower edges of the ranges",
+         [](S& s) {
+             s.AlgoInfo.RCoeff = 1.0;
+             s.AlgoInfo.CnegCoeff = 0.3;
+             s.AlgoInfo.CposCoeff = 0.3;
+             s.AlgoInfo.ECoeff = 1.5;
+         },
+         ""},
+        {"the Basic method with the coefficients of another", [](S& s) { s.AlgoInfo.SimplexMethod = MethodBasic; },
+         "the reflection coefficient R is 1.5, but the Basic method takes 1"},
+        {"the Basic method with its own coefficients",
+         [](S& s) {
+             s.AlgoInfo.SimplexMethod = MethodBasic;
+             s.AlgoInfo.RCoeff = 1.0;
+             s.AlgoInfo.CnegCoeff = s.AlgoInfo.CposCoeff = 0.5;
+             s.AlgoInfo.ECoeff = 2.0;
+         },
+         ""},
+        // settings and responses within the number limit
+        {"a vertex setting of 1.7E+308", [](S& s) { s.CurrSimList[0].CVarVal[0] = 1.7E+308; },
+         "vertex 0 of the current simplex sets the control variable in slot 0 to 1.7E+308, outside -1E+100 to "
+         "1E+100"},
+        {"a response of -1.1E+100", [](S& s) { s.MainDbaseList[2].RVarVal[1] = -1.1E+100; },
+         "row 2 of the trial database has the value -1.1E+100 for response 1, outside -1E+100 to 1E+100"},
+        {"a candidate beyond the limit", [](S& s) { s.ETrial.CVarVal[2] = 2E+100; },
+         "the expansion candidate sets the control variable in slot 2 to 2E+100, outside -1E+100 to 1E+100"},
+        {"settings and responses at the limit and the markers of no value",
+         [](S& s) {
+             s.MainDbaseList[0].CVarVal[0] = 1E+100;
+             s.MainDbaseList[0].RVarVal[0] = -1E+100;
+             s.MainDbaseList[1].RVarVal[1] = -1.0;
+             s.CwTrial.CVarVal[0] = UndefinedValue;
+         },
+         ""},
+    };
+    for (const CrossCase& c : cases) {
+        const std::string bytes = FileWith(c.Put);
+        if (*c.Says)
+            ExpectOneRefusal(bytes, c.Says, c.What);
+        else
+            ExpectOpensAndSaves(bytes, c.What);
+    }
+
+    // A project that is no mixture has no fill.
+    MakeDefinedTwoVariableProject();
+    QNPStagingRec two;
+    const std::string saved = SavedBytes();
+    ASSERT_NO_THROW(DecodeProjectFile(saved.data(), saved.size(), two));
+    MakeTheOpenProject();
+    two.CVarInfoList[1].MixFill = 1;
+    ExpectOneRefusal(EncodeStaging(two),
+                     "the file marks no mixture, but the control variable in slot 1 has the fill mark 1",
+                     "a fill without a mixture");
 }
 
 // Texts: the names and the project's description as long as the boxes that

@@ -269,7 +269,8 @@ namespace {
 
 TEST_F(ProjectFileOpenSave, ResetStateSavesAndOpensAgain) {
     MakeRichProject();
-    SetVariableStartValues();  // what closing a project leaves
+    SetVariableStartValues();  // what closing a project leaves, with the menu of a started program
+    Host().SetMCStatus(MCQNStarted, 0);
     const StoredState reset = TakeStoredState();
     ASSERT_TRUE(SaveTo(PathIn("empty.qdp")));
     MakeDefinedTwoVariableProject();

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "FileTestSupport.h"
+#include "modRounding.h"
 
 namespace quendrix::test {
 namespace {
@@ -183,7 +184,8 @@ TEST_F(ProjectRules, SeveralFaultsReportTheFirstRuleBrokenInItsOrder) {
 }
 
 // An infinite number or a NaN is found wherever it stands in a trial's
-// lists, whatever their length; finite numbers of any size pass.
+// lists, whatever their length; so is a setting or response beyond the
+// number limit.  Memberships of any finite size pass.
 TEST_F(ProjectRules, EveryNumberOfATrialIsCheckedToBeFinite) {
     const double bad[] = {kInf, -kInf, kNaN};
     for (DynList<double> TrialRec::*list : {&TrialRec::CVarVal, &TrialRec::RVarVal})
@@ -200,11 +202,23 @@ TEST_F(ProjectRules, EveryNumberOfATrialIsCheckedToBeFinite) {
                         << length << " numbers, " << x << " at " << at;
                 }
     MakeRichProject();
-    Eng.MainDbaseList[3].CVarVal =
-        DynList<double>({std::numeric_limits<double>::max(), -0.0, std::numeric_limits<double>::denorm_min()});
-    Eng.MainDbaseList[3].RVarVal = DynList<double>({-std::numeric_limits<double>::max(), UndefinedValue});
-    Eng.MainDbaseList[3].UsedMemb = -std::numeric_limits<double>::min();
+    Eng.MainDbaseList[2].CVarVal = DynList<double>({NumberLimit, -0.0, std::numeric_limits<double>::denorm_min()});
+    Eng.MainDbaseList[2].RVarVal = DynList<double>({-NumberLimit, UndefinedValue});
+    Eng.MainDbaseList[2].UsedMemb = -std::numeric_limits<double>::max();
     EXPECT_EQ(Refusal(), "");
+    // Named with every digit that tells it from the limit.
+    const std::pair<double, const char*> beyond[] = {{std::nextafter(NumberLimit, kInf), "1.0000000000000002E+100"},
+                                                     {-std::nextafter(NumberLimit, kInf), "-1.0000000000000002E+100"},
+                                                     {1.7E+308, "1.7E+308"}};
+    for (DynList<double> TrialRec::*list : {&TrialRec::CVarVal, &TrialRec::RVarVal})
+        for (const auto& [x, text] : beyond) {
+            MakeRichProject();
+            (Eng.MainDbaseList[3].*list)[1] = x;
+            const std::string what = list == &TrialRec::CVarVal
+                                         ? "sets the control variable in slot 1 to " + std::string(text)
+                                         : "has the value " + std::string(text) + " for response 1";
+            EXPECT_EQ(Refusal(), "row 3 of the trial database " + what + ", outside -1E+100 to 1E+100");
+        }
 }
 
 }  // namespace

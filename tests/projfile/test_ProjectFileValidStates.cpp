@@ -57,6 +57,7 @@ protected:
         w.DbaseWinCaption = DynList<std::string>({w.ProjCaption + " - Database 1"});
         w.NoOfCurrTrialWin = w.NextCurrTrialWinIndex = w.CurrTrialWinCaptionNo = 1;
         w.CurrTrialWinCaption = DynList<std::string>({w.ProjCaption + " - Current Trial 1"});
+        Host().SetMCStatus(MCProjectInitialized, 0);
     }
 
     // The responses of the tutorial's process for a trial's settings, as
@@ -87,6 +88,7 @@ protected:
         for (int32_t i = 0; i <= Eng.SimplexDim; ++i) Measure(Eng.CurrSimList[i]);
         TrialInfoToDbases(TiFirstSimEvaluated);
         Eng.ProjStatus.FirstSimEvaluated = 1;
+        Host().SetMCStatus(MCFirstSimplexEvaluated, 0);
         SaveAndOpen("first simplex evaluated");
         for (int32_t round = 0; Eng.MainDbaseList.Count() < trials && !HasFatalFailure(); ++round) {
             CalculateNewTrial();
@@ -177,6 +179,7 @@ void DefineTutorialB() {
     Eng.RVarInfoList[1] = RVarRec{"Decomposition", "A.U./h", 0.0, 1.0, ObjMinimization, 1.0, 0.0, 0.2, 0.1};
     Eng.AlgoInfo.FirstSimplexType = FirstSimClassical;
     Eng.AlgoInfo.ReEvSetting = ReEvNoVarPlus1;
+    Host().SetMCStatus(MCProjectDefined, 0);
 }
 
 TEST_F(ProjectFileValidStates, EveryCommandOfTutorialBSavesAndOpensAgain) {
@@ -201,6 +204,7 @@ void DefineMixtureOfThree(const std::array<double, 3>& refs, double high) {
         Eng.CVarInfoList[i].Unit = "%";
     }
     Eng.RVarInfoList[0].HighLimit = high;
+    Host().SetMCStatus(MCProjectDefined, 0);
 }
 
 TEST_F(ProjectFileValidStates, EveryCommandOfTutorialAOnAMixtureSavesAndOpensAgain) {
@@ -222,6 +226,7 @@ void DefineTutorialC() {
     Eng.RVarInfoList[0] = RVarRec{"NOx", "ppm", 0.0, 1.0, ObjMinimization, 1.0, 0.0, 100.0, 50.0};
     Eng.RVarInfoList[1] = RVarRec{"NH3", "ppm", 0.0, 1.0, ObjMinimization, 1.0, 0.0, 10.0, 5.0};
     Eng.AlgoInfo.ReEvSetting = ReEvNoVarPlus1;
+    Host().SetMCStatus(MCProjectDefined, 0);
 }
 
 // A mixture of three whose response grows with the first two components:
@@ -323,6 +328,8 @@ TEST_F(ProjectFileValidStates, FirstSimplexOfAnEarlierDefinitionOpens) {
     Eng.RVarInfoList.push_back(RVarRec{"Colour", "", 0.0, 1.0, ObjTargetValue, 1.0, 0.0, 10.0, 5.0});
     Eng.MdiWinInfo = MdiWinInfoRec();
     Eng.MdiWinInfo.DbaseWinCaption = DynList<std::string>({"Tutorial B - Database 1"});
+    Host().SetMCStatus(MCQNStarted, 0);
+    Host().SetMCStatus(MCProjectDefined, 0);
     ASSERT_EQ(Eng.CurrSimList.Count(), 3);
     ASSERT_EQ(Eng.CurrSimList[0].CVarVal.Count(), 2);
     SaveAndOpen("three variables and responses over a simplex of two");
@@ -357,6 +364,7 @@ TEST_F(ProjectFileValidStates, ControlVariableAddedBeforeTheRestartOpens) {
     Eng.CurrSimList.push_back(Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo]);
     Eng.NoOfCVar += 1;
     Eng.SimplexDim += 1;
+    Host().SetMCStatus(MCAddCVar, 0);
     ASSERT_EQ(Eng.RTrial.CVarVal.Count(), slot);
     SaveAndOpen("a third control variable, the restart to come");
 }

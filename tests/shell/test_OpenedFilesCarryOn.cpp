@@ -1,9 +1,11 @@
 // What File > Open accepts, every later command works with: a project file
-// whose damaged charts are dropped at the open, and one whose fields stand at
-// the edges of their domains, go through Calculate New Trial, Enter Response
-// (through its dialog), Save and Open in the main window without an error
-// report; a field outside its domain is refused at the open and the project
-// that was open stays.
+// whose damaged charts are dropped at the open, one whose fields stand at
+// the edges of their domains, and one saved while a reevaluation waits for
+// its responses, go through Calculate New Trial, Enter Response (through its
+// dialog), Save and Open in the main window without an error report; a
+// field outside its domain, and fields that disagree with one another or
+// with the phase of the run, are refused at the open and the project that
+// was open stays.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -16,6 +18,7 @@
 #include "ChartsEntry.h"
 #include "MenuRunSupport.h"
 #include "ShellState.h"
+#include "frmDiaReEvVertDisp.h"
 #include "frmMain.h"
 #include "modMenuControl.h"
 #include "modProjectFile.h"
@@ -67,6 +70,31 @@ protected:
         win.mnuFileSave_Click();
         OpenFromMenu();
         ASSERT_EQ(Eng.ProjFileInfo.FilePath, Path());
+    }
+
+    // Opening the damaged p.qdp gives one message, which ends with `says`,
+    // and leaves the open project with its windows as it was.
+    void ExpectRefused(const std::function<void(QNPStagingRec&)>& change, const std::string& says,
+                       const std::string& what) {
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(Path()), dir.filePath("kept.qdp"))) << what;
+        Damage(change);
+        const int windows = static_cast<int>(win.MdiArea()->subWindowList().size());
+        const EngineState before = Eng;
+        const size_t from = dialogs.Boxes.size();
+        OpenFromMenu();
+        const std::vector<MessageBoxRequest> told = ToldSince(from);
+        ASSERT_EQ(told.size(), 1u) << what;
+        EXPECT_EQ(told[0].Text, "The file " + Path() + " is not a Quendrix project file, or it is damaged: " + says +
+                                    ". The file was not opened.")
+            << what;
+        EXPECT_EQ(static_cast<int>(win.MdiArea()->subWindowList().size()), windows) << what;
+        EXPECT_EQ(Eng.MCStatus, before.MCStatus) << what;
+        EXPECT_EQ(Eng.ProjStatus, before.ProjStatus) << what;
+        EXPECT_EQ(Eng.AlgoInfo, before.AlgoInfo) << what;
+        EXPECT_EQ(Eng.CurrSimList, before.CurrSimList) << what;
+        EXPECT_EQ(Eng.MainDbaseList.Count(), before.MainDbaseList.Count()) << what;
+        ASSERT_TRUE(QFile::remove(QString::fromStdString(Path())));
+        ASSERT_TRUE(QFile::rename(dir.filePath("kept.qdp"), QString::fromStdString(Path())));
     }
 
     // The boxes shown from box `from` on, but the save question (700).
@@ -161,6 +189,125 @@ TEST_F(OpenedFilesCarryOn, AFieldOutsideItsDomainIsRefusedAndTheOpenProjectStays
     EXPECT_EQ(Eng.RVarInfoList[0].MFunction, before.RVarInfoList[0].MFunction);
     EXPECT_EQ(Eng.ProjStatus.ReEvPending, 0);
     EXPECT_EQ(Eng.MainDbaseList.Count(), before.MainDbaseList.Count());
+}
+
+// A run whose newest trial has its responses: menu states that leave it
+// stuck (Calculate New Trial and Enter Response both off, or 2, a value no
+// event writes, or Enter Response flipped off), coefficients that the
+// Algorithm tab does not take, and a setting beyond the number limit are
+// each refused with one message.
+TEST_F(OpenedFilesCarryOn, AMenuCoefficientOrSettingARunCannotHaveIsRefused) {
+    SavedRunningProject();
+    NextFromMenu(win);
+    RespondFromMenu(win, 55.0);
+    win.mnuFileSave_Click();
+    ASSERT_EQ(Eng.CurrTrialInfo.Evaluated, 1);
+    using S = QNPStagingRec;
+    auto menu = [](int32_t next, int32_t enter) {
+        return [=](S& s) {
+            s.MCStatus.MenuStateWanted[SlotCalculateNewTrial] = next;
+            s.MCStatus.MenuStateWanted[SlotEnterResponse] = enter;
+        };
+    };
+    const struct {
+        const char* What;
+        std::function<void(S&)> Change;
+        const char* Says;
+    } cases[] = {
+        {"menu states 0 and 0", menu(0, 0),
+         "the menu state of Optimize > Calculate New Trial is 0, but it is 1 once the newest trial has its responses"},
+        {"menu states 2 and 2", menu(2, 2), "the wanted state of menu slot 24 is 2, neither 1 nor 0"},
+        {"Enter Response 1 -> 0", menu(1, 0),
+         "the menu state of Optimize > Enter Response is 0, but it is 1 once the newest trial has its responses"},
+        {"RCoeff 0", [](S& s) { s.AlgoInfo.RCoeff = 0.0; }, "the reflection coefficient R is 0, outside 1 to 2"},
+        {"ECoeff -2", [](S& s) { s.AlgoInfo.ECoeff = -2.0; }, "the expansion coefficient E is -2, outside 1.5 to 3"},
+        {"ECoeff -1.7E+308", [](S& s) { s.AlgoInfo.ECoeff = -1.7E+308; },
+         "the expansion coefficient E is -1.7E+308, outside 1.5 to 3"},
+        {"a vertex setting of 1.7E+308", [](S& s) { s.CurrSimList[0].CVarVal[0] = 1.7E+308; },
+         "vertex 0 of the current simplex sets the control variable in slot 0 to 1.7E+308, outside -1E+100 to "
+         "1E+100"},
+    };
+    for (const auto& c : cases) ExpectRefused(c.Change, c.Says, c.What);
+    // The file itself runs on.
+    OpenFromMenu();
+    ASSERT_EQ(Eng.ProjFileInfo.FilePath, Path());
+    const size_t from = dialogs.Boxes.size();
+    CarryOn(2);
+    for (const MessageBoxRequest& b : ToldSince(from)) ADD_FAILURE() << b.Text;
+}
+
+// A reevaluation of vertex 0 waiting for its responses: the file opens and
+// runs on, the measured trial taking vertex 0's place and no other; with
+// ReEvIndex turned to vertex 1, the measured copy of vertex 0 would replace
+// vertex 1 and the simplex hold the point twice, so that file is refused.
+TEST_F(OpenedFilesCarryOn, APendingReevaluationRunsOnAndOneOfAnotherVertexIsRefused) {
+    SavedRunningProject();
+    NextFromMenu(win);
+    RespondFromMenu(win, 55.0);
+    Eng.CurrSimList[0].TimesRet = 5;  // retained long enough for the reevaluation rule
+    dialogs.Answers.push_back(AnswerYes);
+    NextFromMenu(win);
+    dialogs.Answers.clear();
+    ASSERT_EQ(Eng.ProjStatus.ReEvPending, -1);
+    ASSERT_EQ(Eng.ProjStatus.ReEvIndex, 0);
+    const std::vector<double> point = Eng.CurrSimList[0].CVarVal;
+    win.mnuFileSave_Click();
+    ExpectRefused([](QNPStagingRec& s) { s.ProjStatus.ReEvIndex = 1; },
+                  "the vertex to be reevaluated is 1, labelled \"" + Eng.CurrSimList[1].TrialNo.Trimmed() +
+                      "\", but the reevaluation trial is labelled \"" + Eng.ReEvTrial.TrialNo.Trimmed() + "\"",
+                  "ReEvIndex 0 -> 1");
+
+    OpenFromMenu();
+    ASSERT_EQ(Eng.ProjStatus.ReEvPending, -1);
+    const size_t from = dialogs.Boxes.size();
+    const DialogEnd end = WithDialog<frmDiaReEvVertDisp>(
+        [](frmDiaReEvVertDisp& d) {
+            d.msgReEvVertDispRVar->SetTextMatrix(2, 1, QStringLiteral("58"));
+            QTest::mouseClick(d.cmdReEvVertDispOK, Qt::LeftButton);
+        },
+        [&] { win.mnuOptimizeEnterResponse->trigger(); });
+    ASSERT_EQ(end, DialogEnd::Closed);
+    const int32_t measured = Eng.ReEvTrial.TrackNo;
+    NextFromMenu(win);
+    ASSERT_EQ(Eng.ProjStatus.ReEvPending, 0);
+    std::vector<int32_t> rows;
+    for (const TrialRec& v : Eng.CurrSimList) rows.push_back(v.TrackNo);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), measured), rows.end());
+    for (const TrialRec& v : Eng.CurrSimList) {
+        if (v.TrackNo == measured) {
+            EXPECT_EQ(v.CVarVal, point);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(std::adjacent_find(rows.begin(), rows.end()), rows.end());
+    RespondFromMenu(win, 52.0);
+    win.mnuFileSave_Click();
+    OpenFromMenu();
+    CarryOn(1);
+    for (const MessageBoxRequest& b : ToldSince(from)) ADD_FAILURE() << b.Text;
+}
+
+// A mixture of three whose first simplex has its responses: with the first
+// component's mixture mark turned to 0 the fill would make the others sum
+// to 100 without it, and the vertices no longer sum to 100 over the marked
+// variables: refused.
+TEST_F(OpenedFilesCarryOn, AMixtureMarkTurnedOffIsRefused) {
+    RunToEvaluatedFirstSimplex(win);
+    Eng.ProjFileInfo.FilePath = Path();
+    ASSERT_TRUE(SplitQNPFileNamePath());
+    ASSERT_TRUE(SaveProjectFile());
+    // The first vertex with some of the first component.
+    int32_t i = 0;
+    while (Eng.CurrSimList[i].CVarVal[0] == 0.0) ++i;
+    const TrialRec& v = Eng.CurrSimList[i];
+    ExpectRefused([](QNPStagingRec& s) { s.CVarInfoList[0].Mixture = 0; },
+                  "the mixture variables of vertex " + std::to_string(i) + " of the current simplex sum to " +
+                      NumToText(v.CVarVal[1] + v.CVarVal[2], '.') + ", not to 100",
+                  "a mixture mark 1 -> 0");
+    OpenFromMenu();
+    const size_t from = dialogs.Boxes.size();
+    CarryOn(2);
+    for (const MessageBoxRequest& b : ToldSince(from)) ADD_FAILURE() << b.Text;
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "modMdiWinMisc.h"
 #include "modMenuControl.h"
 #include "modMessage.h"
+#include "PhaseMenuStates.h"
 #include "modProjectFile.h"
 #include "modProjectLife.h"
 #include "modRegistry.h"
@@ -46,6 +47,7 @@ void DefineProject(const std::string& title) {
     Eng.CVarInfoList[1].Name = "Time";
     Eng.RVarInfoList[0].Name = "Yield";
     Eng.MdiWinInfo.ProjCaption = title;
+    test::PutMenuStatesOfPhase(Eng);
 }
 
 // Closes every modal dialog a command opens (the project dialog of File >
@@ -277,7 +279,7 @@ TEST_F(ProjectLife, FailedSaveAsSetsNoProceedFlagAndAddsNoRecentFile) {
     // The project keeps its old file and caption: the next Save does not aim at the failed name.
     EXPECT_EQ(Eng.ProjFileInfo, before);
     EXPECT_EQ(Eng.MdiWinInfo.ProjCaption, caption);
-    EXPECT_EQ(Status(), "No project is yet defined.");  // the remembered text is back
+    EXPECT_EQ(Status(), "Please, initialize the optimization.");  // the remembered text is back
 }
 
 TEST_F(ProjectLife, FailedSaveAsKeepsTheChildWindowCaptions) {

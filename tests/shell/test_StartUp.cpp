@@ -18,6 +18,7 @@
 
 #include "EngineState.h"
 #include "GuiTestSupport.h"
+#include "PhaseMenuStates.h"
 #include "ShellHost.h"
 #include "ShellState.h"
 #include "Twips.h"
@@ -290,6 +291,7 @@ TEST_F(FirstSession, CommandLineProjectSavedUnderANewNameIsRecentAfterARestart) 
         SetProjectDefaultValues();
         Eng.SimplexDim = 2;
         Eng.ProjStatus.ProjDefined = 1;
+        test::PutMenuStatesOfPhase(Eng);
         Eng.BasicInfo.ProjTitle = "Mill";
         Eng.MdiWinInfo.ProjCaption = "Mill";
         Eng.ProjFileInfo.FilePath = first;
@@ -341,6 +343,7 @@ TEST_F(FirstSession, CommandLineRelativeToTheStartFolderAndAMissingFile) {
     SetProjectDefaultValues();
     Eng.SimplexDim = 2;
     Eng.ProjStatus.ProjDefined = 1;
+    test::PutMenuStatesOfPhase(Eng);
     Eng.ProjFileInfo.FilePath = (dir.path() + "/my mill.qdp").toStdString();
     ASSERT_TRUE(SplitQNPFileNamePath());
     ASSERT_TRUE(SaveProjectFile());

@@ -171,7 +171,8 @@ TEST_F(MixtureSimplexEdit, AddControlVariableGivesHiddenVerticesTheirValue) {
 // A mixture component added while the simplex holds hidden vertices: their
 // rows keep their mixture cells locked and are not held to the mixture
 // constraint (they lie outside it, which is why they were stepped over);
-// the rows of the trials are, and the hidden vertices take their typed value.
+// the rows of the trials are, and the hidden vertices take their typed value
+// (and the fill of each what the others leave).
 TEST_F(MixtureSimplexEdit, MixtureComponentWithHiddenVertices) {
     RunToHiddenVertices(win);
     ASSERT_FALSE(HasFatalFailure());
@@ -201,6 +202,9 @@ TEST_F(MixtureSimplexEdit, MixtureComponentWithHiddenVertices) {
     ASSERT_EQ(hidden.size(), 2u);
     EXPECT_EQ(hidden[0].CVarVal[3], 5.0);
     EXPECT_EQ(hidden[1].CVarVal[3], 6.0);
+    // The fill takes what the others leave, in these vertices as in every trial.
+    for (const TrialRec& v : hidden)
+        EXPECT_NEAR(v.CVarVal[0] + v.CVarVal[1] + v.CVarVal[2] + v.CVarVal[3], 100.0, 1e-9);
     ExpectSameAfterSaveAndReopen(win, dialogs);
 }
 

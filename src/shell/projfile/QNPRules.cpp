@@ -6,12 +6,16 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
 #include <vector>
 
 #include "QxText.h"
+#include "modCoefficients.h"
+#include "modReEvaluate.h"
+#include "modRounding.h"
 
 namespace quendrix {
 
@@ -61,6 +65,20 @@ std::string Named(const char* name, int32_t index) {
     return s;
 }
 
+// A number as a message names it: as the program writes numbers, or, where
+// that text would read back as another number (a number just beyond a
+// bound), with every digit it takes to tell it apart.
+std::string NumberText(double v) {
+    std::string text = NumToText(v, '.');
+    double back = 0.0;
+    if (!std::isfinite(v) || (TextToNum(text, '.', back) && back == v)) return text;
+    char buf[40];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
+    text.assign(buf, r.ptr);
+    for (char& c : text) c = c == 'e' ? 'E' : c;
+    return text;
+}
+
 // The program computes only with finite numbers; every marker of a missing
 // value (UndefinedValue, -1.0) is finite too.  The reader refuses a
 // non-finite number where it reads it; this finds one in memory.
@@ -69,36 +87,37 @@ void CheckFinite(double v, const std::string& where) {
     Disagree(std::string("a number is ") + (std::isnan(v) ? "not a number (NaN)" : "infinite") + " (in " + where + ")");
 }
 
-// The sum of x * 0 over the numbers x of `v`: 0 when every one is finite,
-// NaN when one is infinite or NaN (x * 0 is NaN then, and a NaN stays in a
-// sum).  Four sums, so that each addition need not wait for the one before.
-double TimesZeroSum(const std::vector<double>& v) {
-    const double* x = v.data();
-    const size_t n = v.size();
-    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        s0 += x[i] * 0.0;
-        s1 += x[i + 1] * 0.0;
-        s2 += x[i + 2] * 0.0;
-        s3 += x[i + 3] * 0.0;
-    }
-    for (; i < n; ++i) s0 += x[i] * 0.0;
-    return (s0 + s1) + (s2 + s3);
+// 1 when a number of `v` lies beyond the number limit (or is none).
+uint32_t BeyondLimit(const std::vector<double>& v) {
+    uint32_t beyond = 0;
+    for (const double x : v) beyond |= std::fabs(x) <= NumberLimit ? 0u : 1u;
+    return beyond;
 }
 
-// Without a branch between its parts, so that the memory is asked for all of them at once.
-bool TrialFinite(const TrialRec& t) {
-    return t.UsedMemb * 0.0 + t.CurrMemb * 0.0 + TimesZeroSum(t.CVarVal) + TimesZeroSum(t.RVarVal) == 0.0;
+// A trial's settings and responses within the number limit, as the steps
+// and the dialogs keep them, and its memberships finite.  Without a branch
+// between its parts, so that the memory is asked for all of them at once.
+bool TrialNumbersHold(const TrialRec& t) {
+    return (t.UsedMemb * 0.0 + t.CurrMemb * 0.0 == 0.0) & ((BeyondLimit(t.CVarVal) | BeyondLimit(t.RVarVal)) == 0);
 }
 
-void CheckTrialFinite(const TrialRec& t, const char* name, int32_t index) {
-    if (TrialFinite(t)) return;
+std::string LimitText() { return "outside " + NumberLimitText(); }
+
+void CheckTrialNumbers(const TrialRec& t, const char* name, int32_t index) {
+    if (TrialNumbersHold(t)) return;
     const std::string where = Named(name, index);
     CheckFinite(t.UsedMemb, where);
     CheckFinite(t.CurrMemb, where);
     for (double x : t.CVarVal) CheckFinite(x, where);
     for (double x : t.RVarVal) CheckFinite(x, where);
+    for (int32_t i = 0; i < t.CVarVal.Count(); ++i)
+        if (!WithinNumberLimit(t.CVarVal[i]))
+            Disagree(where + " sets the control variable in slot " + IntToText(i) + " to " + NumberText(t.CVarVal[i]) +
+                     ", " + LimitText());
+    for (int32_t j = 0; j < t.RVarVal.Count(); ++j)
+        if (!WithinNumberLimit(t.RVarVal[j]))
+            Disagree(where + " has the value " + NumberText(t.RVarVal[j]) + " for response " + IntToText(j) + ", " +
+                     LimitText());
 }
 
 // What one pass over a list of trials (the current simplex, the database)
@@ -107,7 +126,7 @@ void CheckTrialFinite(const TrialRec& t, const char* name, int32_t index) {
 // trial is visited once for all its rules; the rules then report in their
 // own order, each on the trial found.
 struct TrialScan {
-    int32_t NotFinite = -1;    // holds a number that is infinite or NaN
+    int32_t NotFinite = -1;    // holds a number that is infinite or NaN, or a setting or response beyond the limit
     int32_t Unfit = -1;        // lists that do not fit the definitions, or retained too often
     int32_t Misplaced = -1;    // a database row numbered as another or with another row's comment
     int32_t OutOfDomain = -1;  // a field outside its domain
@@ -142,9 +161,9 @@ void CheckNumbersFinite(const ProjectParts& s, const TrialScan& vertices, const 
     }
     const AlgoRec& a = s.AlgoInfo;
     for (double x : {a.RCoeff, a.CposCoeff, a.CnegCoeff, a.ECoeff}) CheckFinite(x, "the algorithm settings");
-    if (vertices.NotFinite >= 0) CheckTrialFinite(s.CurrSimList[vertices.NotFinite], kVertexName, vertices.NotFinite);
-    for (const NamedTrial& t : SixTrials(s)) CheckTrialFinite(*t.Trial, t.Name, -1);
-    if (rows.NotFinite >= 0) CheckTrialFinite(s.MainDbaseList[rows.NotFinite], kRowName, rows.NotFinite);
+    if (vertices.NotFinite >= 0) CheckTrialNumbers(s.CurrSimList[vertices.NotFinite], kVertexName, vertices.NotFinite);
+    for (const NamedTrial& t : SixTrials(s)) CheckTrialNumbers(*t.Trial, t.Name, -1);
+    if (rows.NotFinite >= 0) CheckTrialNumbers(s.MainDbaseList[rows.NotFinite], kRowName, rows.NotFinite);
 }
 
 // Each phase comes after the one before (their marks are 1 or 0 by then).
@@ -191,22 +210,27 @@ bool NoProject(const ProjectParts& s) {
 // longer than its box holds.  A field outside its domain is named with its
 // value in the message that refuses the file.
 //
+// The reals that the dialogs and the steps keep within the number limit
+// (NumberLimit, 1E+100: step sizes, reference values, limits and targets
+// here; settings and responses of every trial where the trials are scanned)
+// are within it; the markers of a missing value (UndefinedValue, -1) are
+// too.  The wanted menu states are 1 or 0, as the program's events write
+// them (only these switch a menu item).
+//
 // Read as they are, every value of them being one the program takes: the
-// numbers of no kind but finite (a reference value, the limits, the
-// reserved real, the coefficients: the dialog keeps the last number typed
-// into a box that is then emptied, also one outside the ranges of its
-// labels), a trial's memberships (results, computed again from the
-// responses), a candidate's type (set when it is proposed), the menu states
-// (only 1 and 0 switch a menu item), and the texts the program builds
-// (window captions, the reevaluation label) or that hold up to the file's
-// 65,535 bytes (notes, comments).  Beside the table: the chart definitions,
-// a part of their own (ChartDefinitionFault and ChartFileNameFault), how
-// often a trial was retained (against the trials made, below), and the
-// rules below that tie fields to one another.
+// reserved real of a response (finite), a trial's memberships (results,
+// computed again from the responses), a candidate's type (set when it is
+// proposed), the states last applied to the menu items and the toolbar
+// (applied again at every open), and the texts the program builds (window
+// captions, the reevaluation label) or that hold up to the file's 65,535
+// bytes (notes, comments).  Beside the table: the coefficients, in the
+// ranges of their method (below); the chart definitions, a part of their
+// own (ChartDefinitionFault and ChartFileNameFault); how often a trial was
+// retained (against the trials made, below); and the rules below that tie
+// fields to one another.
 
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 constexpr double kMaxCount = QNPMaxCount;
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // The values a field may take: from Low to High, and Also1 and Also2 besides.
 struct Domain {
@@ -223,6 +247,7 @@ constexpr Domain kFlag16{-1, 0, "neither 0 nor -1"};
 constexpr Domain kCounter{0, kMaxCount, nullptr};
 constexpr Domain kIndexOrNone{-1, kMaxCount, nullptr};
 constexpr Domain kSlotMark{-1, 1, "none of 1, 0 and -1"};
+constexpr Domain kWithinLimit{-NumberLimit, NumberLimit, nullptr};
 
 // One number of a record of type Rec: what the message says of it ("@"
 // stands for the record's name, "#" for the value), the field, and its domain.
@@ -316,10 +341,11 @@ constexpr TextField<BasicInfoRec> kBasicInfoTexts[] = {
     {"the project supervisor has # characters", &BasicInfoRec::ProjSupervisor, QNPMaxLineTextChars},
 };
 
-// A step size not entered is UndefinedValue; a variable added to a running
-// optimization has the step size -1.
+// A step size or reference value not entered is UndefinedValue; a variable
+// added to a running optimization has the step size and reference value -1.
 constexpr NumberField<CVarRec> kCVarNumbers[] = {
-    {.Says = "@ has the step size #", .Real = &CVarRec::StepSize, .In = {0, kInfinity, "below 0", -1, UndefinedValue}},
+    {.Says = "@ has the step size #", .Real = &CVarRec::StepSize, .In = {0, NumberLimit, nullptr, -1, UndefinedValue}},
+    {.Says = "@ has the reference value #", .Real = &CVarRec::RefValue, .In = kWithinLimit},
     {.Says = "@ is rounded to # decimals", .Whole = &CVarRec::Decimals, .In = {0, 9, nullptr}},
     {.Says = "@ has the mixture mark #", .Whole = &CVarRec::Mixture, .In = kFlag},
     {.Says = "@ has the fill mark #", .Whole = &CVarRec::MixFill, .In = kFlag},
@@ -336,6 +362,9 @@ constexpr NumberField<RVarRec> kRVarNumbers[] = {
      .Whole = &RVarRec::Objective,
      .In = {ObjMinimization, ObjMaximization, "none of 0, 1 and 3", ObjTargetValue}},
     {.Says = "@ has the shape #", .Real = &RVarRec::MFunction, .In = {0.1, 10, "neither 0 nor from 0.1 to 10", 0}},
+    {.Says = "@ has the low limit #", .Real = &RVarRec::LowLimit, .In = kWithinLimit},
+    {.Says = "@ has the high limit #", .Real = &RVarRec::HighLimit, .In = kWithinLimit},
+    {.Says = "@ has the target value #", .Real = &RVarRec::TargetValue, .In = kWithinLimit},
 };
 constexpr TextField<RVarRec> kRVarTexts[] = {
     {"@ has a name of # characters", &RVarRec::Name, QNPMaxLineTextChars},
@@ -389,6 +418,10 @@ constexpr NumberField<ReEvInfoRec> kReEvInfoNumbers[] = {
      .Whole = &ReEvInfoRec::ReEvTrialsBack,
      .In = kIndexOrNone},
 };
+constexpr ListField<MCStatusRec> kMCStatusLists[] = {
+    {"the wanted state of menu slot $ is #", &MCStatusRec::MenuStateWanted, kFlag},
+};
+
 constexpr ListField<ReEvInfoRec> kReEvInfoLists[] = {
     {"earlier evaluation $ of the reevaluated trial names row #", &ReEvInfoRec::ReEvFoundTrackNo, kCounter},
 };
@@ -429,8 +462,6 @@ std::string Phrase(const char* says, const std::string& record, int64_t entry, c
     }
     return s;
 }
-
-std::string NumberText(double v) { return NumToText(v, '.'); }
 
 std::string OutsideText(const Domain& d) {
     return d.Outside ? d.Outside : "outside " + NumberText(d.Low) + " to " + NumberText(d.High);
@@ -519,10 +550,35 @@ void CheckFieldDomains(const ProjectParts& s) {
         Disagree("the number of comments is " + IntToText(s.NoOfComments) + ", " + OutsideText(kCommentCount));
     CheckNumbers(s.ReEvInfo, kReEvInfoNumbers);
     CheckLists(s.ReEvInfo, kReEvInfoLists);
+    CheckLists(s.MCStatus, kMCStatusLists);
 }
 
-// A mixture's fill variable is a slot in use marked as the fill; the simplex
-// moves every other variable in use.
+// The coefficients as the Algorithm tab takes them for the project's method:
+// the Basic method's own, or within the ranges that every other method
+// moves by.
+void CheckCoefficients(const ProjectParts& s) {
+    if (NoProject(s)) return;
+    static constexpr const char* kNames[] = {"the reflection coefficient R", "the contraction coefficient C-",
+                                             "the contraction coefficient C+", "the expansion coefficient E"};
+    const Coefficients c = CoefficientsOf(s.AlgoInfo);
+    if (s.AlgoInfo.SimplexMethod == MethodBasic) {
+        for (size_t i = 0; i < c.size(); ++i)
+            if (c[i] != BasicCoefficients[i])
+                Disagree(std::string(kNames[i]) + " is " + NumberText(c[i]) + ", but the Basic method takes " +
+                         NumberText(BasicCoefficients[i]));
+        return;
+    }
+    const int32_t i = CoeffOutsideModifiedRanges(c);
+    if (i < 0) return;
+    const CoeffRange range = ModifiedCoeffRange(i, c[CoeffR]);
+    // The bounds as the tab's labels show them (C+ and E as products of R's).
+    Disagree(std::string(kNames[i]) + " is " + NumberText(c[i]) + ", outside " + NumToText(range.Low, '.') + " to " +
+             NumToText(range.High, '.'));
+}
+
+// A mixture's fill variable is a slot in use marked as the fill, a mixture
+// variable like at least one other; the simplex moves every other variable
+// in use.
 void CheckMixtureFill(const ProjectParts& s) {
     const ProjStatusRec& ps = s.ProjStatus;
     const int32_t fill = ps.MixFillCVarIndex;
@@ -532,9 +588,17 @@ void CheckMixtureFill(const ProjectParts& s) {
     if (ps.CVarInUse[fill] != 1 || s.CVarInfoList[fill].MixFill != 1)
         Disagree("the fill variable of the mixture, slot " + IntToText(fill) +
                  ", is not a variable in use marked as the fill");
-    int32_t moving = 0;
-    for (int32_t i = 0; i < ps.NoOfCVarSlots; ++i)
+    if (s.CVarInfoList[fill].Mixture != 1)
+        Disagree("the fill variable of the mixture, slot " + IntToText(fill) + ", has the mixture mark 0");
+    int32_t moving = 0, mixture = 0;
+    for (int32_t i = 0; i < ps.NoOfCVarSlots; ++i) {
         if (ps.CVarInUse[i] == 1 && s.CVarInfoList[i].MixFill == 0) ++moving;
+        if (ps.CVarInUse[i] == 1 && s.CVarInfoList[i].Mixture == 1) ++mixture;
+    }
+    if (mixture < 2)
+        Disagree("the file marks a mixture, but " +
+                 Count(mixture, "control variable in use has", "control variables in use have") +
+                 " the mixture mark 1");
     if (moving != s.Header.SimplexDim)
         Disagree("the simplex moves " + Count(moving, "control variable", "control variables") +
                  " besides the fill of the mixture, but its dimension is " + IntToText(s.Header.SimplexDim));
@@ -567,7 +631,15 @@ void CheckDefinitionCounts(const ProjectParts& s) {
         Disagree("the simplex dimension is " + IntToText(s.Header.SimplexDim) + ", but " +
                  Count(s.Header.NoOfCVar, "control variable", "control variables") + (mixture ? " of a mixture" : "") +
                  (s.Header.NoOfCVar == 1 ? " gives " : " give ") + IntToText(dim));
-    if (mixture) CheckMixtureFill(s);
+    if (mixture) {
+        CheckMixtureFill(s);
+        return;
+    }
+    // Without a mixture there is no fill: the simplex moves every variable.
+    for (int32_t i = 0; i < slots; ++i)
+        if (ps.CVarInUse[i] == 1 && s.CVarInfoList[i].MixFill != 0)
+            Disagree("the file marks no mixture, but the control variable in slot " + IntToText(i) +
+                     " has the fill mark 1");
 }
 
 // A defined project's responses have their limits in order, as the project
@@ -806,6 +878,55 @@ void CheckTrials(const ProjectParts& s, const TrialScan& vertices, const TrialSc
     for (const NamedTrial& t : SixTrials(s)) CheckTrialLists(*t.Trial, t.Name, -1, slots, responses, TrialFit::AtMost);
 }
 
+// The mixture variables of a trial sum to 100 (the fill takes what the
+// others leave), within what forming and rounding the fill leaves of the
+// arithmetic: the fill is rounded to 12 decimals, and each sum of n values
+// is off by a few units in the last place of their magnitudes.  The sum is
+// formed as the mixture test forms it, over every slot of a mixture
+// variable that the trial's lists hold.
+void CheckMixtureSum(const TrialRec& t, const std::string& name, const ProjectParts& s) {
+    const int32_t slots = std::min(s.ProjStatus.NoOfCVarSlots, t.CVarVal.Count());
+    double sum = 0.0, magnitude = 100.0;
+    int32_t n = 0;
+    for (int32_t slot = 0; slot < slots; ++slot) {
+        if (s.CVarInfoList[slot].Mixture != 1) continue;
+        sum = sum + t.CVarVal[slot];
+        magnitude += std::fabs(t.CVarVal[slot]);
+        ++n;
+    }
+    const double tolerance = 1e-12 + 1e-15 * (n + 1) * magnitude;
+    if (!(std::fabs(sum - 100.0) <= tolerance))
+        Disagree("the mixture variables of " + name + " sum to " + NumberText(sum) + ", not to 100");
+}
+
+// In a mixture, each vertex in use sums to 100, and so does each trial that
+// the next step takes into the simplex as it is: the proposed trial; the
+// reflection candidate once a later candidate is proposed (but while an
+// added control variable waits for the restart, which computes them anew);
+// a measured reevaluation trial; and the rows of the vertices, the
+// reevaluation trial's among them, which that restart takes the vertices
+// from again.  A hidden vertex, a trial
+// stepped over outside the mixture's region, has no row and is not tested.
+void CheckMixtureSums(const ProjectParts& s) {
+    if (s.ProjStatus.MixtureProject != -1 || !TrialsInUse(s)) return;
+    const bool restart = s.ProjStatus.CVarChangeActive == -1;
+    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i) {
+        const TrialRec& v = s.CurrSimList[i];
+        if (v.TrackNo == -1) continue;
+        CheckMixtureSum(v, Named(kVertexName, i), s);
+        if (restart) CheckMixtureSum(s.MainDbaseList[v.TrackNo], Named(kRowName, v.TrackNo), s);
+    }
+    if (s.ProjStatus.FirstReflectionDone != 1) return;
+    CheckMixtureSum(s.EvTrial, "the proposed trial", s);
+    if (s.CurrTrialInfo.EvTrialType != TrialTypeR && !restart)
+        CheckMixtureSum(s.RTrial, "the reflection candidate", s);
+    if (s.ProjStatus.ReEvPending == -1 && s.CurrTrialInfo.Evaluated == 1) {
+        CheckMixtureSum(s.ReEvTrial, "the reevaluation trial", s);
+        if (restart && s.ReEvTrial.TrackNo >= 0)
+            CheckMixtureSum(s.MainDbaseList[s.ReEvTrial.TrackNo], Named(kRowName, s.ReEvTrial.TrackNo), s);
+    }
+}
+
 // Every trial's fields within their domains.
 void CheckTrialDomains(const ProjectParts& s, const TrialScan& vertices, const TrialScan& rows) {
     if (vertices.OutOfDomain >= 0)
@@ -889,6 +1010,36 @@ void CheckReEvaluation(const ProjectParts& s) {
     }
 }
 
+// A trial's setting of a slot as a message names it: its value, or none.
+std::string SettingText(const TrialRec& t, int32_t slot) {
+    return t.CVarStatus[slot] == 1 ? NumberText(t.CVarVal[slot]) : "no value (" + NumberText(t.CVarVal[slot]) + ")";
+}
+
+// A pending reevaluation measures the vertex that ReEvIndex names again: the
+// reevaluation trial is labelled after it (by the base of the vertex's
+// label, the part before any "RE"), and until its responses are entered it
+// holds the vertex's settings.  Once they are, Edit Database may change the
+// settings of either, and the next step takes the measured trial as it is.
+void CheckReEvaluationTrial(const ProjectParts& s) {
+    const ProjStatusRec& ps = s.ProjStatus;
+    if (ps.ReEvPending != -1) return;
+    const int32_t i = ps.ReEvIndex;
+    const TrialRec &v = s.CurrSimList[i], &t = s.ReEvTrial;
+    // The label is the base, "RE" and a count, cut to the 32 characters of a
+    // label: a base that long may keep no whole "RE".
+    const std::string base = ReEvLabelBase(v.TrialNo.Text());
+    if (ReEvLabelBase(t.TrialNo.Text()) != base && t.TrialNo != FixedText32(base + "RE"))
+        Disagree("the vertex to be reevaluated is " + IntToText(i) + ", labelled \"" + v.TrialNo.Trimmed() +
+                 "\", but the reevaluation trial is labelled \"" + t.TrialNo.Trimmed() + "\"");
+    if (s.CurrTrialInfo.Evaluated == 1) return;
+    const int32_t slots = std::min(t.CVarVal.Count(), v.CVarVal.Count());
+    for (int32_t slot = 0; slot < slots; ++slot)
+        if (t.CVarStatus[slot] != v.CVarStatus[slot] || t.CVarVal[slot] != v.CVarVal[slot])
+            Disagree("the vertex to be reevaluated is " + IntToText(i) +
+                     ", but the reevaluation trial sets the control variable in slot " + IntToText(slot) + " to " +
+                     SettingText(t, slot) + ", the vertex to " + SettingText(v, slot));
+}
+
 // From the first simplex on, the next trial's number is the last number
 // read as a whole number, plus 1.
 void CheckTrialNumbering(const ProjectParts& s) {
@@ -903,13 +1054,28 @@ void CheckTrialNumbering(const ProjectParts& s) {
         Disagree("the number of the last trial is " + label + ", too large to number the next trial");
 }
 
-// Calculate New Trial steps from a simplex with its responses: the menu
-// offers it no earlier.
+// The menu offers what the phase of the run lets the user do next: the
+// states that the phase decides (PhaseMenuState: the Optimize commands, and
+// what a reevaluation waiting for its responses holds off) are those the
+// program's own events leave.  A menu that offered neither Calculate New
+// Trial nor Enter Response would leave the run stuck for good.
 void CheckMenuPhase(const ProjectParts& s) {
+    static constexpr const char* kWhile[] = {
+        "while no project is defined",
+        "while the project has no first simplex",
+        "while the first simplex waits for its responses",
+        "once the first simplex has its responses",
+        "while the newest trial waits for its responses",
+        "once the newest trial has its responses",
+        "while a reevaluation waits for its responses",
+        "once the reevaluation has its responses",
+    };
+    const RunPhase phase = PhaseOfRun(s.ProjStatus, s.CurrTrialInfo);
     const DynList<int32_t>& wanted = s.MCStatus.MenuStateWanted;
-    if (QNPCalculateNewTrialSlot < wanted.Count() && wanted[QNPCalculateNewTrialSlot] == 1 &&
-        s.ProjStatus.FirstSimEvaluated != 1)
-        Disagree("the menu offers Calculate New Trial before the first simplex has its responses");
+    for (int32_t slot = 0; slot < NoOfMenuSlots && slot < wanted.Count(); ++slot)
+        if (const int32_t state = PhaseMenuState(phase, slot); state >= 0 && wanted[slot] != state)
+            Disagree(std::string("the menu state of ") + MenuSlotItem(slot) + " is " + IntToText(wanted[slot]) +
+                     ", but it is " + IntToText(state) + " " + kWhile[static_cast<int32_t>(phase)]);
 }
 
 // The numbers of a trial are asked of the memory this many trials ahead of
@@ -945,7 +1111,7 @@ TrialScan ScanTrials(const DynList<TrialRec>& list, bool database, const Project
                 __builtin_prefetch(m.data() + m.size() - 1);
             }
         }
-        if (found.NotFinite < 0 && !TrialFinite(t)) found.NotFinite = i;
+        if (found.NotFinite < 0 && !TrialNumbersHold(t)) found.NotFinite = i;
         if (found.Unfit < 0 && !(FitOfLists(t, slots, responses, fit).All() && RetainedFits(t, rows))) found.Unfit = i;
         if (database && found.Misplaced < 0 && !RowInPlace(t, i, comments, s)) found.Misplaced = i;
         if (found.OutOfDomain < 0 && !TrialInDomain(t)) found.OutOfDomain = i;
@@ -957,6 +1123,7 @@ void CheckProject(const ProjectParts& s) {
     const TrialScan vertices = ScanTrials(s.CurrSimList, false, s), rows = ScanTrials(s.MainDbaseList, true, s);
     CheckNumbersFinite(s, vertices, rows);
     CheckFieldDomains(s);
+    CheckCoefficients(s);
     CheckPhase(s);
     CheckDefinitionCounts(s);
     CheckResponseLimits(s);
@@ -967,7 +1134,9 @@ void CheckProject(const ProjectParts& s) {
     CheckDatabaseRows(s, rows);
     CheckTrialDomains(s, vertices, rows);
     CheckProposedTrials(s);
+    CheckMixtureSums(s);
     CheckReEvaluation(s);
+    CheckReEvaluationTrial(s);
     CheckTrialNumbering(s);
     CheckMenuPhase(s);
 }
