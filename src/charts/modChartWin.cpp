@@ -9,6 +9,7 @@
 #include "ChartsEntry.h"
 #include "EngineState.h"
 #include "QxChart2D.h"
+#include "QxCheckedFileNames.h"
 #include "QxError.h"
 #include "QxText.h"
 #include "ShellState.h"
@@ -96,11 +97,6 @@ struct ChartListsSnapshot {
     }
 };
 
-// The longest chart file name the program draws, in bytes: a file's name
-// has at most 255 bytes, and a save writes each file first under its name
-// followed by ".qx<8 hex digits>-<8 hex digits>.tmp" (QxCheckedFileJournal.h).
-constexpr size_t kMaxDrawnNameBytes = 255 - 24;
-
 // The project file's base name as a chart file name begins: a file name
 // from it (CreateValidFilename: no colon, no separator, no character that
 // names no file on another system), with "_" for a character that the
@@ -112,12 +108,12 @@ std::string ChartNameBase() {
     return CreateValidFilename(base);
 }
 
-// "<base>ch<n>.oc2", the base cut so that the whole name keeps to
-// kMaxDrawnNameBytes: a plain chart file name (IsPlainChartFileName) that a
-// save can write and the project file stores as it is.
+// "<base>ch<n>.oc2", the base cut so that the whole name keeps to the bytes
+// a save can write (SavedNameBytes): a plain chart file name
+// (IsPlainChartFileName) that the project file stores as it is.
 std::string DrawnName(int32_t n) {
     const std::string tail = "ch" + std::to_string(n) + ".oc2";
-    return TextLeftBytes(ChartNameBase(), kMaxDrawnNameBytes - tail.size()) + tail;
+    return TextLeftBytes(ChartNameBase(), checkedfile::SavedNameBytes - tail.size()) + tail;
 }
 
 // A chart definition read from a file is usable: its columns are a list of

@@ -13,6 +13,7 @@
 #include "EngineState.h"
 #include "PlatformServices.h"
 #include "QxCharFilter.h"
+#include "QxCheckedFileNames.h"
 #include "QxError.h"
 #include "QxText.h"
 #include "ShellState.h"
@@ -255,7 +256,10 @@ void FileSaveAs() {
         const std::string remembered = GetMainStatusBarMessage();
         SetMainStatusBarMessage(18);
         FileDialogRequest r = ProjectFileDialog(true);
-        r.InitialName = CreateValidFilename(Eng.MdiWinInfo.ProjCaption) + kProjectExt;
+        // A name that a save can write, however long the caption.
+        r.InitialName = TextLeftBytes(CreateValidFilename(Eng.MdiWinInfo.ProjCaption),
+                                      checkedfile::SavedNameBytes - kProjectExt.size()) +
+                        kProjectExt;
         std::string name = ShowFileDialog(r);
         if (name.empty()) return SetMainStatusBarMessage(101, remembered);  // Cancel: the proceed flags stay
         if (name.size() < kProjectExt.size() || name.compare(name.size() - kProjectExt.size(), kProjectExt.size(),

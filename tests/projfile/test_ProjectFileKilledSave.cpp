@@ -323,7 +323,9 @@ TEST_F(KilledSave, AKillWhileTheJournalIsWrittenOrASaveIsUndoneStillEndsInOneSav
         Files left = FolderContents(Dir.path());
         std::erase_if(left, [&](const auto& f) { return f.first.contains(save.mid(5)) && !others.count(f.first); });
         EXPECT_EQ(left, Joined(oldSet, others)) << part;
-        if (part == 0.99) EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others));
+        if (part == 0.99) {
+            EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others));
+        }
         NewProject("p.qdp");
         ASSERT_TRUE(SaveProjectFile());
         EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others)) << part;
@@ -1106,7 +1108,7 @@ TEST_F(KilledSave, ACutOffSaveOfAProjectRenamedSinceIsClearedInItsFolder) {
             const QString journal = QFileInfo(SaveFileOf("p.qdp", "jnl")).fileName();
             const QString save = journal.mid(5, journal.size() - 9);  // ".qx<tag>-<id>"
             Files mine = others;
-            for (const QString& kind : {".tmp", ".old"}) {
+            for (const char* kind : {".tmp", ".old"}) {
                 mine["notes.txt" + save + kind] = "the user's notes";
                 WriteAll(Dir.filePath("notes.txt" + save + kind), "the user's notes");
             }

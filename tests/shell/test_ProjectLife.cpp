@@ -225,11 +225,20 @@ TEST_F(ProjectLife, SaveAsOffersTheCaptionAndAppendsTheExtensionUnlessItIsExactl
     struct Case {
         std::string Caption, Offered, Answer, Written, BaseName;
     };
+    auto times = [](const char* s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
     const Case cases[] = {
         {"project1", "project1.qdp", "trial", "trial.qdp", "trial"},
         {"a:b/c", "a_b_c.qdp", "trial.qdp", "trial.qdp", "trial"},
         {"Mill", "Mill.qdp", "trial.QDP", "trial.QDP.qdp", "trial"},
         {"A-B", "A-B.qdp", "x.y.qdp", "x.y.qdp", "x"},
+        // A long caption offers the longest name a save can write: 231 bytes, whole characters.
+        {std::string(300, 'x'), std::string(227, 'x') + ".qdp", std::string(227, 'x') + ".qdp",
+         std::string(227, 'x') + ".qdp", std::string(227, 'x')},
+        {times("\u00e9", 200), times("\u00e9", 113) + ".qdp", "e.qdp", "e.qdp", "e"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Answer);
@@ -280,6 +289,22 @@ TEST_F(ProjectLife, FailedSaveAsSetsNoProceedFlagAndAddsNoRecentFile) {
     EXPECT_EQ(Eng.ProjFileInfo, before);
     EXPECT_EQ(Eng.MdiWinInfo.ProjCaption, caption);
     EXPECT_EQ(Status(), "Please, initialize the optimization.");  // the remembered text is back
+}
+
+// A name longer than a save can write (the save's own files add 24 bytes
+// to it) is refused before anything is written, and the message says why.
+TEST_F(ProjectLife, SaveAsUnderANameTooLongToSaveSaysSoAndWritesNothing) {
+    DefineProject("Mill");
+    const std::string name = std::string(228, 'n') + ".qdp";  // 232 bytes
+    dialogs.FileAnswers = {Path(name)};
+    win.mnuFileSaveAs_Click();
+    ASSERT_EQ(dialogs.Boxes.size(), 1u);
+    EXPECT_NE(dialogs.Boxes[0].Text.find("its name has 232 bytes, more than the 231 that the name of a saved file can "
+                                         "have. No file was written."),
+              std::string::npos)
+        << dialogs.Boxes[0].Text;
+    EXPECT_EQ(Eng.ProjFileInfo.HasFile, 0);
+    EXPECT_TRUE(QDir(QString::fromStdString(Path(""))).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(ProjectLife, FailedSaveAsKeepsTheChildWindowCaptions) {

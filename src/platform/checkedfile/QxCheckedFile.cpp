@@ -53,6 +53,7 @@ bool CheckedFileWriter::Open() {
     if (state_ != State::New) return Fail("the file is already open");
     std::string why;
     if (!ResolveTarget(QString::fromStdString(path_), target_, existed_, why)) return Fail(why);
+    if (const std::string fault = SavedNameFault(target_); !fault.empty()) return Fail(fault);
     // A temporary file of our own beside the target, so that it can be
     // renamed onto it; never one that someone else made.
     for (int attempt = 0;; ++attempt) {

@@ -225,6 +225,7 @@ std::string RenameInSave(const QString& from, const QString& to, const std::stri
 // --- the commit's steps ---------------------------------------------------------
 
 std::string SaveJournal::Begin(const QString& ownerPath) {
+    if (std::string fault = SavedNameFault(ownerPath); !fault.empty()) return fault;
     const QFileInfo owner(ownerPath);
     tag_ = OwnerTag(owner.fileName());
     for (int attempt = 0;; ++attempt) {

@@ -24,6 +24,13 @@ QString SaveSuffix(const QString& tag, const QString& id) {
     return QStringLiteral(".qx") + tag + QLatin1Char('-') + id;
 }
 
+std::string SavedNameFault(const QString& path) {
+    const qsizetype bytes = QFileInfo(path).fileName().toUtf8().size();
+    if (bytes <= SavedNameBytes) return {};
+    return "its name has " + std::to_string(bytes) + " bytes, more than the " + std::to_string(SavedNameBytes) +
+           " that the name of a saved file can have";
+}
+
 bool ParseSaveFileName(const QString& name, SaveFileName& out) {
     static const QRegularExpression pattern(QStringLiteral("^(.+)\\.qx([0-9a-f]{8})-([0-9a-f]{8})\\.(tmp|old|jnl)$"));
     const QRegularExpressionMatch m = pattern.match(name);

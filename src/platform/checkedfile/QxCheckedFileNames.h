@@ -7,6 +7,7 @@
 // files, are ever removed.
 #pragma once
 #include <QString>
+#include <string>
 #include <vector>
 
 namespace quendrix::checkedfile {
@@ -17,6 +18,13 @@ QString RandomPart();
 QString OwnerTag(const QString& ownerName);
 // ".qx<tag>-<id>"
 QString SaveSuffix(const QString& tag, const QString& id);
+
+// The most bytes of the name of a file that a save writes: a file's name
+// has at most 255, and a save's own files add SaveSuffix and ".tmp",
+// ".old" or ".jnl" (24 bytes) to the name of the file they belong to.
+inline constexpr int SavedNameBytes = 255 - 24;
+// Why the file at `path` cannot be saved under its name ("" when it can).
+std::string SavedNameFault(const QString& path);
 
 // "<Base>.qx<Tag>-<Id>.<Kind>", Kind tmp, old or jnl, taken apart.
 struct SaveFileName {
