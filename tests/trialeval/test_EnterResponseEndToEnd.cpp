@@ -219,6 +219,15 @@ TEST_F(EnterResponseEndToEnd, LongerRunWithAReevaluation) {
 // classical first simplex answered 50, 51, 52.
 class ImpossibleTrialEntered : public MainWindowFixture<> {
 protected:
+    // Optimize > Enter Response, Impossible, OK.
+    DialogEnd EnterImpossible() {
+        return WithDialog<frmDiaVertDisp>(
+            [](frmDiaVertDisp& d) {
+                QTest::mouseClick(d.cmdVertDispImposs, Qt::LeftButton);
+                QTest::mouseClick(d.cmdVerDispOK, Qt::LeftButton);
+            },
+            [&] { win->mnuOptimizeEnterResponse->trigger(); });
+    }
     ScriptedDialogs dialogs;
 };
 
@@ -244,13 +253,7 @@ TEST_F(ImpossibleTrialEntered, ShowsNoPlausibilityMessage) {
         win->mnuOptimizeCalculateNewTrial->trigger();
         ASSERT_EQ(Eng.MainDbaseList.Count(), 4);
         dialogs.Boxes.clear();
-        ASSERT_EQ(WithDialog<frmDiaVertDisp>(
-                      [](frmDiaVertDisp& d) {
-                          QTest::mouseClick(d.cmdVertDispImposs, Qt::LeftButton);
-                          QTest::mouseClick(d.cmdVerDispOK, Qt::LeftButton);
-                      },
-                      [&] { win->mnuOptimizeEnterResponse->trigger(); }),
-                  DialogEnd::Closed);
+        ASSERT_EQ(EnterImpossible(), DialogEnd::Closed);
         EXPECT_EQ(ShownMessageCodes(dialogs), std::vector<int32_t>{});
         EXPECT_EQ(Eng.MainDbaseList[3].Impossible, 1);
         EXPECT_EQ(Eng.CurrTrialInfo.RespFlagged, 0);
@@ -289,13 +292,7 @@ TEST_F(ImpossibleTrialEntered, AnOutlierAfterItIsStillDoubted) {
                   [&] { win->mnuOptimizeEnterResponse->trigger(); }),
               DialogEnd::Closed);
     win->mnuOptimizeCalculateNewTrial->trigger();
-    ASSERT_EQ(WithDialog<frmDiaVertDisp>(
-                  [](frmDiaVertDisp& d) {
-                      QTest::mouseClick(d.cmdVertDispImposs, Qt::LeftButton);
-                      QTest::mouseClick(d.cmdVerDispOK, Qt::LeftButton);
-                  },
-                  [&] { win->mnuOptimizeEnterResponse->trigger(); }),
-              DialogEnd::Closed);
+    ASSERT_EQ(EnterImpossible(), DialogEnd::Closed);
     ASSERT_EQ(Eng.MainDbaseList[3].Impossible, 1);
     win->mnuOptimizeCalculateNewTrial->trigger();
     ASSERT_EQ(Eng.MainDbaseList.Count(), 5);
