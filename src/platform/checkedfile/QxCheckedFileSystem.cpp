@@ -239,6 +239,7 @@ std::string HardLink(const QString& existing, const QString& link) {
 }
 
 std::string RemoveNamed(const QString& path) {
+    if (path.isEmpty()) return {};  // no file (a file of a set that had no kept file, a temporary one put in place)
     if (::unlink(Native(path).constData()) != 0) return errno == ENOENT ? std::string() : SystemText(errno);
     Told(FileCall::Remove, path);
     return {};
@@ -294,6 +295,7 @@ std::string HardLink(const QString& existing, const QString& link) {
 }
 
 std::string RemoveNamed(const QString& path) {
+    if (path.isEmpty()) return {};
     QFile file(path);
     return !file.exists() || file.remove() ? std::string() : file.errorString().toStdString();
 }

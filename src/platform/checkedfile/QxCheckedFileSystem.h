@@ -80,7 +80,7 @@ bool NothingAt(const QString& path);
 // Each returns "" or what the system said.
 std::string RenameOver(const QString& from, const QString& to);
 std::string HardLink(const QString& existing, const QString& link);
-std::string RemoveNamed(const QString& path);  // nothing there counts as removed
+std::string RemoveNamed(const QString& path);  // nothing there, or no name, counts as removed
 
 // Data and size of an open file on the device (a file that cannot be synced,
 // such as a device's, counts as synced).
