@@ -182,6 +182,34 @@ TEST_F(CommitSteps, EachStepLeavesWhatItNames) {
     QFile::remove(entries[0].Kept);
 }
 
+// A save under way writes to its journal as it makes its files: an open that
+// looks at the journal while a line goes in still knows it for the file of
+// that name, held by a save, and waits for it; it is not taken for one gone.
+TEST_F(CommitSteps, AJournalWrittenToWhileAnOpenLooksAtItIsASaveUnderWay) {
+    WriteAll(In("p.qdp"), "old p");
+    CheckedFileSet set(In("p.qdp").toStdString());  // its journal made and held, as another copy's would be
+    ASSERT_TRUE(set.Add(In("p.qdp").toStdString()).Write("new", 3));
+    const QStringList journals = QDir(Dir.path()).entryList({"p.qdp.qx*.jnl"});
+    ASSERT_EQ(journals.size(), 1);
+    const QString journal = In(journals[0]);
+    int appended = 0;
+    FileSeams.BetweenLooks = [&](const std::string& path) {
+        ASSERT_EQ(path, journal.toStdString());
+        QFile f(journal);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("tmp\tpch0.oc2" + journals[0].mid(5, 20).toUtf8() + ".tmp\n");
+        ++appended;
+    };
+    FileSeams.JournalWait = std::chrono::milliseconds(30);
+    const std::vector<InterruptedSave> saves = RecoverInterruptedSaves(In("p.qdp").toStdString());
+    FileSeams = {};
+    EXPECT_GE(appended, 1);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].Result, InterruptedSave::Outcome::Busy);
+    set.Discard();
+    EXPECT_EQ(FolderContents(Dir.path()), (std::map<QString, std::string>{{"p.qdp", "old p"}}));
+}
+
 // A file's name as the trace below shows it: "D/..." in the project's
 // folder, "E/..." in the other, a save's suffix as "~".
 std::string Shown(const QString& dirD, const QString& dirE, const std::string& path) {

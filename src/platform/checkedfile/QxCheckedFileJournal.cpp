@@ -203,9 +203,13 @@ JournalTaken TakeJournal(const QString& path, QFile& file, const QDeadlineTimer&
             why = file.errorString().toStdString();
             return JournalTaken::Unwritable;
         }
-        // Locked, and still the file of that name (not one that was put right and deleted meanwhile).
+        // Locked, and still the file of that name (not one that was put right
+        // and deleted meanwhile); a save under way may write to it between
+        // the two looks.
         const bool locked = LockJournal(file);
-        const bool same = IdentityOf(file) == IdentityOf(path);
+        const FileIdentity opened = IdentityOf(file);
+        if (FileSeams.BetweenLooks) FileSeams.BetweenLooks(path.toStdString());
+        const bool same = opened.SameFile(IdentityOf(path));
         if (locked && same) return JournalTaken::Taken;
         file.close();
         if (!same) return JournalTaken::Gone;
@@ -234,7 +238,7 @@ std::string SaveJournal::Begin(const QString& ownerPath) {
         file_.setFileName(path_);
         if (file_.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             // Locked while it is still the file of that name (no other copy cleared it in between).
-            if (LockJournal(file_) && IdentityOf(file_) == IdentityOf(path_)) break;
+            if (LockJournal(file_) && IdentityOf(file_).SameFile(IdentityOf(path_))) break;
             file_.close();
         } else if (!QFileInfo::exists(path_)) {
             return file_.errorString().toStdString();

@@ -38,14 +38,17 @@ enum class FileCall {
 // fail.  Both get the file's name as the writer was given it (an undo: the
 // file it puts back).  AtStep is told each step when it is done (a test ends
 // the process there to stand for a kill); OnCall each system call of
-// FileCall.  JournalWait is how long an open waits, for all the journals of
-// its folder together, for saves under way in another copy of the program
-// (tests shorten it).
+// FileCall.  BetweenLooks is told between the two looks that tell whether a
+// journal just opened is still the file of its name (a test writes to it
+// there, as another copy of the program saving would).  JournalWait is how
+// long an open waits, for all the journals of its folder together, for
+// saves under way in another copy of the program (tests shorten it).
 struct CheckedFileSeams {
     std::function<int(const std::string& path)> FailBeforeCommit;
     std::function<int(const std::string& path)> FailRename;
     std::function<void(SaveStep step, const std::string& path)> AtStep;
     std::function<void(FileCall call, const std::string& path)> OnCall;
+    std::function<void(const std::string& journal)> BetweenLooks;
     std::chrono::milliseconds JournalWait{5000};
     void Step(SaveStep step, const std::string& path) const {
         if (AtStep) AtStep(step, path);

@@ -56,10 +56,9 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
     // The same file with the same data as far as its size and the time of its
     // data tell, whatever was done to its names and permissions since.
-    bool SameData(const FileIdentity& o) const {
-        return Exists == o.Exists && Device == o.Device && Inode == o.Inode && Size == o.Size &&
-               ModifiedNs == o.ModifiedNs;
-    }
+    bool SameData(const FileIdentity& o) const { return SameFile(o) && Size == o.Size && ModifiedNs == o.ModifiedNs; }
+    // The same file (there), whatever was written to it since.
+    bool SameFile(const FileIdentity& o) const { return Exists && o.Exists && Device == o.Device && Inode == o.Inode; }
 };
 FileIdentity IdentityOf(const QString& path);  // follows symbolic links
 FileIdentity IdentityOf(const QFile& openFile);
