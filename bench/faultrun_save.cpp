@@ -80,6 +80,7 @@ std::string OpenedLine() {
 
 const char* StepName(SaveStep s) {
     switch (s) {
+    case SaveStep::Named: return "named";
     case SaveStep::Written: return "written";
     case SaveStep::Kept: return "kept";
     case SaveStep::Journaled: return "journaled";

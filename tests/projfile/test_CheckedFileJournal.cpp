@@ -124,8 +124,8 @@ TEST_F(CommitSteps, EachStepLeavesWhatItNames) {
         JournalEntry e;
         e.Target = In(name);
         e.Temp = e.Target + SaveSuffix(j.Tag(), j.Id()) + ".tmp";
+        ASSERT_EQ(j.WillMake(e.Temp, "tmp"), "");  // on record before it is made
         WriteAll(e.Temp, std::string("new ") + name);
-        ASSERT_EQ(j.Made(e.Temp, "tmp"), "");
         e.New = IdentityOf(e.Temp);
         e.NewDigest = DigestOfFile(e.Temp, SaveHash());
         e.Hash = SaveHash();

@@ -1093,18 +1093,24 @@ TEST_F(KilledSave, AJournalThatCannotBeWrittenIsNamedUntilItCanBe) {
 // what the cut-off save left (its journal, its temporary and kept files),
 // the open telling of it; a file of the user's that carries that save's tag
 // and number but is named after no file of that save stays, also where the
-// project was not renamed.
+// project was not renamed.  The save is cut off at every point of it before
+// its journal is complete: each of its files is named in its journal before
+// it is made (three temporary files, then every file written, two kept
+// ones), so none is left that the journal does not name.
 TEST_F(KilledSave, ACutOffSaveOfAProjectRenamedSinceIsClearedInItsFolder) {
-    for (const SaveStep at : {SaveStep::Written, SaveStep::Kept})
+    const std::pair<SaveStep, int> kills[] = {{SaveStep::Named, 1},   {SaveStep::Named, 2}, {SaveStep::Named, 3},
+                                              {SaveStep::Written, 1}, {SaveStep::Named, 4}, {SaveStep::Named, 5},
+                                              {SaveStep::Kept, 1}};
+    for (const auto& [at, nth] : kills)
         for (const int how : {0, 1, 2}) {  // renamed, opened and saved; renamed and saved; opened (not renamed)
             const bool openFirst = how != 1, rename = how != 2;
-            const std::string what =
-                std::string(at == SaveStep::Written ? "written, " : "kept, ") + (how == 0   ? "renamed, opened, saved"
-                                                                                 : how == 1 ? "renamed, saved"
-                                                                                            : "opened");
+            const std::string what = std::string(at == SaveStep::Named ? "named " + std::to_string(nth)
+                                                 : at == SaveStep::Written ? "written"
+                                                                           : "kept") +
+                                     (how == 0 ? ", renamed, opened, saved" : how == 1 ? ", renamed, saved" : ", opened");
             ResetFolder(Joined(oldSet, others));
             NewProject("p.qdp");
-            ASSERT_TRUE(EndedAt(at, 1, [] { SaveProjectFile(); })) << what;
+            ASSERT_TRUE(EndedAt(at, nth, [] { SaveProjectFile(); })) << what;
             const QString journal = QFileInfo(SaveFileOf("p.qdp", "jnl")).fileName();
             const QString save = journal.mid(5, journal.size() - 9);  // ".qx<tag>-<id>"
             Files mine = others;

@@ -262,9 +262,12 @@ std::string SaveJournal::Append(const QByteArray& lines, int count) {
     return {};
 }
 
-std::string SaveJournal::Made(const QString& path, const char* kind) {
-    if (QLatin1String(kind) == QLatin1String("old")) kept_.append(path);
-    return Append(kind + ('\t' + JournalPath(QFileInfo(path_).absoluteDir(), path)) + '\n', 1);
+std::string SaveJournal::WillMake(const QString& path, const char* kind) {
+    if (std::string why = Append(kind + ('\t' + JournalPath(QFileInfo(path_).absoluteDir(), path)) + '\n', 1);
+        !why.empty())
+        return why;
+    FileSeams.Step(SaveStep::Named, path.toStdString());
+    return {};
 }
 
 std::string SaveJournal::KeepOldFiles(std::vector<JournalEntry>& entries, size_t& failed) {
@@ -280,6 +283,11 @@ std::string SaveJournal::KeepOldFiles(std::vector<JournalEntry>& entries, size_t
         for (int attempt = 0; attempt < 8 && err == taken; ++attempt) {
             e.Kept = e.Target + SaveSuffix(tag_, attempt == 0 ? id_ : RandomPart()) + QStringLiteral(".old");
             if (!NothingAt(e.Kept)) continue;
+            if (std::string why = WillMake(e.Kept, "old"); !why.empty()) {
+                e.Kept.clear();
+                failed = entries.size();
+                return "its save journal could not be written (" + why + ")";
+            }
             err = HardLink(e.Target, e.Kept);
             copied = !err.empty() && QFile::copy(e.Target, e.Kept);  // no hard links here: a copy
             if (copied) err.clear();
@@ -288,10 +296,7 @@ std::string SaveJournal::KeepOldFiles(std::vector<JournalEntry>& entries, size_t
             e.Kept.clear();
             return "its old file could not be kept while the new one was put in place (" + err + ")";
         }
-        if (std::string why = Made(e.Kept, "old"); !why.empty()) {
-            failed = entries.size();
-            return "its save journal could not be written (" + why + ")";
-        }
+        kept_.append(e.Kept);
         // What tells the old file apart, taken from what was kept.
         const FileIdentity kept = IdentityOf(e.Kept);
         e.OldSize = kept.Size;

@@ -6,7 +6,8 @@
 // The journal's text: a first line that names its format by number and the
 // hash of its digests ("Quendrix save journal 4 xxh3-128"); then, as the
 // save goes, a line for each file the save makes beside a target ("tmp" a
-// temporary file, "old" a kept old file); once every file is written, a
+// temporary file, "old" a kept old file), written before the file is made
+// (one for each name tried); once every file is written, a
 // "file" line for each file of the set: its target, temporary and kept file
 // and what tells the new file and the old one apart also in a copy of the
 // folder (the new file's device, inode, size and digest, the old one's size
@@ -139,10 +140,12 @@ public:
     const QString& Path() const { return path_; }
     const QString& Tag() const { return tag_; }
     const QString& Id() const { return id_; }
-    // A file the save has made beside a target (`kind` "tmp", "old"): it
-    // goes on record, so that a save cut short leaves nothing that its
-    // journal does not name.
-    std::string Made(const QString& path, const char* kind);
+    // A file the save is about to make beside a target (`kind` "tmp",
+    // "old"): it goes on record before it is made, so that a save cut short
+    // leaves nothing that its journal does not name.  A name on record that
+    // was never made (a kill in between, a name taken) does no harm:
+    // removing it removes nothing.
+    std::string WillMake(const QString& path, const char* kind);
 
     // 1. Keep the old files: each target that stands gets a second name (a
     // hard link, or a copy where the file system has none) until the new
@@ -174,7 +177,7 @@ private:
     QFile file_;       // open and locked until the end
     QByteArray text_;  // what was written, for the checksum
     int lines_ = 0;    // lines after the first
-    QStringList kept_;
+    QStringList kept_;  // the kept files made
 };
 
 // --- the playback ---------------------------------------------------------------

@@ -12,6 +12,7 @@ namespace quendrix {
 
 // The steps of a set's commit and of putting an interrupted save right.
 enum class SaveStep {
+    Named,      // a file that the save is about to make named in its journal, not made yet (that file)
     Written,    // every byte of every file of the set handed to the system (path: the owner)
     Kept,       // the old files kept under a second name; the journal not complete yet (the owner)
     Journaled,  // the files and the complete journal durable, nothing renamed yet (the owner)
