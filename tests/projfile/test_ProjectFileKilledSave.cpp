@@ -87,10 +87,9 @@ void RewriteJournal(const QString& path, const QByteArray& firstLine,
     WriteAll(path, Closed(body).toStdString());
 }
 
-// Makes the file at `path` one that cannot be opened for writing (`on`), or
-// writable again: immutable where this process may make it so, read-only
-// besides (which holds for a user who is not root).  Gives what opening it
-// for writing says, "" where it can be written.
+// Makes the file at `path` one that can be neither written nor removed
+// (`on`: immutable, where this process may make it so), or as before.
+// Gives what opening it for writing says, "" where it can be written.
 std::string MakeUnwritable(const QString& path, bool on) {
     const QByteArray native = QFile::encodeName(path);
     if (const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
@@ -101,7 +100,6 @@ std::string MakeUnwritable(const QString& path, bool on) {
         }
         ::close(fd);
     }
-    ::chmod(native.constData(), on ? 0444 : 0644);
     const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return std::strerror(errno);
     ::close(fd);
@@ -239,7 +237,7 @@ protected:
     // next save removes.
     std::string LeftAsTheyAreText(const std::string& name, const std::string& why,
                                   const std::vector<std::string>& lines, const std::string& toOneSet,
-                                  const std::vector<std::string>& beside) const {
+                                  const std::vector<std::string>& beside, const std::string& until = "") const {
         std::string text = "The last save of the project " + PathIn(name) +
                            " was interrupted before it was complete. Its files could not be put back as they were "
                            "before that save, because " +
@@ -253,6 +251,9 @@ protected:
         text += "\r\n\r\nThe files ";
         for (size_t i = 0; i < beside.size(); ++i)
             text += (i == 0 ? "" : i + 1 == beside.size() ? " and " : ", ") + beside[i];
+        if (!until.empty())
+            return text + " are kept until " + until + ". To keep any of them, copy it to another folder. Until " +
+                   until + ", each open of it shows this message again.\r\n";
         return text +
                " are removed when this project is next saved. To keep any of them, copy it to another folder before "
                "you save. Until this project is next saved, each open of it shows this message again.\r\n";
@@ -1033,10 +1034,12 @@ TEST_F(KilledSave, AJournalOfALaterFormatOrThatDoesNotParseChangesNothingAndName
     }
 }
 
-// A journal that is there but cannot be opened for writing (a read-only
-// medium, a file the user may not write, an immutable one) is not taken for
-// one that is gone: the open changes nothing, names the files and says what
-// the user can do; once it can be written, the next open puts the save back.
+// A journal that can be neither written nor removed (a read-only medium, an
+// immutable file) is not taken for one that is gone: the open changes
+// nothing of a save that had begun, names the files and says what the user
+// can do; of a save cut short it removes what that save made and can be
+// removed, and names the rest.  Once the journal can be written, the next
+// open puts the save back.
 TEST_F(KilledSave, AJournalThatCannotBeWrittenIsNamedUntilItCanBe) {
     for (const int renamed : {1, 0}) {  // 0: cut short, before its journal was complete
         ResetFolder(Joined(oldSet, others));
@@ -1044,14 +1047,15 @@ TEST_F(KilledSave, AJournalThatCannotBeWrittenIsNamedUntilItCanBe) {
         ASSERT_TRUE(EndedAt(renamed > 0 ? SaveStep::Renamed : SaveStep::Written, 1, [] { SaveProjectFile(); }));
         const QString journal = SaveFileOf("p.qdp", "jnl");
         const std::string why = MakeUnwritable(journal, true);
-        if (why.empty()) {
-            MakeUnwritable(journal, false);
-            GTEST_SKIP() << "no file can be made unwritable here";
-        }
+        if (why.empty()) GTEST_SKIP() << "no file can be made immutable here";
         const std::string kept0 = NameOf(SaveFileOf("pch0.oc2", "old"));
-        const std::string written1 = NameOf(SaveFileOf("pch1.oc2", "tmp")),
-                          written2 = NameOf(SaveFileOf("p.qdp", "tmp"));
-        const Files before = FolderContents(Dir.path());
+        const QString temp = SaveFileOf("p.qdp", "tmp");
+        const std::string written1 = NameOf(SaveFileOf("pch1.oc2", "tmp")), written2 = NameOf(temp);
+        if (renamed == 0) MakeUnwritable(temp, true);  // one that cannot be removed either
+        Files after = FolderContents(Dir.path());
+        if (renamed == 0)
+            for (const QString& removed : {SaveFileOf("pch0.oc2", "tmp"), SaveFileOf("pch1.oc2", "tmp")})
+                after.erase(QFileInfo(removed).fileName());
         const std::string record =
             "Its record of that save, " + NameOf(journal) + ", cannot be opened for writing (" + why + ")";
         const std::string told =
@@ -1059,8 +1063,9 @@ TEST_F(KilledSave, AJournalThatCannotBeWrittenIsNamedUntilItCanBe) {
                 ? "The last save of the project " + PathIn("p.qdp") +
                       " was interrupted before it had replaced any of its files: they are as they were before that "
                       "save. What that save was to store is not in the project and has to be entered again. " +
-                      record +
-                      ", so it could not be cleared; until it can, each open of the project says this again.\r\n"
+                      record + ", so it could not be cleared, nor could " + written2 +
+                      ", which that save left beside its files and which is of no use; until it can, each open of "
+                      "the project says this again.\r\n"
                 : LeftAsTheyAreText(
                       "p.qdp",
                       "its record of that save, " + NameOf(journal) + ", cannot be opened for writing (" + why + ")",
@@ -1068,7 +1073,7 @@ TEST_F(KilledSave, AJournalThatCannotBeWrittenIsNamedUntilItCanBe) {
                        "pch1.oc2: not there, as before that save."},
                       "either copy " + kept0 + " to pch0.oc2 (the files from before that save), or copy " + written2 +
                           " to p.qdp and copy " + written1 + " to pch1.oc2 (the files that save wrote)",
-                      {written2, kept0, written1});
+                      {written2, kept0, written1}, NameOf(journal) + " can be written");
         for (int open = 0; open < 2; ++open) {
             EXPECT_EQ(Open("p.qdp"), "old") << renamed;
             std::string expected = told;
@@ -1078,13 +1083,50 @@ TEST_F(KilledSave, AJournalThatCannotBeWrittenIsNamedUntilItCanBe) {
                                     " writable for you, or copy the folder to a place where you may write and open the "
                                     "project there.");
             EXPECT_EQ(HostRec.Texts, std::vector{expected}) << renamed;
-            EXPECT_EQ(FolderContents(Dir.path()), before) << renamed;
+            EXPECT_EQ(FolderContents(Dir.path()), after) << renamed;
         }
         ASSERT_EQ(MakeUnwritable(journal, false), "");
+        MakeUnwritable(temp, false);
         EXPECT_EQ(Open("p.qdp"), "old");
         EXPECT_EQ(HostRec.Texts, std::vector{renamed > 0 ? PutBackText("p.qdp", Replaced(renamed))
                                                          : CutShortTextAt(QString::fromStdString(PathIn("p.qdp")))});
         EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << renamed;
+    }
+}
+
+// A journal that the user may not write but may remove (read-only, in a
+// folder the user may write) is read and locked through an open for
+// reading, as nothing writes to it any more: the open puts the save back and
+// clears it, or a save of the project clears it with the files it names.
+TEST_F(KilledSave, AJournalTheUserMayNotWriteIsPutBackAndCleared) {
+    struct Case {
+        int renamed;  // 0: cut short, before its journal was complete
+        bool openFirst;
+    };
+    for (const Case c : {Case{1, true}, Case{0, true}, Case{1, false}, Case{0, false}}) {
+        const std::string what = std::to_string(c.renamed) + (c.openFirst ? " open" : " save");
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(c.renamed > 0 ? SaveStep::Renamed : SaveStep::Written, 1, [] { SaveProjectFile(); }));
+        const QString journal = SaveFileOf("p.qdp", "jnl");
+        ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0444), 0);
+        // Whoever may write every file (root) is refused as the user would be.
+        if (::geteuid() == 0)
+            FileSeams.FailJournalOpen = [j = journal.toStdString()](const std::string& p) {
+                return p == j ? EACCES : 0;
+            };
+        if (c.openFirst) {
+            EXPECT_EQ(Open("p.qdp"), "old") << what;
+            EXPECT_EQ(HostRec.Texts,
+                      std::vector{c.renamed > 0 ? PutBackText("p.qdp", Replaced(c.renamed))
+                                                : CutShortTextAt(QString::fromStdString(PathIn("p.qdp")))})
+                << what;
+            EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << what;
+        }
+        NewProject("p.qdp");
+        ASSERT_TRUE(SaveProjectFile()) << what;
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others)) << what;
+        FileSeams.FailJournalOpen = nullptr;
     }
 }
 

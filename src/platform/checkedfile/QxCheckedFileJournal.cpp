@@ -198,10 +198,12 @@ JournalTaken TakeJournal(const QString& path, QFile& file, const QDeadlineTimer&
     for (;;) {
         file.setFileName(path);
         // Never made here: a journal deleted meanwhile would come back empty.
-        if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        const int refused = FileSeams.FailJournalOpen ? FileSeams.FailJournalOpen(path.toStdString()) : 0;
+        const bool writable = !refused && file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+        if (!writable) {
             if (NothingAt(path)) return JournalTaken::Gone;
-            why = file.errorString().toStdString();
-            return JournalTaken::Unwritable;
+            why = refused ? std::strerror(refused) : file.errorString().toStdString();
+            if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) return JournalTaken::Unwritable;
         }
         // Locked, and still the file of that name (not one that was put right
         // and deleted meanwhile); a save under way may write to it between
@@ -210,7 +212,11 @@ JournalTaken TakeJournal(const QString& path, QFile& file, const QDeadlineTimer&
         const FileIdentity opened = IdentityOf(file);
         if (FileSeams.BetweenLooks) FileSeams.BetweenLooks(path.toStdString());
         const bool same = opened.SameFile(IdentityOf(path));
-        if (locked && same) return JournalTaken::Taken;
+        if (locked && same) {
+            if (!writable && !RemovalProblem(file).empty()) return JournalTaken::Unwritable;
+            why.clear();
+            return JournalTaken::Taken;
+        }
         file.close();
         if (!same) return JournalTaken::Gone;
         if (deadline.hasExpired()) return JournalTaken::Busy;

@@ -109,14 +109,19 @@ JournalRead ReadJournalAt(const QString& path, const QString& tag);
 
 // A journal as it was found.
 enum class JournalTaken {
-    Taken,       // opened and locked: no save is under way with it
+    Taken,       // opened and locked: no save is under way with it, and it can be removed
     Busy,        // a save under way holds it (in another copy of the program)
     Gone,        // not there (any more)
-    Unwritable,  // there, but it cannot be opened for writing (a read-only medium, no permission)
+    Unwritable,  // there, but it cannot be opened for writing, nor removed (a read-only medium, an
+                 // immutable file, a folder the user may not write); `file` is open and locked where it
+                 // can be read
 };
 // Opens and locks the journal at `path`, waiting until `deadline` while a
-// save under way holds it (SaveStep::Waiting is told when the wait begins);
-// `why` says what the system said of a journal that cannot be written.
+// save under way holds it (SaveStep::Waiting is told when the wait begins).
+// Nothing writes to a journal once its save has ended, so one that the user
+// may not write but may remove (its folder's to allow) is taken through an
+// open for reading.  `why` says what the system said of a journal that
+// cannot be written.
 JournalTaken TakeJournal(const QString& path, QFile& file, const QDeadlineTimer& deadline, std::string& why);
 
 // Puts `from` in place of `to` for the file of a save named `path` (where a

@@ -165,18 +165,22 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
             continue;
         }
         const JournalRead read =
-            WithinReach(taken == JournalTaken::Taken ? ReadJournalIn(file, n.Tag) : ReadJournalAt(path, n.Tag), dir);
+            WithinReach(file.isOpen() ? ReadJournalIn(file, n.Tag) : ReadJournalAt(path, n.Tag), dir);
         if (read.Is == JournalRead::State::CutShort) {
             // Another project's save that never began is its own to clear
             // while its project file is there to be opened.
             if (!own && (!save.OwnerGone || taken != JournalTaken::Taken)) continue;
             save.Complete = false;
-            if (taken == JournalTaken::Taken) {
-                RemoveFilesOfSave(read, dir, n, names);
-            } else {
+            // Locked, what it made can go even where the journal cannot.
+            if (file.isOpen()) RemoveFilesOfSave(read, dir, n, names);
+            if (taken != JournalTaken::Taken) {
                 save.Result = Outcome::Untouched;
                 save.JournalIs = InterruptedSave::Record::Unwritable;
                 save.JournalWhy = why;
+                QStringList left = OwnersFilesOf(dir, n, names) + read.Made;
+                left.removeDuplicates();
+                for (const QString& f : left)
+                    if (!NothingAt(f)) save.Left.push_back(f.toStdString());
             }
             found.push_back(save);
             continue;

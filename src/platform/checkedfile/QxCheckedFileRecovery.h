@@ -53,6 +53,9 @@ struct InterruptedSave {
     // names of the files beside it name, Unknown).
     using File = SavedFile;
     std::vector<File> Files;
+    // Of a save cut short whose journal cannot be removed: the temporary and
+    // kept files it made that could not be removed either (of no use).
+    std::vector<std::string> Left;
     // A save of another project whose project file, as the save wrote it, is
     // the file being opened (renamed or copied there since).
     bool OpenedIsItsNewFile = false;

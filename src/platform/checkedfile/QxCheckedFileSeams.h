@@ -41,7 +41,10 @@ enum class FileCall {
 // the process there to stand for a kill); OnCall each system call of
 // FileCall.  BetweenLooks is told between the two looks that tell whether a
 // journal just opened is still the file of its name (a test writes to it
-// there, as another copy of the program saving would).  JournalWait is how
+// there, as another copy of the program saving would).  FailJournalOpen,
+// when it gives a non-zero error number, makes opening an existing journal
+// for writing fail with it (EACCES: a journal the user may not write, for a
+// test that runs where every file may be written).  JournalWait is how
 // long an open waits, for all the journals of its folder together, for
 // saves under way in another copy of the program (tests shorten it).
 struct CheckedFileSeams {
@@ -50,6 +53,7 @@ struct CheckedFileSeams {
     std::function<void(SaveStep step, const std::string& path)> AtStep;
     std::function<void(FileCall call, const std::string& path)> OnCall;
     std::function<void(const std::string& journal)> BetweenLooks;
+    std::function<int(const std::string& journal)> FailJournalOpen;
     std::chrono::milliseconds JournalWait{5000};
     void Step(SaveStep step, const std::string& path) const {
         if (AtStep) AtStep(step, path);

@@ -98,6 +98,11 @@ std::string SyncFolders(const QStringList& files);
 // The open file `to` gets the permissions of the file at `from`.
 void CopyPermissions(const QString& from, QFile& to);
 
+// Why the name of the open file `file` cannot be removed by this process
+// (its folder may not be written, or the system keeps the file from being
+// removed: immutable, append-only); "" where it can.
+std::string RemovalProblem(const QFile& file);
+
 // The journal of a save under way is locked by its process; a kill releases
 // the lock.  False when another process holds it (a file system without
 // locks cannot tell, and counts as unlocked).

@@ -165,7 +165,9 @@ std::string MixText(const InterruptedSave& s, const std::string& opened, const S
 
 // The versions of the files of an interrupted save that lie beside them,
 // not in place, which the next save of its project removes, and (`repeats`)
-// that until then the message comes back.
+// that until then the message comes back; where that save cannot clear the
+// interrupted one (its journal cannot be written, its project file is
+// gone), what must come first.
 std::string UntilSavedText(const InterruptedSave& s, const std::string& opened, const SaveFileNames& name,
                            bool repeats) {
     const bool own = s.Owner == opened;
@@ -176,14 +178,19 @@ std::string UntilSavedText(const InterruptedSave& s, const std::string& opened, 
         if (keptThere && (f->Is != SavedFileIs::Old || !f->Why.empty())) beside.push_back(name(f->Kept));
     }
     const std::string project = own ? "this project" : "the project " + name(s.Owner);
+    const std::string until = s.JournalIs == Record::Unwritable ? name(s.Journal) + " can be written"
+                              : !own && s.OwnerGone             ? project + " is there again and saved"
+                                                                : std::string();
     std::vector<std::string> said;
     if (!beside.empty())
         said.push_back(std::string(beside.size() == 1 ? "The file " : "The files ") + Listed(beside) +
-                       (beside.size() == 1 ? " is" : " are") + " removed when " + project + " is next saved. To keep " +
-                       (beside.size() == 1 ? "it" : "any of them") + ", copy it to another folder before you save.");
+                       (beside.size() == 1 ? " is" : " are") +
+                       (until.empty() ? " removed when " + project + " is next saved" : " kept until " + until) +
+                       ". To keep " + (beside.size() == 1 ? "it" : "any of them") + ", copy it to another folder" +
+                       (until.empty() ? " before you save." : "."));
     if (repeats)
-        said.push_back("Until " + project + " is next saved, each open " + (own ? "of it" : "in this folder") +
-                       " shows this message again.");
+        said.push_back("Until " + (until.empty() ? project + " is next saved" : until) + ", each open " +
+                       (own ? "of it" : "in this folder") + " shows this message again.");
     std::string text;
     for (const std::string& part : said) text += (text.empty() ? "\r\n\r\n" : " ") + part;
     return text;
@@ -297,11 +304,16 @@ std::string NotAllPutBackText(const InterruptedSave& s, const std::string& opene
 // A save cut short whose record cannot be removed: no file was replaced.
 std::string NotClearedText(const InterruptedSave& s, const std::string& opened, const SaveFileNames& name) {
     const bool own = s.Owner == opened;
+    std::vector<std::string> left;
+    for (const std::string& f : s.Left) left.push_back(name(f));
     return "The last save of the project " + s.Owner +
            " was interrupted before it had replaced any of its files: they are as they were before that save." +
            EnterAgainText(own) + " Its record of that save, " + name(s.Journal) + ", cannot be opened for writing (" +
-           s.JournalWhy + "), so it could not be cleared; until it can, each open " +
-           (own ? "of the project" : "in this folder") + " says this again.";
+           s.JournalWhy + "), so it could not be cleared" +
+           (left.empty() ? std::string()
+                         : ", nor could " + Listed(left) + ", which that save left beside its files and which " +
+                               (left.size() == 1 ? "is" : "are") + " of no use") +
+           "; until it can, each open " + (own ? "of the project" : "in this folder") + " says this again.";
 }
 
 }  // namespace
