@@ -232,11 +232,15 @@ bool CheckedFileSet::Undo(const std::vector<JournalEntry>& entries, size_t place
     FailWith(files_[placed]->Path(), why);
     std::vector<SavedFile> found;
     QStringList touched;
-    if (PlayBack(entries, found, touched) != PlayedBack::All) {
+    const PlayedBack played = PlayBack(entries, found, touched);
+    if (played != PlayedBack::All) {
         keepJournal_ = true;  // the next open tries again
-        for (const SavedFile& k : found)
-            if (k.Is != SavedFileIs::Old && !k.Kept.empty())
-                error_ += "; the old file " + k.Path + " is kept as " + k.Kept;
+        // The files still new: those that could not be put back, or (none changed) those in place.
+        for (const SavedFile& k : found) {
+            if (played == PlayedBack::NotAll ? k.Why.empty() : k.Is != SavedFileIs::New) continue;
+            error_ += "; " + k.Path + " is still the new version" + (k.Why.empty() ? "" : " (" + k.Why + ")");
+            if (!k.Kept.empty() && k.KeptIs == SavedFileIs::Old) error_ += ", the old one is kept as " + k.Kept;
+        }
     }
     SyncFolders(touched);
     Discard();

@@ -154,6 +154,10 @@ public:
     // The first failure and the name of the file it concerns.
     const std::string& Error() const;
     const std::string& FailedPath() const;
+    // A failed commit could not put back every file it had put in place:
+    // the files are a mix (Error names the new ones) until the next open of
+    // the owner puts them back.
+    bool LeftMixed() const { return keepJournal_; }
 
 private:
     bool FailWith(const CheckedFileWriter& file);

@@ -66,7 +66,8 @@ std::string SaveRefusedText(const std::string& path, const std::string& why) {
 }
 
 // A save that failed while its files were written or put in place; every
-// file on disk is as it was.  `projectExisted`: a file stood at the project's name.
+// file on disk is as it was, unless not every one could be put back.
+// `projectExisted`: a file stood at the project's name.
 std::string SaveFailedText(const std::string& path, const CheckedFileSet& files, bool projectExisted) {
     std::string why = files.Error();
     if (!files.FailedPath().empty() && files.FailedPath() != path)
@@ -78,9 +79,11 @@ std::string SaveFailedText(const std::string& path, const CheckedFileSet& files,
         ++charts;
         existed = existed || files.File(i).Existed();
     }
-    const char* kept = !existed     ? "No file was written."
-                       : charts > 0 ? "The project file and its chart files on disk were left as they were."
-                                    : "The file on disk was left as it was.";
+    const char* kept = files.LeftMixed() ? "Not all of its files could be put back as they were; the next open of "
+                                           "the project tries again."
+                       : !existed        ? "No file was written."
+                       : charts > 0      ? "The project file and its chart files on disk were left as they were."
+                                         : "The file on disk was left as it was.";
     return "The project could not be saved to " + path + ": " + why + ". " + kept;
 }
 
