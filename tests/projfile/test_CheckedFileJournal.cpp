@@ -305,19 +305,27 @@ TEST_F(CommitSteps, AnUndoTouchesOnlyFilesThatASaveInTheFolderCanHaveMade) {
     EXPECT_EQ(ReadAll(In("pch0.oc2")), "old chart");
     ClearInterruptedSaves(saves);
 
-    // A journal that names a file elsewhere as a file its save made.
+    // A journal that names a file elsewhere as a file its save made (and
+    // the project file, where the link leads).
     WriteAll(elsewhere + "/victim.txt", "victim");
     const QString tag = OwnerTag("p.qdp"), save = SaveSuffix(tag, "0000abcd");
     const QByteArray target = QDir(Dir.path()).relativeFilePath(elsewhere + "/victim.txt").toUtf8();
+    const QByteArray real = QDir(Dir.path()).relativeFilePath(elsewhere + "/real.qdp").toUtf8();
     WriteAll(In("p.qdp" + save + ".jnl"),
              EndedJournal("Quendrix save journal 4 sha256\nfile\t" + target + '\t' + target + save.toUtf8() +
-                          ".tmp\t-\t1\t2\t6\t" + DigestOfFile(elsewhere + "/victim.txt", HashKind::Sha256) + "\t-\t-\n")
+                          ".tmp\t-\t1\t2\t6\t" + DigestOfFile(elsewhere + "/victim.txt", HashKind::Sha256) +
+                          "\t-\t-\nfile\t" + real + '\t' + real + save.toUtf8() + ".tmp\t-\t1\t2\t3\t" +
+                          QByteArray(64, 'a') + "\t-\t-\n")
                  .toStdString());
     saves = RecoverInterruptedSaves(In("p.qdp").toStdString());
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0].Result, InterruptedSave::Outcome::Untouched);
     EXPECT_EQ(saves[0].JournalIs, InterruptedSave::Record::Damaged);
     EXPECT_EQ(ReadAll(elsewhere + "/victim.txt"), "victim");
+    // The project file named once, where its files are made.
+    ASSERT_EQ(saves[0].Files.size(), 1u);
+    EXPECT_EQ(saves[0].Files[0].Path, (elsewhere + "/real.qdp").toStdString());
+    EXPECT_TRUE(saves[0].Files[0].IsOwner);
     QFile::remove(In("p.qdp" + save + ".jnl"));
 }
 

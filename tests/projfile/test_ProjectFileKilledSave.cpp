@@ -1034,6 +1034,29 @@ TEST_F(KilledSave, AJournalOfALaterFormatOrThatDoesNotParseChangesNothingAndName
     }
 }
 
+// Another project's save that had begun, of a later version's format, its
+// project file not there: no save of that project can end it, and the
+// message does not say one will.
+TEST_F(KilledSave, ASaveOfAProjectThatIsGoneIsNotSaidToEndAtItsNextSave) {
+    ResetFolder(oldSet);
+    NewProject("q.qdp");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+    ASSERT_FALSE(QFileInfo::exists(Dir.filePath("q.qdp")));
+    const QStringList journals = QDir(Dir.path()).entryList({"q.qdp.qx*.jnl"});
+    ASSERT_EQ(journals.size(), 1);
+    RewriteJournal(Dir.filePath(journals[0]), "Quendrix save journal 5 sha256",
+                   [](const QList<QByteArray>& f) { return "file\t" + f.join('\t'); });
+    EXPECT_EQ(Open("p.qdp"), "old");
+    ASSERT_EQ(HostRec.Texts.size(), 1u);
+    const std::string& told = HostRec.Texts[0];
+    EXPECT_NE(told.find("are kept until the project q.qdp is there again and saved. To keep any of them, copy it to "
+                        "another folder. Until the project q.qdp is there again and saved, each open in this folder "
+                        "shows this message again."),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(told.find("next saved"), std::string::npos) << told;
+}
+
 // A journal that can be neither written nor removed (a read-only medium, an
 // immutable file) is not taken for one that is gone: the open changes
 // nothing of a save that had begun, names the files and says what the user

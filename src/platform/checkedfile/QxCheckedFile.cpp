@@ -300,7 +300,7 @@ bool CheckedFileSet::Commit() {
     // The new files' data, then the journal's and the folders' names: all
     // durable before the first rename.
     if (!MakeFilesDurable()) return false;
-    if (const std::string why = j.MakeDurable(entries); !why.empty()) return journalFailed(why);
+    if (const std::string why = j.MakeDurable(entries); !why.empty()) return Abort(owner_, why);
     FileSeams.Step(SaveStep::Journaled, owner_);
     size_t placed = 0;
     const std::string notPlaced = j.PutInPlace(entries, names, placed);

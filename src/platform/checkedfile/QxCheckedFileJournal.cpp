@@ -333,11 +333,13 @@ std::string SaveJournal::Write(const std::vector<JournalEntry>& entries) {
 }
 
 std::string SaveJournal::MakeDurable(const std::vector<JournalEntry>& entries) {
-    if (std::string why; !SyncFile(file_, why)) return why;
+    if (std::string why; !SyncFile(file_, why)) return "its save journal could not be written (" + why + ")";
     // The journal's name, and the temporary and kept files' beside their targets.
     QStringList names{path_};
     for (const JournalEntry& e : entries) names.append(e.Target);
-    return SyncFolders(names);
+    if (std::string why = SyncFolders(names); !why.empty())
+        return "the names of its new files could not be made durable (" + why + ")";
+    return {};
 }
 
 std::string SaveJournal::PutInPlace(const std::vector<JournalEntry>& entries, const std::vector<std::string>& names,
@@ -353,6 +355,10 @@ std::string SaveJournal::PutInPlace(const std::vector<JournalEntry>& entries, co
 void SaveJournal::End(const std::vector<JournalEntry>& entries) {
     QStringList targets;
     for (const JournalEntry& e : entries) targets.append(e.Target);
+    // A failed sync of these folders is not told, and the journal goes all
+    // the same: every new file is in place and its data durable, so the save
+    // has succeeded as far as this program can see; a journal kept would
+    // have the next open undo a save the user was told succeeded.
     SyncFolders(targets);
     RemoveNamed(path_);
     SyncFolderOf(path_);

@@ -161,7 +161,8 @@ public:
     // 2. Write the journal: a "file" line for each entry, and the end line.
     std::string Write(const std::vector<JournalEntry>& entries);
     // 3. Make it durable (once the new files' data is): the journal's data,
-    // then the folders that hold it and the new and the kept files' names.
+    // then the folders that hold it and the new and the kept files' names;
+    // the reason names which failed.
     std::string MakeDurable(const std::vector<JournalEntry>& entries);
     // 4. Put in place: each new file onto its target, in order, until one
     // fails; `placed` is how many are in place.  `names` are the files'

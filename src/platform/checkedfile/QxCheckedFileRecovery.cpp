@@ -94,7 +94,7 @@ std::vector<SavedFile> NamedFiles(const JournalRead& read, const QDir& dir, cons
             f.KeptIs = SavedFileIs::Unknown;
         }
     };
-    add(QDir::cleanPath(dir.filePath(journal.Base)), {}, {});
+    add(TargetOf(dir.filePath(journal.Base)), {}, {});  // where its files are made, as the lines name it
     for (const JournalEntry& e : read.Named) add(e.Target, e.Temp, e.Kept);
     for (const SaveFileName& n : names)
         if (n.Tag == journal.Tag && n.Id == journal.Id && !n.Is("jnl"))

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <algorithm>
 
 #include "EngineHost.h"
 #include "InterruptedSaveText.h"
@@ -174,14 +175,16 @@ void TakeTrials(DynList<TrialRec>& to, DynList<TrialRec>& from, int32_t highest)
 // program is still changing its files.
 bool PutRightInterruptedSaves(const std::string& path) {
     const std::vector<InterruptedSave> saves = RecoverInterruptedSaves(path);
-    std::string told;
+    std::vector<std::string> texts;
     bool busy = false;
     for (const InterruptedSave& s : saves) {
         // Several saves cut short alike are told once.
-        if (const std::string text = InterruptedSaveText(s, path) + "\r\n"; told.find(text) == std::string::npos)
-            told += text;
+        if (std::string text = InterruptedSaveText(s, path); std::find(texts.begin(), texts.end(), text) == texts.end())
+            texts.push_back(std::move(text));
         busy = busy || s.Result == InterruptedSave::Outcome::Busy;
     }
+    std::string told;
+    for (const std::string& text : texts) told += text + "\r\n";
     if (!told.empty()) FileMessage(told);
     ClearInterruptedSaves(saves);
     return !busy;
