@@ -25,14 +25,6 @@ namespace {
 using namespace checkedfile;
 using State = JournalRead::State;
 
-// The text closed by a valid end line.
-QByteArray EndedJournal(const QByteArray& body) {
-    uint64_t h = 14695981039346656037ull;
-    for (const char c : body) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
-    return body + "end " + QByteArray::number(body.count('\n') - 1) + ' ' + QByteArray::number(qulonglong{h}, 16) +
-           '\n';
-}
-
 TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber) {
     const QTemporaryDir dir;
     const QString tag = OwnerTag("p.qdp"), save = SaveSuffix(tag, "0000abcd");
@@ -65,13 +57,13 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
         {"its checksum wrong", EndedJournal(v4 + made + "file\t" + fields + '\n').replace("file", "fike"),
          State::CutShort, 4, 0, 2, 0},
         {"format 5", EndedJournal("Quendrix save journal 5 sha256\n" + made + "file\t" + fields + '\n'), State::Later,
-         5, 0, 0, 1},
+         5, 0, 0, 3},
         {"format 10 (10 > 4 as a number)",
          EndedJournal("Quendrix save journal 10 blake9\nchunk\t7\n" + made + "file\t" + fields + "\tmore\n"),
-         State::Later, 10, 0, 0, 1},
+         State::Later, 10, 0, 0, 3},
         {"format 4, a digest that does not parse",
          EndedJournal(v4 + made + "file\t" + QByteArray(fields).replace(digest, "zz") + '\n'), State::Damaged, 4, 0, 0,
-         1},
+         3},
         {"format 4, a line of no kind it knows", EndedJournal(v4 + "chunk\t7\nfile\t" + fields + '\n'), State::Damaged,
          4, 0, 0, 1},
         {"format 3, its temporary file not named after its target",
@@ -92,11 +84,14 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
             EXPECT_EQ(e.Temp, QDir::cleanPath(dir.filePath(temp))) << c.what;
             EXPECT_EQ(e.Kept, QDir::cleanPath(dir.filePath(kept))) << c.what;
         }
-        // A journal not read whole still names its files, where its lines do.
-        for (const JournalEntry& e : r.Named) {
-            EXPECT_EQ(e.Target, QDir::cleanPath(dir.filePath("p.qdp"))) << c.what;
-            EXPECT_EQ(e.Kept, QDir::cleanPath(dir.filePath(kept))) << c.what;
-        }
+        // A journal not read whole still names its files, where its lines do (one entry a line); one cut
+        // short the files it made.
+        for (const std::vector<JournalEntry>* named : {&r.Named, &r.Made})
+            for (const JournalEntry& e : *named) {
+                EXPECT_EQ(e.Target, QDir::cleanPath(dir.filePath("p.qdp"))) << c.what;
+                EXPECT_TRUE(e.Temp.isEmpty() || e.Temp == QDir::cleanPath(dir.filePath(temp))) << c.what;
+                EXPECT_TRUE(e.Kept.isEmpty() || e.Kept == QDir::cleanPath(dir.filePath(kept))) << c.what;
+            }
     }
 }
 
@@ -132,7 +127,8 @@ TEST_F(CommitSteps, EachStepLeavesWhatItNames) {
         entries.push_back(e);
         names.push_back(name);
     }
-    EXPECT_EQ(read().Made, QStringList({entries[0].Temp, entries[1].Temp}));
+    ASSERT_EQ(read().Made.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(read().Made[i].Temp, entries[i].Temp);
 
     // 1. The old file kept under a second name, with what tells it apart.
     size_t failed = 99;
@@ -143,7 +139,7 @@ TEST_F(CommitSteps, EachStepLeavesWhatItNames) {
     EXPECT_EQ(IdentityOf(entries[0].Kept).Inode, IdentityOf(entries[0].Target).Inode);
     EXPECT_EQ(entries[0].OldSize, 5);
     EXPECT_EQ(entries[0].OldDigest, DigestOfFile(In("a.qdp"), SaveHash()));
-    EXPECT_EQ(read().Made.size(), 3);
+    EXPECT_EQ(read().Made.size(), 3u);
     EXPECT_EQ(read().Is, State::CutShort);
 
     // 2. The journal complete: it reads as it was written.

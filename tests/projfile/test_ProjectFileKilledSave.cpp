@@ -65,15 +65,6 @@ public:
     int32_t QuendrixMessage(int32_t, const std::string&) override { ::_exit(0); }
 };
 
-// A journal's text closed by its end line: the number of lines between the
-// first and the end, and the checksum (FNV-1a) of all before it.
-QByteArray Closed(const QByteArray& body) {
-    uint64_t h = 14695981039346656037ull;
-    for (const char c : body) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
-    return body + "end " + QByteArray::number(body.count('\n') - 1) + ' ' + QByteArray::number(qulonglong{h}, 16) +
-           '\n';
-}
-
 // Rewrites the journal at `path` as an earlier version or another build
 // wrote it: another first line, each file's line made by `line` from its
 // fields (today's "file" lines, without their first word; the lines of the
@@ -84,7 +75,7 @@ void RewriteJournal(const QString& path, const QByteArray& firstLine,
     QByteArray body = firstLine + '\n';
     for (qsizetype i = 1; i < lines.size() && !lines[i].startsWith("end "); ++i)
         if (lines[i].startsWith("file\t")) body += line(lines[i].split('\t').mid(1)) + '\n';
-    WriteAll(path, Closed(body).toStdString());
+    WriteAll(path, EndedJournal(body).toStdString());
 }
 
 // Makes the file at `path` one that can be neither written nor removed
@@ -996,7 +987,7 @@ TEST_F(KilledSave, AJournalOfALaterFormatOrThatDoesNotParseChangesNothingAndName
         const QByteArray text = QByteArray::fromStdString(ReadAll(journal));
         const qsizetype firstEnd = text.indexOf('\n') + 1;
         const QByteArray body = text.left(text.lastIndexOf("end "));
-        WriteAll(journal, Closed(c.journal(body.left(firstEnd), body.mid(firstEnd))).toStdString());
+        WriteAll(journal, EndedJournal(c.journal(body.left(firstEnd), body.mid(firstEnd))).toStdString());
         const std::string kept0 = NameOf(SaveFileOf("pch0.oc2", "old")), kept2 = NameOf(SaveFileOf("p.qdp", "old"));
         const std::string written1 = NameOf(SaveFileOf("pch1.oc2", "tmp")),
                           written2 = NameOf(SaveFileOf("p.qdp", "tmp"));

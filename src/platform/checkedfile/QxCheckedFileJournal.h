@@ -92,13 +92,20 @@ struct JournalRead {
     State Is = State::CutShort;
     int Format = 0;  // the number its first line gives; 0 where it gives none
     std::vector<JournalEntry> Entries;
-    // The temporary and kept files that a cut-short journal names as made.
-    QStringList Made;
+    // The temporary and kept files that a cut-short journal names as made,
+    // each with its target (a Temp or a Kept).
+    std::vector<JournalEntry> Made;
     // Of a complete journal that is not read whole: the target, temporary
-    // and kept file of each line that names them, as far as they can be read.
+    // and kept file of each line that names them, as far as they can be
+    // read, one entry a line.
     std::vector<JournalEntry> Named;
     std::string Why;
 };
+
+// The line that ends a journal whose text before it is `body`: "end <n>
+// <checksum>\n", n the number of lines after the first, the checksum
+// FNV-1a of `body`, in hex.
+QByteArray EndLine(const QByteArray& body);
 
 // What a journal's text says; `journal` is where it lies, `tag` its save's.
 JournalRead ReadJournal(const QByteArray& text, const QString& journal, const QString& tag);
@@ -177,12 +184,11 @@ public:
     void Abandon();
 
 private:
-    std::string Append(const QByteArray& lines, int count);
+    std::string Append(const QByteArray& lines);
 
     QString path_, tag_, id_;
     QFile file_;       // open and locked until the end
     QByteArray text_;  // what was written, for the checksum
-    int lines_ = 0;    // lines after the first
     QStringList kept_;  // the kept files made
 };
 

@@ -47,12 +47,8 @@ JournalRead WithinReach(JournalRead read, const QDir& dir) {
         read.Named = std::move(read.Entries);
         read.Entries.clear();
     }
-    std::erase_if(read.Named, [&](const JournalEntry& e) { return !reached(e.Target); });
-    read.Made.removeIf([&](const QString& made) {  // beside the file it is named after
-        const QFileInfo m(made);
-        SaveFileName n;
-        return !ParseSaveFileName(m.fileName(), n) || !reached(QDir::cleanPath(m.absoluteDir().filePath(n.Base)));
-    });
+    for (std::vector<JournalEntry>* named : {&read.Named, &read.Made})
+        std::erase_if(*named, [&](const JournalEntry& e) { return !reached(e.Target); });
     return read;
 }
 
@@ -111,8 +107,7 @@ std::vector<SavedFile> NamedFiles(const JournalRead& read, const QDir& dir, cons
 void RemoveFilesOfSave(const JournalRead& read, const QDir& dir, const SaveFileName& journal,
                        const std::vector<SaveFileName>& names) {
     for (const QString& f : OwnersFilesOf(dir, journal, names)) RemoveNamed(f);
-    for (const QString& f : read.Made) RemoveNamed(f);
-    for (const std::vector<JournalEntry>* entries : {&read.Entries, &read.Named})
+    for (const std::vector<JournalEntry>* entries : {&read.Entries, &read.Named, &read.Made})
         for (const JournalEntry& e : *entries) {
             if (!e.Temp.isEmpty()) RemoveNamed(e.Temp);
             if (!e.Kept.isEmpty()) RemoveNamed(e.Kept);
@@ -148,6 +143,7 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
         const QString saveOwner = dir.filePath(n.Base);
         InterruptedSave save;
         save.Owner = saveOwner.toStdString();
+        save.Own = own;
         save.Journal = path.toStdString();
         save.OwnerGone = NothingAt(saveOwner);
         QFile file;
@@ -177,7 +173,8 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
                 save.Result = Outcome::Untouched;
                 save.JournalIs = InterruptedSave::Record::Unwritable;
                 save.JournalWhy = why;
-                QStringList left = OwnersFilesOf(dir, n, names) + read.Made;
+                QStringList left = OwnersFilesOf(dir, n, names);
+                for (const JournalEntry& e : read.Made) left.append(e.Temp.isEmpty() ? e.Kept : e.Temp);
                 left.removeDuplicates();
                 for (const QString& f : left)
                     if (!NothingAt(f)) save.Left.push_back(f.toStdString());

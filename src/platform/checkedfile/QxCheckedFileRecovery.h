@@ -39,6 +39,7 @@ struct InterruptedSave {
         Unreadable,  // it cannot be read at all (JournalWhy)
     };
     std::string Owner;
+    bool Own = false;  // a save of the project being opened
     Outcome Result = Outcome::PutBack;
     Record JournalIs = Record::Read;
     int JournalFormat = 0;
