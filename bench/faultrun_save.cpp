@@ -47,6 +47,7 @@
 #include "MainWindowBench.h"
 #include "PlatformServices.h"
 #include "QxCheckedFile.h"
+#include "QxCheckedFileJournal.h"
 #include "modProjectFile.h"
 
 namespace {
@@ -80,6 +81,7 @@ std::string OpenedLine() {
 
 const char* StepName(SaveStep s) {
     switch (s) {
+    case SaveStep::Named: return "named";
     case SaveStep::Written: return "written";
     case SaveStep::Kept: return "kept";
     case SaveStep::Journaled: return "journaled";
@@ -223,15 +225,6 @@ int Look(const QString& work, const QString& name, bool save) {
     ::_exit(0);
 }
 
-// The journal's text closed by its end line (the number of lines between
-// the first and the end, the FNV-1a checksum of all before it).
-QByteArray Closed(const QByteArray& body) {
-    uint64_t h = 14695981039346656037ull;
-    for (const char c : body) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
-    return body + "end " + QByteArray::number(body.count('\n') - 1) + ' ' + QByteArray::number(qulonglong{h}, 16) +
-           '\n';
-}
-
 // Each complete journal of p.qdp as a later version would write it: its
 // first line names format 9, and it is complete still.
 int Later(const QString& work) {
@@ -245,7 +238,7 @@ int Later(const QString& work) {
         QByteArray body = text.left(end + 1);
         body.replace(0, 24, "Quendrix save journal 9 ");
         f.resize(0);
-        f.write(Closed(body));
+        f.write(body + checkedfile::EndLine(body));
         ++rewritten;
     }
     Say("rewrote " + std::to_string(rewritten));

@@ -25,13 +25,6 @@ using namespace quendrix::checkedfile;
     std::abort();
 }
 
-QByteArray Ended(const QByteArray& body) {
-    uint64_t h = 14695981039346656037ull;  // FNV-1a, as the journal's checksum
-    for (const char c : body) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
-    return body + "end " + QByteArray::number(body.count('\n') - 1) + ' ' + QByteArray::number(qulonglong{h}, 16) +
-           '\n';
-}
-
 void Check(const QByteArray& text, const QString& journal, const QString& tag) {
     using State = JournalRead::State;
     const JournalRead r = ReadJournal(text, journal, tag);
@@ -52,15 +45,15 @@ void Check(const QByteArray& text, const QString& journal, const QString& tag) {
         break;
     case State::CutShort:
         if (!r.Entries.empty() || !r.Named.empty()) Stop("a journal cut short gave files");
-        for (const QString& made : r.Made)
-            if (TargetNamedBy(made, tag, "tmp").isEmpty() && TargetNamedBy(made, tag, "old").isEmpty())
-                Stop("a journal cut short names a file made that is not named after a target");
+        for (const JournalEntry& e : r.Made)
+            if (e.Temp.isEmpty() == e.Kept.isEmpty()) Stop("a journal cut short names not one file made in a line");
         break;
     }
-    for (const JournalEntry& e : r.Named)
-        if ((!e.Temp.isEmpty() && !NamedAfter(e.Temp, e.Target, tag, "tmp")) ||
-            (!e.Kept.isEmpty() && !NamedAfter(e.Kept, e.Target, tag, "old")))
-            Stop("a journal not read whole names a file that is not named after its target");
+    for (const std::vector<JournalEntry>* named : {&r.Named, &r.Made})
+        for (const JournalEntry& e : *named)
+            if ((!e.Temp.isEmpty() && !NamedAfter(e.Temp, e.Target, tag, "tmp")) ||
+                (!e.Kept.isEmpty() && !NamedAfter(e.Kept, e.Target, tag, "old")))
+                Stop("a journal not read whole names a file that is not named after its target");
 }
 
 }  // namespace
@@ -73,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Its whole lines, closed by a valid end line: complete, whatever they say.
     const QByteArray whole = text.left(text.lastIndexOf('\n') + 1);
     if (!whole.isEmpty()) {
-        const QByteArray ended = Ended(whole);
+        const QByteArray ended = whole + EndLine(whole);
         if (ReadJournal(ended, journal, tag).Is == JournalRead::State::CutShort)
             Stop("a journal with a valid end line was taken for one cut short");
         Check(ended, journal, tag);

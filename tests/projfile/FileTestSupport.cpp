@@ -232,6 +232,13 @@ void WriteAll(const QString& path, const std::string& bytes) {
     ASSERT_EQ(f.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
 }
 
+QByteArray EndedJournal(const QByteArray& body) {
+    uint64_t h = 14695981039346656037ull;
+    for (const char c : body) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+    return body + "end " + QByteArray::number(body.count('\n') - 1) + ' ' + QByteArray::number(qulonglong{h}, 16) +
+           '\n';
+}
+
 void ProjectFileTest::SetUp() {
     ASSERT_TRUE(Dir.isValid());
     ResetProgram();

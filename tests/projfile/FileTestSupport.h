@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QTemporaryDir>
 #include <deque>
 #include <functional>
@@ -105,6 +106,10 @@ std::string ReadAll(const QString& path);
 // must leave exactly as it was, and where a temporary file would show.
 std::map<QString, std::string> FolderContents(const QString& dir);
 void WriteAll(const QString& path, const std::string& bytes);
+// A save journal's text `body` closed by a valid end line: the number of
+// lines after the first and the checksum (FNV-1a) of all before it, worked
+// out here apart from the program's own.
+QByteArray EndedJournal(const QByteArray& body);
 
 // Common fixture: a temporary folder, the recording host and windows.
 class ProjectFileTest : public ::testing::Test {

@@ -25,14 +25,6 @@ namespace {
 using namespace checkedfile;
 using State = JournalRead::State;
 
-// The text closed by a valid end line.
-QByteArray EndedJournal(const QByteArray& body) {
-    uint64_t h = 14695981039346656037ull;
-    for (const char c : body) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
-    return body + "end " + QByteArray::number(body.count('\n') - 1) + ' ' + QByteArray::number(qulonglong{h}, 16) +
-           '\n';
-}
-
 TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber) {
     const QTemporaryDir dir;
     const QString tag = OwnerTag("p.qdp"), save = SaveSuffix(tag, "0000abcd");
@@ -65,13 +57,13 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
         {"its checksum wrong", EndedJournal(v4 + made + "file\t" + fields + '\n').replace("file", "fike"),
          State::CutShort, 4, 0, 2, 0},
         {"format 5", EndedJournal("Quendrix save journal 5 sha256\n" + made + "file\t" + fields + '\n'), State::Later,
-         5, 0, 0, 1},
+         5, 0, 0, 3},
         {"format 10 (10 > 4 as a number)",
          EndedJournal("Quendrix save journal 10 blake9\nchunk\t7\n" + made + "file\t" + fields + "\tmore\n"),
-         State::Later, 10, 0, 0, 1},
+         State::Later, 10, 0, 0, 3},
         {"format 4, a digest that does not parse",
          EndedJournal(v4 + made + "file\t" + QByteArray(fields).replace(digest, "zz") + '\n'), State::Damaged, 4, 0, 0,
-         1},
+         3},
         {"format 4, a line of no kind it knows", EndedJournal(v4 + "chunk\t7\nfile\t" + fields + '\n'), State::Damaged,
          4, 0, 0, 1},
         {"format 3, its temporary file not named after its target",
@@ -92,11 +84,14 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
             EXPECT_EQ(e.Temp, QDir::cleanPath(dir.filePath(temp))) << c.what;
             EXPECT_EQ(e.Kept, QDir::cleanPath(dir.filePath(kept))) << c.what;
         }
-        // A journal not read whole still names its files, where its lines do.
-        for (const JournalEntry& e : r.Named) {
-            EXPECT_EQ(e.Target, QDir::cleanPath(dir.filePath("p.qdp"))) << c.what;
-            EXPECT_EQ(e.Kept, QDir::cleanPath(dir.filePath(kept))) << c.what;
-        }
+        // A journal not read whole still names its files, where its lines do (one entry a line); one cut
+        // short the files it made.
+        for (const std::vector<JournalEntry>* named : {&r.Named, &r.Made})
+            for (const JournalEntry& e : *named) {
+                EXPECT_EQ(e.Target, QDir::cleanPath(dir.filePath("p.qdp"))) << c.what;
+                EXPECT_TRUE(e.Temp.isEmpty() || e.Temp == QDir::cleanPath(dir.filePath(temp))) << c.what;
+                EXPECT_TRUE(e.Kept.isEmpty() || e.Kept == QDir::cleanPath(dir.filePath(kept))) << c.what;
+            }
     }
 }
 
@@ -124,15 +119,16 @@ TEST_F(CommitSteps, EachStepLeavesWhatItNames) {
         JournalEntry e;
         e.Target = In(name);
         e.Temp = e.Target + SaveSuffix(j.Tag(), j.Id()) + ".tmp";
+        ASSERT_EQ(j.WillMake(e.Temp, "tmp"), "");  // on record before it is made
         WriteAll(e.Temp, std::string("new ") + name);
-        ASSERT_EQ(j.Made(e.Temp, "tmp"), "");
         e.New = IdentityOf(e.Temp);
         e.NewDigest = DigestOfFile(e.Temp, SaveHash());
         e.Hash = SaveHash();
         entries.push_back(e);
         names.push_back(name);
     }
-    EXPECT_EQ(read().Made, QStringList({entries[0].Temp, entries[1].Temp}));
+    ASSERT_EQ(read().Made.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(read().Made[i].Temp, entries[i].Temp);
 
     // 1. The old file kept under a second name, with what tells it apart.
     size_t failed = 99;
@@ -143,7 +139,7 @@ TEST_F(CommitSteps, EachStepLeavesWhatItNames) {
     EXPECT_EQ(IdentityOf(entries[0].Kept).Inode, IdentityOf(entries[0].Target).Inode);
     EXPECT_EQ(entries[0].OldSize, 5);
     EXPECT_EQ(entries[0].OldDigest, DigestOfFile(In("a.qdp"), SaveHash()));
-    EXPECT_EQ(read().Made.size(), 3);
+    EXPECT_EQ(read().Made.size(), 3u);
     EXPECT_EQ(read().Is, State::CutShort);
 
     // 2. The journal complete: it reads as it was written.
@@ -180,6 +176,34 @@ TEST_F(CommitSteps, EachStepLeavesWhatItNames) {
     EXPECT_FALSE(QFileInfo::exists(j.Path()));
     EXPECT_EQ(ReadAll(entries[0].Kept), "old a");
     QFile::remove(entries[0].Kept);
+}
+
+// A save under way writes to its journal as it makes its files: an open that
+// looks at the journal while a line goes in still knows it for the file of
+// that name, held by a save, and waits for it; it is not taken for one gone.
+TEST_F(CommitSteps, AJournalWrittenToWhileAnOpenLooksAtItIsASaveUnderWay) {
+    WriteAll(In("p.qdp"), "old p");
+    CheckedFileSet set(In("p.qdp").toStdString());  // its journal made and held, as another copy's would be
+    ASSERT_TRUE(set.Add(In("p.qdp").toStdString()).Write("new", 3));
+    const QStringList journals = QDir(Dir.path()).entryList({"p.qdp.qx*.jnl"});
+    ASSERT_EQ(journals.size(), 1);
+    const QString journal = In(journals[0]);
+    int appended = 0;
+    FileSeams.BetweenLooks = [&](const std::string& path) {
+        ASSERT_EQ(path, journal.toStdString());
+        QFile f(journal);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("tmp\tpch0.oc2" + journals[0].mid(5, 20).toUtf8() + ".tmp\n");
+        ++appended;
+    };
+    FileSeams.JournalWait = std::chrono::milliseconds(30);
+    const std::vector<InterruptedSave> saves = RecoverInterruptedSaves(In("p.qdp").toStdString());
+    FileSeams = {};
+    EXPECT_GE(appended, 1);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].Result, InterruptedSave::Outcome::Busy);
+    set.Discard();
+    EXPECT_EQ(FolderContents(Dir.path()), (std::map<QString, std::string>{{"p.qdp", "old p"}}));
 }
 
 // A file's name as the trace below shows it: "D/..." in the project's
@@ -277,19 +301,27 @@ TEST_F(CommitSteps, AnUndoTouchesOnlyFilesThatASaveInTheFolderCanHaveMade) {
     EXPECT_EQ(ReadAll(In("pch0.oc2")), "old chart");
     ClearInterruptedSaves(saves);
 
-    // A journal that names a file elsewhere as a file its save made.
+    // A journal that names a file elsewhere as a file its save made (and
+    // the project file, where the link leads).
     WriteAll(elsewhere + "/victim.txt", "victim");
     const QString tag = OwnerTag("p.qdp"), save = SaveSuffix(tag, "0000abcd");
     const QByteArray target = QDir(Dir.path()).relativeFilePath(elsewhere + "/victim.txt").toUtf8();
+    const QByteArray real = QDir(Dir.path()).relativeFilePath(elsewhere + "/real.qdp").toUtf8();
     WriteAll(In("p.qdp" + save + ".jnl"),
              EndedJournal("Quendrix save journal 4 sha256\nfile\t" + target + '\t' + target + save.toUtf8() +
-                          ".tmp\t-\t1\t2\t6\t" + DigestOfFile(elsewhere + "/victim.txt", HashKind::Sha256) + "\t-\t-\n")
+                          ".tmp\t-\t1\t2\t6\t" + DigestOfFile(elsewhere + "/victim.txt", HashKind::Sha256) +
+                          "\t-\t-\nfile\t" + real + '\t' + real + save.toUtf8() + ".tmp\t-\t1\t2\t3\t" +
+                          QByteArray(64, 'a') + "\t-\t-\n")
                  .toStdString());
     saves = RecoverInterruptedSaves(In("p.qdp").toStdString());
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0].Result, InterruptedSave::Outcome::Untouched);
     EXPECT_EQ(saves[0].JournalIs, InterruptedSave::Record::Damaged);
     EXPECT_EQ(ReadAll(elsewhere + "/victim.txt"), "victim");
+    // The project file named once, where its files are made.
+    ASSERT_EQ(saves[0].Files.size(), 1u);
+    EXPECT_EQ(saves[0].Files[0].Path, (elsewhere + "/real.qdp").toStdString());
+    EXPECT_TRUE(saves[0].Files[0].IsOwner);
     QFile::remove(In("p.qdp" + save + ".jnl"));
 }
 

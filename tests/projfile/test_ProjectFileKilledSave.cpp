@@ -65,15 +65,6 @@ public:
     int32_t QuendrixMessage(int32_t, const std::string&) override { ::_exit(0); }
 };
 
-// A journal's text closed by its end line: the number of lines between the
-// first and the end, and the checksum (FNV-1a) of all before it.
-QByteArray Closed(const QByteArray& body) {
-    uint64_t h = 14695981039346656037ull;
-    for (const char c : body) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
-    return body + "end " + QByteArray::number(body.count('\n') - 1) + ' ' + QByteArray::number(qulonglong{h}, 16) +
-           '\n';
-}
-
 // Rewrites the journal at `path` as an earlier version or another build
 // wrote it: another first line, each file's line made by `line` from its
 // fields (today's "file" lines, without their first word; the lines of the
@@ -84,13 +75,12 @@ void RewriteJournal(const QString& path, const QByteArray& firstLine,
     QByteArray body = firstLine + '\n';
     for (qsizetype i = 1; i < lines.size() && !lines[i].startsWith("end "); ++i)
         if (lines[i].startsWith("file\t")) body += line(lines[i].split('\t').mid(1)) + '\n';
-    WriteAll(path, Closed(body).toStdString());
+    WriteAll(path, EndedJournal(body).toStdString());
 }
 
-// Makes the file at `path` one that cannot be opened for writing (`on`), or
-// writable again: immutable where this process may make it so, read-only
-// besides (which holds for a user who is not root).  Gives what opening it
-// for writing says, "" where it can be written.
+// Makes the file at `path` one that can be neither written nor removed
+// (`on`: immutable, where this process may make it so), or as before.
+// Gives what opening it for writing says, "" where it can be written.
 std::string MakeUnwritable(const QString& path, bool on) {
     const QByteArray native = QFile::encodeName(path);
     if (const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
@@ -101,7 +91,6 @@ std::string MakeUnwritable(const QString& path, bool on) {
         }
         ::close(fd);
     }
-    ::chmod(native.constData(), on ? 0444 : 0644);
     const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return std::strerror(errno);
     ::close(fd);
@@ -239,7 +228,7 @@ protected:
     // next save removes.
     std::string LeftAsTheyAreText(const std::string& name, const std::string& why,
                                   const std::vector<std::string>& lines, const std::string& toOneSet,
-                                  const std::vector<std::string>& beside) const {
+                                  const std::vector<std::string>& beside, const std::string& until = "") const {
         std::string text = "The last save of the project " + PathIn(name) +
                            " was interrupted before it was complete. Its files could not be put back as they were "
                            "before that save, because " +
@@ -253,6 +242,9 @@ protected:
         text += "\r\n\r\nThe files ";
         for (size_t i = 0; i < beside.size(); ++i)
             text += (i == 0 ? "" : i + 1 == beside.size() ? " and " : ", ") + beside[i];
+        if (!until.empty())
+            return text + " are kept until " + until + ". To keep any of them, copy it to another folder. Until " +
+                   until + ", each open of it shows this message again.\r\n";
         return text +
                " are removed when this project is next saved. To keep any of them, copy it to another folder before "
                "you save. Until this project is next saved, each open of it shows this message again.\r\n";
@@ -995,7 +987,7 @@ TEST_F(KilledSave, AJournalOfALaterFormatOrThatDoesNotParseChangesNothingAndName
         const QByteArray text = QByteArray::fromStdString(ReadAll(journal));
         const qsizetype firstEnd = text.indexOf('\n') + 1;
         const QByteArray body = text.left(text.lastIndexOf("end "));
-        WriteAll(journal, Closed(c.journal(body.left(firstEnd), body.mid(firstEnd))).toStdString());
+        WriteAll(journal, EndedJournal(c.journal(body.left(firstEnd), body.mid(firstEnd))).toStdString());
         const std::string kept0 = NameOf(SaveFileOf("pch0.oc2", "old")), kept2 = NameOf(SaveFileOf("p.qdp", "old"));
         const std::string written1 = NameOf(SaveFileOf("pch1.oc2", "tmp")),
                           written2 = NameOf(SaveFileOf("p.qdp", "tmp"));
@@ -1033,10 +1025,35 @@ TEST_F(KilledSave, AJournalOfALaterFormatOrThatDoesNotParseChangesNothingAndName
     }
 }
 
-// A journal that is there but cannot be opened for writing (a read-only
-// medium, a file the user may not write, an immutable one) is not taken for
-// one that is gone: the open changes nothing, names the files and says what
-// the user can do; once it can be written, the next open puts the save back.
+// Another project's save that had begun, of a later version's format, its
+// project file not there: no save of that project can end it, and the
+// message does not say one will.
+TEST_F(KilledSave, ASaveOfAProjectThatIsGoneIsNotSaidToEndAtItsNextSave) {
+    ResetFolder(oldSet);
+    NewProject("q.qdp");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+    ASSERT_FALSE(QFileInfo::exists(Dir.filePath("q.qdp")));
+    const QStringList journals = QDir(Dir.path()).entryList({"q.qdp.qx*.jnl"});
+    ASSERT_EQ(journals.size(), 1);
+    RewriteJournal(Dir.filePath(journals[0]), "Quendrix save journal 5 sha256",
+                   [](const QList<QByteArray>& f) { return "file\t" + f.join('\t'); });
+    EXPECT_EQ(Open("p.qdp"), "old");
+    ASSERT_EQ(HostRec.Texts.size(), 1u);
+    const std::string& told = HostRec.Texts[0];
+    EXPECT_NE(told.find("are kept until the project q.qdp is there again and saved. To keep any of them, copy it to "
+                        "another folder. Until the project q.qdp is there again and saved, each open in this folder "
+                        "shows this message again."),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(told.find("next saved"), std::string::npos) << told;
+}
+
+// A journal that can be neither written nor removed (a read-only medium, an
+// immutable file) is not taken for one that is gone: the open changes
+// nothing of a save that had begun, names the files and says what the user
+// can do; of a save cut short it removes what that save made and can be
+// removed, and names the rest.  Once the journal can be written, the next
+// open puts the save back.
 TEST_F(KilledSave, AJournalThatCannotBeWrittenIsNamedUntilItCanBe) {
     for (const int renamed : {1, 0}) {  // 0: cut short, before its journal was complete
         ResetFolder(Joined(oldSet, others));
@@ -1044,14 +1061,15 @@ TEST_F(KilledSave, AJournalThatCannotBeWrittenIsNamedUntilItCanBe) {
         ASSERT_TRUE(EndedAt(renamed > 0 ? SaveStep::Renamed : SaveStep::Written, 1, [] { SaveProjectFile(); }));
         const QString journal = SaveFileOf("p.qdp", "jnl");
         const std::string why = MakeUnwritable(journal, true);
-        if (why.empty()) {
-            MakeUnwritable(journal, false);
-            GTEST_SKIP() << "no file can be made unwritable here";
-        }
+        if (why.empty()) GTEST_SKIP() << "no file can be made immutable here";
         const std::string kept0 = NameOf(SaveFileOf("pch0.oc2", "old"));
-        const std::string written1 = NameOf(SaveFileOf("pch1.oc2", "tmp")),
-                          written2 = NameOf(SaveFileOf("p.qdp", "tmp"));
-        const Files before = FolderContents(Dir.path());
+        const QString temp = SaveFileOf("p.qdp", "tmp");
+        const std::string written1 = NameOf(SaveFileOf("pch1.oc2", "tmp")), written2 = NameOf(temp);
+        if (renamed == 0) MakeUnwritable(temp, true);  // one that cannot be removed either
+        Files after = FolderContents(Dir.path());
+        if (renamed == 0)
+            for (const QString& removed : {SaveFileOf("pch0.oc2", "tmp"), SaveFileOf("pch1.oc2", "tmp")})
+                after.erase(QFileInfo(removed).fileName());
         const std::string record =
             "Its record of that save, " + NameOf(journal) + ", cannot be opened for writing (" + why + ")";
         const std::string told =
@@ -1059,8 +1077,9 @@ TEST_F(KilledSave, AJournalThatCannotBeWrittenIsNamedUntilItCanBe) {
                 ? "The last save of the project " + PathIn("p.qdp") +
                       " was interrupted before it had replaced any of its files: they are as they were before that "
                       "save. What that save was to store is not in the project and has to be entered again. " +
-                      record +
-                      ", so it could not be cleared; until it can, each open of the project says this again.\r\n"
+                      record + ", so it could not be cleared, nor could " + written2 +
+                      ", which that save left beside its files and which is of no use; until it can, each open of "
+                      "the project says this again.\r\n"
                 : LeftAsTheyAreText(
                       "p.qdp",
                       "its record of that save, " + NameOf(journal) + ", cannot be opened for writing (" + why + ")",
@@ -1068,7 +1087,7 @@ TEST_F(KilledSave, AJournalThatCannotBeWrittenIsNamedUntilItCanBe) {
                        "pch1.oc2: not there, as before that save."},
                       "either copy " + kept0 + " to pch0.oc2 (the files from before that save), or copy " + written2 +
                           " to p.qdp and copy " + written1 + " to pch1.oc2 (the files that save wrote)",
-                      {written2, kept0, written1});
+                      {written2, kept0, written1}, NameOf(journal) + " can be written");
         for (int open = 0; open < 2; ++open) {
             EXPECT_EQ(Open("p.qdp"), "old") << renamed;
             std::string expected = told;
@@ -1078,13 +1097,50 @@ TEST_F(KilledSave, AJournalThatCannotBeWrittenIsNamedUntilItCanBe) {
                                     " writable for you, or copy the folder to a place where you may write and open the "
                                     "project there.");
             EXPECT_EQ(HostRec.Texts, std::vector{expected}) << renamed;
-            EXPECT_EQ(FolderContents(Dir.path()), before) << renamed;
+            EXPECT_EQ(FolderContents(Dir.path()), after) << renamed;
         }
         ASSERT_EQ(MakeUnwritable(journal, false), "");
+        MakeUnwritable(temp, false);
         EXPECT_EQ(Open("p.qdp"), "old");
         EXPECT_EQ(HostRec.Texts, std::vector{renamed > 0 ? PutBackText("p.qdp", Replaced(renamed))
                                                          : CutShortTextAt(QString::fromStdString(PathIn("p.qdp")))});
         EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << renamed;
+    }
+}
+
+// A journal that the user may not write but may remove (read-only, in a
+// folder the user may write) is read and locked through an open for
+// reading, as nothing writes to it any more: the open puts the save back and
+// clears it, or a save of the project clears it with the files it names.
+TEST_F(KilledSave, AJournalTheUserMayNotWriteIsPutBackAndCleared) {
+    struct Case {
+        int renamed;  // 0: cut short, before its journal was complete
+        bool openFirst;
+    };
+    for (const Case c : {Case{1, true}, Case{0, true}, Case{1, false}, Case{0, false}}) {
+        const std::string what = std::to_string(c.renamed) + (c.openFirst ? " open" : " save");
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(c.renamed > 0 ? SaveStep::Renamed : SaveStep::Written, 1, [] { SaveProjectFile(); }));
+        const QString journal = SaveFileOf("p.qdp", "jnl");
+        ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0444), 0);
+        // Whoever may write every file (root) is refused as the user would be.
+        if (::geteuid() == 0)
+            FileSeams.FailJournalOpen = [j = journal.toStdString()](const std::string& p) {
+                return p == j ? EACCES : 0;
+            };
+        if (c.openFirst) {
+            EXPECT_EQ(Open("p.qdp"), "old") << what;
+            EXPECT_EQ(HostRec.Texts,
+                      std::vector{c.renamed > 0 ? PutBackText("p.qdp", Replaced(c.renamed))
+                                                : CutShortTextAt(QString::fromStdString(PathIn("p.qdp")))})
+                << what;
+            EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << what;
+        }
+        NewProject("p.qdp");
+        ASSERT_TRUE(SaveProjectFile()) << what;
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others)) << what;
+        FileSeams.FailJournalOpen = nullptr;
     }
 }
 
@@ -1093,18 +1149,24 @@ TEST_F(KilledSave, AJournalThatCannotBeWrittenIsNamedUntilItCanBe) {
 // what the cut-off save left (its journal, its temporary and kept files),
 // the open telling of it; a file of the user's that carries that save's tag
 // and number but is named after no file of that save stays, also where the
-// project was not renamed.
+// project was not renamed.  The save is cut off at every point of it before
+// its journal is complete: each of its files is named in its journal before
+// it is made (three temporary files, then every file written, two kept
+// ones), so none is left that the journal does not name.
 TEST_F(KilledSave, ACutOffSaveOfAProjectRenamedSinceIsClearedInItsFolder) {
-    for (const SaveStep at : {SaveStep::Written, SaveStep::Kept})
+    const std::pair<SaveStep, int> kills[] = {{SaveStep::Named, 1},   {SaveStep::Named, 2}, {SaveStep::Named, 3},
+                                              {SaveStep::Written, 1}, {SaveStep::Named, 4}, {SaveStep::Named, 5},
+                                              {SaveStep::Kept, 1}};
+    for (const auto& [at, nth] : kills)
         for (const int how : {0, 1, 2}) {  // renamed, opened and saved; renamed and saved; opened (not renamed)
             const bool openFirst = how != 1, rename = how != 2;
-            const std::string what =
-                std::string(at == SaveStep::Written ? "written, " : "kept, ") + (how == 0   ? "renamed, opened, saved"
-                                                                                 : how == 1 ? "renamed, saved"
-                                                                                            : "opened");
+            const std::string what = std::string(at == SaveStep::Named ? "named " + std::to_string(nth)
+                                                 : at == SaveStep::Written ? "written"
+                                                                           : "kept") +
+                                     (how == 0 ? ", renamed, opened, saved" : how == 1 ? ", renamed, saved" : ", opened");
             ResetFolder(Joined(oldSet, others));
             NewProject("p.qdp");
-            ASSERT_TRUE(EndedAt(at, 1, [] { SaveProjectFile(); })) << what;
+            ASSERT_TRUE(EndedAt(at, nth, [] { SaveProjectFile(); })) << what;
             const QString journal = QFileInfo(SaveFileOf("p.qdp", "jnl")).fileName();
             const QString save = journal.mid(5, journal.size() - 9);  // ".qx<tag>-<id>"
             Files mine = others;

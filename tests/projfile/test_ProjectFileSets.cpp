@@ -191,6 +191,47 @@ TEST_F(ProjectSaveWhole, AChartFileThatCannotBeWrittenOrPutInPlaceFailsTheWholeS
     EXPECT_EQ(FolderContents(Dir.path()).size(), 3u);
 }
 
+// A file that cannot be put in place, and then one already in place that
+// cannot be put back: the message names that one as still new, with its
+// kept old file, does not say the files were left as they were, and the
+// next open puts it back.
+TEST_F(ProjectSaveWhole, AFileThatCannotBePutBackIsNamedAndTheNextOpenPutsItBack) {
+    MakeRichProject();
+    UseFile(PathIn("p.qdp"));
+    SaveTwoCharts("old");
+    ASSERT_TRUE(SaveProjectFile());
+    const auto onDisk = FolderContents(Dir.path());
+    SaveTwoCharts("new");
+    bool projectFailed = false;
+    FileSeams.FailRename = [&](const std::string& p) {
+        projectFailed = projectFailed || p == PathIn("p.qdp");
+        return projectFailed && (p == PathIn("p.qdp") || p == PathIn("pch0.oc2")) ? EIO : 0;
+    };
+    HostRec.Clear();
+    EXPECT_FALSE(SaveProjectFile());
+    FileSeams = {};
+    const QStringList kept = QDir(Dir.path()).entryList({"pch0.oc2.qx*.old"});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(HostRec.Texts, std::vector<std::string>{
+                                 "The project could not be saved to " + PathIn("p.qdp") + ": Input/output error; " +
+                                 PathIn("pch0.oc2") +
+                                 " is still the new version (Input/output error), the old one is "
+                                 "kept as " +
+                                 PathIn(kept[0].toStdString()) +
+                                 ". Not all of its files could be put back as they were; the next open of the project "
+                                 "tries again."});
+    EXPECT_EQ(ReadAll(Dir.filePath("pch0.oc2")), "chart a new");
+    EXPECT_EQ(ReadAll(Dir.filePath("pch1.oc2")), "chart b old");  // put back
+    ResetProgram();
+    HostRec.Clear();
+    ASSERT_TRUE(OpenProjectFileAt(PathIn("p.qdp")));
+    ASSERT_EQ(HostRec.Texts.size(), 1u);
+    EXPECT_NE(HostRec.Texts[0].find("Its files were put back as they were before that save: pch0.oc2."),
+              std::string::npos)
+        << HostRec.Texts[0];
+    EXPECT_EQ(FolderContents(Dir.path()), onDisk);
+}
+
 TEST_F(ProjectSaveWhole, SavingOntoSomethingNotARegularFileIsRefusedAndLeavesItAlone) {
     const QString d = Dir.path();
     ASSERT_EQ(::mkfifo(PathIn("pipe.qdp").c_str(), 0600), 0);

@@ -26,8 +26,8 @@ constexpr qint64 kWriteBackBytes = qint64{1} << 20;
 
 CheckedFileWriter::CheckedFileWriter(const std::string& path) : path_(path) {}
 
-CheckedFileWriter::CheckedFileWriter(const std::string& path, const QString& saveTag, const QString& saveId)
-    : path_(path), saveTag_(saveTag), saveId_(saveId), hash_(std::make_unique<ContentHash>()) {}
+CheckedFileWriter::CheckedFileWriter(const std::string& path, SaveJournal& journal)
+    : path_(path), journal_(&journal), hash_(std::make_unique<ContentHash>()) {}
 
 CheckedFileWriter::~CheckedFileWriter() { Discard(); }
 
@@ -55,11 +55,19 @@ bool CheckedFileWriter::Open() {
     if (!ResolveTarget(QString::fromStdString(path_), target_, existed_, why)) return Fail(why);
     if (const std::string fault = SavedNameFault(target_); !fault.empty()) return Fail(fault);
     // A temporary file of our own beside the target, so that it can be
-    // renamed onto it; never one that someone else made.
+    // renamed onto it; never one that someone else made.  A file of a set
+    // goes on its save's record first.
     for (int attempt = 0;; ++attempt) {
-        const QString middle = saveTag_.isEmpty() ? QLatin1Char('.') + RandomPart()
-                                                  : SaveSuffix(saveTag_, attempt == 0 ? saveId_ : RandomPart());
+        const QString middle = !journal_ ? QLatin1Char('.') + RandomPart()
+                                         : SaveSuffix(journal_->Tag(), attempt == 0 ? journal_->Id() : RandomPart());
         const QString name = target_ + middle + QStringLiteral(".tmp");
+        if (journal_ && !NothingAt(name)) {
+            if (attempt == 8) return Fail(std::strerror(EEXIST));
+            continue;
+        }
+        if (journal_)
+            if (const std::string why = journal_->WillMake(QFileInfo(name).absoluteFilePath(), "tmp"); !why.empty())
+                return Fail("its save journal could not be written (" + why + ")");
         file_.setFileName(name);
         if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             temp_ = name;
@@ -148,8 +156,7 @@ bool CheckedFileSet::StartJournal(const std::string& firstPath) {
 
 CheckedFileWriter& CheckedFileSet::Add(const std::string& path) {
     if (!done_ && !journal_ && error_.empty()) StartJournal(path);
-    files_.push_back(journal_ ? std::unique_ptr<CheckedFileWriter>(new CheckedFileWriter(path, journal_->Tag(),
-                                                                                         journal_->Id()))
+    files_.push_back(journal_ ? std::unique_ptr<CheckedFileWriter>(new CheckedFileWriter(path, *journal_))
                               : std::make_unique<CheckedFileWriter>(path));
     CheckedFileWriter& file = *files_.back();
     if (done_) {
@@ -157,9 +164,6 @@ CheckedFileWriter& CheckedFileSet::Add(const std::string& path) {
     } else if (!journal_) {
         file.Fail(error_);  // the save could not begin
     } else if (!file.Open()) {
-        FailWith(file);
-    } else if (const std::string why = journal_->Made(QFileInfo(file.temp_).absoluteFilePath(), "tmp"); !why.empty()) {
-        file.Fail("its save journal could not be written (" + why + ")");
         FailWith(file);
     }
     return file;
@@ -228,11 +232,15 @@ bool CheckedFileSet::Undo(const std::vector<JournalEntry>& entries, size_t place
     FailWith(files_[placed]->Path(), why);
     std::vector<SavedFile> found;
     QStringList touched;
-    if (PlayBack(entries, found, touched) != PlayedBack::All) {
+    const PlayedBack played = PlayBack(entries, found, touched);
+    if (played != PlayedBack::All) {
         keepJournal_ = true;  // the next open tries again
-        for (const SavedFile& k : found)
-            if (k.Is != SavedFileIs::Old && !k.Kept.empty())
-                error_ += "; the old file " + k.Path + " is kept as " + k.Kept;
+        // The files still new: those that could not be put back, or (none changed) those in place.
+        for (const SavedFile& k : found) {
+            if (played == PlayedBack::NotAll ? k.Why.empty() : k.Is != SavedFileIs::New) continue;
+            error_ += "; " + k.Path + " is still the new version" + (k.Why.empty() ? "" : " (" + k.Why + ")");
+            if (!k.Kept.empty() && k.KeptIs == SavedFileIs::Old) error_ += ", the old one is kept as " + k.Kept;
+        }
     }
     SyncFolders(touched);
     Discard();
@@ -292,7 +300,7 @@ bool CheckedFileSet::Commit() {
     // The new files' data, then the journal's and the folders' names: all
     // durable before the first rename.
     if (!MakeFilesDurable()) return false;
-    if (const std::string why = j.MakeDurable(entries); !why.empty()) return journalFailed(why);
+    if (const std::string why = j.MakeDurable(entries); !why.empty()) return Abort(owner_, why);
     FileSeams.Step(SaveStep::Journaled, owner_);
     size_t placed = 0;
     const std::string notPlaced = j.PutInPlace(entries, names, placed);

@@ -72,8 +72,9 @@ public:
 private:
     friend class CheckedFileSet;
     enum class State { New, Writing, Finished, Done };
-    // A file of a set: its temporary file is named after the set's save.
-    CheckedFileWriter(const std::string& path, const QString& saveTag, const QString& saveId);
+    // A file of a set: its temporary file is named after the set's save, and
+    // named in the save's journal before it is made.
+    CheckedFileWriter(const std::string& path, checkedfile::SaveJournal& journal);
     // Every byte handed over, its identity known; then durable and closed:
     // ready to be put in place.
     bool Finish();
@@ -86,7 +87,7 @@ private:
     std::string path_;
     QString target_;  // where the new file goes: the name, or the file a symbolic link leads to
     QString temp_;
-    QString saveTag_, saveId_;  // a file of a set: which project, which save
+    checkedfile::SaveJournal* journal_ = nullptr;  // a file of a set: its save's
     QFile file_;
     std::unique_ptr<ContentHash> hash_;  // a file of a set: of its bytes as they are written
     QByteArray digest_;                  // their digest (hex) once every byte was handed over
@@ -107,8 +108,8 @@ private:
 // A kill between two renames must not leave a mix of old and new files, so
 // the set keeps a journal beside its owner (the project file), as an
 // embedded database keeps a rollback journal (QxCheckedFileJournal.h): made
-// and locked with the first file, it names each temporary and kept file as
-// it is made; the commit then goes in named steps (SaveJournal): keep the
+// and locked with the first file, it names each temporary and kept file
+// before it is made; the commit then goes in named steps (SaveJournal): keep the
 // old files, write the journal (every file's target, temporary and kept
 // file, and what tells the new file and the old one apart also in a copy of
 // the folder: the size and the digest of each one's bytes, taken as the
@@ -153,6 +154,10 @@ public:
     // The first failure and the name of the file it concerns.
     const std::string& Error() const;
     const std::string& FailedPath() const;
+    // A failed commit could not put back every file it had put in place:
+    // the files are a mix (Error names the new ones) until the next open of
+    // the owner puts them back.
+    bool LeftMixed() const { return keepJournal_; }
 
 private:
     bool FailWith(const CheckedFileWriter& file);

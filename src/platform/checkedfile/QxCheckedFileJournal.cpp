@@ -5,7 +5,6 @@
 #include <QThread>
 #include <cerrno>
 #include <cstring>
-#include <map>
 
 #include "QxCheckedFileNames.h"
 #include "QxCheckedFileSeams.h"
@@ -26,6 +25,15 @@ uint64_t TextHash(const QByteArray& bytes) {
     }
     return h;
 }
+
+}  // namespace
+
+QByteArray EndLine(const QByteArray& body) {
+    return "end " + QByteArray::number(body.count('\n') - 1) + ' ' +
+           QByteArray::number(static_cast<qulonglong>(TextHash(body)), 16) + '\n';
+}
+
+namespace {
 
 QByteArray JournalPath(const QDir& dir, const QString& path) {
     return dir.relativeFilePath(path).toUtf8().toPercentEncoding("/");
@@ -75,33 +83,37 @@ bool ParseEntry(const QList<QByteArray>& f, int format, HashKind hash, bool hash
            (e.Kept.isEmpty() || NamedAfter(e.Kept, e.Target, tag, "old"));
 }
 
-// The lines of a format 4 journal, or of a later one: "tmp" and "old" lines
-// give the file made; for a "file" line (and the lines of formats 1 to 3)
-// target, temporary and kept file are its first three fields.
+// A "tmp" or "old" line's fields: the file made, as Temp or Kept of `e`,
+// and its Target, "" where the file is not named after one beside it; false
+// where the fields are not such a line.
+bool MadeLine(const QList<QByteArray>& f, const QDir& dir, const QString& tag, JournalEntry& e) {
+    if (f.size() != 2 || (f[0] != "tmp" && f[0] != "old")) return false;
+    const QString made = PathIn(dir, f[1]);
+    e = {};
+    e.Target = TargetNamedBy(made, tag, f[0].constData());
+    (f[0] == "tmp" ? e.Temp : e.Kept) = made;
+    return true;
+}
+
+// The files that each line of a complete journal not read whole names: a
+// "tmp" or "old" line the file made, a "file" line (and a line of formats 1
+// to 3) its first three fields, target, temporary and kept file.
 void NameFiles(const QList<QByteArray>& lines, const QDir& dir, const QString& tag, JournalRead& r) {
-    std::map<QString, JournalEntry> byTarget;
-    auto add = [&](const QString& target, const QString& temp, const QString& kept) {
-        JournalEntry& e = byTarget[target];
-        e.Target = target;
-        if (!temp.isEmpty()) e.Temp = temp;
-        if (!kept.isEmpty()) e.Kept = kept;
-    };
     for (qsizetype i = 1; i < lines.size(); ++i) {
         QList<QByteArray> f = lines[i].split('\t');
-        if (f.size() == 2 && (f[0] == "tmp" || f[0] == "old")) {
-            const QString made = PathIn(dir, f[1]);
-            if (const QString target = TargetNamedBy(made, tag, f[0].constData()); !target.isEmpty())
-                f[0] == "tmp" ? add(target, made, {}) : add(target, {}, made);
+        if (JournalEntry made; MadeLine(f, dir, tag, made)) {
+            if (!made.Target.isEmpty()) r.Named.push_back(made);
             continue;
         }
         if (!f.isEmpty() && f[0] == "file") f.removeFirst();
         if (f.size() < 3 || f[0].isEmpty()) continue;
-        const QString target = PathIn(dir, f[0]), temp = PathIn(dir, f[1]);
-        const QString kept = f[2] == "-" ? QString() : PathIn(dir, f[2]);
-        add(target, NamedAfter(temp, target, tag, "tmp") ? temp : QString(),
-            !kept.isEmpty() && NamedAfter(kept, target, tag, "old") ? kept : QString());
+        JournalEntry e;
+        e.Target = PathIn(dir, f[0]);
+        if (const QString temp = PathIn(dir, f[1]); NamedAfter(temp, e.Target, tag, "tmp")) e.Temp = temp;
+        if (const QString kept = PathIn(dir, f[2]); f[2] != "-" && NamedAfter(kept, e.Target, tag, "old"))
+            e.Kept = kept;
+        r.Named.push_back(e);
     }
-    for (const auto& [target, e] : byTarget) r.Named.push_back(e);
 }
 
 // A complete journal of a format this version reads: its files, or false.
@@ -119,12 +131,11 @@ bool ReadEntries(const QList<QByteArray>& lines, int format, const QDir& dir, co
     for (qsizetype i = 1; i < lines.size(); ++i) {
         QList<QByteArray> f = lines[i].split('\t');
         if (format >= 4) {
-            const QByteArray kind = f.isEmpty() ? QByteArray() : f.takeFirst();
-            if ((kind == "tmp" || kind == "old") && f.size() == 1) {
-                if (TargetNamedBy(PathIn(dir, f[0]), tag, kind.constData()).isEmpty()) return false;
+            if (JournalEntry made; MadeLine(f, dir, tag, made)) {
+                if (made.Target.isEmpty()) return false;
                 continue;
             }
-            if (kind != "file") return false;
+            if (f.isEmpty() || f.takeFirst() != "file") return false;
         }
         JournalEntry e;
         if (!ParseEntry(f, format, hash, hashKnown, dir, tag, e)) return false;
@@ -144,21 +155,14 @@ JournalRead ReadJournal(const QByteArray& text, const QString& journal, const QS
     if (lines.isEmpty()) return r;
     r.Format = FormatOf(lines[0]);
 
-    const QList<QByteArray> end = lines.size() > 1 ? lines.last().split(' ') : QList<QByteArray>();
-    const QByteArray body = text.left(text.size() - lines.last().size() - 1);
-    bool ok = false;
-    const bool complete = text.endsWith('\n') && end.size() == 3 && end[0] == "end" &&
-                          end[1].toLongLong(&ok) == static_cast<qlonglong>(lines.size() - 2) && ok &&
-                          end[2] == QByteArray::number(static_cast<qulonglong>(TextHash(body)), 16);
+    const bool complete = lines.size() > 1 && text.endsWith('\n') &&
+                          lines.last() + '\n' == EndLine(text.left(text.size() - lines.last().size() - 1));
     if (!complete) {
         // What a cut-short save made, as its journal names it.
         if (r.Format >= 4)
-            for (qsizetype i = 1; i < lines.size(); ++i) {
-                const QList<QByteArray> f = lines[i].split('\t');
-                if (f.size() != 2 || (f[0] != "tmp" && f[0] != "old")) continue;
-                const QString made = PathIn(dir, f[1]);
-                if (!TargetNamedBy(made, tag, f[0].constData()).isEmpty()) r.Made.append(made);
-            }
+            for (qsizetype i = 1; i < lines.size(); ++i)
+                if (JournalEntry made; MadeLine(lines[i].split('\t'), dir, tag, made) && !made.Target.isEmpty())
+                    r.Made.push_back(made);
         return r;
     }
     lines.removeLast();
@@ -198,15 +202,25 @@ JournalTaken TakeJournal(const QString& path, QFile& file, const QDeadlineTimer&
     for (;;) {
         file.setFileName(path);
         // Never made here: a journal deleted meanwhile would come back empty.
-        if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        const int refused = FileSeams.FailJournalOpen ? FileSeams.FailJournalOpen(path.toStdString()) : 0;
+        const bool writable = !refused && file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+        if (!writable) {
             if (NothingAt(path)) return JournalTaken::Gone;
-            why = file.errorString().toStdString();
-            return JournalTaken::Unwritable;
+            why = refused ? std::strerror(refused) : file.errorString().toStdString();
+            if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) return JournalTaken::Unwritable;
         }
-        // Locked, and still the file of that name (not one that was put right and deleted meanwhile).
+        // Locked, and still the file of that name (not one that was put right
+        // and deleted meanwhile); a save under way may write to it between
+        // the two looks.
         const bool locked = LockJournal(file);
-        const bool same = IdentityOf(file) == IdentityOf(path);
-        if (locked && same) return JournalTaken::Taken;
+        const FileIdentity opened = IdentityOf(file);
+        if (FileSeams.BetweenLooks) FileSeams.BetweenLooks(path.toStdString());
+        const bool same = opened.SameFile(IdentityOf(path));
+        if (locked && same) {
+            if (!writable && !RemovalProblem(file).empty()) return JournalTaken::Unwritable;
+            why.clear();
+            return JournalTaken::Taken;
+        }
         file.close();
         if (!same) return JournalTaken::Gone;
         if (deadline.hasExpired()) return JournalTaken::Busy;
@@ -234,7 +248,7 @@ std::string SaveJournal::Begin(const QString& ownerPath) {
         file_.setFileName(path_);
         if (file_.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             // Locked while it is still the file of that name (no other copy cleared it in between).
-            if (LockJournal(file_) && IdentityOf(file_) == IdentityOf(path_)) break;
+            if (LockJournal(file_) && IdentityOf(file_).SameFile(IdentityOf(path_))) break;
             file_.close();
         } else if (!QFileInfo::exists(path_)) {
             return file_.errorString().toStdString();
@@ -243,7 +257,7 @@ std::string SaveJournal::Begin(const QString& ownerPath) {
     }
     const QByteArray first =
         kFirstLine + QByteArray::number(kJournalFormat) + ' ' + HashName(SaveHash()) + QByteArray("\n");
-    if (std::string why = Append(first, 0); !why.empty()) {
+    if (std::string why = Append(first); !why.empty()) {
         file_.close();
         RemoveNamed(path_);
         return "its save journal could not be written (" + why + ")";
@@ -251,16 +265,18 @@ std::string SaveJournal::Begin(const QString& ownerPath) {
     return {};
 }
 
-std::string SaveJournal::Append(const QByteArray& lines, int count) {
+std::string SaveJournal::Append(const QByteArray& lines) {
     if (file_.write(lines) != lines.size()) return file_.errorString().toStdString();
     text_ += lines;
-    lines_ += count;
     return {};
 }
 
-std::string SaveJournal::Made(const QString& path, const char* kind) {
-    if (QLatin1String(kind) == QLatin1String("old")) kept_.append(path);
-    return Append(kind + ('\t' + JournalPath(QFileInfo(path_).absoluteDir(), path)) + '\n', 1);
+std::string SaveJournal::WillMake(const QString& path, const char* kind) {
+    if (std::string why = Append(kind + ('\t' + JournalPath(QFileInfo(path_).absoluteDir(), path)) + '\n');
+        !why.empty())
+        return why;
+    FileSeams.Step(SaveStep::Named, path.toStdString());
+    return {};
 }
 
 std::string SaveJournal::KeepOldFiles(std::vector<JournalEntry>& entries, size_t& failed) {
@@ -276,6 +292,11 @@ std::string SaveJournal::KeepOldFiles(std::vector<JournalEntry>& entries, size_t
         for (int attempt = 0; attempt < 8 && err == taken; ++attempt) {
             e.Kept = e.Target + SaveSuffix(tag_, attempt == 0 ? id_ : RandomPart()) + QStringLiteral(".old");
             if (!NothingAt(e.Kept)) continue;
+            if (std::string why = WillMake(e.Kept, "old"); !why.empty()) {
+                e.Kept.clear();
+                failed = entries.size();
+                return "its save journal could not be written (" + why + ")";
+            }
             err = HardLink(e.Target, e.Kept);
             copied = !err.empty() && QFile::copy(e.Target, e.Kept);  // no hard links here: a copy
             if (copied) err.clear();
@@ -284,10 +305,7 @@ std::string SaveJournal::KeepOldFiles(std::vector<JournalEntry>& entries, size_t
             e.Kept.clear();
             return "its old file could not be kept while the new one was put in place (" + err + ")";
         }
-        if (std::string why = Made(e.Kept, "old"); !why.empty()) {
-            failed = entries.size();
-            return "its save journal could not be written (" + why + ")";
-        }
+        kept_.append(e.Kept);
         // What tells the old file apart, taken from what was kept.
         const FileIdentity kept = IdentityOf(e.Kept);
         e.OldSize = kept.Size;
@@ -311,18 +329,18 @@ std::string SaveJournal::Write(const std::vector<JournalEntry>& entries) {
                  (kept ? QByteArray::number(static_cast<qlonglong>(e.OldSize)) : QByteArray("-")) + '\t' +
                  (kept ? e.OldDigest : QByteArray("-")) + '\n';
     }
-    const int count = lines_ + static_cast<int>(entries.size());
-    lines += "end " + QByteArray::number(count) + ' ' +
-             QByteArray::number(static_cast<qulonglong>(TextHash(text_ + lines)), 16) + '\n';
-    return Append(lines, static_cast<int>(entries.size()));
+    lines += EndLine(text_ + lines);
+    return Append(lines);
 }
 
 std::string SaveJournal::MakeDurable(const std::vector<JournalEntry>& entries) {
-    if (std::string why; !SyncFile(file_, why)) return why;
+    if (std::string why; !SyncFile(file_, why)) return "its save journal could not be written (" + why + ")";
     // The journal's name, and the temporary and kept files' beside their targets.
     QStringList names{path_};
     for (const JournalEntry& e : entries) names.append(e.Target);
-    return SyncFolders(names);
+    if (std::string why = SyncFolders(names); !why.empty())
+        return "the names of its new files could not be made durable (" + why + ")";
+    return {};
 }
 
 std::string SaveJournal::PutInPlace(const std::vector<JournalEntry>& entries, const std::vector<std::string>& names,
@@ -338,6 +356,10 @@ std::string SaveJournal::PutInPlace(const std::vector<JournalEntry>& entries, co
 void SaveJournal::End(const std::vector<JournalEntry>& entries) {
     QStringList targets;
     for (const JournalEntry& e : entries) targets.append(e.Target);
+    // A failed sync of these folders is not told, and the journal goes all
+    // the same: every new file is in place and its data durable, so the save
+    // has succeeded as far as this program can see; a journal kept would
+    // have the next open undo a save the user was told succeeded.
     SyncFolders(targets);
     RemoveNamed(path_);
     SyncFolderOf(path_);
@@ -447,27 +469,40 @@ SavedFile FoundAs(const JournalEntry& e, const Look& l) {
 
 }  // namespace
 
-std::vector<SavedFile> LookAtSave(const std::vector<JournalEntry>& entries) {
+namespace {
+
+// Each file of the save of `entries` as it is found now (`looks`).
+std::vector<SavedFile> FoundFiles(const std::vector<JournalEntry>& entries, std::vector<Look>& looks) {
     std::vector<SavedFile> files;
     for (const JournalEntry& e : entries) {
-        files.push_back(FoundAs(e, LookAt(e)));
-        if (files.back().Is != SavedFileIs::New) files.back().Written = WrittenOf(e);
+        looks.push_back(LookAt(e));
+        files.push_back(FoundAs(e, looks.back()));
     }
+    return files;
+}
+
+// The save's new file where it lies beside a file that is not it.
+void AddWritten(const std::vector<JournalEntry>& entries, std::vector<SavedFile>& files) {
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (files[i].Is != SavedFileIs::New) files[i].Written = WrittenOf(entries[i]);
+}
+
+}  // namespace
+
+std::vector<SavedFile> LookAtSave(const std::vector<JournalEntry>& entries) {
+    std::vector<Look> looks;
+    std::vector<SavedFile> files = FoundFiles(entries, looks);
+    AddWritten(entries, files);
     return files;
 }
 
 PlayedBack PlayBack(const std::vector<JournalEntry>& entries, std::vector<SavedFile>& files, QStringList& touched) {
     std::vector<Look> looks;
+    files = FoundFiles(entries, looks);
     bool all = true;
-    files.clear();
-    for (const JournalEntry& e : entries) {
-        looks.push_back(LookAt(e));
-        all = all && CanPutBack(e, looks.back());
-        files.push_back(FoundAs(e, looks.back()));
-    }
+    for (size_t i = 0; i < entries.size(); ++i) all = all && CanPutBack(entries[i], looks[i]);
     if (!all) {
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (files[i].Is != SavedFileIs::New) files[i].Written = WrittenOf(entries[i]);
+        AddWritten(entries, files);
         return PlayedBack::None;
     }
     PlayedBack played = PlayedBack::All;

@@ -6,7 +6,8 @@
 // The journal's text: a first line that names its format by number and the
 // hash of its digests ("Quendrix save journal 4 xxh3-128"); then, as the
 // save goes, a line for each file the save makes beside a target ("tmp" a
-// temporary file, "old" a kept old file); once every file is written, a
+// temporary file, "old" a kept old file), written before the file is made
+// (one for each name tried); once every file is written, a
 // "file" line for each file of the set: its target, temporary and kept file
 // and what tells the new file and the old one apart also in a copy of the
 // folder (the new file's device, inode, size and digest, the old one's size
@@ -91,13 +92,20 @@ struct JournalRead {
     State Is = State::CutShort;
     int Format = 0;  // the number its first line gives; 0 where it gives none
     std::vector<JournalEntry> Entries;
-    // The temporary and kept files that a cut-short journal names as made.
-    QStringList Made;
+    // The temporary and kept files that a cut-short journal names as made,
+    // each with its target (a Temp or a Kept).
+    std::vector<JournalEntry> Made;
     // Of a complete journal that is not read whole: the target, temporary
-    // and kept file of each line that names them, as far as they can be read.
+    // and kept file of each line that names them, as far as they can be
+    // read, one entry a line.
     std::vector<JournalEntry> Named;
     std::string Why;
 };
+
+// The line that ends a journal whose text before it is `body`: "end <n>
+// <checksum>\n", n the number of lines after the first, the checksum
+// FNV-1a of `body`, in hex.
+QByteArray EndLine(const QByteArray& body);
 
 // What a journal's text says; `journal` is where it lies, `tag` its save's.
 JournalRead ReadJournal(const QByteArray& text, const QString& journal, const QString& tag);
@@ -108,14 +116,19 @@ JournalRead ReadJournalAt(const QString& path, const QString& tag);
 
 // A journal as it was found.
 enum class JournalTaken {
-    Taken,       // opened and locked: no save is under way with it
+    Taken,       // opened and locked: no save is under way with it, and it can be removed
     Busy,        // a save under way holds it (in another copy of the program)
     Gone,        // not there (any more)
-    Unwritable,  // there, but it cannot be opened for writing (a read-only medium, no permission)
+    Unwritable,  // there, but it cannot be opened for writing, nor removed (a read-only medium, an
+                 // immutable file, a folder the user may not write); `file` is open and locked where it
+                 // can be read
 };
 // Opens and locks the journal at `path`, waiting until `deadline` while a
-// save under way holds it (SaveStep::Waiting is told when the wait begins);
-// `why` says what the system said of a journal that cannot be written.
+// save under way holds it (SaveStep::Waiting is told when the wait begins).
+// Nothing writes to a journal once its save has ended, so one that the user
+// may not write but may remove (its folder's to allow) is taken through an
+// open for reading.  `why` says what the system said of a journal that
+// cannot be written.
 JournalTaken TakeJournal(const QString& path, QFile& file, const QDeadlineTimer& deadline, std::string& why);
 
 // Puts `from` in place of `to` for the file of a save named `path` (where a
@@ -139,10 +152,12 @@ public:
     const QString& Path() const { return path_; }
     const QString& Tag() const { return tag_; }
     const QString& Id() const { return id_; }
-    // A file the save has made beside a target (`kind` "tmp", "old"): it
-    // goes on record, so that a save cut short leaves nothing that its
-    // journal does not name.
-    std::string Made(const QString& path, const char* kind);
+    // A file the save is about to make beside a target (`kind` "tmp",
+    // "old"): it goes on record before it is made, so that a save cut short
+    // leaves nothing that its journal does not name.  A name on record that
+    // was never made (a kill in between, a name taken) does no harm:
+    // removing it removes nothing.
+    std::string WillMake(const QString& path, const char* kind);
 
     // 1. Keep the old files: each target that stands gets a second name (a
     // hard link, or a copy where the file system has none) until the new
@@ -153,7 +168,8 @@ public:
     // 2. Write the journal: a "file" line for each entry, and the end line.
     std::string Write(const std::vector<JournalEntry>& entries);
     // 3. Make it durable (once the new files' data is): the journal's data,
-    // then the folders that hold it and the new and the kept files' names.
+    // then the folders that hold it and the new and the kept files' names;
+    // the reason names which failed.
     std::string MakeDurable(const std::vector<JournalEntry>& entries);
     // 4. Put in place: each new file onto its target, in order, until one
     // fails; `placed` is how many are in place.  `names` are the files'
@@ -168,13 +184,12 @@ public:
     void Abandon();
 
 private:
-    std::string Append(const QByteArray& lines, int count);
+    std::string Append(const QByteArray& lines);
 
     QString path_, tag_, id_;
     QFile file_;       // open and locked until the end
     QByteArray text_;  // what was written, for the checksum
-    int lines_ = 0;    // lines after the first
-    QStringList kept_;
+    QStringList kept_;  // the kept files made
 };
 
 // --- the playback ---------------------------------------------------------------

@@ -37,8 +37,10 @@ struct SaveFileName {
 };
 bool ParseSaveFileName(const QString& name, SaveFileName& out);
 
-// The files in `dir` named as a save's own, their names taken apart: the
-// one listing that an open or a save makes of a folder.
+// The files in `dir` named as a save's own, their names taken apart: a
+// save's clearing lists its folder once; an open twice, once to put right
+// interrupted saves and once, after the file is read and its chart files
+// known, to remove what they left.
 std::vector<SaveFileName> SaveFilesIn(const QString& dir);
 
 // `path` is a file of `kind` ("tmp", "old") of a save of `tag`, named after

@@ -47,12 +47,8 @@ JournalRead WithinReach(JournalRead read, const QDir& dir) {
         read.Named = std::move(read.Entries);
         read.Entries.clear();
     }
-    std::erase_if(read.Named, [&](const JournalEntry& e) { return !reached(e.Target); });
-    read.Made.removeIf([&](const QString& made) {  // beside the file it is named after
-        const QFileInfo m(made);
-        SaveFileName n;
-        return !ParseSaveFileName(m.fileName(), n) || !reached(QDir::cleanPath(m.absoluteDir().filePath(n.Base)));
-    });
+    for (std::vector<JournalEntry>* named : {&read.Named, &read.Made})
+        std::erase_if(*named, [&](const JournalEntry& e) { return !reached(e.Target); });
     return read;
 }
 
@@ -94,7 +90,7 @@ std::vector<SavedFile> NamedFiles(const JournalRead& read, const QDir& dir, cons
             f.KeptIs = SavedFileIs::Unknown;
         }
     };
-    add(QDir::cleanPath(dir.filePath(journal.Base)), {}, {});
+    add(TargetOf(dir.filePath(journal.Base)), {}, {});  // where its files are made, as the lines name it
     for (const JournalEntry& e : read.Named) add(e.Target, e.Temp, e.Kept);
     for (const SaveFileName& n : names)
         if (n.Tag == journal.Tag && n.Id == journal.Id && !n.Is("jnl"))
@@ -111,8 +107,7 @@ std::vector<SavedFile> NamedFiles(const JournalRead& read, const QDir& dir, cons
 void RemoveFilesOfSave(const JournalRead& read, const QDir& dir, const SaveFileName& journal,
                        const std::vector<SaveFileName>& names) {
     for (const QString& f : OwnersFilesOf(dir, journal, names)) RemoveNamed(f);
-    for (const QString& f : read.Made) RemoveNamed(f);
-    for (const std::vector<JournalEntry>* entries : {&read.Entries, &read.Named})
+    for (const std::vector<JournalEntry>* entries : {&read.Entries, &read.Named, &read.Made})
         for (const JournalEntry& e : *entries) {
             if (!e.Temp.isEmpty()) RemoveNamed(e.Temp);
             if (!e.Kept.isEmpty()) RemoveNamed(e.Kept);
@@ -148,6 +143,7 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
         const QString saveOwner = dir.filePath(n.Base);
         InterruptedSave save;
         save.Owner = saveOwner.toStdString();
+        save.Own = own;
         save.Journal = path.toStdString();
         save.OwnerGone = NothingAt(saveOwner);
         QFile file;
@@ -165,18 +161,23 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
             continue;
         }
         const JournalRead read =
-            WithinReach(taken == JournalTaken::Taken ? ReadJournalIn(file, n.Tag) : ReadJournalAt(path, n.Tag), dir);
+            WithinReach(file.isOpen() ? ReadJournalIn(file, n.Tag) : ReadJournalAt(path, n.Tag), dir);
         if (read.Is == JournalRead::State::CutShort) {
             // Another project's save that never began is its own to clear
             // while its project file is there to be opened.
             if (!own && (!save.OwnerGone || taken != JournalTaken::Taken)) continue;
             save.Complete = false;
-            if (taken == JournalTaken::Taken) {
-                RemoveFilesOfSave(read, dir, n, names);
-            } else {
+            // Locked, what it made can go even where the journal cannot.
+            if (file.isOpen()) RemoveFilesOfSave(read, dir, n, names);
+            if (taken != JournalTaken::Taken) {
                 save.Result = Outcome::Untouched;
                 save.JournalIs = InterruptedSave::Record::Unwritable;
                 save.JournalWhy = why;
+                QStringList left = OwnersFilesOf(dir, n, names);
+                for (const JournalEntry& e : read.Made) left.append(e.Temp.isEmpty() ? e.Kept : e.Temp);
+                left.removeDuplicates();
+                for (const QString& f : left)
+                    if (!NothingAt(f)) save.Left.push_back(f.toStdString());
             }
             found.push_back(save);
             continue;

@@ -4,8 +4,8 @@
 // kept old file back (once that is found to hold the old bytes), a target
 // that was new is removed.  Where a file is neither (changed since, or cut
 // short by a copy) or its old bytes are lost, or where the journal cannot be
-// read or written, nothing of that save is changed and the caller names the
-// files.  Every step looks at what is on disk, so it can be killed and run
+// read, or neither written nor removed, nothing of that save is changed and
+// the caller names the files.  Every step looks at what is on disk, so it can be killed and run
 // again; the journal goes only when the caller has told the user
 // (ClearInterruptedSaves), so that a kill in between tells the user at the
 // next open.  And clearing what interrupted saves left: at an open and after
@@ -27,7 +27,8 @@ struct InterruptedSave {
         PutBack,        // every file is as it was before that save
         NotAllPutBack,  // the files with a Why could not be put back, the others were; tried again at the next open
         Untouched,      // not every file could be told apart or brought back, or the journal could not be
-                        // read or written (JournalIs): none was changed or removed
+                        // read, or neither written nor removed (JournalIs): none was changed or removed (of
+                        // a save cut short: what it made, where that can go)
         Busy,           // another copy of the program is saving or putting it right still: nothing was looked at
     };
     // What the journal was, where it kept the save from being put back.
@@ -35,10 +36,11 @@ struct InterruptedSave {
         Read,        // read whole
         Later,       // complete, of a later version's format (JournalFormat)
         Damaged,     // complete, but its lines do not parse
-        Unwritable,  // read, but it cannot be opened for writing (JournalWhy)
+        Unwritable,  // read, but it can be neither opened for writing nor removed (JournalWhy)
         Unreadable,  // it cannot be read at all (JournalWhy)
     };
     std::string Owner;
+    bool Own = false;  // a save of the project being opened
     Outcome Result = Outcome::PutBack;
     Record JournalIs = Record::Read;
     int JournalFormat = 0;
@@ -53,6 +55,9 @@ struct InterruptedSave {
     // names of the files beside it name, Unknown).
     using File = SavedFile;
     std::vector<File> Files;
+    // Of a save cut short whose journal cannot be removed: the temporary and
+    // kept files it made that could not be removed either (of no use).
+    std::vector<std::string> Left;
     // A save of another project whose project file, as the save wrote it, is
     // the file being opened (renamed or copied there since).
     bool OpenedIsItsNewFile = false;

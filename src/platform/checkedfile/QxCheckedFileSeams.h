@@ -12,6 +12,7 @@ namespace quendrix {
 
 // The steps of a set's commit and of putting an interrupted save right.
 enum class SaveStep {
+    Named,      // a file that the save is about to make named in its journal, not made yet (that file)
     Written,    // every byte of every file of the set handed to the system (path: the owner)
     Kept,       // the old files kept under a second name; the journal not complete yet (the owner)
     Journaled,  // the files and the complete journal durable, nothing renamed yet (the owner)
@@ -38,14 +39,21 @@ enum class FileCall {
 // fail.  Both get the file's name as the writer was given it (an undo: the
 // file it puts back).  AtStep is told each step when it is done (a test ends
 // the process there to stand for a kill); OnCall each system call of
-// FileCall.  JournalWait is how long an open waits, for all the journals of
-// its folder together, for saves under way in another copy of the program
-// (tests shorten it).
+// FileCall.  BetweenLooks is told between the two looks that tell whether a
+// journal just opened is still the file of its name (a test writes to it
+// there, as another copy of the program saving would).  FailJournalOpen,
+// when it gives a non-zero error number, makes opening an existing journal
+// for writing fail with it (EACCES: a journal the user may not write, for a
+// test that runs where every file may be written).  JournalWait is how
+// long an open waits, for all the journals of its folder together, for
+// saves under way in another copy of the program (tests shorten it).
 struct CheckedFileSeams {
     std::function<int(const std::string& path)> FailBeforeCommit;
     std::function<int(const std::string& path)> FailRename;
     std::function<void(SaveStep step, const std::string& path)> AtStep;
     std::function<void(FileCall call, const std::string& path)> OnCall;
+    std::function<void(const std::string& journal)> BetweenLooks;
+    std::function<int(const std::string& journal)> FailJournalOpen;
     std::chrono::milliseconds JournalWait{5000};
     void Step(SaveStep step, const std::string& path) const {
         if (AtStep) AtStep(step, path);

@@ -9,8 +9,12 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <linux/fs.h>
+#endif
 #else
 #include <filesystem>
 #include <system_error>
@@ -239,6 +243,7 @@ std::string HardLink(const QString& existing, const QString& link) {
 }
 
 std::string RemoveNamed(const QString& path) {
+    if (path.isEmpty()) return {};  // no file (a file of a set that had no kept file, a temporary one put in place)
     if (::unlink(Native(path).constData()) != 0) return errno == ENOENT ? std::string() : SystemText(errno);
     Told(FileCall::Remove, path);
     return {};
@@ -279,6 +284,25 @@ void CopyPermissions(const QString& from, QFile& to) {
     if (::stat(Native(from).constData(), &st) == 0) ::fchmod(to.handle(), st.st_mode & 07777);
 }
 
+std::string RemovalProblem(const QFile& file) {
+    const QByteArray folder = Native(QFileInfo(file.fileName()).absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return "its folder cannot be written (" + SystemText(errno) + ")";
+#ifdef Q_OS_LINUX
+    if (int flags = 0;
+        ::ioctl(file.handle(), FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)))
+        return SystemText(EPERM);
+#endif
+    // In a folder whose files only their owners may remove (as /tmp).
+    struct stat dir {};
+    struct stat own {};
+    const uid_t me = ::geteuid();
+    if (me != 0 && ::stat(folder.constData(), &dir) == 0 && (dir.st_mode & S_ISVTX) && dir.st_uid != me &&
+        ::fstat(file.handle(), &own) == 0 && own.st_uid != me)
+        return SystemText(EPERM);
+    return {};
+}
+
 bool LockJournal(QFile& file) { return ::flock(file.handle(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
 #else
 std::string RenameOver(const QString& from, const QString& to) {
@@ -294,6 +318,7 @@ std::string HardLink(const QString& existing, const QString& link) {
 }
 
 std::string RemoveNamed(const QString& path) {
+    if (path.isEmpty()) return {};
     QFile file(path);
     return !file.exists() || file.remove() ? std::string() : file.errorString().toStdString();
 }
@@ -309,6 +334,11 @@ bool SyncFile(QFile& file, std::string& why) {
 std::string SyncFolderOf(const QString&) { return {}; }
 
 void CopyPermissions(const QString& from, QFile& to) { to.setPermissions(QFile::permissions(from)); }
+
+std::string RemovalProblem(const QFile& file) {
+    return QFileInfo(QFileInfo(file.fileName()).absolutePath()).isWritable() ? std::string()
+                                                                             : "its folder cannot be written";
+}
 
 bool LockJournal(QFile&) { return true; }
 #endif

@@ -56,10 +56,9 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
     // The same file with the same data as far as its size and the time of its
     // data tell, whatever was done to its names and permissions since.
-    bool SameData(const FileIdentity& o) const {
-        return Exists == o.Exists && Device == o.Device && Inode == o.Inode && Size == o.Size &&
-               ModifiedNs == o.ModifiedNs;
-    }
+    bool SameData(const FileIdentity& o) const { return SameFile(o) && Size == o.Size && ModifiedNs == o.ModifiedNs; }
+    // The same file (there), whatever was written to it since.
+    bool SameFile(const FileIdentity& o) const { return Exists && o.Exists && Device == o.Device && Inode == o.Inode; }
 };
 FileIdentity IdentityOf(const QString& path);  // follows symbolic links
 FileIdentity IdentityOf(const QFile& openFile);
@@ -80,7 +79,7 @@ bool NothingAt(const QString& path);
 // Each returns "" or what the system said.
 std::string RenameOver(const QString& from, const QString& to);
 std::string HardLink(const QString& existing, const QString& link);
-std::string RemoveNamed(const QString& path);  // nothing there counts as removed
+std::string RemoveNamed(const QString& path);  // nothing there, or no name, counts as removed
 
 // Data and size of an open file on the device (a file that cannot be synced,
 // such as a device's, counts as synced).
@@ -98,6 +97,11 @@ std::string SyncFolders(const QStringList& files);
 
 // The open file `to` gets the permissions of the file at `from`.
 void CopyPermissions(const QString& from, QFile& to);
+
+// Why the name of the open file `file` cannot be removed by this process
+// (its folder may not be written, or the system keeps the file from being
+// removed: immutable, append-only); "" where it can.
+std::string RemovalProblem(const QFile& file);
 
 // The journal of a save under way is locked by its process; a kill releases
 // the lock.  False when another process holds it (a file system without

@@ -135,8 +135,8 @@ bool ToFilesWritten(const InterruptedSave& s, const SaveFileNames& name, std::st
 
 // A set left as a mix of two saves: saving keeps it, and how to make it one
 // set of either save instead.
-std::string MixText(const InterruptedSave& s, const std::string& opened, const SaveFileNames& name) {
-    const bool own = s.Owner == opened;
+std::string MixText(const InterruptedSave& s, const SaveFileNames& name) {
+    const bool own = s.Own;
     // Where the files were told apart: the copies that make them one set.
     const bool known = s.JournalIs == Record::Read || s.JournalIs == Record::Unwritable;
     std::string text = std::string("Saving ") + (own ? "the" : "that") + " project now keeps " +
@@ -165,10 +165,11 @@ std::string MixText(const InterruptedSave& s, const std::string& opened, const S
 
 // The versions of the files of an interrupted save that lie beside them,
 // not in place, which the next save of its project removes, and (`repeats`)
-// that until then the message comes back.
-std::string UntilSavedText(const InterruptedSave& s, const std::string& opened, const SaveFileNames& name,
-                           bool repeats) {
-    const bool own = s.Owner == opened;
+// that until then the message comes back; where that save cannot clear the
+// interrupted one (its journal cannot be written, its project file is
+// gone), what must come first.
+std::string UntilSavedText(const InterruptedSave& s, const SaveFileNames& name, bool repeats) {
+    const bool own = s.Own;
     std::vector<std::string> beside;
     for (const SavedFile* f : OwnerFirst(s)) {
         if (!f->Written.empty()) beside.push_back(name(f->Written));
@@ -176,14 +177,19 @@ std::string UntilSavedText(const InterruptedSave& s, const std::string& opened, 
         if (keptThere && (f->Is != SavedFileIs::Old || !f->Why.empty())) beside.push_back(name(f->Kept));
     }
     const std::string project = own ? "this project" : "the project " + name(s.Owner);
+    const std::string until = s.JournalIs == Record::Unwritable ? name(s.Journal) + " can be written"
+                              : !own && s.OwnerGone             ? project + " is there again and saved"
+                                                                : std::string();
     std::vector<std::string> said;
     if (!beside.empty())
         said.push_back(std::string(beside.size() == 1 ? "The file " : "The files ") + Listed(beside) +
-                       (beside.size() == 1 ? " is" : " are") + " removed when " + project + " is next saved. To keep " +
-                       (beside.size() == 1 ? "it" : "any of them") + ", copy it to another folder before you save.");
+                       (beside.size() == 1 ? " is" : " are") +
+                       (until.empty() ? " removed when " + project + " is next saved" : " kept until " + until) +
+                       ". To keep " + (beside.size() == 1 ? "it" : "any of them") + ", copy it to another folder" +
+                       (until.empty() ? " before you save." : "."));
     if (repeats)
-        said.push_back("Until " + project + " is next saved, each open " + (own ? "of it" : "in this folder") +
-                       " shows this message again.");
+        said.push_back("Until " + (until.empty() ? project + " is next saved" : until) + ", each open " +
+                       (own ? "of it" : "in this folder") + " shows this message again.");
     std::string text;
     for (const std::string& part : said) text += (text.empty() ? "\r\n\r\n" : " ") + part;
     return text;
@@ -224,7 +230,7 @@ std::string UndoneUnderTheOpenedFileText(const InterruptedSave& s, const std::st
 // been replaced; else none is replaced now, perhaps put back by an open that
 // was cut off before it told the user).
 std::string PutBackText(const InterruptedSave& s, const std::string& opened, const SaveFileNames& name) {
-    const bool own = s.Owner == opened;
+    const bool own = s.Own;
     if (!own && s.OpenedIsItsNewFile) return UndoneUnderTheOpenedFileText(s, opened);
     std::vector<std::string> replaced;
     for (const SavedFile* f : OwnerFirst(s))
@@ -255,8 +261,8 @@ std::string PutBackText(const InterruptedSave& s, const std::string& opened, con
 }
 
 // A save whose files were left as they are: why, the files, and what the user can do.
-std::string LeftAsItIsText(const InterruptedSave& s, const std::string& opened, const SaveFileNames& name) {
-    const bool own = s.Owner == opened;
+std::string LeftAsItIsText(const InterruptedSave& s, const SaveFileNames& name) {
+    const bool own = s.Own;
     const bool read = s.JournalIs == Record::Read || s.JournalIs == Record::Unwritable;
     const bool allWritten = !s.Files.empty() && std::all_of(s.Files.begin(), s.Files.end(), [](const SavedFile& f) {
         return f.Is == SavedFileIs::New;
@@ -268,7 +274,7 @@ std::string LeftAsItIsText(const InterruptedSave& s, const std::string& opened, 
                Listed(files) +
                "), although that save was interrupted before it was complete; they were left as they "
                "are, because " +
-               WhyNotPutBack(s, name) + ". Nothing was changed or removed." + UntilSavedText(s, opened, name, true);
+               WhyNotPutBack(s, name) + ". Nothing was changed or removed." + UntilSavedText(s, name, true);
     }
     std::string told = "The last save of the project " + s.Owner +
                        " was interrupted before it was complete. Its files could not be put back as they were "
@@ -277,10 +283,10 @@ std::string LeftAsItIsText(const InterruptedSave& s, const std::string& opened, 
                        (own ? "The project is opened from the files in " + name.Folder() + " as they are now:"
                             : "Its files in " + name.Folder() + " are now:");
     for (const SavedFile* f : OwnerFirst(s)) told += "\r\n" + FileLine(*f, name, read);
-    return told + "\r\n\r\n" + MixText(s, opened, name) + UntilSavedText(s, opened, name, true);
+    return told + "\r\n\r\n" + MixText(s, name) + UntilSavedText(s, name, true);
 }
 
-std::string NotAllPutBackText(const InterruptedSave& s, const std::string& opened, const SaveFileNames& name) {
+std::string NotAllPutBackText(const InterruptedSave& s, const SaveFileNames& name) {
     std::string told = "The last save of the project " + s.Owner +
                        " was interrupted before it was complete, and not all of its files could be put back as they "
                        "were before that save; the next open tries again. In " +
@@ -291,17 +297,22 @@ std::string NotAllPutBackText(const InterruptedSave& s, const std::string& opene
                 (f->Kept.empty() ? "the version that save wrote, which could not be removed (" + f->Why + ")."
                                  : "still the version that save wrote (" + f->Why + ").");
     }
-    return told + "\r\n\r\n" + MixText(s, opened, name) + UntilSavedText(s, opened, name, false);
+    return told + "\r\n\r\n" + MixText(s, name) + UntilSavedText(s, name, false);
 }
 
 // A save cut short whose record cannot be removed: no file was replaced.
-std::string NotClearedText(const InterruptedSave& s, const std::string& opened, const SaveFileNames& name) {
-    const bool own = s.Owner == opened;
+std::string NotClearedText(const InterruptedSave& s, const SaveFileNames& name) {
+    const bool own = s.Own;
+    std::vector<std::string> left;
+    for (const std::string& f : s.Left) left.push_back(name(f));
     return "The last save of the project " + s.Owner +
            " was interrupted before it had replaced any of its files: they are as they were before that save." +
            EnterAgainText(own) + " Its record of that save, " + name(s.Journal) + ", cannot be opened for writing (" +
-           s.JournalWhy + "), so it could not be cleared; until it can, each open " +
-           (own ? "of the project" : "in this folder") + " says this again.";
+           s.JournalWhy + "), so it could not be cleared" +
+           (left.empty() ? std::string()
+                         : ", nor could " + Listed(left) + ", which that save left beside its files and which " +
+                               (left.size() == 1 ? "is" : "are") + " of no use") +
+           "; until it can, each open " + (own ? "of the project" : "in this folder") + " says this again.";
 }
 
 }  // namespace
@@ -314,8 +325,8 @@ std::string InterruptedSaveText(const InterruptedSave& s, const std::string& ope
         return "The project " + opened +
                " was not opened: another copy of the program is saving it, or putting right a save of it that was "
                "interrupted, and its files are changing. Please open it again when that copy is done.";
-    case Outcome::Untouched: return s.Complete ? LeftAsItIsText(s, opened, name) : NotClearedText(s, opened, name);
-    case Outcome::NotAllPutBack: return NotAllPutBackText(s, opened, name);
+    case Outcome::Untouched: return s.Complete ? LeftAsItIsText(s, name) : NotClearedText(s, name);
+    case Outcome::NotAllPutBack: return NotAllPutBackText(s, name);
     }
     return {};
 }

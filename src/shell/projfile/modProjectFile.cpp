@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <algorithm>
 
 #include "EngineHost.h"
 #include "InterruptedSaveText.h"
@@ -66,7 +67,8 @@ std::string SaveRefusedText(const std::string& path, const std::string& why) {
 }
 
 // A save that failed while its files were written or put in place; every
-// file on disk is as it was.  `projectExisted`: a file stood at the project's name.
+// file on disk is as it was, unless not every one could be put back.
+// `projectExisted`: a file stood at the project's name.
 std::string SaveFailedText(const std::string& path, const CheckedFileSet& files, bool projectExisted) {
     std::string why = files.Error();
     if (!files.FailedPath().empty() && files.FailedPath() != path)
@@ -78,9 +80,11 @@ std::string SaveFailedText(const std::string& path, const CheckedFileSet& files,
         ++charts;
         existed = existed || files.File(i).Existed();
     }
-    const char* kept = !existed     ? "No file was written."
-                       : charts > 0 ? "The project file and its chart files on disk were left as they were."
-                                    : "The file on disk was left as it was.";
+    const char* kept = files.LeftMixed() ? "Not all of its files could be put back as they were; the next open of "
+                                           "the project tries again."
+                       : !existed        ? "No file was written."
+                       : charts > 0      ? "The project file and its chart files on disk were left as they were."
+                                         : "The file on disk was left as it was.";
     return "The project could not be saved to " + path + ": " + why + ". " + kept;
 }
 
@@ -171,14 +175,16 @@ void TakeTrials(DynList<TrialRec>& to, DynList<TrialRec>& from, int32_t highest)
 // program is still changing its files.
 bool PutRightInterruptedSaves(const std::string& path) {
     const std::vector<InterruptedSave> saves = RecoverInterruptedSaves(path);
-    std::string told;
+    std::vector<std::string> texts;
     bool busy = false;
     for (const InterruptedSave& s : saves) {
         // Several saves cut short alike are told once.
-        if (const std::string text = InterruptedSaveText(s, path) + "\r\n"; told.find(text) == std::string::npos)
-            told += text;
+        if (std::string text = InterruptedSaveText(s, path); std::find(texts.begin(), texts.end(), text) == texts.end())
+            texts.push_back(std::move(text));
         busy = busy || s.Result == InterruptedSave::Outcome::Busy;
     }
+    std::string told;
+    for (const std::string& text : texts) told += text + "\r\n";
     if (!told.empty()) FileMessage(told);
     ClearInterruptedSaves(saves);
     return !busy;
