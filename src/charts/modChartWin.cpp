@@ -465,8 +465,10 @@ void SaveChartsToFile() {
             ChartRec& def = Eng.ChartInfoList[w];
             std::string name = def.ChartFileName;
             int32_t drawnFrom = -1;
-            // Only a plain name in the project's folder is kept; anything else gets a new one.
-            if (name.empty() || name == "F" || !IsPlainChartFileName(name)) {
+            // Only a plain name in the project's folder that a save can write is
+            // kept (a file from elsewhere may hold a longer one); anything else gets a new one.
+            if (name.empty() || name == "F" || !IsPlainChartFileName(name) ||
+                name.size() > static_cast<size_t>(checkedfile::SavedNameBytes)) {
                 drawnFrom = n;
                 // Another project of the same base name may own a number already.
                 // The number only grows, and stops where a project file can hold no larger one.

@@ -205,6 +205,33 @@ TEST_F(ChartProjectFiles, ChartFilesOfAnEarlierNameOpenAndKeepTheirNames) {
     EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 2);
 }
 
+// A chart file name that a folder holds but a save cannot write (more than
+// 231 bytes, from a file another program wrote): the project opens with the
+// chart, and a save gives the chart a name it can write.
+TEST_F(ChartProjectFiles, AChartFileNameLongerThanASaveWritesGetsANewName) {
+    CreateChart(ChartLine, {0});
+    ASSERT_TRUE(SaveProjectFile());
+    const std::string name = std::string(240, 'L') + ".oc2";
+    ASSERT_TRUE(QFile::rename(dir.filePath("Ach0.oc2"), dir.filePath(QString::fromStdString(name))));
+    ChangeProjectFile(dir.filePath("A.qdp"), [&](QNPStagingRec& s) { s.ChartInfoList[0].ChartFileName = name; });
+    const QxChart2DModel m0 = [&] {
+        ScriptedDialogs dialogs;
+        EXPECT_TRUE(OpenProjectFile());
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogs.Boxes.empty()) << dialogs.Boxes.front().Text;
+        return ChartWinAt(0)->cha2DChart->Model();
+    }();
+    ASSERT_EQ(Names(), std::vector<std::string>{name});
+    ScriptedDialogs dialogs;
+    win->mnuFileSave_Click();
+    ASSERT_TRUE(dialogs.Boxes.empty()) << dialogs.Boxes.front().Text;
+    EXPECT_EQ(Names(), std::vector<std::string>{"Ach1.oc2"});
+    EXPECT_TRUE(Exists("Ach1.oc2"));
+    ASSERT_TRUE(SaveAsAndOpenAgain(dir.filePath("B.qdp").toStdString()));
+    ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
+    EXPECT_EQ(ChartWinAt(0)->cha2DChart->Model(), m0);
+}
+
 // A project whose title, names and units are as long as the boxes take them
 // (32,767 characters), with a line and an XY chart: the captions, headers
 // and titles that the program builds from them show their starts, and the
