@@ -571,9 +571,10 @@ void CheckCoefficients(const ProjectParts& s) {
     const int32_t i = CoeffOutsideModifiedRanges(c);
     if (i < 0) return;
     const CoeffRange range = ModifiedCoeffRange(i, c[CoeffR]);
-    // The bounds as the tab's labels show them (C+ and E as products of R's).
-    Disagree(std::string(kNames[i]) + " is " + NumberText(c[i]) + ", outside " + NumToText(range.Low, '.') + " to " +
-             NumToText(range.High, '.'));
+    // The bounds (C+ and E products of R's) with every digit it takes to tell
+    // them from the value.
+    Disagree(std::string(kNames[i]) + " is " + NumberText(c[i]) + ", outside " + NumberText(range.Low) + " to " +
+             NumberText(range.High));
 }
 
 // A mixture's fill variable is a slot in use marked as the fill, a mixture
