@@ -528,6 +528,17 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
         {"a reevaluation trial without a setting the vertex has", [](S& s) { s.ReEvTrial.CVarStatus[2] = 0; },
          "the vertex to be reevaluated is 1, but the reevaluation trial sets the control variable in slot 2 to no "
          "value (70), the vertex to 70"},
+        {"a reevaluation trial whose row has other settings", [](S& s) { s.MainDbaseList[6].CVarVal[0] = 31.0; },
+         "the reevaluation trial sets the control variable in slot 0 to 30, but its row 6 to 31"},
+        {"a reevaluation trial whose row lacks a setting", [](S& s) { s.MainDbaseList[6].CVarStatus[2] = 0; },
+         "the reevaluation trial sets the control variable in slot 2 to 70, but its row 6 to no value (70)"},
+        {"a measured reevaluation whose row was edited since",
+         [&](S& s) {
+             measured(s);
+             s.MainDbaseList[6].CVarVal[0] = 31.0;
+             s.MainDbaseList[6].CVarVal[2] = 69.0;
+         },
+         ""},
         {"a measured reevaluation trial whose settings were edited since",
          [&](S& s) {
              measured(s);

@@ -1016,10 +1016,18 @@ std::string SettingText(const TrialRec& t, int32_t slot) {
     return t.CVarStatus[slot] == 1 ? NumberText(t.CVarVal[slot]) : "no value (" + NumberText(t.CVarVal[slot]) + ")";
 }
 
+// The first slot that `a` and `b` set differently (a value or none); -1 when none.
+int32_t FirstOtherSetting(const TrialRec& a, const TrialRec& b) {
+    const int32_t slots = std::min(a.CVarVal.Count(), b.CVarVal.Count());
+    for (int32_t slot = 0; slot < slots; ++slot)
+        if (a.CVarStatus[slot] != b.CVarStatus[slot] || a.CVarVal[slot] != b.CVarVal[slot]) return slot;
+    return -1;
+}
+
 // A pending reevaluation measures the vertex that ReEvIndex names again: the
 // reevaluation trial is labelled after it (by the base of the vertex's
 // label, the part before any "RE"), and until its responses are entered it
-// holds the vertex's settings.  Once they are, Edit Database may change the
+// and its row hold the vertex's settings.  Once they are, Edit Database may change the
 // settings of either, and the next step takes the measured trial as it is.
 void CheckReEvaluationTrial(const ProjectParts& s) {
     const ProjStatusRec& ps = s.ProjStatus;
@@ -1033,12 +1041,17 @@ void CheckReEvaluationTrial(const ProjectParts& s) {
         Disagree("the vertex to be reevaluated is " + IntToText(i) + ", labelled \"" + v.TrialNo.Trimmed() +
                  "\", but the reevaluation trial is labelled \"" + t.TrialNo.Trimmed() + "\"");
     if (s.CurrTrialInfo.Evaluated == 1) return;
-    const int32_t slots = std::min(t.CVarVal.Count(), v.CVarVal.Count());
-    for (int32_t slot = 0; slot < slots; ++slot)
-        if (t.CVarStatus[slot] != v.CVarStatus[slot] || t.CVarVal[slot] != v.CVarVal[slot])
-            Disagree("the vertex to be reevaluated is " + IntToText(i) +
-                     ", but the reevaluation trial sets the control variable in slot " + IntToText(slot) + " to " +
-                     SettingText(t, slot) + ", the vertex to " + SettingText(v, slot));
+    auto setting = [&t](int32_t slot) {
+        return "the reevaluation trial sets the control variable in slot " + IntToText(slot) + " to " +
+               SettingText(t, slot);
+    };
+    if (const int32_t slot = FirstOtherSetting(t, v); slot >= 0)
+        Disagree("the vertex to be reevaluated is " + IntToText(i) + ", but " + setting(slot) + ", the vertex to " +
+                 SettingText(v, slot));
+    if (t.TrackNo < 0) return;
+    const TrialRec& row = s.MainDbaseList[t.TrackNo];
+    if (const int32_t slot = FirstOtherSetting(t, row); slot >= 0)
+        Disagree(setting(slot) + ", but its row " + IntToText(t.TrackNo) + " to " + SettingText(row, slot));
 }
 
 // From the first simplex on, the next trial's number is the last number
