@@ -8,6 +8,7 @@
 #include "modCoefficients.h"
 #include "modMessage.h"
 #include "modRounding.h"
+#include "modTests.h"
 
 namespace quendrix {
 
@@ -97,7 +98,7 @@ int32_t CheckDefMixtureConstraints(const std::vector<DefContRowTexts>& rows) {
         double sum = 0.0;
         for (const auto& r : rows)
             if (IsMixRow(r)) sum = sum + CellValue(r.RefValue);
-        if (std::fabs(sum - 100.0) > 1e-13) {
+        if (MixSumMisses100(sum)) {
             QuendrixMessage(901);
             result = 1;
         }

@@ -16,6 +16,7 @@
 #include "modCoefficients.h"
 #include "modReEvaluate.h"
 #include "modRounding.h"
+#include "modTests.h"
 
 namespace quendrix {
 
@@ -881,22 +882,17 @@ void CheckTrials(const ProjectParts& s, const TrialScan& vertices, const TrialSc
 
 // The mixture variables of a trial sum to 100 (the fill takes what the
 // others leave), within what forming and rounding the fill leaves of the
-// arithmetic: the fill is rounded to 12 decimals, and each sum of n values
-// is off by a few units in the last place of their magnitudes.  The sum is
-// formed as the mixture test forms it, over every slot of a mixture
-// variable that the trial's lists hold.
+// arithmetic (MixtureSumMisses).  The sum is formed as the mixture test
+// forms it, over every slot of a mixture variable that the trial's lists hold.
 void CheckMixtureSum(const TrialRec& t, const std::string& name, const ProjectParts& s) {
-    const int32_t slots = std::min(s.ProjStatus.NoOfCVarSlots, t.CVarVal.Count());
     double sum = 0.0, magnitude = 100.0;
     int32_t n = 0;
-    for (int32_t slot = 0; slot < slots; ++slot) {
-        if (s.CVarInfoList[slot].Mixture != 1) continue;
+    ForEachMixtureSlot(s.CVarInfoList, std::min(s.ProjStatus.NoOfCVarSlots, t.CVarVal.Count()), [&](int32_t slot) {
         sum = sum + t.CVarVal[slot];
         magnitude += std::fabs(t.CVarVal[slot]);
         ++n;
-    }
-    const double tolerance = 1e-12 + 1e-15 * (n + 1) * magnitude;
-    if (!(std::fabs(sum - 100.0) <= tolerance))
+    });
+    if (MixtureSumMisses(sum, n, magnitude))
         Disagree("the mixture variables of " + name + " sum to " + NumberText(sum) + ", not to 100");
 }
 
