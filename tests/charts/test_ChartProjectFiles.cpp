@@ -144,9 +144,10 @@ TEST_F(ChartProjectFiles, SaveAsInTheSameFolderLeavesTheOldFiles) {
 
 // Save As under a name that the folder holds but a chart file name may not
 // (a colon, a backslash), with a character that the project file cannot
-// store, and as long as a save writes it in characters of one, two and three
-// bytes: every chart file gets a plain name that the project file stores as
-// it is, and the project opens again with its charts.
+// store (one of 16 bits, one beyond), and as long as a save writes it in
+// characters of one, two and three bytes: every chart file gets a plain name
+// that the project file stores as it is, and the project opens again with
+// its charts.
 TEST_F(ChartProjectFiles, SaveAsUnderNamesAFolderHoldsOpensWithTheCharts) {
     CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
     CreateChart(ChartXY, {0, 2});
@@ -166,6 +167,7 @@ TEST_F(ChartProjectFiles, SaveAsUnderNamesAFolderHoldsOpensWithTheCharts) {
         {std::string(227, 'L') + ".qdp", std::string(224, 'L') + "ch6.oc2"},
         {times("\u00e9", 113) + ".qdp", times("\u00e9", 112) + "ch8.oc2"},
         {times("\u20ac", 75) + ".qdp", times("\u20ac", 74) + "ch10.oc2"},
+        {"\U0001F600 x.qdp", "_ xch12.oc2"},
     };
     for (const auto& [file, chart] : cases) {
         const std::string path = dir.filePath(QString::fromStdString(file)).toStdString();

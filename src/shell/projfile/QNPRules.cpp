@@ -1216,13 +1216,4 @@ std::string ChartDefinitionFault(const ChartRec& def, int32_t responses, const D
     return {};
 }
 
-std::string NameInMessage(std::string_view utf8, bool quoted) {
-    constexpr int32_t kWhole = 80, kStart = 60;  // characters
-    const int32_t n = TextLength(utf8);
-    const char* q = quoted ? "\"" : "";
-    if (n <= kWhole) return q + std::string(utf8) + q;
-    return q + TextLeft(utf8, kStart) + "..." + q + " (" + IntToText(n) + " characters)";
-}
-
-
 }  // namespace quendrix
