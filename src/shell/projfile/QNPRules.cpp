@@ -1084,8 +1084,8 @@ void CheckMenuPhase(const ProjectParts& s) {
     const DynList<int32_t>& wanted = s.MCStatus.MenuStateWanted;
     for (int32_t slot = 0; slot < NoOfMenuSlots && slot < wanted.Count(); ++slot)
         if (const int32_t state = PhaseMenuState(phase, slot); state >= 0 && wanted[slot] != state)
-            Disagree(std::string("the menu state of ") + MenuSlotItem(slot) + " is " + IntToText(wanted[slot]) +
-                     ", but it is " + IntToText(state) + " " + kWhile[static_cast<int32_t>(phase)]);
+            Disagree("the menu state of " + MenuSlotItem(slot) + " is " + IntToText(wanted[slot]) + ", but it is " +
+                     IntToText(state) + " " + kWhile[static_cast<int32_t>(phase)]);
 }
 
 // The numbers of a trial are asked of the memory this many trials ahead of
