@@ -14,6 +14,7 @@
 
 #include "QxText.h"
 #include "modCoefficients.h"
+#include "modMenuStates.h"
 #include "modReEvaluate.h"
 #include "modRounding.h"
 #include "modTests.h"
@@ -127,7 +128,7 @@ void CheckTrialNumbers(const TrialRec& t, const char* name, int32_t index) {
 // trial is visited once for all its rules; the rules then report in their
 // own order, each on the trial found.
 struct TrialScan {
-    int32_t NotFinite = -1;    // holds a number that is infinite or NaN, or a setting or response beyond the limit
+    int32_t NumbersOff = -1;   // holds a number that is infinite or NaN, or a setting or response beyond the limit
     int32_t Unfit = -1;        // lists that do not fit the definitions, or retained too often
     int32_t Misplaced = -1;    // a database row numbered as another or with another row's comment
     int32_t OutOfDomain = -1;  // a field outside its domain
@@ -136,7 +137,9 @@ struct TrialScan {
 constexpr const char* kVertexName = "vertex # of the current simplex";
 constexpr const char* kRowName = "row # of the trial database";
 
-// The six trials of item 13 with their names in the messages.
+// The six trials of a step besides the simplex and the database (the four
+// candidates, the proposed trial and the reevaluation trial) with their
+// names in the messages.
 struct NamedTrial {
     const TrialRec* Trial;
     const char* Name;
@@ -150,7 +153,9 @@ std::array<NamedTrial, 6> SixTrials(const ProjectParts& s) {
              {&s.ReEvTrial, "the reevaluation trial"}}};
 }
 
-void CheckNumbersFinite(const ProjectParts& s, const TrialScan& vertices, const TrialScan& rows) {
+// Every number finite, and the trials' settings and responses within the
+// number limit (TrialNumbersHold).
+void CheckNumbersHold(const ProjectParts& s, const TrialScan& vertices, const TrialScan& rows) {
     for (int32_t i = 0; i < s.CVarInfoList.Count(); ++i) {
         const CVarRec& c = s.CVarInfoList[i];
         for (double x : {c.StepSize, c.RefValue}) CheckFinite(x, "the control variable in slot " + IntToText(i));
@@ -162,9 +167,10 @@ void CheckNumbersFinite(const ProjectParts& s, const TrialScan& vertices, const 
     }
     const AlgoRec& a = s.AlgoInfo;
     for (double x : {a.RCoeff, a.CposCoeff, a.CnegCoeff, a.ECoeff}) CheckFinite(x, "the algorithm settings");
-    if (vertices.NotFinite >= 0) CheckTrialNumbers(s.CurrSimList[vertices.NotFinite], kVertexName, vertices.NotFinite);
+    if (vertices.NumbersOff >= 0)
+        CheckTrialNumbers(s.CurrSimList[vertices.NumbersOff], kVertexName, vertices.NumbersOff);
     for (const NamedTrial& t : SixTrials(s)) CheckTrialNumbers(*t.Trial, t.Name, -1);
-    if (rows.NotFinite >= 0) CheckTrialNumbers(s.MainDbaseList[rows.NotFinite], kRowName, rows.NotFinite);
+    if (rows.NumbersOff >= 0) CheckTrialNumbers(s.MainDbaseList[rows.NumbersOff], kRowName, rows.NumbersOff);
 }
 
 // Each phase comes after the one before (their marks are 1 or 0 by then).
@@ -902,8 +908,8 @@ void CheckMixtureSum(const TrialRec& t, const std::string& name, const ProjectPa
 // added control variable waits for the restart, which computes them anew);
 // a measured reevaluation trial; and the rows of the vertices, the
 // reevaluation trial's among them, which that restart takes the vertices
-// from again.  A hidden vertex, a trial
-// stepped over outside the mixture's region, has no row and is not tested.
+// from again.  A hidden vertex, a trial stepped over outside the mixture's
+// region, has no row and is not tested.
 void CheckMixtureSums(const ProjectParts& s) {
     if (s.ProjStatus.MixtureProject != -1 || !TrialsInUse(s)) return;
     const bool restart = s.ProjStatus.CVarChangeActive == -1;
@@ -1121,7 +1127,7 @@ TrialScan ScanTrials(const DynList<TrialRec>& list, bool database, const Project
                 __builtin_prefetch(m.data() + m.size() - 1);
             }
         }
-        if (found.NotFinite < 0 && !TrialNumbersHold(t)) found.NotFinite = i;
+        if (found.NumbersOff < 0 && !TrialNumbersHold(t)) found.NumbersOff = i;
         if (found.Unfit < 0 && !(FitOfLists(t, slots, responses, fit).All() && RetainedFits(t, rows))) found.Unfit = i;
         if (database && found.Misplaced < 0 && !RowInPlace(t, i, comments, s)) found.Misplaced = i;
         if (found.OutOfDomain < 0 && !TrialInDomain(t)) found.OutOfDomain = i;
@@ -1131,7 +1137,7 @@ TrialScan ScanTrials(const DynList<TrialRec>& list, bool database, const Project
 
 void CheckProject(const ProjectParts& s) {
     const TrialScan vertices = ScanTrials(s.CurrSimList, false, s), rows = ScanTrials(s.MainDbaseList, true, s);
-    CheckNumbersFinite(s, vertices, rows);
+    CheckNumbersHold(s, vertices, rows);
     CheckFieldDomains(s);
     CheckCoefficients(s);
     CheckPhase(s);

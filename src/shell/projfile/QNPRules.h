@@ -16,7 +16,6 @@
 #include <string_view>
 
 #include "QNPCodec.h"
-#include "modMenuStates.h"
 
 namespace quendrix {
 
