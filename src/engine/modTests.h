@@ -43,6 +43,7 @@ bool MixSumMisses100(double sum);
 // and each of the n additions may be off by a few units in the last place
 // of the magnitudes.
 bool MixtureSumMisses(double sum, int32_t n, double magnitude);
+
 // --- mixture tests: 1 = violates the constraint, 0 = conforms ---
 int32_t CheckTrialMixConstraint(const TrialRec& trial);
 int32_t CheckCurrSimMixConstraint();

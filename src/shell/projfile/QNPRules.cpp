@@ -578,8 +578,8 @@ void CheckCoefficients(const ProjectParts& s) {
     const int32_t i = CoeffOutsideModifiedRanges(c);
     if (i < 0) return;
     const CoeffRange range = ModifiedCoeffRange(i, c[CoeffR]);
-    // The bounds (C+ and E products of R's) with every digit it takes to tell
-    // them from the value.
+    // The bounds (those of C+ and E products of R) with every digit that
+    // tells them from the value.
     Disagree(std::string(kNames[i]) + " is " + NumberText(c[i]) + ", outside " + NumberText(range.Low) + " to " +
              NumberText(range.High));
 }
@@ -1029,8 +1029,9 @@ int32_t FirstOtherSetting(const TrialRec& a, const TrialRec& b) {
 // A pending reevaluation measures the vertex that ReEvIndex names again: the
 // reevaluation trial is labelled after it (by the base of the vertex's
 // label, the part before any "RE"), and until its responses are entered it
-// and its row hold the vertex's settings.  Once they are, Edit Database may change the
-// settings of either, and the next step takes the measured trial as it is.
+// and its row hold the vertex's settings.  Once they are, Edit Database may
+// change the settings of either, and the next step takes the measured trial
+// as it is.
 void CheckReEvaluationTrial(const ProjectParts& s) {
     const ProjStatusRec& ps = s.ProjStatus;
     if (ps.ReEvPending != -1) return;
