@@ -8,6 +8,7 @@
 
 #include "ChartsEntry.h"
 #include "EngineState.h"
+#include "QxCharFilter.h"
 #include "QxChart2D.h"
 #include "QxCheckedFileNames.h"
 #include "QxError.h"
@@ -102,18 +103,16 @@ struct ChartListsSnapshot {
 // names no file on another system), with "_" for a character that the
 // project file cannot store and for a null character.
 std::string ChartNameBase() {
-    std::string base;
-    for (const char32_t c : QString::fromStdString(Eng.ProjFileInfo.FileBaseName).toUcs4())
-        base += c != 0 && IsCp1252Char(c) ? QString::fromUcs4(&c, 1).toStdString() : std::string("_");
-    return CreateValidFilename(base);
+    const QString base = StorableText(Q(Eng.ProjFileInfo.FileBaseName), u'_').replace(QChar(0), u'_');
+    return CreateValidFilename(base.toStdString());
 }
 
-// "<base>ch<n>.oc2", the base cut so that the whole name keeps to the bytes
-// a save can write (SavedNameBytes): a plain chart file name
-// (IsPlainChartFileName) that the project file stores as it is.
-std::string DrawnName(int32_t n) {
+// "<base>ch<n>.oc2" of a ChartNameBase, the base cut so that the whole name
+// keeps to the bytes a save can write (SavedNameBytes): a plain chart file
+// name (IsPlainChartFileName) that the project file stores as it is.
+std::string DrawnName(const std::string& base, int32_t n) {
     const std::string tail = "ch" + std::to_string(n) + ".oc2";
-    return TextLeftBytes(ChartNameBase(), checkedfile::SavedNameBytes - tail.size()) + tail;
+    return TextLeftBytes(base, checkedfile::SavedNameBytes - tail.size()) + tail;
 }
 
 // A chart definition read from a file is usable: its columns are a list of
@@ -459,18 +458,21 @@ void SaveChartsToFile() {
         MdiWinInfoRec& m = Eng.MdiWinInfo;
         int32_t n = m.NextChartFileNo;
         if (m.NoOfChartWin <= 0) return;
+        const std::string base = ChartNameBase();
         for (int32_t w = 0; w < m.NoOfChartWin; ++w) {
             mdiChart* win = ChartWinAt(w);
             if (!win) RaiseError(ErrSubscript);
             ChartRec& def = Eng.ChartInfoList[w];
             std::string name = def.ChartFileName;
             int32_t drawnFrom = -1;
-            // Only a plain name in the project's folder is kept; anything else gets a new one.
-            if (name.empty() || name == "F" || !IsPlainChartFileName(name)) {
+            // Only a plain name in the project's folder that a save can write is
+            // kept (a file from elsewhere may hold a longer one); anything else gets a new one.
+            if (name.empty() || name == "F" || !IsPlainChartFileName(name) ||
+                name.size() > static_cast<size_t>(checkedfile::SavedNameBytes)) {
                 drawnFrom = n;
                 // Another project of the same base name may own a number already.
                 // The number only grows, and stops where a project file can hold no larger one.
-                while (n < QNPMaxCount && QFile::exists(Q(ChartFilePath(DrawnName(n))))) ++n;
+                while (n < QNPMaxCount && QFile::exists(Q(ChartFilePath(DrawnName(base, n))))) ++n;
                 if (n >= QNPMaxCount) {
                     def.ChartFileName = "F";
                     n = drawnFrom;
@@ -482,7 +484,7 @@ void SaveChartsToFile() {
                     }
                     continue;
                 }
-                name = DrawnName(n);
+                name = DrawnName(base, n);
                 n = n + 1;
             }
             win->cha2DChart->SetSaveData(true);

@@ -112,6 +112,14 @@ std::string TextShortened(std::string_view s, int32_t n) {
 
 std::string NameInText(std::string_view name) { return TextShortened(name, NameInTextChars); }
 
+std::string NameInMessage(std::string_view utf8, bool quoted) {
+    constexpr int32_t kWhole = 80, kStart = 60;  // characters
+    const int32_t n = TextLength(utf8);
+    const std::string q = quoted ? "\"" : "";
+    if (n <= kWhole) return q + std::string(utf8) + q;
+    return q + TextShortened(utf8, kStart + 3) + q + " (" + IntToText(n) + " characters)";
+}
+
 std::string Trim(std::string_view s) {
     size_t a = 0, b = s.size();
     while (a < b && s[a] == ' ') ++a;

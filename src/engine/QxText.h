@@ -23,6 +23,10 @@ std::string TextShortened(std::string_view utf8, int32_t n);
 inline constexpr int32_t NameInTextChars = 255;
 // `name` as such a text holds it: TextShortened to NameInTextChars.
 std::string NameInText(std::string_view name);
+// A name from a file (a chart file's, a window's caption) as a message
+// shows it: whole (in quotes when `quoted`) when it is short, else its start
+// followed by "..." and its length in characters.
+std::string NameInMessage(std::string_view utf8, bool quoted);
 std::string Trim(std::string_view s);
 std::string UCase(std::string_view s);  // ASCII letters only
 

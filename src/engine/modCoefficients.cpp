@@ -4,6 +4,13 @@ namespace quendrix {
 
 Coefficients CoefficientsOf(const AlgoRec& a) { return {a.RCoeff, a.CnegCoeff, a.CposCoeff, a.ECoeff}; }
 
+void SetCoefficients(AlgoRec& a, const Coefficients& c) {
+    a.RCoeff = c[CoeffR];
+    a.CnegCoeff = c[CoeffCneg];
+    a.CposCoeff = c[CoeffCpos];
+    a.ECoeff = c[CoeffE];
+}
+
 // The products are those of 64-bit reals, as the tab has always computed them.
 CoeffRange ModifiedCoeffRange(int32_t which, double r) {
     switch (which) {

@@ -18,6 +18,7 @@ using Coefficients = std::array<double, 4>;
 inline constexpr Coefficients BasicCoefficients = {1.0, 0.5, 0.5, 2.0};
 
 Coefficients CoefficientsOf(const AlgoRec& a);
+void SetCoefficients(AlgoRec& a, const Coefficients& c);
 
 // The range the tab takes for a coefficient of the Modified method, both
 // ends included: R 1 to 2, C- 0.3 to 0.7, C+ 0.3 to 0.7 of R, E 1.5 to 3 of R.

@@ -6,64 +6,60 @@ namespace quendrix {
 
 namespace {
 
-// The wanted state each program event gives each slot, and the slot's item.
-// Columns in the order of WantedColumn: codes 0 1 2 3 4 5 6 7, 8 on, 8 off,
-// 9, 10 on, 10 off, 14 15 16 17 18.
-struct WantedRow {
-    const char* Cells;
-    const char* Item;
-};
-constexpr WantedRow kWantedStates[NoOfMenuSlots] = {
-    {"111...............", "File > New"},
-    {"111...............", "File > Open"},
-    {"011...............", "File > Close"},
-    {"011...............", "File > Save"},
-    {"011...............", "File > Save As"},
-    {"001...............", "File > Save as HTML"},
-    {"00P...............", "File > Page Setup"},
-    {"00P...............", "File > Print Preview"},
-    {"00P...............", "File > Print"},
-    {"PPP...............", "File > Print Setup"},
-    {"111...............", "File > recent-file list"},
-    {"111...............", "(no item)"},
-    {"000.....0.10......", "Edit > Cut"},
-    {"000.....1.11......", "Edit > Copy"},
-    {"000.....0.10......", "Edit > Paste"},
-    {"000.1.E1.......01.", "Edit > Edit Database"},
-    {"001.....10........", "Edit > Insert Comment"},
-    {"000.1.E1.......01.", "Edit > Change Current Simplex"},
-    {"000.1.E1.......01.", "Edit > Add Control Variable"},
-    {"000.M.EM.......0MM", "Edit > Remove Control Variable(s)"},
-    {"111...............", "(no item)"},
-    {"111...............", "(no item)"},
-    {"001...............", "View > Zoom"},
-    {"01100000..........", "Optimize > Initialize Optimization"},
-    {"00010101..........", "Optimize > Calculate New Trial"},
-    {"00111111..........", "Optimize > Enter Response"},
-    {"011...E1..........", "Optimize > Settings > Project"},
-    {"011...E1..........", "Optimize > Settings > Control Variables"},
-    {"011...E1..........", "Optimize > Settings > Response Variables"},
-    {"011...E1..........", "Optimize > Settings > Optimization Algorithm"},
-    {"000.1.............", "Chart > Variable vs. Trial"},
-    {"000.1.............", "Chart > Variable vs. Variable"},
-    {"0R................", "Chart > Membership Surface"},
-    {"000.....0.010.....", "Chart > Customize Chart"},
-    {"000...............", "(no item)"},
-    {"000...............", "(no item)"},
-    {"000...............", "(no item)"},
-    {"001..........01...", "Window > New Window"},
-    {"001...............", "Window > Database"},
-    {"001...............", "Window > Current Trial"},
-    {"001...............", "Window > Chart"},
-    {"001..........01...", "Window > Arrange"},
-    {"001...............", "(no item)"},
-    {"111...............", "Help > Quendrix Help"},
-    {"111...............", "Help > Microsoft Office Compatible"},
-    {"111...............", "(no item)"},
-    {"00A...............", "Help > Simulators > Tutorial A"},
-    {"00B...............", "Help > Simulators > Tutorial B"},
-    {"00C...............", "Help > Simulators > Tutorial C"},
-    {"111...............", "(no item)"},
+// The wanted state each program event gives each slot.  Columns in the order
+// of WantedColumn: codes 0 1 2 3 4 5 6 7, 8 on, 8 off, 9, 10 on, 10 off,
+// 14 15 16 17 18.
+constexpr const char* kWantedStates[NoOfMenuSlots] = {
+    "111...............",  //  0 File > New
+    "111...............",  //  1 File > Open
+    "011...............",  //  2 File > Close
+    "011...............",  //  3 File > Save
+    "011...............",  //  4 File > Save As
+    "001...............",  //  5 File > Save as HTML (hidden)
+    "00P...............",  //  6 File > Page Setup (hidden)
+    "00P...............",  //  7 File > Print Preview
+    "00P...............",  //  8 File > Print
+    "PPP...............",  //  9 File > Print Setup
+    "111...............",  // 10 File > recent-file list
+    "111...............",  // 11 (no item)
+    "000.....0.10......",  // 12 Edit > Cut
+    "000.....1.11......",  // 13 Edit > Copy
+    "000.....0.10......",  // 14 Edit > Paste
+    "000.1.E1.......01.",  // 15 Edit > Edit Database
+    "001.....10........",  // 16 Edit > Insert Comment
+    "000.1.E1.......01.",  // 17 Edit > Change Current Simplex
+    "000.1.E1.......01.",  // 18 Edit > Add Control Variable
+    "000.M.EM.......0MM",  // 19 Edit > Remove Control Variable(s)
+    "111...............",  // 20 (no item)
+    "111...............",  // 21 (no item)
+    "001...............",  // 22 View > Zoom (hidden)
+    "01100000..........",  // 23 Optimize > Initialize Optimization
+    "00010101..........",  // 24 Optimize > Calculate New Trial
+    "00111111..........",  // 25 Optimize > Enter Response
+    "011...E1..........",  // 26 Settings > Project
+    "011...E1..........",  // 27 Settings > Control Variables
+    "011...E1..........",  // 28 Settings > Response Variables
+    "011...E1..........",  // 29 Settings > Optimization Algorithm
+    "000.1.............",  // 30 Chart > Variable vs. Trial
+    "000.1.............",  // 31 Chart > Variable vs. Variable
+    "0R................",  // 32 Chart > Membership Surface
+    "000.....0.010.....",  // 33 Chart > Customize Chart
+    "000...............",  // 34 (reserved)
+    "000...............",  // 35 (reserved)
+    "000...............",  // 36 (reserved)
+    "001..........01...",  // 37 Window > New Window
+    "001...............",  // 38 Window > Database
+    "001...............",  // 39 Window > Current Trial
+    "001...............",  // 40 Window > Chart
+    "001..........01...",  // 41 Window > Arrange
+    "001...............",  // 42 (no item)
+    "111...............",  // 43 Help > Quendrix Help
+    "111...............",  // 44 Help > Microsoft Office Compatible (hidden)
+    "111...............",  // 45 (no item)
+    "00A...............",  // 46 Simulators > Tutorial A
+    "00B...............",  // 47 Simulators > Tutorial B
+    "00C...............",  // 48 Simulators > Tutorial C
+    "111...............",  // 49 (no item)
 };
 
 // The events that may be the last of those that write the Optimize commands
@@ -92,12 +88,30 @@ EntryEvents EntryColumns(RunPhase phase) {
 
 char WantedStateCell(int32_t slot, int32_t column) {
     if (slot < 0 || slot >= NoOfMenuSlots || column < 0 || column >= NoOfWantedColumns) return '.';
-    return kWantedStates[slot].Cells[column];
+    return kWantedStates[slot][column];
 }
 
-const char* MenuSlotItem(int32_t slot) {
-    if (slot < 0 || slot >= NoOfMenuSlots) return "(no item)";
-    return kWantedStates[slot].Item;
+std::string MenuSlotItem(int32_t slot) {
+    // The items of the slots that PhaseMenuState decides.
+    static constexpr struct {
+        int32_t Slot;
+        const char* Item;
+    } kItems[] = {
+        {15, "Edit > Edit Database"},
+        {17, "Edit > Change Current Simplex"},
+        {18, "Edit > Add Control Variable"},
+        {19, "Edit > Remove Control Variable(s)"},
+        {SlotInitializeOptimization, "Optimize > Initialize Optimization"},
+        {SlotCalculateNewTrial, "Optimize > Calculate New Trial"},
+        {SlotEnterResponse, "Optimize > Enter Response"},
+        {26, "Optimize > Settings > Project"},
+        {27, "Optimize > Settings > Control Variables"},
+        {28, "Optimize > Settings > Response Variables"},
+        {29, "Optimize > Settings > Optimization Algorithm"},
+    };
+    for (const auto& i : kItems)
+        if (i.Slot == slot) return i.Item;
+    return "menu slot " + std::to_string(slot);
 }
 
 int32_t WantedColumnOfEvent(int32_t code, int32_t value) {

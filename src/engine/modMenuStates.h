@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "EngineState.h"
 
@@ -41,9 +42,9 @@ enum WantedColumn : int32_t {
 // P (printer), R (two responses), M (not all mixture), E (reevaluation pending),
 // A, B, C (the tutorial simulators).
 char WantedStateCell(int32_t slot, int32_t column);
-// The menu item a slot switches, as the menus name it ("Optimize > Enter
-// Response"), or "(no item)".
-const char* MenuSlotItem(int32_t slot);
+// The menu item of a slot that PhaseMenuState decides, as the menus name it
+// ("Optimize > Enter Response"); "menu slot <n>" for any other slot.
+std::string MenuSlotItem(int32_t slot);
 
 // The column of program event `code` (codes 8 and 10 with their `value`, 1
 // or 0); -1 for a code or value that is none of the table's.

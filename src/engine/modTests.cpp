@@ -21,8 +21,6 @@ namespace {
 // One component: outside 0 .. 100 (or no number at all) breaks the constraint.
 bool ComponentOutOfRange(double x) { return !(x >= 0.0 && x <= 100.0); }
 
-bool SumMisses100(double sum) { return std::fabs(sum - 100.0) > MixSumTolerance; }
-
 // What a trial, a grid row or a list of values holds for one mixture slot.
 enum class MixSlot { Value, NoValue, NotANumber };
 
@@ -34,23 +32,29 @@ template <class Read>
 int32_t MixtureVerdict(Read read) {
     bool bad = false;
     double sum = 0.0;
-    for (int32_t s = 0; s < Eng.ProjStatus.NoOfCVarSlots; ++s) {
-        if (Eng.CVarInfoList[s].Mixture != 1) continue;
+    ForEachMixtureSlot(Eng.CVarInfoList, Eng.ProjStatus.NoOfCVarSlots, [&](int32_t s) {
         double x = 0.0;
         const MixSlot got = read(s, x);
-        if (got == MixSlot::NoValue) continue;
+        if (got == MixSlot::NoValue) return;
         if (got == MixSlot::NotANumber) {
             bad = true;
-            continue;
+            return;
         }
         if (ComponentOutOfRange(x)) bad = true;
         sum = sum + x;
-    }
-    if (!bad) bad = SumMisses100(sum);
+    });
+    if (!bad) bad = MixSumMisses100(sum);
     return bad ? 1 : 0;
 }
 
 }  // namespace
+
+bool MixSumMisses100(double sum) { return std::fabs(sum - 100.0) > MixSumTolerance; }
+
+bool MixtureSumMisses(double sum, int32_t n, double magnitude) {
+    const double tolerance = 1e-12 + 1e-15 * (n + 1) * magnitude;
+    return !(std::fabs(sum - 100.0) <= tolerance);
+}
 
 int32_t CheckTrialMixConstraint(const TrialRec& trial) {
     int32_t result = 0;

@@ -27,6 +27,23 @@ inline constexpr double MixSumTolerance = 1e-13;
 inline constexpr double PlausibleBandWidth = 3.0;
 inline constexpr double ObjectiveMemb = 1.0;
 
+// Calls `visit(slot)` for each slot below `below` that `info` marks as a
+// mixture variable, in slot order: the walk every mixture sum takes.
+template <class Visit>
+void ForEachMixtureSlot(const DynList<CVarRec>& info, int32_t below, Visit visit) {
+    for (int32_t slot = 0; slot < below; ++slot)
+        if (info[slot].Mixture == 1) visit(slot);
+}
+
+// A mixture sum of values just formed or typed misses 100.
+bool MixSumMisses100(double sum);
+// A mixture sum of `n` values of magnitudes summing to `magnitude` (100 at
+// least) that a project file stores misses 100.  Looser than
+// MixSumMisses100: the fill was rounded to 12 decimals when it was stored,
+// and each of the n additions may be off by a few units in the last place
+// of the magnitudes.
+bool MixtureSumMisses(double sum, int32_t n, double magnitude);
+
 // --- mixture tests: 1 = violates the constraint, 0 = conforms ---
 int32_t CheckTrialMixConstraint(const TrialRec& trial);
 int32_t CheckCurrSimMixConstraint();

@@ -152,20 +152,31 @@ bool IsStorableKey(int16_t keyAscii) {
     return !QChar::isSurrogate(u) && IsCp1252Char(u);
 }
 
-QString StorableText(const QString& text) {
+namespace {
+// `text` with each character a saved text cannot hold dropped (`instead`
+// null) or replaced by `instead`.
+QString Storable(const QString& text, const QChar* instead) {
     if (IsStorable(text)) return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
+        // A character beyond 16 bits (a surrogate pair) is never in the code page.
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            ++i;  // a character beyond 16 bits: never in the code page
+            ++i;
+        } else if (!c.isSurrogate() && IsCp1252Char(c.unicode())) {
+            out += c;
             continue;
         }
-        if (!c.isSurrogate() && IsCp1252Char(c.unicode())) out += c;
+        if (instead) out += *instead;
     }
     return out;
 }
+}  // namespace
+
+QString StorableText(const QString& text) { return Storable(text, nullptr); }
+
+QString StorableText(const QString& text, QChar instead) { return Storable(text, &instead); }
 
 std::optional<QString> FieldTextAfterChange(int32_t mode, const QString& before, const QString& after) {
     if (mode == KeyValidText) return after;

@@ -46,6 +46,8 @@ inline constexpr int MaxLineTextChars = 32767;
 bool IsStorableKey(int16_t keyAscii);
 // `text` without the characters a saved text cannot hold.
 QString StorableText(const QString& text);
+// `text` with `instead` in place of each character a saved text cannot hold.
+QString StorableText(const QString& text, QChar instead);
 
 // The text of a number or yes/no field of key filter `mode` after the user
 // changed `before` into `after`: `after` when every character that came in

@@ -217,13 +217,17 @@ private:
     // Of a text longer than a screen shows (a name of thousands of
     // characters), the part that the cell can show with its alignment: the
     // start, the end or the middle.
+    // The part never begins or ends inside a character beyond 16 bits.
     static QString ShownPart(const QString& text, Qt::Alignment align) {
         const QString start = ScreenLineText(text);
         const qsizetype n = start.size();
         if (n == text.size()) return text;
-        if (align & Qt::AlignRight) return text.right(n);
-        if (align & Qt::AlignHCenter) return text.mid((text.size() - n) / 2, n);
-        return start;
+        if (!(align & (Qt::AlignRight | Qt::AlignHCenter))) return start;
+        qsizetype from = align & Qt::AlignRight ? text.size() - n : (text.size() - n) / 2;
+        qsizetype to = from + n;
+        if (text.at(from).isLowSurrogate()) ++from;
+        if (to < text.size() && text.at(to).isLowSurrogate()) --to;
+        return text.mid(from, to - from);
     }
 
     Qt::Alignment AlignmentFlags(const QxCell& cell, int32_t r, int32_t c, bool fixed) const {

@@ -269,12 +269,12 @@ void QxSurfaceChart::FitLabelsToFont() {
     QFont labels = font();
     labels.setPointSize(points);
     if (graph_->activeTheme()->font() != labels) graph_->activeTheme()->setFont(labels);
-    FitTitles();
 }
 
 // The response axes' titles, each cut to "..." where it is wider than the
 // drawing in the chart's own font: the graph draws a title whole, into a
-// picture as wide as the text in its label font.
+// picture as wide as the text in its label font.  Fitted anew with new
+// data, a new width or a new font.
 void QxSurfaceChart::FitTitles() {
     const QFontMetrics m(font());
     const int room = std::max(graph_->width(), 1);
@@ -386,7 +386,10 @@ bool QxSurfaceChart::CopyToClipboard(int32_t format) {
 }
 
 bool QxSurfaceChart::event(QEvent* e) {
-    if (e->type() == QEvent::FontChange && graph_) graph_->requestUpdate();
+    if (e->type() == QEvent::FontChange && graph_) {
+        FitTitles();
+        graph_->requestUpdate();
+    }
     return QWidget::event(e);
 }
 
@@ -407,6 +410,7 @@ bool QxSurfaceChart::eventFilter(QObject* watched, QEvent* e) {
     // The labels fitted just before each frame: a label size that changes
     // and changes back before a frame costs the graph no new label pictures.
     if (watched == graph_ && (e->type() == QEvent::Expose || e->type() == QEvent::UpdateRequest)) FitLabelsToFont();
+    if (watched == graph_ && e->type() == QEvent::Resize) FitTitles();
     if (watched == graph_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) &&
         ForwardedToFocus(static_cast<QKeyEvent*>(e)))
         return true;

@@ -599,10 +599,16 @@ int32_t frmDiaDefProj::CheckMixtureDefinition() {
 
 int32_t frmDiaDefProj::CheckQRanges() {
     // Every method but Basic moves by the coefficients typed: also one that
-    // a project file holds and no option shows.
-    const int32_t result = quendrix::CheckQRanges(!optSimplexMethod[1]->isChecked(), txtRCoeff->text().toStdString(),
-                                                  txtCnegCoeff->text().toStdString(),
-                                                  txtCposCoeff->text().toStdString(), txtECoeff->text().toStdString());
+    // a project file holds and no option shows.  Once every box reads as a
+    // number, its handler has put that number in the working copy: the
+    // numbers OK commits are judged, as the project file's rule judges them.
+    double v = 0.0;
+    const bool readable =
+        BoxNumber(txtRCoeff, v) && BoxNumber(txtCnegCoeff, v) && BoxNumber(txtCposCoeff, v) && BoxNumber(txtECoeff, v);
+    const int32_t result =
+        quendrix::CheckQRanges(!optSimplexMethod[1]->isChecked(),
+                               readable ? std::optional<Coefficients>(CoefficientsOf(Eng.DefProjAlgoInfo))
+                                        : std::nullopt);
     if (result != 0) SelectDefProjTab(4);
     return result;
 }

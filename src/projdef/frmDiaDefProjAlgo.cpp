@@ -123,7 +123,10 @@ void frmDiaDefProj::optSimplexMethod_Click(int index) {
             for (QxTextBox* b : boxes) b->setEnabled(true);
         } else if (index == 1) {
             Eng.DefProjAlgoInfo.SimplexMethod = MethodBasic;
-            for (int32_t i = 0; i < 4; ++i) SetBoxText(boxes[i], NumToText(BasicCoefficients[i]));
+            // The working copy takes the Basic method's own numbers even where
+            // a box already shows their text for a number a little apart.
+            for (int32_t i = 0; i < 4; ++i) ShowNumber(boxes[i], BasicCoefficients[i]);
+            SetCoefficients(Eng.DefProjAlgoInfo, BasicCoefficients);
             for (QxTextBox* b : boxes) b->setEnabled(false);
         }
     });

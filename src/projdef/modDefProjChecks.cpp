@@ -8,6 +8,7 @@
 #include "modCoefficients.h"
 #include "modMessage.h"
 #include "modRounding.h"
+#include "modTests.h"
 
 namespace quendrix {
 
@@ -97,7 +98,7 @@ int32_t CheckDefMixtureConstraints(const std::vector<DefContRowTexts>& rows) {
         double sum = 0.0;
         for (const auto& r : rows)
             if (IsMixRow(r)) sum = sum + CellValue(r.RefValue);
-        if (std::fabs(sum - 100.0) > 1e-13) {
+        if (MixSumMisses100(sum)) {
             QuendrixMessage(901);
             result = 1;
         }
@@ -132,15 +133,9 @@ int32_t CheckMixtureDefinition(int32_t firstSimplexType, const std::vector<DefCo
     return (a == 1 || b == 1) ? 1 : 0;
 }
 
-int32_t CheckQRanges(bool modified, const std::string& rText, const std::string& cnegText,
-                     const std::string& cposText, const std::string& eText) {
+int32_t CheckQRanges(bool modified, const std::optional<Coefficients>& c) {
     if (!modified) return 0;
-    Coefficients c{};
-    // Every box must hold a number: OK commits what the boxes show.
-    const bool readable = TextToNum(rText, c[CoeffR]) && TextToNum(cnegText, c[CoeffCneg]) &&
-                          TextToNum(cposText, c[CoeffCpos]) && TextToNum(eText, c[CoeffE]);
-    const bool fail = !readable || CoeffOutsideModifiedRanges(c) >= 0;
-    if (!fail) return 0;
+    if (c && CoeffOutsideModifiedRanges(*c) < 0) return 0;
     QuendrixMessage(16);
     return 1;
 }

@@ -4,8 +4,11 @@
 // passes and 1 when it fails; none of them changes a stored value.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "modCoefficients.h"
 
 namespace quendrix {
 
@@ -38,12 +41,10 @@ int32_t CheckDefMixtureStepRef(const std::vector<DefContRowTexts>& rows);
 int32_t CheckMixtureDefinition(int32_t firstSimplexType, const std::vector<DefContRowTexts>& rows);
 
 // The coefficients of a method that moves by them (any but Basic, whose
-// coefficients are fixed): with `modified` every box must hold a number (an
-// empty or unreadable box fails too) within the ranges of ModifiedCoeffRange
-// (R 1..2, C- 0.3..0.7, C+ 0.3R..0.7R, E 1.5R..3R, bounds inclusive);
-// message 16 on failure.
-int32_t CheckQRanges(bool modified, const std::string& rText, const std::string& cnegText,
-                     const std::string& cposText, const std::string& eText);
+// coefficients are fixed): with `modified` every box must hold a number
+// (`c` empty when one does not) and the coefficients that OK commits must lie
+// within the ranges of ModifiedCoeffRange; message 16 on failure.
+int32_t CheckQRanges(bool modified, const std::optional<Coefficients>& c);
 
 // The grid must be readable before OK reads it: Decimals a whole number 0..9
 // (an empty cell gives message 12, any other bad text message 13); Step Size

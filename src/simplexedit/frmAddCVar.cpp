@@ -36,7 +36,6 @@ namespace {
 constexpr double kInnerWidth = 8565, kInnerHeight = 6165;
 constexpr double kButtonHeight = 375;
 constexpr int32_t kHelpContext = 161;
-constexpr double kMixTolerance = 1e-13;
 const QColor kLightYellow(255, 255, 192);
 const QString kStar = QStringLiteral("* ");
 
@@ -585,8 +584,7 @@ int32_t frmAddCVar::CheckAddCVarMixConstraint() {
             sum += v;
         }
         double added = 0.0;
-        if (violated || !CellNumber(newText, added) || !inRange(added) || std::fabs(added + sum - 100.0) > kMixTolerance)
-            violated = true;
+        if (violated || !CellNumber(newText, added) || !inRange(added) || MixSumMisses100(added + sum)) violated = true;
     }
     if (!violated) return 0;
     QuendrixMessage(907);

@@ -126,6 +126,10 @@ void ExtendCurrentSimplexWithEvTrial(const AddCVarCommitInput& in) {
             const bool has = CellNumber(in.HiddenValues.at(hidden++), value);
             v.CVarVal[slot] = has ? value : 0.0;
             v.CVarStatus[slot] = has ? 1 : -1;
+            // A new mixture component takes its share from the fill, as in
+            // every trial (the rows were typed so).
+            if (in.AddMode == 0 && Eng.ProjStatus.MixtureProject == -1 && Eng.CVarInfoList[slot].Mixture == 1)
+                v.CVarVal[Eng.ProjStatus.MixFillCVarIndex] = GetTrialMixFill(v);
             Eng.CurrSimList[i] = v;
         }
     });
@@ -160,13 +164,8 @@ bool CommitAddCVar(const AddCVarCommitInput& in) {
             ps.CVarInUse[ci.AddCVarIndex] = 1;
             PutNewCVarInfoToList(in);
             PutAddCVarToDbase(in);
+            ps.NoOfCVarSlots += 1;  // the fill of a hidden vertex counts the new slot
             ExtendCurrentSimplexWithEvTrial(in);
-            ps.NoOfCVarSlots += 1;
-            // An added mixture component takes its share of a hidden vertex
-            // from the fill, as in every trial (the rows were typed so).
-            if (ps.MixtureProject == -1 && Eng.CVarInfoList[ci.AddCVarIndex].Mixture == 1)
-                for (TrialRec& v : Eng.CurrSimList)
-                    if (v.TrackNo == -1) v.CVarVal[ps.MixFillCVarIndex] = GetTrialMixFill(v);
         } else {
             ci.NewNoOfCVar = Eng.NoOfCVar + 1;
             ci.AddCVarIndex = in.RemovedSlot;

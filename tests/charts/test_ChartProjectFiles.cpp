@@ -144,9 +144,10 @@ TEST_F(ChartProjectFiles, SaveAsInTheSameFolderLeavesTheOldFiles) {
 
 // Save As under a name that the folder holds but a chart file name may not
 // (a colon, a backslash), with a character that the project file cannot
-// store, and as long as a save writes it in characters of one, two and three
-// bytes: every chart file gets a plain name that the project file stores as
-// it is, and the project opens again with its charts.
+// store (one of 16 bits, one beyond), and as long as a save writes it in
+// characters of one, two and three bytes: every chart file gets a plain name
+// that the project file stores as it is, and the project opens again with
+// its charts.
 TEST_F(ChartProjectFiles, SaveAsUnderNamesAFolderHoldsOpensWithTheCharts) {
     CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});
     CreateChart(ChartXY, {0, 2});
@@ -166,6 +167,7 @@ TEST_F(ChartProjectFiles, SaveAsUnderNamesAFolderHoldsOpensWithTheCharts) {
         {std::string(227, 'L') + ".qdp", std::string(224, 'L') + "ch6.oc2"},
         {times("\u00e9", 113) + ".qdp", times("\u00e9", 112) + "ch8.oc2"},
         {times("\u20ac", 75) + ".qdp", times("\u20ac", 74) + "ch10.oc2"},
+        {"\U0001F600 x.qdp", "_ xch12.oc2"},
     };
     for (const auto& [file, chart] : cases) {
         const std::string path = dir.filePath(QString::fromStdString(file)).toStdString();
@@ -203,6 +205,33 @@ TEST_F(ChartProjectFiles, ChartFilesOfAnEarlierNameOpenAndKeepTheirNames) {
     EXPECT_TRUE(Exists("Ach0.oc2") && Exists("Batch 12_30ch1.oc2"));
     ASSERT_TRUE(SaveAsAndOpenAgain(renamed));
     EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 2);
+}
+
+// A chart file name that a folder holds but a save cannot write (more than
+// 231 bytes, from a file another program wrote): the project opens with the
+// chart, and a save gives the chart a name it can write.
+TEST_F(ChartProjectFiles, AChartFileNameLongerThanASaveWritesGetsANewName) {
+    CreateChart(ChartLine, {0});
+    ASSERT_TRUE(SaveProjectFile());
+    const std::string name = std::string(240, 'L') + ".oc2";
+    ASSERT_TRUE(QFile::rename(dir.filePath("Ach0.oc2"), dir.filePath(QString::fromStdString(name))));
+    ChangeProjectFile(dir.filePath("A.qdp"), [&](QNPStagingRec& s) { s.ChartInfoList[0].ChartFileName = name; });
+    const QxChart2DModel m0 = [&] {
+        ScriptedDialogs dialogs;
+        EXPECT_TRUE(OpenProjectFile());
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogs.Boxes.empty()) << dialogs.Boxes.front().Text;
+        return ChartWinAt(0)->cha2DChart->Model();
+    }();
+    ASSERT_EQ(Names(), std::vector<std::string>{name});
+    ScriptedDialogs dialogs;
+    win->mnuFileSave_Click();
+    ASSERT_TRUE(dialogs.Boxes.empty()) << dialogs.Boxes.front().Text;
+    EXPECT_EQ(Names(), std::vector<std::string>{"Ach1.oc2"});
+    EXPECT_TRUE(Exists("Ach1.oc2"));
+    ASSERT_TRUE(SaveAsAndOpenAgain(dir.filePath("B.qdp").toStdString()));
+    ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
+    EXPECT_EQ(ChartWinAt(0)->cha2DChart->Model(), m0);
 }
 
 // A project whose title, names and units are as long as the boxes take them

@@ -422,6 +422,29 @@ TEST_F(MembSurfDialog, AxisLabelsAreAsTallAsTheDialogsTextAtAnySize) {
     EXPECT_TRUE(host.Errors.empty());
 }
 
+// A response's name wider than the drawing is cut to it, in the chart's own
+// font, and again when the dialog grows.
+TEST_F(MembSurfDialog, ATitleWiderThanTheDrawingIsCutToItAtEverySize) {
+    Eng.RVarInfoList[0].Name = std::string(2000, 'r');
+    frmMembSurfChart d(win);
+    Q3DSurface* g = d.chaMembSurf->Surface3D();
+    if (!g) GTEST_SKIP() << "no OpenGL here: the flat map draws its own titles";
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    auto fits = [&] {
+        const QString t = g->axisX()->title();
+        return t.startsWith(u'r') && t.endsWith(QChar(0x2026)) &&
+               QFontMetrics(d.chaMembSurf->font()).horizontalAdvance(t) <= g->width();
+    };
+    EXPECT_TRUE(fits()) << g->axisX()->title().size() << " characters, " << g->width() << " pixels";
+    const qsizetype before = g->axisX()->title().size();
+    d.resize(d.width() + 400, d.height());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return g->axisX()->title().size() > before; }));
+    EXPECT_TRUE(fits()) << g->axisX()->title().size() << " characters, " << g->width() << " pixels";
+    EXPECT_EQ(g->axisZ()->title(), QStringLiteral("Purity"));
+    EXPECT_TRUE(host.Errors.empty());
+}
+
 TEST_F(MembSurfDialog, FlatMapWritesWithTheDialogsFont) {
     QxSurfaceChart::SetOpenGLDisabledForTests(true);
     for (int pointSize : {0, 14}) {

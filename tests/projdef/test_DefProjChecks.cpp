@@ -116,10 +116,16 @@ TEST_F(DefProjChecks, QRangesInclusiveBoundsProductsInDoubles) {
         {true, "1", ".", "0.5", "2", 1},
         {true, "1", "0.5", "0.5", "-", 1},
     };
+    // The numbers the boxes read as, as the dialog's handlers keep them.
+    auto read = [](const QCase& c) -> std::optional<Coefficients> {
+        Coefficients n{};
+        const bool readable = TextToNum(c.r, n[CoeffR]) && TextToNum(c.cneg, n[CoeffCneg]) &&
+                              TextToNum(c.cpos, n[CoeffCpos]) && TextToNum(c.e, n[CoeffE]);
+        return readable ? std::optional<Coefficients>(n) : std::nullopt;
+    };
     for (const auto& c : cases) {
         test::ScriptedDialogs d;
-        EXPECT_EQ(CheckQRanges(c.modified, c.r, c.cneg, c.cpos, c.e), c.result)
-            << c.r << " " << c.cneg << " " << c.cpos << " " << c.e;
+        EXPECT_EQ(CheckQRanges(c.modified, read(c)), c.result) << c.r << " " << c.cneg << " " << c.cpos << " " << c.e;
         EXPECT_EQ(test::ShownMessageCodes(d), c.result ? std::vector<int32_t>{16} : std::vector<int32_t>{});
     }
 }

@@ -7,6 +7,7 @@
 
 #include "DefProjDialogFixture.h"
 #include "HelpService.h"
+#include "QNPRules.h"
 #include "Twips.h"
 #include "modProjectFile.h"
 #include "modProjectLife.h"
@@ -206,6 +207,39 @@ TEST_F(DefProjDialog, CoefficientsOfAMethodNoOptionShowsAreCheckedAtOk) {
     EXPECT_TRUE(d.IsUnloaded());
     EXPECT_EQ(Eng.AlgoInfo.SimplexMethod, MethodKeepCentroid);
     EXPECT_EQ(Eng.AlgoInfo.RCoeff, 1.2);
+}
+
+// OK commits only coefficients that the project file's rule takes: R typed
+// as 1.0000000000000002 shows as "1"; the Basic method then commits its own
+// numbers, and with the Modified method C+ 0.3 is below 0.3 x R and refused.
+TEST_F(DefProjDialog, OkCommitsCoefficientsThatTheProjectFileTakes) {
+    DefineProject();
+    auto check = [] { CheckProjectToSave(Eng, {Eng.NoOfCVar, Eng.NoOfRVar, Eng.SimplexDim}); };
+    Eng.AlgoInfo.RCoeff = 1.0000000000000002;
+    auto& basic = Open(4);
+    ASSERT_EQ(basic.txtRCoeff->text(), "1");
+    Click(basic.optSimplexMethod[1]);
+    ClickOK();
+    ASSERT_TRUE(basic.IsUnloaded());
+    EXPECT_EQ(Eng.AlgoInfo.SimplexMethod, MethodBasic);
+    EXPECT_EQ(CoefficientsOf(Eng.AlgoInfo), BasicCoefficients);
+    EXPECT_NO_THROW(check());
+
+    Eng.AlgoInfo.SimplexMethod = MethodModified;
+    Eng.AlgoInfo.RCoeff = 1.0000000000000002;
+    const AlgoRec algo = Eng.AlgoInfo;
+    auto& modified = Open(4);
+    Type(modified.txtCposCoeff, "0.3");
+    ClickOK();
+    EXPECT_EQ(Codes(), std::vector<int32_t>{16});
+    EXPECT_FALSE(modified.IsUnloaded());
+    EXPECT_EQ(Eng.AlgoInfo, algo);
+    Type(modified.txtCposCoeff, "0.31");
+    ClickOK();
+    ASSERT_TRUE(modified.IsUnloaded());
+    EXPECT_EQ(Eng.AlgoInfo.CposCoeff, 0.31);
+    EXPECT_EQ(Eng.AlgoInfo.RCoeff, 1.0000000000000002);
+    EXPECT_NO_THROW(check());
 }
 
 TEST_F(DefProjDialog, CancelAndHelp) {

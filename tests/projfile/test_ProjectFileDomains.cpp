@@ -528,6 +528,17 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
         {"a reevaluation trial without a setting the vertex has", [](S& s) { s.ReEvTrial.CVarStatus[2] = 0; },
          "the vertex to be reevaluated is 1, but the reevaluation trial sets the control variable in slot 2 to no "
          "value (70), the vertex to 70"},
+        {"a reevaluation trial whose row has other settings", [](S& s) { s.MainDbaseList[6].CVarVal[0] = 31.0; },
+         "the reevaluation trial sets the control variable in slot 0 to 30, but its row 6 to 31"},
+        {"a reevaluation trial whose row lacks a setting", [](S& s) { s.MainDbaseList[6].CVarStatus[2] = 0; },
+         "the reevaluation trial sets the control variable in slot 2 to 70, but its row 6 to no value (70)"},
+        {"a measured reevaluation whose row was edited since",
+         [&](S& s) {
+             measured(s);
+             s.MainDbaseList[6].CVarVal[0] = 31.0;
+             s.MainDbaseList[6].CVarVal[2] = 69.0;
+         },
+         ""},
         {"a measured reevaluation trial whose settings were edited since",
          [&](S& s) {
              measured(s);
@@ -587,7 +598,15 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
         {"CnegCoeff 0.2999", [](S& s) { s.AlgoInfo.CnegCoeff = 0.2999; },
          "the contraction coefficient C- is 0.2999, outside 0.3 to 0.7"},
         {"CposCoeff 1.4 with R 1.5", [](S& s) { s.AlgoInfo.CposCoeff = 1.4; },
-         "the contraction coefficient C+ is 1.4, outside 0.45 to 1.05"},
+         "the contraction coefficient C+ is 1.4, outside 0.44999999999999996 to 1.0499999999999998"},
+        {"CposCoeff 0.3 with R just over 1",
+         [](S& s) {
+             s.AlgoInfo.RCoeff = 1.0000000000000002;
+             s.AlgoInfo.CnegCoeff = 0.5;
+             s.AlgoInfo.CposCoeff = 0.3;
+             s.AlgoInfo.ECoeff = 2.0;
+         },
+         "the contraction coefficient C+ is 0.3, outside 0.30000000000000004 to 0.7000000000000001"},
         {"RCoeff 0 with the centroid kept",
          [](S& s) {
              s.AlgoInfo.SimplexMethod = MethodKeepCentroid;

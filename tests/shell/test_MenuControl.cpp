@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "ShellState.h"
 #include "frmMain.h"
 #include "modMenuControl.h"
+#include "modMenuStates.h"
 
 using namespace quendrix;
 
@@ -298,6 +300,37 @@ TEST_F(MenuControl, SequenceOfCodesZeroToEighteen) {
             EXPECT_EQ(win.ToolbarEntryButton(b.ToolbarEntry)->isEnabled(), Eng.MCStatus.MenuStateWanted[s] == 1);
         }
     }
+}
+
+// A message about a stored menu state names the slots that the phase of a
+// run decides by the items the menus show.
+TEST_F(MenuControl, ItemsThatMessagesNameAreTheMenus) {
+    auto path = [](QAction* item) {
+        QString text = item->text();
+        for (QAction* at = item;;) {
+            QMenu* menu = nullptr;
+            for (QObject* o : at->associatedObjects())
+                if ((menu = qobject_cast<QMenu*>(o))) break;
+            if (!menu) break;
+            text = menu->title() + " > " + text;
+            at = menu->menuAction();
+        }
+        return text.remove(u'&').remove(QStringLiteral("...")).toStdString();
+    };
+    int decided = 0;
+    for (int32_t slot = 0; slot < NoOfMenuSlots; ++slot) {
+        bool byPhase = false;
+        for (int32_t p = 0; p <= static_cast<int32_t>(RunPhase::ReEvaluationEvaluated); ++p)
+            byPhase = byPhase || PhaseMenuState(static_cast<RunPhase>(p), slot) >= 0;
+        if (!byPhase) {
+            EXPECT_EQ(MenuSlotItem(slot), "menu slot " + std::to_string(slot));
+            continue;
+        }
+        ++decided;
+        ASSERT_NE(MenuSlot(slot).MenuItem, nullptr) << slot;
+        EXPECT_EQ(MenuSlotItem(slot), path(win.MenuItem(MenuSlot(slot).MenuItem))) << slot;
+    }
+    EXPECT_EQ(decided, 11);
 }
 
 TEST_F(MenuControl, UpdateModes) {

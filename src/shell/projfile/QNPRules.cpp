@@ -14,8 +14,10 @@
 
 #include "QxText.h"
 #include "modCoefficients.h"
+#include "modMenuStates.h"
 #include "modReEvaluate.h"
 #include "modRounding.h"
+#include "modTests.h"
 
 namespace quendrix {
 
@@ -126,7 +128,7 @@ void CheckTrialNumbers(const TrialRec& t, const char* name, int32_t index) {
 // trial is visited once for all its rules; the rules then report in their
 // own order, each on the trial found.
 struct TrialScan {
-    int32_t NotFinite = -1;    // holds a number that is infinite or NaN, or a setting or response beyond the limit
+    int32_t NumbersOff = -1;   // holds a number that is infinite or NaN, or a setting or response beyond the limit
     int32_t Unfit = -1;        // lists that do not fit the definitions, or retained too often
     int32_t Misplaced = -1;    // a database row numbered as another or with another row's comment
     int32_t OutOfDomain = -1;  // a field outside its domain
@@ -135,7 +137,9 @@ struct TrialScan {
 constexpr const char* kVertexName = "vertex # of the current simplex";
 constexpr const char* kRowName = "row # of the trial database";
 
-// The six trials of item 13 with their names in the messages.
+// The six trials of a step besides the simplex and the database (the four
+// candidates, the proposed trial and the reevaluation trial) with their
+// names in the messages.
 struct NamedTrial {
     const TrialRec* Trial;
     const char* Name;
@@ -149,7 +153,9 @@ std::array<NamedTrial, 6> SixTrials(const ProjectParts& s) {
              {&s.ReEvTrial, "the reevaluation trial"}}};
 }
 
-void CheckNumbersFinite(const ProjectParts& s, const TrialScan& vertices, const TrialScan& rows) {
+// Every number finite, and the trials' settings and responses within the
+// number limit (TrialNumbersHold).
+void CheckNumbersHold(const ProjectParts& s, const TrialScan& vertices, const TrialScan& rows) {
     for (int32_t i = 0; i < s.CVarInfoList.Count(); ++i) {
         const CVarRec& c = s.CVarInfoList[i];
         for (double x : {c.StepSize, c.RefValue}) CheckFinite(x, "the control variable in slot " + IntToText(i));
@@ -161,9 +167,10 @@ void CheckNumbersFinite(const ProjectParts& s, const TrialScan& vertices, const 
     }
     const AlgoRec& a = s.AlgoInfo;
     for (double x : {a.RCoeff, a.CposCoeff, a.CnegCoeff, a.ECoeff}) CheckFinite(x, "the algorithm settings");
-    if (vertices.NotFinite >= 0) CheckTrialNumbers(s.CurrSimList[vertices.NotFinite], kVertexName, vertices.NotFinite);
+    if (vertices.NumbersOff >= 0)
+        CheckTrialNumbers(s.CurrSimList[vertices.NumbersOff], kVertexName, vertices.NumbersOff);
     for (const NamedTrial& t : SixTrials(s)) CheckTrialNumbers(*t.Trial, t.Name, -1);
-    if (rows.NotFinite >= 0) CheckTrialNumbers(s.MainDbaseList[rows.NotFinite], kRowName, rows.NotFinite);
+    if (rows.NumbersOff >= 0) CheckTrialNumbers(s.MainDbaseList[rows.NumbersOff], kRowName, rows.NumbersOff);
 }
 
 // Each phase comes after the one before (their marks are 1 or 0 by then).
@@ -571,9 +578,10 @@ void CheckCoefficients(const ProjectParts& s) {
     const int32_t i = CoeffOutsideModifiedRanges(c);
     if (i < 0) return;
     const CoeffRange range = ModifiedCoeffRange(i, c[CoeffR]);
-    // The bounds as the tab's labels show them (C+ and E as products of R's).
-    Disagree(std::string(kNames[i]) + " is " + NumberText(c[i]) + ", outside " + NumToText(range.Low, '.') + " to " +
-             NumToText(range.High, '.'));
+    // The bounds (those of C+ and E products of R) with every digit that
+    // tells them from the value.
+    Disagree(std::string(kNames[i]) + " is " + NumberText(c[i]) + ", outside " + NumberText(range.Low) + " to " +
+             NumberText(range.High));
 }
 
 // A mixture's fill variable is a slot in use marked as the fill, a mixture
@@ -880,22 +888,17 @@ void CheckTrials(const ProjectParts& s, const TrialScan& vertices, const TrialSc
 
 // The mixture variables of a trial sum to 100 (the fill takes what the
 // others leave), within what forming and rounding the fill leaves of the
-// arithmetic: the fill is rounded to 12 decimals, and each sum of n values
-// is off by a few units in the last place of their magnitudes.  The sum is
-// formed as the mixture test forms it, over every slot of a mixture
-// variable that the trial's lists hold.
+// arithmetic (MixtureSumMisses).  The sum is formed as the mixture test
+// forms it, over every slot of a mixture variable that the trial's lists hold.
 void CheckMixtureSum(const TrialRec& t, const std::string& name, const ProjectParts& s) {
-    const int32_t slots = std::min(s.ProjStatus.NoOfCVarSlots, t.CVarVal.Count());
     double sum = 0.0, magnitude = 100.0;
     int32_t n = 0;
-    for (int32_t slot = 0; slot < slots; ++slot) {
-        if (s.CVarInfoList[slot].Mixture != 1) continue;
+    ForEachMixtureSlot(s.CVarInfoList, std::min(s.ProjStatus.NoOfCVarSlots, t.CVarVal.Count()), [&](int32_t slot) {
         sum = sum + t.CVarVal[slot];
         magnitude += std::fabs(t.CVarVal[slot]);
         ++n;
-    }
-    const double tolerance = 1e-12 + 1e-15 * (n + 1) * magnitude;
-    if (!(std::fabs(sum - 100.0) <= tolerance))
+    });
+    if (MixtureSumMisses(sum, n, magnitude))
         Disagree("the mixture variables of " + name + " sum to " + NumberText(sum) + ", not to 100");
 }
 
@@ -905,8 +908,8 @@ void CheckMixtureSum(const TrialRec& t, const std::string& name, const ProjectPa
 // added control variable waits for the restart, which computes them anew);
 // a measured reevaluation trial; and the rows of the vertices, the
 // reevaluation trial's among them, which that restart takes the vertices
-// from again.  A hidden vertex, a trial
-// stepped over outside the mixture's region, has no row and is not tested.
+// from again.  A hidden vertex, a trial stepped over outside the mixture's
+// region, has no row and is not tested.
 void CheckMixtureSums(const ProjectParts& s) {
     if (s.ProjStatus.MixtureProject != -1 || !TrialsInUse(s)) return;
     const bool restart = s.ProjStatus.CVarChangeActive == -1;
@@ -1015,11 +1018,20 @@ std::string SettingText(const TrialRec& t, int32_t slot) {
     return t.CVarStatus[slot] == 1 ? NumberText(t.CVarVal[slot]) : "no value (" + NumberText(t.CVarVal[slot]) + ")";
 }
 
+// The first slot that `a` and `b` set differently (a value or none); -1 when none.
+int32_t FirstOtherSetting(const TrialRec& a, const TrialRec& b) {
+    const int32_t slots = std::min(a.CVarVal.Count(), b.CVarVal.Count());
+    for (int32_t slot = 0; slot < slots; ++slot)
+        if (a.CVarStatus[slot] != b.CVarStatus[slot] || a.CVarVal[slot] != b.CVarVal[slot]) return slot;
+    return -1;
+}
+
 // A pending reevaluation measures the vertex that ReEvIndex names again: the
 // reevaluation trial is labelled after it (by the base of the vertex's
 // label, the part before any "RE"), and until its responses are entered it
-// holds the vertex's settings.  Once they are, Edit Database may change the
-// settings of either, and the next step takes the measured trial as it is.
+// and its row hold the vertex's settings.  Once they are, Edit Database may
+// change the settings of either, and the next step takes the measured trial
+// as it is.
 void CheckReEvaluationTrial(const ProjectParts& s) {
     const ProjStatusRec& ps = s.ProjStatus;
     if (ps.ReEvPending != -1) return;
@@ -1032,12 +1044,17 @@ void CheckReEvaluationTrial(const ProjectParts& s) {
         Disagree("the vertex to be reevaluated is " + IntToText(i) + ", labelled \"" + v.TrialNo.Trimmed() +
                  "\", but the reevaluation trial is labelled \"" + t.TrialNo.Trimmed() + "\"");
     if (s.CurrTrialInfo.Evaluated == 1) return;
-    const int32_t slots = std::min(t.CVarVal.Count(), v.CVarVal.Count());
-    for (int32_t slot = 0; slot < slots; ++slot)
-        if (t.CVarStatus[slot] != v.CVarStatus[slot] || t.CVarVal[slot] != v.CVarVal[slot])
-            Disagree("the vertex to be reevaluated is " + IntToText(i) +
-                     ", but the reevaluation trial sets the control variable in slot " + IntToText(slot) + " to " +
-                     SettingText(t, slot) + ", the vertex to " + SettingText(v, slot));
+    auto setting = [&t](int32_t slot) {
+        return "the reevaluation trial sets the control variable in slot " + IntToText(slot) + " to " +
+               SettingText(t, slot);
+    };
+    if (const int32_t slot = FirstOtherSetting(t, v); slot >= 0)
+        Disagree("the vertex to be reevaluated is " + IntToText(i) + ", but " + setting(slot) + ", the vertex to " +
+                 SettingText(v, slot));
+    if (t.TrackNo < 0) return;
+    const TrialRec& row = s.MainDbaseList[t.TrackNo];
+    if (const int32_t slot = FirstOtherSetting(t, row); slot >= 0)
+        Disagree(setting(slot) + ", but its row " + IntToText(t.TrackNo) + " to " + SettingText(row, slot));
 }
 
 // From the first simplex on, the next trial's number is the last number
@@ -1074,8 +1091,8 @@ void CheckMenuPhase(const ProjectParts& s) {
     const DynList<int32_t>& wanted = s.MCStatus.MenuStateWanted;
     for (int32_t slot = 0; slot < NoOfMenuSlots && slot < wanted.Count(); ++slot)
         if (const int32_t state = PhaseMenuState(phase, slot); state >= 0 && wanted[slot] != state)
-            Disagree(std::string("the menu state of ") + MenuSlotItem(slot) + " is " + IntToText(wanted[slot]) +
-                     ", but it is " + IntToText(state) + " " + kWhile[static_cast<int32_t>(phase)]);
+            Disagree("the menu state of " + MenuSlotItem(slot) + " is " + IntToText(wanted[slot]) + ", but it is " +
+                     IntToText(state) + " " + kWhile[static_cast<int32_t>(phase)]);
 }
 
 // The numbers of a trial are asked of the memory this many trials ahead of
@@ -1111,7 +1128,7 @@ TrialScan ScanTrials(const DynList<TrialRec>& list, bool database, const Project
                 __builtin_prefetch(m.data() + m.size() - 1);
             }
         }
-        if (found.NotFinite < 0 && !TrialNumbersHold(t)) found.NotFinite = i;
+        if (found.NumbersOff < 0 && !TrialNumbersHold(t)) found.NumbersOff = i;
         if (found.Unfit < 0 && !(FitOfLists(t, slots, responses, fit).All() && RetainedFits(t, rows))) found.Unfit = i;
         if (database && found.Misplaced < 0 && !RowInPlace(t, i, comments, s)) found.Misplaced = i;
         if (found.OutOfDomain < 0 && !TrialInDomain(t)) found.OutOfDomain = i;
@@ -1121,7 +1138,7 @@ TrialScan ScanTrials(const DynList<TrialRec>& list, bool database, const Project
 
 void CheckProject(const ProjectParts& s) {
     const TrialScan vertices = ScanTrials(s.CurrSimList, false, s), rows = ScanTrials(s.MainDbaseList, true, s);
-    CheckNumbersFinite(s, vertices, rows);
+    CheckNumbersHold(s, vertices, rows);
     CheckFieldDomains(s);
     CheckCoefficients(s);
     CheckPhase(s);
@@ -1205,14 +1222,5 @@ std::string ChartDefinitionFault(const ChartRec& def, int32_t responses, const D
     if (def.ChartType == ChartXY) return ColumnFault("x", def.XKind, def.XIndex, responses, cvarInUse);
     return {};
 }
-
-std::string NameInMessage(std::string_view utf8, bool quoted) {
-    constexpr int32_t kWhole = 80, kStart = 60;  // characters
-    const int32_t n = TextLength(utf8);
-    const char* q = quoted ? "\"" : "";
-    if (n <= kWhole) return q + std::string(utf8) + q;
-    return q + TextLeft(utf8, kStart) + "..." + q + " (" + IntToText(n) + " characters)";
-}
-
 
 }  // namespace quendrix

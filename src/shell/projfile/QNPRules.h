@@ -16,7 +16,6 @@
 #include <string_view>
 
 #include "QNPCodec.h"
-#include "modMenuStates.h"
 
 namespace quendrix {
 
@@ -76,10 +75,5 @@ std::string ChartFileNameFault(const std::string& name);
 // column, and an XY chart's x column) none of the project's: a control
 // variable in use, a response, or the current membership.  "" when it can.
 std::string ChartDefinitionFault(const ChartRec& def, int32_t responses, const DynList<int32_t>& cvarInUse);
-
-// A name from a file (a chart file's, a window's caption) as a message
-// shows it: whole (in quotes when `quoted`) when it is short, else its start
-// followed by "..." and its length in characters.
-std::string NameInMessage(std::string_view utf8, bool quoted);
 
 }  // namespace quendrix
