@@ -1046,6 +1046,12 @@ TEST_F(KilledSave, ASaveOfAProjectThatIsGoneIsNotSaidToEndAtItsNextSave) {
               std::string::npos)
         << told;
     EXPECT_EQ(told.find("next saved"), std::string::npos) << told;
+    // Nor is it said that saving it, or opening it as it is, would do anything.
+    EXPECT_NE(told.find("Its project file q.qdp is not there. To have its files put back, open that project, once its "
+                        "file is there again, with the version of the program that saved it."),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(told.find("Saving that project"), std::string::npos) << told;
 }
 
 // A journal that can be neither written nor removed (a read-only medium, an

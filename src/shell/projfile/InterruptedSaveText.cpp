@@ -137,16 +137,21 @@ bool ToFilesWritten(const InterruptedSave& s, const SaveFileNames& name, std::st
 // set of either save instead.
 std::string MixText(const InterruptedSave& s, const SaveFileNames& name) {
     const bool own = s.Own;
+    // Another project whose file is not there cannot be saved or opened now.
+    const bool gone = !own && s.OwnerGone;
     // Where the files were told apart: the copies that make them one set.
     const bool known = s.JournalIs == Record::Read || s.JournalIs == Record::Unwritable;
-    std::string text = std::string("Saving ") + (own ? "the" : "that") + " project now keeps " +
-                       (known ? "this mix." : "its files as they are, which may be of two saves.");
+    std::string text = gone ? "Its project file " + name(s.Owner) + " is not there."
+                            : std::string("Saving ") + (own ? "the" : "that") + " project now keeps " +
+                                  (known ? "this mix." : "its files as they are, which may be of two saves.");
     if (s.JournalIs == Record::Unwritable || s.JournalIs == Record::Unreadable)
         text += " To have its files put back, make " + name(s.Journal) +
                 (s.JournalIs == Record::Unwritable ? " writable" : " readable and writable") +
                 " for you, or copy the folder to a place where you may write and open the project there.";
     if (s.JournalIs == Record::Later)
-        text += " To have its files put back, open the project with the version of the program that saved it.";
+        text += std::string(" To have its files put back, open ") +
+                (gone ? "that project, once its file is there again," : "the project") +
+                " with the version of the program that saved it.";
     std::string before, written;
     const bool toBefore = known && ToFilesBefore(s, name, s.Result == Outcome::NotAllPutBack, before);
     const bool toWritten = known && s.Result == Outcome::Untouched && ToFilesWritten(s, name, written);
