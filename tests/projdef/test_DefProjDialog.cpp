@@ -31,6 +31,19 @@ protected:
         int c = 1;
         for (const char* t : cells) SetCell(r, c++, QString::fromLatin1(t));
     }
+    // OK refuses the coefficient `bad` typed into `box` (message 16, the
+    // dialog open, nothing committed), then closes with `good`.
+    void RefusedThenTaken(frmDiaDefProj& d, QLineEdit* box, const char* bad, const char* good) {
+        const AlgoRec algo = Eng.AlgoInfo;
+        Type(box, bad);
+        ClickOK();
+        EXPECT_EQ(Codes(), std::vector<int32_t>{16});
+        EXPECT_FALSE(d.IsUnloaded());
+        EXPECT_EQ(Eng.AlgoInfo, algo);
+        Type(box, good);
+        ClickOK();
+        ASSERT_TRUE(d.IsUnloaded());
+    }
 };
 
 struct CommitCase {
@@ -193,18 +206,10 @@ TEST_F(DefProjDialog, ChecksAtOkSwitchToTheirPage) {
 TEST_F(DefProjDialog, CoefficientsOfAMethodNoOptionShowsAreCheckedAtOk) {
     DefineProject();
     Eng.AlgoInfo.SimplexMethod = MethodKeepCentroid;
-    const AlgoRec algo = Eng.AlgoInfo;
     auto& d = Open(4);
     EXPECT_FALSE(d.optSimplexMethod[0]->isChecked());
     EXPECT_FALSE(d.optSimplexMethod[1]->isChecked());
-    Type(d.txtRCoeff, "0");
-    ClickOK();
-    EXPECT_EQ(Codes(), std::vector<int32_t>{16});
-    EXPECT_FALSE(d.IsUnloaded());
-    EXPECT_EQ(Eng.AlgoInfo, algo);
-    Type(d.txtRCoeff, "1.2");
-    ClickOK();
-    EXPECT_TRUE(d.IsUnloaded());
+    RefusedThenTaken(d, d.txtRCoeff, "0", "1.2");
     EXPECT_EQ(Eng.AlgoInfo.SimplexMethod, MethodKeepCentroid);
     EXPECT_EQ(Eng.AlgoInfo.RCoeff, 1.2);
 }
@@ -227,16 +232,8 @@ TEST_F(DefProjDialog, OkCommitsCoefficientsThatTheProjectFileTakes) {
 
     Eng.AlgoInfo.SimplexMethod = MethodModified;
     Eng.AlgoInfo.RCoeff = 1.0000000000000002;
-    const AlgoRec algo = Eng.AlgoInfo;
     auto& modified = Open(4);
-    Type(modified.txtCposCoeff, "0.3");
-    ClickOK();
-    EXPECT_EQ(Codes(), std::vector<int32_t>{16});
-    EXPECT_FALSE(modified.IsUnloaded());
-    EXPECT_EQ(Eng.AlgoInfo, algo);
-    Type(modified.txtCposCoeff, "0.31");
-    ClickOK();
-    ASSERT_TRUE(modified.IsUnloaded());
+    RefusedThenTaken(modified, modified.txtCposCoeff, "0.3", "0.31");
     EXPECT_EQ(Eng.AlgoInfo.CposCoeff, 0.31);
     EXPECT_EQ(Eng.AlgoInfo.RCoeff, 1.0000000000000002);
     EXPECT_NO_THROW(check());
