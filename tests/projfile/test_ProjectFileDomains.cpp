@@ -592,13 +592,14 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
          ""},
         // the coefficients of the method
         {"RCoeff 0", [](S& s) { s.AlgoInfo.RCoeff = 0.0; }, "the reflection coefficient R is 0, outside 1 to 2"},
-        {"ECoeff -2", [](S& s) { s.AlgoInfo.ECoeff = -2.0; }, "the expansion coefficient E is -2, outside 2.25 to 4.5"},
+        {"ECoeff -2", [](S& s) { s.AlgoInfo.ECoeff = -2.0; },
+         "the expansion coefficient E is -2, outside 1.5 to 3 times R (R is 1.5)"},
         {"ECoeff -1.7E+308", [](S& s) { s.AlgoInfo.ECoeff = -1.7E+308; },
-         "the expansion coefficient E is -1.7E+308, outside 2.25 to 4.5"},
+         "the expansion coefficient E is -1.7E+308, outside 1.5 to 3 times R (R is 1.5)"},
         {"CnegCoeff 0.2999", [](S& s) { s.AlgoInfo.CnegCoeff = 0.2999; },
          "the contraction coefficient C- is 0.2999, outside 0.3 to 0.7"},
         {"CposCoeff 1.4 with R 1.5", [](S& s) { s.AlgoInfo.CposCoeff = 1.4; },
-         "the contraction coefficient C+ is 1.4, outside 0.44999999999999996 to 1.0499999999999998"},
+         "the contraction coefficient C+ is 1.4, outside 0.3 to 0.7 times R (R is 1.5)"},
         {"CposCoeff 0.3 with R just over 1",
          [](S& s) {
              s.AlgoInfo.RCoeff = 1.0000000000000002;
@@ -606,7 +607,7 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
              s.AlgoInfo.CposCoeff = 0.3;
              s.AlgoInfo.ECoeff = 2.0;
          },
-         "the contraction coefficient C+ is 0.3, outside 0.30000000000000004 to 0.7000000000000001"},
+         "the contraction coefficient C+ is 0.3, outside 0.3 to 0.7 times R (R is 1.0000000000000002)"},
         {"RCoeff 0 with the centroid kept",
          [](S& s) {
              s.AlgoInfo.SimplexMethod = MethodKeepCentroid;

@@ -220,9 +220,10 @@ TEST_F(OpenedFilesCarryOn, AMenuCoefficientOrSettingARunCannotHaveIsRefused) {
         {"Enter Response 1 -> 0", menu(1, 0),
          "the menu state of Optimize > Enter Response is 0, but it is 1 once the newest trial has its responses"},
         {"RCoeff 0", [](S& s) { s.AlgoInfo.RCoeff = 0.0; }, "the reflection coefficient R is 0, outside 1 to 2"},
-        {"ECoeff -2", [](S& s) { s.AlgoInfo.ECoeff = -2.0; }, "the expansion coefficient E is -2, outside 1.5 to 3"},
+        {"ECoeff -2", [](S& s) { s.AlgoInfo.ECoeff = -2.0; },
+         "the expansion coefficient E is -2, outside 1.5 to 3 times R (R is 1)"},
         {"ECoeff -1.7E+308", [](S& s) { s.AlgoInfo.ECoeff = -1.7E+308; },
-         "the expansion coefficient E is -1.7E+308, outside 1.5 to 3"},
+         "the expansion coefficient E is -1.7E+308, outside 1.5 to 3 times R (R is 1)"},
         {"a vertex setting of 1.7E+308", [](S& s) { s.CurrSimList[0].CVarVal[0] = 1.7E+308; },
          "vertex 0 of the current simplex sets the control variable in slot 0 to 1.7E+308, outside -1E+100 to "
          "1E+100"},

@@ -577,11 +577,12 @@ void CheckCoefficients(const ProjectParts& s) {
     }
     const int32_t i = CoeffOutsideModifiedRanges(c);
     if (i < 0) return;
-    const CoeffRange range = ModifiedCoeffRange(i, c[CoeffR]);
-    // The bounds (those of C+ and E products of R) with every digit that
-    // tells them from the value.
+    // The bounds of C+ and E are told as multiples of R: their products can
+    // need every digit to be told from the value.
+    const bool timesR = i == CoeffCpos || i == CoeffE;
+    const CoeffRange range = ModifiedCoeffRange(i, timesR ? 1.0 : c[CoeffR]);
     Disagree(std::string(kNames[i]) + " is " + NumberText(c[i]) + ", outside " + NumberText(range.Low) + " to " +
-             NumberText(range.High));
+             NumberText(range.High) + (timesR ? " times R (R is " + NumberText(c[CoeffR]) + ")" : std::string()));
 }
 
 // A mixture's fill variable is a slot in use marked as the fill, a mixture
