@@ -35,6 +35,7 @@
 #include "QNPCodec.h"
 #include "QNPRules.h"
 #include "QxError.h"
+#include "modMenuStates.h"
 #include "modOptimizeSteps.h"
 #include "modProjectFile.h"
 
