@@ -1433,7 +1433,9 @@ TEST_F(KilledSave, TheOpenActsOnWhatTheDiskShowsAndTellsWhatItDid) {
             ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
             EXPECT_NE(HostRec.Texts[0].find(told), std::string::npos) << c.what << "\n" << HostRec.Texts[0];
         }
-        if (c.unchanged) EXPECT_EQ(FolderContents(Dir.path()), before) << c.what;
+        if (c.unchanged) {
+            EXPECT_EQ(FolderContents(Dir.path()), before) << c.what;
+        }
         if (c.at == SaveStep::Written || c.at == SaveStep::Committed || !c.unchanged) {
             // Nothing of that save is left beside the files.
             EXPECT_EQ(LeftBeside(), Files()) << c.what;
@@ -1485,10 +1487,11 @@ TEST_F(KilledSave, TwoInterruptedSavesArePutRightNewestFirst) {
             newer();
             UseFile(PathIn("p.qdp"));
             ASSERT_TRUE(EndedAt(SaveStep::Renamed, c.laterRenamed, [] { SaveProjectFile(); }));
-            for (const QString& name : QDir(Dir.path()).entryList({"p.qdp.qx*.jnl"}))
-                if (!others.count(name) && Dir.filePath(name) != earlier)
-                    ASSERT_TRUE(QFile::rename(Dir.filePath(name),
-                                              Dir.filePath(name.left(name.size() - 12) + laterId + ".jnl")));
+            for (const QString& name : QDir(Dir.path()).entryList({"p.qdp.qx*.jnl"})) {
+                if (others.count(name) || Dir.filePath(name) == earlier) continue;
+                ASSERT_TRUE(
+                    QFile::rename(Dir.filePath(name), Dir.filePath(name.left(name.size() - 12) + laterId + ".jnl")));
+            }
             EXPECT_EQ(Open("p.qdp"), c.opened) << what;
             EXPECT_EQ(HostRec.Texts, c.told) << what;
             EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << what;
