@@ -124,7 +124,11 @@ private:
 // at one of these steps; a power failure does too, as the syncs keep the
 // steps in order on the device.  The journal is locked while its save runs,
 // so that another copy of the program never undoes or clears a save under
-// way.
+// way; and the commit, from keeping the old files to the end, holds the lock
+// on the journal's folder (FolderLock), which a second save's commit there,
+// or another copy putting right an interrupted save there, waits for a few
+// seconds (CheckedFileSeams::JournalWait) and then fails changing nothing:
+// the files are of one save or the other, never a mix.
 class CheckedFileSet {
 public:
     CheckedFileSet();

@@ -152,7 +152,9 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
         // waited for: its files are changing.
         const JournalTaken taken = TakeJournal(path, file, deadline, why);
         if (taken == JournalTaken::Gone) continue;
-        if (taken == JournalTaken::Busy) {
+        // Nor is anything changed while another copy commits a save here.
+        FolderLock commits;
+        if (taken == JournalTaken::Busy || !HoldFolder(commits, dir.absolutePath(), deadline)) {
             if (own && !busy) {
                 save.Result = Outcome::Busy;
                 found.push_back(save);

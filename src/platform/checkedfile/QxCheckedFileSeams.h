@@ -18,18 +18,24 @@ enum class SaveStep {
     Journaled,  // the files and the complete journal durable, nothing renamed yet (the owner)
     Renamed,    // one new file put in place (that file)
     Committed,  // the journal deleted: the new files stand (the owner)
-    Waiting,    // an open begins to wait for a journal that another copy of the program holds (the journal)
+    Waiting,    // an open begins to wait for a journal that another copy of the program holds (the journal), or a
+                // save or an open for the folder that another copy's commit or putting right holds (the folder)
     PutBack,    // while an interrupted save is undone: one file as it was (that file)
     Cleared,    // an undone save's journal deleted once the user was told (the journal)
 };
 
-// The system calls whose order makes a save durable, each told once it was done.
+// The system calls whose order makes a save durable, each told once it was
+// done; and the others that a signal can interrupt, never told.
 enum class FileCall {
     SyncData,    // a file's data on the device (path: the file)
     SyncFolder,  // a folder's names on the device (path: the folder)
     Link,        // a second name for a file (path: the new name)
     Rename,      // a file put in place of another (path: where it went)
     Remove,      // a name removed (path: that name)
+    Open,        // a file or a folder opened (path: it)
+    Read,        // bytes read from a file (path: it)
+    Write,       // bytes written to a file (path: it)
+    Lock,        // a lock taken (path: the file or folder locked)
 };
 
 // Seams for tests.  When set, FailBeforeCommit is asked after every byte of
@@ -44,9 +50,15 @@ enum class FileCall {
 // there, as another copy of the program saving would).  FailJournalOpen,
 // when it gives a non-zero error number, makes opening an existing journal
 // for writing fail with it (EACCES: a journal the user may not write, for a
-// test that runs where every file may be written).  JournalWait is how
-// long an open waits, for all the journals of its folder together, for
-// saves under way in another copy of the program (tests shorten it).
+// test that runs where every file may be written).  FailLink, when it
+// gives a non-zero error number, makes giving an old file a second name
+// fail with it (EPERM: a file system without hard links, where the old
+// file is copied).  Interrupt, when it gives true, has a system call of
+// FileCall fail as a signal arriving during it would (EINTR), before the
+// call is made.  JournalWait is how long an open waits, for all the
+// journals of its folder together, for saves under way in another copy of
+// the program, and a save's commit for another copy's commit or putting
+// right in its folder (tests shorten it).
 struct CheckedFileSeams {
     std::function<int(const std::string& path)> FailBeforeCommit;
     std::function<int(const std::string& path)> FailRename;
@@ -54,6 +66,8 @@ struct CheckedFileSeams {
     std::function<void(FileCall call, const std::string& path)> OnCall;
     std::function<void(const std::string& journal)> BetweenLooks;
     std::function<int(const std::string& journal)> FailJournalOpen;
+    std::function<int(const std::string& link)> FailLink;
+    std::function<bool(FileCall call, const std::string& path)> Interrupt;
     std::chrono::milliseconds JournalWait{5000};
     void Step(SaveStep step, const std::string& path) const {
         if (AtStep) AtStep(step, path);
