@@ -5,6 +5,8 @@
 // unbuffered, so every write reaches the system at once and its result is
 // checked (a buffered write keeps small writes in memory and loses their
 // error at the end, which then puts an empty file in place of the old one).
+// QFile makes such a write again where a signal interrupted it, and writes
+// the rest where the system took only a part.
 // Before the new file replaces the old one its data is made durable, and
 // that too is checked (the device is asked to take every megabyte as soon as
 // it is written, so that the last sync has little left to wait for).  On any failure the temporary file is removed and

@@ -246,8 +246,8 @@ std::string CopyToNew(const QString& from, const QString& to) {
         ::close(in);
         return why;
     }
+    ::fchmod(out, st.st_mode & 07777);  // where the file system keeps permissions (FAT keeps none)
     std::string why;
-    if (::fchmod(out, st.st_mode & 07777) != 0) why = SystemText(errno);
     std::vector<char> buffer(size_t{1} << 20);
     while (why.empty()) {
         const ssize_t n = Uninterrupted(FileCall::Read, from, [&] { return ::read(in, buffer.data(), buffer.size()); });
