@@ -5,6 +5,7 @@
 // would).
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -50,8 +51,11 @@ enum class FileCall {
 // there, as another copy of the program saving would).  FailJournalOpen,
 // when it gives a non-zero error number, makes opening an existing journal
 // for writing fail with it (EACCES: a journal the user may not write, for a
-// test that runs where every file may be written).  FailLink, when it
-// gives a non-zero error number, makes giving an old file a second name
+// test that runs where every file may be written).  FailJournalRead is
+// asked at each try to read a journal whole (`attempt` 0, 1, ...) and makes
+// that read fail as a device would: its Error (EIO) fails the read, else
+// Bytes >= 0 ends it after that many bytes (a short read).  FailLink, when
+// it gives a non-zero error number, makes giving an old file a second name
 // fail with it (EPERM: a file system without hard links, where the old
 // file is copied).  Interrupt, when it gives true, has a system call of
 // FileCall fail as a signal arriving during it would (EINTR), before the
@@ -59,6 +63,12 @@ enum class FileCall {
 // journals of its folder together, for saves under way in another copy of
 // the program, and a save's commit for another copy's commit or putting
 // right in its folder (tests shorten it).
+// A read of a journal as FailJournalRead makes it fail.
+struct JournalReadFault {
+    int Error = 0;       // the read fails with this error number
+    int64_t Bytes = -1;  // the read ends after this many bytes; -1: as many as the file has
+};
+
 struct CheckedFileSeams {
     std::function<int(const std::string& path)> FailBeforeCommit;
     std::function<int(const std::string& path)> FailRename;
@@ -66,6 +76,7 @@ struct CheckedFileSeams {
     std::function<void(FileCall call, const std::string& path)> OnCall;
     std::function<void(const std::string& journal)> BetweenLooks;
     std::function<int(const std::string& journal)> FailJournalOpen;
+    std::function<JournalReadFault(const std::string& journal, int attempt)> FailJournalRead;
     std::function<int(const std::string& link)> FailLink;
     std::function<bool(FileCall call, const std::string& path)> Interrupt;
     std::chrono::milliseconds JournalWait{5000};

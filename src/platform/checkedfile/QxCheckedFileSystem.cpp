@@ -206,6 +206,16 @@ bool NothingAt(const QString& path) {
     return ::lstat(Native(path).constData(), &st) != 0 && errno == ENOENT;
 }
 
+bool RegularFileAt(const QString& path) {
+    struct stat st {};
+    return ::lstat(Native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool HasOtherNames(const QString& path) {
+    struct stat st {};
+    return ::lstat(Native(path).constData(), &st) == 0 && st.st_nlink > 1;
+}
+
 std::string RenameOver(const QString& from, const QString& to) {
     const QByteArray a = Native(from), b = Native(to);
     if (Uninterrupted(FileCall::Rename, to, [&] { return ::rename(a.constData(), b.constData()); }) != 0)
