@@ -443,7 +443,8 @@ void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string
     };
     add(owner);
     for (const std::string& f : files) add(f);
-    for (const auto& [folder, bases] : targets) {
+    for (const auto& [folder, inFolder] : targets) {
+        const QStringList& bases = inFolder;  // a variable of its own: the lambdas below take it
         const QDir dir(folder);
         const std::vector<SaveFileName> listing = folder == listed ? names : SaveFilesIn(folder);
         // Whose saves' files these are: the project's, under any spelling of
