@@ -18,9 +18,6 @@ const std::string& CellGrid::TextMatrix(int32_t row, int32_t col) const {
 
 namespace {
 
-// One component: outside 0 .. 100 (or no number at all) breaks the constraint.
-bool ComponentOutOfRange(double x) { return !(x >= 0.0 && x <= 100.0); }
-
 // What a trial, a grid row or a list of values holds for one mixture slot.
 enum class MixSlot { Value, NoValue, NotANumber };
 
@@ -40,7 +37,7 @@ int32_t MixtureVerdict(Read read) {
             bad = true;
             return;
         }
-        if (ComponentOutOfRange(x)) bad = true;
+        if (MixComponentOutOfRange(x)) bad = true;
         sum = sum + x;
     });
     if (!bad) bad = MixSumMisses100(sum);
@@ -48,6 +45,8 @@ int32_t MixtureVerdict(Read read) {
 }
 
 }  // namespace
+
+bool MixComponentOutOfRange(double x) { return !(x >= 0.0 && x <= 100.0); }
 
 bool MixSumMisses100(double sum) { return std::fabs(sum - 100.0) > MixSumTolerance; }
 

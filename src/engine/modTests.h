@@ -35,6 +35,9 @@ void ForEachMixtureSlot(const DynList<CVarRec>& info, int32_t below, Visit visit
         if (info[slot].Mixture == 1) visit(slot);
 }
 
+// A mixture component outside 0 to 100 (or no number at all) breaks the
+// constraint, whatever the sum.
+bool MixComponentOutOfRange(double x);
 // A mixture sum of values just formed or typed misses 100.
 bool MixSumMisses100(double sum);
 // A mixture sum of `n` values of magnitudes summing to `magnitude` (100 at

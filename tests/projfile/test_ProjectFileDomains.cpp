@@ -7,11 +7,16 @@
 // (tests/charts), and Save refuses it.
 #include <QFile>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <functional>
+#include <limits>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "FileTestSupport.h"
+#include "modCoefficients.h"
 
 namespace quendrix::test {
 namespace {
@@ -454,6 +459,23 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
         s.ProjStatus.ReEvIndex = -1;
         s.EvTrial = s.MainDbaseList[6];
     };
+    // The first simplex initialized and waiting for its responses: vertex i
+    // is row i, as the initialization writes them.
+    auto firstSimplexWaits = [](S& s) {
+        s.ProjStatus.FirstSimEvaluated = s.ProjStatus.FirstReflectionDone = 0;
+        s.ProjStatus.ReEvPending = 0;
+        s.ProjStatus.ReEvIndex = -1;
+        s.MCStatus.MenuStateWanted[SlotInitializeOptimization] = 1;
+        for (int32_t i = 0; i < s.CurrSimList.Count(); ++i) s.CurrSimList[i] = s.MainDbaseList[i];
+    };
+    // Every window closed.
+    auto noWindows = [](S& s) {
+        MdiWinInfoRec& w = s.MdiWinInfo;
+        w.NoOfDbaseWin = w.NoOfChartWin = w.NoOfCurrTrialWin = 0;
+        w.NextDbaseWinIndex = w.NextChartWinIndex = w.NextCurrTrialWinIndex = 0;
+        s.ChartInfoList.ReDim(0);
+        s.ChartInfoListLen = 0;
+    };
     const CrossCase cases[] = {
         // menu states against the phase of the run
         {"Enter Response off while a reevaluation waits for its responses",
@@ -499,17 +521,69 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
              s.MCStatus.MenuStateWanted[15] = 1;
          },
          ""},
-        {"a first simplex waiting for its responses, Enter Response on",
-         [](S& s) {
-             s.ProjStatus.FirstSimEvaluated = s.ProjStatus.FirstReflectionDone = 0;
-             s.MCStatus.MenuStateWanted[SlotInitializeOptimization] = 1;
+        {"a first simplex waiting for its responses, Enter Response on", firstSimplexWaits, ""},
+        {"a first simplex of a definition changed since, Enter Response off",
+         [&](S& s) {
+             firstSimplexWaits(s);
+             s.MCStatus.MenuStateWanted[SlotEnterResponse] = 0;
          },
          ""},
-        {"a first simplex of a definition changed since, Enter Response off",
-         [](S& s) {
-             s.ProjStatus.FirstSimEvaluated = s.ProjStatus.FirstReflectionDone = 0;
-             s.MCStatus.MenuStateWanted[SlotInitializeOptimization] = 1;
+        // the first simplex waiting for its responses is rows 0 to k, also without a window
+        {"a waiting vertex that names row -1",
+         [&](S& s) {
+             firstSimplexWaits(s);
+             s.CurrSimList[0].TrackNo = -1;
+         },
+         "vertex 0 of the current simplex names row -1, but until the first simplex has its responses vertex 0 is "
+         "row 0"},
+        {"a waiting vertex that names another vertex's row, with its label",
+         [&](S& s) {
+             firstSimplexWaits(s);
+             s.CurrSimList[0].TrackNo = 1;
+             s.CurrSimList[0].TrialNo = s.MainDbaseList[1].TrialNo;
+         },
+         "vertex 0 of the current simplex names row 1, but until the first simplex has its responses vertex 0 is "
+         "row 0"},
+        {"a waiting vertex that names row -1, without a window",
+         [&](S& s) {
+             firstSimplexWaits(s);
+             noWindows(s);
+             s.CurrSimList[1].TrackNo = -1;
+         },
+         "vertex 1 of the current simplex names row -1, but until the first simplex has its responses vertex 1 is "
+         "row 1"},
+        {"a waiting first simplex without a window", [&](S& s) { firstSimplexWaits(s), noWindows(s); }, ""},
+        {"a waiting vertex one value short, without a window",
+         [&](S& s) {
+             firstSimplexWaits(s);
+             noWindows(s);
+             s.CurrSimList[1].CVarVal.ReDimPreserve(1);
+             s.CurrSimList[1].CVarStatus.ReDimPreserve(1);
+         },
+         "vertex 1 of the current simplex has 2 control-variable values for 3 slots"},
+        {"a waiting vertex without responses, without a window",
+         [&](S& s) {
+             firstSimplexWaits(s);
+             noWindows(s);
+             s.CurrSimList[1].RVarVal.ReDim(-1);
+         },
+         "vertex 1 of the current simplex has 0 response values for 2 responses"},
+        {"a waiting first simplex a vertex short, without a window",
+         [&](S& s) {
+             firstSimplexWaits(s);
+             noWindows(s);
+             s.CurrSimList.ReDimPreserve(0);
+             s.CurrSimListLen = 0;
+         },
+         "the current simplex has 1 vertex, but the simplex dimension 1 gives 2"},
+        {"the lists of a definition changed since, without a window",
+         [&](S& s) {
+             firstSimplexWaits(s);
+             noWindows(s);
              s.MCStatus.MenuStateWanted[SlotEnterResponse] = 0;
+             s.CurrSimList[1].RVarVal.ReDim(-1);
+             s.CurrSimList[0].CVarVal.ReDimPreserve(0);
+             s.CurrSimList[0].CVarStatus.ReDimPreserve(0);
          },
          ""},
         // a pending reevaluation against the vertex it measures again
@@ -532,13 +606,20 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
          "the reevaluation trial sets the control variable in slot 0 to 30, but its row 6 to 31"},
         {"a reevaluation trial whose row lacks a setting", [](S& s) { s.MainDbaseList[6].CVarStatus[2] = 0; },
          "the reevaluation trial sets the control variable in slot 2 to 70, but its row 6 to no value (70)"},
-        {"a measured reevaluation whose row was edited since",
+        // Edit Database moves a measured reevaluation trial with its row
+        {"a measured reevaluation whose row alone was edited since",
          [&](S& s) {
              measured(s);
              s.MainDbaseList[6].CVarVal[0] = 31.0;
              s.MainDbaseList[6].CVarVal[2] = 69.0;
          },
-         ""},
+         "the reevaluation trial sets the control variable in slot 0 to 30, but its row 6 to 31"},
+        {"a measured reevaluation trial holding vertex 0's settings, its row vertex 1's",
+         [&](S& s) {
+             measured(s);
+             s.ReEvTrial.CVarVal = s.CurrSimList[0].CVarVal;
+         },
+         "the reevaluation trial sets the control variable in slot 0 to 50, but its row 6 to 30"},
         {"a measured reevaluation trial whose settings were edited since",
          [&](S& s) {
              measured(s);
@@ -582,6 +663,25 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
              s.MainDbaseList[6].CVarVal[2] = 70.5;
          },
          "the mixture variables of row 6 of the trial database sum to 100.5, not to 100"},
+        {"a vertex whose mixture sums to 100 with a component of 150",
+         [](S& s) {
+             s.CurrSimList[0].CVarVal[0] = s.MainDbaseList[5].CVarVal[0] = 150.0;
+             s.CurrSimList[0].CVarVal[2] = s.MainDbaseList[5].CVarVal[2] = -50.0;
+         },
+         "vertex 0 of the current simplex sets the mixture variable in slot 0 to 150, outside 0 to 100"},
+        {"the proposed trial with a component of 100.5",
+         [&](S& s) {
+             noReEvaluation(s);
+             s.EvTrial.CVarVal[0] = s.MainDbaseList[6].CVarVal[0] = 100.5;
+             s.EvTrial.CVarVal[2] = s.MainDbaseList[6].CVarVal[2] = -0.5;
+         },
+         "the proposed trial sets the mixture variable in slot 0 to 100.5, outside 0 to 100"},
+        {"a vertex at the corners of the mixture's region",
+         [](S& s) {
+             s.CurrSimList[0].CVarVal[0] = s.MainDbaseList[5].CVarVal[0] = 100.0;
+             s.CurrSimList[0].CVarVal[2] = s.MainDbaseList[5].CVarVal[2] = 0.0;
+         },
+         ""},
         {"a hidden vertex of an infeasible mixture, a mixture variable added since",
          [](S& s) {
              s.CurrSimList[0].TrackNo = -1;
@@ -593,13 +693,29 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
         // the coefficients of the method
         {"RCoeff 0", [](S& s) { s.AlgoInfo.RCoeff = 0.0; }, "the reflection coefficient R is 0, outside 1 to 2"},
         {"ECoeff -2", [](S& s) { s.AlgoInfo.ECoeff = -2.0; },
-         "the expansion coefficient E is -2, outside 1.5 to 3 times R (R is 1.5)"},
+         "the expansion coefficient E is -2, below 1.5 times R, 2.25 (R is 1.5)"},
         {"ECoeff -1.7E+308", [](S& s) { s.AlgoInfo.ECoeff = -1.7E+308; },
-         "the expansion coefficient E is -1.7E+308, outside 1.5 to 3 times R (R is 1.5)"},
+         "the expansion coefficient E is -1.7E+308, below 1.5 times R, 2.25 (R is 1.5)"},
+        {"ECoeff 4.6", [](S& s) { s.AlgoInfo.ECoeff = 4.6; },
+         "the expansion coefficient E is 4.6, above 3 times R, 4.5 (R is 1.5)"},
+        {"ECoeff 1.65 with R 1.1, below the product 1.5 x 1.1 of doubles",
+         [](S& s) {
+             s.AlgoInfo.RCoeff = 1.1;
+             s.AlgoInfo.CposCoeff = 0.5;
+             s.AlgoInfo.ECoeff = 1.65;
+         },
+         "the expansion coefficient E is 1.65, below 1.5 times R, 1.6500000000000001 (R is 1.1)"},
+        {"ECoeff at the product 1.5 x 1.1 of doubles",
+         [](S& s) {
+             s.AlgoInfo.RCoeff = 1.1;
+             s.AlgoInfo.CposCoeff = 0.5;
+             s.AlgoInfo.ECoeff = 1.5 * 1.1;
+         },
+         ""},
         {"CnegCoeff 0.2999", [](S& s) { s.AlgoInfo.CnegCoeff = 0.2999; },
          "the contraction coefficient C- is 0.2999, outside 0.3 to 0.7"},
         {"CposCoeff 1.4 with R 1.5", [](S& s) { s.AlgoInfo.CposCoeff = 1.4; },
-         "the contraction coefficient C+ is 1.4, outside 0.3 to 0.7 times R (R is 1.5)"},
+         "the contraction coefficient C+ is 1.4, above 0.7 times R, 1.0499999999999998 (R is 1.5)"},
         {"CposCoeff 0.3 with R just over 1",
          [](S& s) {
              s.AlgoInfo.RCoeff = 1.0000000000000002;
@@ -607,7 +723,7 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
              s.AlgoInfo.CposCoeff = 0.3;
              s.AlgoInfo.ECoeff = 2.0;
          },
-         "the contraction coefficient C+ is 0.3, outside 0.3 to 0.7 times R (R is 1.0000000000000002)"},
+         "the contraction coefficient C+ is 0.3, below 0.3 times R, 0.30000000000000004 (R is 1.0000000000000002)"},
         {"RCoeff 0 with the centroid kept",
          [](S& s) {
              s.AlgoInfo.SimplexMethod = MethodKeepCentroid;
@@ -658,6 +774,7 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
          ""},
     };
     for (const CrossCase& c : cases) {
+        SCOPED_TRACE(c.What);
         const std::string bytes = FileWith(c.Put);
         if (*c.Says)
             ExpectOneRefusal(bytes, c.Says, c.What);
@@ -675,6 +792,60 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
     ExpectOneRefusal(EncodeStaging(two),
                      "the file marks no mixture, but the control variable in slot 1 has the fill mark 1",
                      "a fill without a mixture");
+}
+
+// The bounds of C+ and E are products of R, compared as doubles: a value
+// one step beyond a bound is refused with a message whose numbers, read
+// back, are the value and the bound it is on the stated side of (1.65 is
+// below 1.5 times 1.1, which is 1.6500000000000001); the bound itself opens.
+TEST_F(ProjectFileDomains, ACoefficientBeyondAMultipleOfRIsToldWithTheBoundThatMakesTheMessageTrue) {
+    using S = QNPStagingRec;
+    const std::regex told(R"(the (contraction coefficient C\+|expansion coefficient E) is (\S+), (below|above) (\S+) )"
+                          R"(times R, (\S+) \(R is (\S+)\)$)");
+    const double inf = std::numeric_limits<double>::infinity();
+    auto exact = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.17g", v);
+        return std::string(buf);
+    };
+    for (const double r : {1.0, 1.1, 1.3, 1.7, 1.9, 2.0, 1.0000000000000002, 1.9999999999999998}) {
+        for (const int32_t which : {CoeffCpos, CoeffE}) {
+            const CoeffRange bound = ModifiedCoeffRange(which, r);
+            const struct {
+                double Value;
+                const char* Side;
+                double Bound;
+            } beyond[] = {{std::nextafter(bound.Low, -inf), "below", bound.Low},
+                          {std::nextafter(bound.High, inf), "above", bound.High}};
+            auto put = [&](double v) {
+                return FileWith([&](S& s) {
+                    Coefficients c = {r, 0.5, 0.5 * r, 2.0 * r};
+                    c[which] = v;
+                    SetCoefficients(s.AlgoInfo, c);
+                });
+            };
+            for (const auto& b : beyond) {
+                const std::string what =
+                    "R " + exact(r) + ", coefficient " + std::to_string(which) + " " + exact(b.Value);
+                HostRec.Clear();
+                WriteAll(QString::fromStdString(PathIn("coefficient.qdp")), put(b.Value));
+                EXPECT_FALSE(OpenProjectFileAt(PathIn("coefficient.qdp"))) << what;
+                ASSERT_EQ(HostRec.Texts.size(), 1u) << what;
+                const std::string text = HostRec.Texts[0];
+                const std::string says = text.substr(text.find("damaged: ") + 9);
+                std::smatch m;
+                const std::string message = says.substr(0, says.find(". The file"));
+                ASSERT_TRUE(std::regex_match(message, m, told)) << what << ": " << message;
+                const double value = std::stod(m[2]), product = std::stod(m[5]), rBack = std::stod(m[6]);
+                EXPECT_EQ(m[3], b.Side) << what;
+                EXPECT_EQ(value, b.Value) << what;
+                EXPECT_EQ(product, b.Bound) << what;
+                EXPECT_EQ(rBack, r) << what;
+                EXPECT_TRUE(std::string(b.Side) == "below" ? value < product : value > product) << what;
+                ExpectOpensAndSaves(put(b.Bound), what + ": the bound");
+            }
+        }
+    }
 }
 
 // Texts: the names and the project's description as long as the boxes that

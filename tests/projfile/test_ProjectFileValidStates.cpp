@@ -32,7 +32,8 @@ protected:
     // Saves the engine's project and opens the file again: the project comes
     // back whole, and the run can go on from it.
     void SaveAndOpen(const std::string& what) {
-        ASSERT_TRUE(SaveTo(PathIn("state.qdp"))) << what;
+        ASSERT_TRUE(SaveTo(PathIn("state.qdp")))
+            << what << ": " << (HostRec.Texts.empty() ? std::string() : HostRec.Texts.back());
         const StoredState saved = TakeStoredState();
         HostRec.Clear();
         ASSERT_TRUE(OpenProjectFileAt(PathIn("state.qdp")))

@@ -14,6 +14,7 @@
 
 #include "QxText.h"
 #include "modCoefficients.h"
+#include "modCounters.h"
 #include "modMenuStates.h"
 #include "modReEvaluate.h"
 #include "modRounding.h"
@@ -577,12 +578,17 @@ void CheckCoefficients(const ProjectParts& s) {
     }
     const int32_t i = CoeffOutsideModifiedRanges(c);
     if (i < 0) return;
-    // The bounds of C+ and E are told as multiples of R: their products can
-    // need every digit to be told from the value.
-    const bool timesR = i == CoeffCpos || i == CoeffE;
-    const CoeffRange range = ModifiedCoeffRange(i, timesR ? 1.0 : c[CoeffR]);
-    Disagree(std::string(kNames[i]) + " is " + NumberText(c[i]) + ", outside " + NumberText(range.Low) + " to " +
-             NumberText(range.High) + (timesR ? " times R (R is " + NumberText(c[CoeffR]) + ")" : std::string()));
+    const std::string is = std::string(kNames[i]) + " is " + NumberText(c[i]) + ", ";
+    const CoeffRange range = ModifiedCoeffRange(i, c[CoeffR]);
+    if (i == CoeffR || i == CoeffCneg)
+        Disagree(is + "outside " + NumberText(range.Low) + " to " + NumberText(range.High));
+    // The bounds of C+ and E are multiples of R, compared as the products of
+    // doubles: the side the value is on and the product with every digit
+    // that tells it from the value (1.5 times 1.1 is 1.6500000000000001).
+    const CoeffRange factors = ModifiedCoeffRange(i, 1.0);
+    const bool below = !(c[i] >= range.Low);
+    Disagree(is + (below ? "below " + NumberText(factors.Low) : "above " + NumberText(factors.High)) + " times R, " +
+             NumberText(below ? range.Low : range.High) + " (R is " + NumberText(c[CoeffR]) + ")");
 }
 
 // A mixture's fill variable is a slot in use marked as the fill, a mixture
@@ -756,13 +762,23 @@ void CheckListCounts(const ProjectParts& s) {
     }
 }
 
-// Whether the file's trials are shown or stepped from once it is open: after
-// the responses of the first simplex, or when it re-creates windows.  Before
-// that the simplex and the database may still hold the trials of a definition
-// that was changed afterwards (the next initialization replaces them).
+// Whether the first simplex waits for its responses: initialized, and Enter
+// Response offered for it.  With Enter Response off the definition was
+// changed since, and the next initialization replaces the trials.
+bool FirstSimplexWaits(const ProjectParts& s) {
+    const DynList<int32_t>& wanted = s.MCStatus.MenuStateWanted;
+    return s.ProjStatus.FirstSimInitialized == 1 && s.ProjStatus.FirstSimEvaluated != 1 &&
+           SlotEnterResponse < wanted.Count() && wanted[SlotEnterResponse] == 1;
+}
+
+// Whether the file's trials are shown or stepped from once it is open: once
+// the first simplex waits for its responses, or when the file re-creates
+// windows.  Before that the simplex and the database may still hold the
+// trials of a definition that was changed afterwards (the next
+// initialization replaces them).
 bool TrialsInUse(const ProjectParts& s) {
     return s.ProjStatus.FirstSimEvaluated == 1 || s.ProjStatus.FirstReflectionDone == 1 ||
-           WindowsReCreated(s.MdiWinInfo);
+           WindowsReCreated(s.MdiWinInfo) || FirstSimplexWaits(s);
 }
 
 // Whether the database holds trials of the project: from the first simplex
@@ -887,26 +903,45 @@ void CheckTrials(const ProjectParts& s, const TrialScan& vertices, const TrialSc
     for (const NamedTrial& t : SixTrials(s)) CheckTrialLists(*t.Trial, t.Name, -1, slots, responses, TrialFit::AtMost);
 }
 
+// Until its responses are entered, the first simplex is the rows the
+// initialization wrote, vertex i in row i: Enter Response stores each vertex
+// into its own row.
+void CheckFirstSimplexRows(const ProjectParts& s) {
+    const ProjStatusRec& ps = s.ProjStatus;
+    if (ps.FirstSimInitialized != 1 || ps.FirstSimEvaluated == 1 || !TrialsInUse(s)) return;
+    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i)
+        if (s.CurrSimList[i].TrackNo != i)
+            Disagree("vertex " + IntToText(i) + " of the current simplex names row " +
+                     IntToText(s.CurrSimList[i].TrackNo) + ", but until the first simplex has its responses vertex " +
+                     IntToText(i) + " is row " + IntToText(i));
+}
+
 // The mixture variables of a trial sum to 100 (the fill takes what the
 // others leave), within what forming and rounding the fill leaves of the
-// arithmetic (MixtureSumMisses).  The sum is formed as the mixture test
+// arithmetic (MixtureSumMisses); and with `components`, each lies from 0 to
+// 100 as the mixture test takes it.  The sum is formed as the mixture test
 // forms it, over every slot of a mixture variable that the trial's lists hold.
-void CheckMixtureSum(const TrialRec& t, const std::string& name, const ProjectParts& s) {
+void CheckMixtureSum(const TrialRec& t, const std::string& name, const ProjectParts& s, bool components = true) {
     double sum = 0.0, magnitude = 100.0;
-    int32_t n = 0;
+    int32_t n = 0, outside = -1;
     ForEachMixtureSlot(s.CVarInfoList, std::min(s.ProjStatus.NoOfCVarSlots, t.CVarVal.Count()), [&](int32_t slot) {
         sum = sum + t.CVarVal[slot];
         magnitude += std::fabs(t.CVarVal[slot]);
         ++n;
+        if (outside < 0 && MixComponentOutOfRange(t.CVarVal[slot])) outside = slot;
     });
     if (MixtureSumMisses(sum, n, magnitude))
         Disagree("the mixture variables of " + name + " sum to " + NumberText(sum) + ", not to 100");
+    if (components && outside >= 0)
+        Disagree(name + " sets the mixture variable in slot " + IntToText(outside) + " to " +
+                 NumberText(t.CVarVal[outside]) + ", outside 0 to 100");
 }
 
 // In a mixture, each vertex in use sums to 100, and so does each trial that
 // the next step takes into the simplex as it is: the proposed trial; the
 // reflection candidate once a later candidate is proposed (but while an
-// added control variable waits for the restart, which computes them anew);
+// added control variable waits for the restart, which computes them anew;
+// it may lie outside the mixture's region, which is why a later one was);
 // a measured reevaluation trial; and the rows of the vertices, the
 // reevaluation trial's among them, which that restart takes the vertices
 // from again.  A hidden vertex, a trial stepped over outside the mixture's
@@ -923,7 +958,7 @@ void CheckMixtureSums(const ProjectParts& s) {
     if (s.ProjStatus.FirstReflectionDone != 1) return;
     CheckMixtureSum(s.EvTrial, "the proposed trial", s);
     if (s.CurrTrialInfo.EvTrialType != TrialTypeR && !restart)
-        CheckMixtureSum(s.RTrial, "the reflection candidate", s);
+        CheckMixtureSum(s.RTrial, "the reflection candidate", s, false);
     if (s.ProjStatus.ReEvPending == -1 && s.CurrTrialInfo.Evaluated == 1) {
         CheckMixtureSum(s.ReEvTrial, "the reevaluation trial", s);
         if (restart && s.ReEvTrial.TrackNo >= 0)
@@ -1031,8 +1066,9 @@ int32_t FirstOtherSetting(const TrialRec& a, const TrialRec& b) {
 // reevaluation trial is labelled after it (by the base of the vertex's
 // label, the part before any "RE"), and until its responses are entered it
 // and its row hold the vertex's settings.  Once they are, Edit Database may
-// change the settings of either, and the next step takes the measured trial
-// as it is.
+// change the settings of the vertex's row or of the trial's (the trial
+// follows its row), and the next step takes the measured trial as it is:
+// the trial and its row keep the same settings.
 void CheckReEvaluationTrial(const ProjectParts& s) {
     const ProjStatusRec& ps = s.ProjStatus;
     if (ps.ReEvPending != -1) return;
@@ -1044,12 +1080,11 @@ void CheckReEvaluationTrial(const ProjectParts& s) {
     if (ReEvLabelBase(t.TrialNo.Text()) != base && t.TrialNo != FixedText32(base + "RE"))
         Disagree("the vertex to be reevaluated is " + IntToText(i) + ", labelled \"" + v.TrialNo.Trimmed() +
                  "\", but the reevaluation trial is labelled \"" + t.TrialNo.Trimmed() + "\"");
-    if (s.CurrTrialInfo.Evaluated == 1) return;
     auto setting = [&t](int32_t slot) {
         return "the reevaluation trial sets the control variable in slot " + IntToText(slot) + " to " +
                SettingText(t, slot);
     };
-    if (const int32_t slot = FirstOtherSetting(t, v); slot >= 0)
+    if (const int32_t slot = FirstOtherSetting(t, v); slot >= 0 && s.CurrTrialInfo.Evaluated != 1)
         Disagree("the vertex to be reevaluated is " + IntToText(i) + ", but " + setting(slot) + ", the vertex to " +
                  SettingText(v, slot));
     if (t.TrackNo < 0) return;
@@ -1068,7 +1103,7 @@ void CheckTrialNumbering(const ProjectParts& s) {
     if (!TextToNum(label, '.', last))
         Disagree("the number of the last trial is \"" + label + "\", which is not a number");
     const double whole = std::nearbyint(last);
-    if (!(whole >= -2147483648.0 && whole < 2147483647.0))
+    if (!(whole >= -2147483648.0 && whole <= static_cast<double>(CounterMost(Counter::TrialNumber))))
         Disagree("the number of the last trial is " + label + ", too large to number the next trial");
 }
 
@@ -1157,6 +1192,7 @@ void CheckProject(const ProjectParts& s) {
     CheckReEvaluationTrial(s);
     CheckTrialNumbering(s);
     CheckMenuPhase(s);
+    CheckFirstSimplexRows(s);
 }
 
 }  // namespace
