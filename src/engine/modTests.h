@@ -35,9 +35,6 @@ void ForEachMixtureSlot(const DynList<CVarRec>& info, int32_t below, Visit visit
         if (info[slot].Mixture == 1) visit(slot);
 }
 
-// A mixture component outside 0 to 100 (or no number at all) breaks the
-// constraint, whatever the sum.
-bool MixComponentOutOfRange(double x);
 // A mixture sum of values just formed or typed misses 100.
 bool MixSumMisses100(double sum);
 // A mixture sum of `n` values of magnitudes summing to `magnitude` (100 at
@@ -76,6 +73,11 @@ double OwnAverage(const DynList<double>& list);
 // two measured earlier values or no measured vertex, and a trial marked
 // impossible, are not tested.
 void CheckRespReasonable();
+// The flags of CheckRespReasonable found again from the stored trials, as
+// an open needs them (they are not stored): the newest trial's responses
+// outside their band while the project marks them flagged after the first
+// move; none otherwise.
+void FindFlaggedResponses();
 void CheckCurrSimFailTrial();
 void CheckObjReached();
 

@@ -534,7 +534,7 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
              firstSimplexWaits(s);
              s.CurrSimList[0].TrackNo = -1;
          },
-         "vertex 0 of the current simplex names row -1, but until the first simplex has its responses vertex 0 is "
+         "vertex 0 of the current simplex names row -1, but until the first move vertex 0 is "
          "row 0"},
         {"a waiting vertex that names another vertex's row, with its label",
          [&](S& s) {
@@ -542,7 +542,7 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
              s.CurrSimList[0].TrackNo = 1;
              s.CurrSimList[0].TrialNo = s.MainDbaseList[1].TrialNo;
          },
-         "vertex 0 of the current simplex names row 1, but until the first simplex has its responses vertex 0 is "
+         "vertex 0 of the current simplex names row 1, but until the first move vertex 0 is "
          "row 0"},
         {"a waiting vertex that names row -1, without a window",
          [&](S& s) {
@@ -550,7 +550,7 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
              noWindows(s);
              s.CurrSimList[1].TrackNo = -1;
          },
-         "vertex 1 of the current simplex names row -1, but until the first simplex has its responses vertex 1 is "
+         "vertex 1 of the current simplex names row -1, but until the first move vertex 1 is "
          "row 1"},
         {"a waiting first simplex without a window", [&](S& s) { firstSimplexWaits(s), noWindows(s); }, ""},
         {"a waiting vertex one value short, without a window",
@@ -663,19 +663,17 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
              s.MainDbaseList[6].CVarVal[2] = 70.5;
          },
          "the mixture variables of row 6 of the trial database sum to 100.5, not to 100"},
-        {"a vertex whose mixture sums to 100 with a component of 150",
+        {"a row that is no vertex, off 100 (Change Current Simplex may take it)",
+         [](S& s) { s.MainDbaseList[1].CVarVal[0] = 1E+99; },
+         "the mixture variables of row 1 of the trial database sum to 1E+99, not to 100"},
+        // The steps over trials outside the mixture's region propose the last
+        // one when they find none inside: it is measured and may enter the simplex.
+        {"a vertex and its row with components of 150 and -50, summing to 100",
          [](S& s) {
              s.CurrSimList[0].CVarVal[0] = s.MainDbaseList[5].CVarVal[0] = 150.0;
              s.CurrSimList[0].CVarVal[2] = s.MainDbaseList[5].CVarVal[2] = -50.0;
          },
-         "vertex 0 of the current simplex sets the mixture variable in slot 0 to 150, outside 0 to 100"},
-        {"the proposed trial with a component of 100.5",
-         [&](S& s) {
-             noReEvaluation(s);
-             s.EvTrial.CVarVal[0] = s.MainDbaseList[6].CVarVal[0] = 100.5;
-             s.EvTrial.CVarVal[2] = s.MainDbaseList[6].CVarVal[2] = -0.5;
-         },
-         "the proposed trial sets the mixture variable in slot 0 to 100.5, outside 0 to 100"},
+         ""},
         {"a vertex at the corners of the mixture's region",
          [](S& s) {
              s.CurrSimList[0].CVarVal[0] = s.MainDbaseList[5].CVarVal[0] = 100.0;
@@ -766,7 +764,7 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
          "the expansion candidate sets the control variable in slot 2 to 2E+100, outside -1E+100 to 1E+100"},
         {"settings and responses at the limit and the markers of no value",
          [](S& s) {
-             s.MainDbaseList[0].CVarVal[0] = 1E+100;
+             s.MainDbaseList[0].CVarVal[1] = 1E+100;  // the removed slot: no mixture variable
              s.MainDbaseList[0].RVarVal[0] = -1E+100;
              s.MainDbaseList[1].RVarVal[1] = -1.0;
              s.CwTrial.CVarVal[0] = UndefinedValue;
@@ -792,6 +790,106 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
     ExpectOneRefusal(EncodeStaging(two),
                      "the file marks no mixture, but the control variable in slot 1 has the fill mark 1",
                      "a fill without a mixture");
+}
+
+// The fields the program derives itself, each changed alone in every place
+// it occurs: refused with one message whatever windows the file stores, and
+// the program's own value opens.  Until the first move the first simplex
+// takes every vertex's row from its place; a vertex's lists fit
+// the definitions in every phase that uses them, with or without windows; a
+// measured reevaluation trial keeps its row's settings in every slot (Edit
+// Database moves them together); and every row of a mixture sums to 100.
+TEST_F(ProjectFileDomains, DerivedFieldsAreRefusedWhereverTheyOccurWhateverWindowsAreStored) {
+    using S = QNPStagingRec;
+    auto firstSimplexWaits = [](S& s) {
+        s.ProjStatus.FirstSimEvaluated = s.ProjStatus.FirstReflectionDone = 0;
+        s.ProjStatus.ReEvPending = 0;
+        s.ProjStatus.ReEvIndex = -1;
+        s.MCStatus.MenuStateWanted[SlotInitializeOptimization] = 1;
+        for (int32_t i = 0; i < s.CurrSimList.Count(); ++i) s.CurrSimList[i] = s.MainDbaseList[i];
+    };
+    auto firstSimplexMeasured = [&](S& s) {
+        firstSimplexWaits(s);
+        s.ProjStatus.FirstSimEvaluated = 1;
+        s.MCStatus.MenuStateWanted[SlotInitializeOptimization] = 0;
+        s.MCStatus.MenuStateWanted[SlotCalculateNewTrial] = 1;
+    };
+    auto asStored = [](S&) {};
+    auto noWindows = [](S& s) {
+        MdiWinInfoRec& w = s.MdiWinInfo;
+        w.NoOfDbaseWin = w.NoOfChartWin = w.NoOfCurrTrialWin = 0;
+        w.NextDbaseWinIndex = w.NextChartWinIndex = w.NextCurrTrialWinIndex = 0;
+        s.ChartInfoList.ReDim(0);
+        s.ChartInfoListLen = 0;
+    };
+    const std::function<void(S&)> windows[] = {asStored, noWindows};
+    const std::function<void(S&)> phases[] = {firstSimplexWaits, firstSimplexMeasured, asStored};
+    const int32_t vertices = Rich.CurrSimList.Count(), rows = Rich.MainDbaseList.Count();
+    for (const auto& window : windows) {
+        for (const auto& phase : phases) {
+            auto with = [&](const std::function<void(S&)>& change) {
+                return FileWith([&](S& s) {
+                    phase(s);
+                    window(s);
+                    change(s);
+                });
+            };
+            ExpectOpensAndSaves(with([](S&) {}), "the phase as the program leaves it");
+            const bool beforeTheFirstMove = &phase != &phases[2];
+            for (int32_t i = 0; i < vertices; ++i) {
+                const std::string vertex = "vertex " + std::to_string(i) + " of the current simplex";
+                if (beforeTheFirstMove)
+                    for (int32_t r = -1; r < rows; ++r)
+                        if (r != i)
+                            ExpectOneRefusal(with([&](S& s) {
+                                                 s.CurrSimList[i].TrackNo = r;
+                                                 if (r >= 0) s.CurrSimList[i].TrialNo = s.MainDbaseList[r].TrialNo;
+                                             }),
+                                             vertex + " names row " + std::to_string(r) +
+                                                 ", but until the first move vertex " + std::to_string(i) + " is row " +
+                                                 std::to_string(i),
+                                             vertex + " in row " + std::to_string(r));
+                ExpectOneRefusal(with([&](S& s) {
+                                     s.CurrSimList[i].CVarVal.ReDimPreserve(1);
+                                     s.CurrSimList[i].CVarStatus.ReDimPreserve(1);
+                                 }),
+                                 vertex + " has 2 control-variable values for 3 slots", vertex + " one value short");
+                ExpectOneRefusal(with([&](S& s) { s.CurrSimList[i].RVarVal.ReDim(-1); }),
+                                 vertex + " has 0 response values for 2 responses", vertex + " without responses");
+            }
+            // Any row of a mixture (Change Current Simplex may take it) off 100.
+            for (int32_t r = 0; r < 6; ++r)
+                ExpectOneRefusal(with([&](S& s) { s.MainDbaseList[r].CVarVal[0] += 0.5; }),
+                                 "the mixture variables of row " + std::to_string(r) +
+                                     " of the trial database sum to 100.5, not to 100",
+                                 "row " + std::to_string(r) + " off 100");
+        }
+    }
+    // A measured reevaluation trial against its row, slot by slot.
+    for (const int32_t slot : {0, 2}) {
+        auto measuredWith = [&](const std::function<void(S&)>& change) {
+            return FileWith([&](S& s) {
+                s.CurrTrialInfo.Evaluated = s.ReEvTrial.Evaluated = s.MainDbaseList[6].Evaluated = 1;
+                s.MCStatus.MenuStateWanted[SlotCalculateNewTrial] = 1;
+                change(s);
+            });
+        };
+        const double was = Rich.ReEvTrial.CVarVal[slot];
+        // Moved along the mixture's line, so that it still sums to 100.
+        const double move = slot == 0 ? 0.5 : -0.5;
+        ExpectOneRefusal(measuredWith([&](S& s) {
+                             s.ReEvTrial.CVarVal[slot] += move;
+                             s.ReEvTrial.CVarVal[2 - slot] -= move;
+                         }),
+                         "the reevaluation trial sets the control variable in slot 0 to " +
+                             NumToText(Rich.ReEvTrial.CVarVal[0] + 0.5, '.') + ", but its row 6 to " +
+                             NumToText(Rich.ReEvTrial.CVarVal[0], '.'),
+                         "the reevaluation trial alone, slot " + std::to_string(slot));
+        ExpectOneRefusal(measuredWith([&](S& s) { s.MainDbaseList[6].CVarStatus[slot] = 0; }),
+                         "the reevaluation trial sets the control variable in slot " + std::to_string(slot) + " to " +
+                             NumToText(was, '.') + ", but its row 6 to no value (" + NumToText(was, '.') + ")",
+                         "its row alone without a value, slot " + std::to_string(slot));
+    }
 }
 
 // The bounds of C+ and E are products of R, compared as doubles: a value

@@ -133,6 +133,7 @@ struct TrialScan {
     int32_t Unfit = -1;        // lists that do not fit the definitions, or retained too often
     int32_t Misplaced = -1;    // a database row numbered as another or with another row's comment
     int32_t OutOfDomain = -1;  // a field outside its domain
+    int32_t OffMixture = -1;   // a database row of a mixture whose mixture variables miss 100
 };
 
 constexpr const char* kVertexName = "vertex # of the current simplex";
@@ -903,45 +904,50 @@ void CheckTrials(const ProjectParts& s, const TrialScan& vertices, const TrialSc
     for (const NamedTrial& t : SixTrials(s)) CheckTrialLists(*t.Trial, t.Name, -1, slots, responses, TrialFit::AtMost);
 }
 
-// Until its responses are entered, the first simplex is the rows the
-// initialization wrote, vertex i in row i: Enter Response stores each vertex
-// into its own row.
+// Until the first move, the first simplex is the rows the initialization
+// wrote, vertex i in row i: Enter Response stores each vertex into its own
+// row, also when it enters the first simplex's responses again.
 void CheckFirstSimplexRows(const ProjectParts& s) {
     const ProjStatusRec& ps = s.ProjStatus;
-    if (ps.FirstSimInitialized != 1 || ps.FirstSimEvaluated == 1 || !TrialsInUse(s)) return;
+    if (ps.FirstSimInitialized != 1 || ps.FirstReflectionDone == 1 || !TrialsInUse(s)) return;
     for (int32_t i = 0; i < s.CurrSimList.Count(); ++i)
         if (s.CurrSimList[i].TrackNo != i)
             Disagree("vertex " + IntToText(i) + " of the current simplex names row " +
-                     IntToText(s.CurrSimList[i].TrackNo) + ", but until the first simplex has its responses vertex " +
-                     IntToText(i) + " is row " + IntToText(i));
+                     IntToText(s.CurrSimList[i].TrackNo) + ", but until the first move vertex " + IntToText(i) +
+                     " is row " + IntToText(i));
 }
 
 // The mixture variables of a trial sum to 100 (the fill takes what the
 // others leave), within what forming and rounding the fill leaves of the
-// arithmetic (MixtureSumMisses); and with `components`, each lies from 0 to
-// 100 as the mixture test takes it.  The sum is formed as the mixture test
-// forms it, over every slot of a mixture variable that the trial's lists hold.
-void CheckMixtureSum(const TrialRec& t, const std::string& name, const ProjectParts& s, bool components = true) {
+// arithmetic (MixtureSumMisses).  The sum is formed as the mixture test
+// forms it, over every slot of a mixture variable that the trial's lists
+// hold.  (A component may lie outside 0 to 100: when the steps over trials
+// outside the mixture's region find none inside, the step proposes the last.)
+struct TrialMixture {
+    double Sum;
+    bool Misses;
+};
+
+TrialMixture MixtureOf(const TrialRec& t, const ProjectParts& s) {
     double sum = 0.0, magnitude = 100.0;
-    int32_t n = 0, outside = -1;
+    int32_t n = 0;
     ForEachMixtureSlot(s.CVarInfoList, std::min(s.ProjStatus.NoOfCVarSlots, t.CVarVal.Count()), [&](int32_t slot) {
         sum = sum + t.CVarVal[slot];
         magnitude += std::fabs(t.CVarVal[slot]);
         ++n;
-        if (outside < 0 && MixComponentOutOfRange(t.CVarVal[slot])) outside = slot;
     });
-    if (MixtureSumMisses(sum, n, magnitude))
-        Disagree("the mixture variables of " + name + " sum to " + NumberText(sum) + ", not to 100");
-    if (components && outside >= 0)
-        Disagree(name + " sets the mixture variable in slot " + IntToText(outside) + " to " +
-                 NumberText(t.CVarVal[outside]) + ", outside 0 to 100");
+    return {sum, MixtureSumMisses(sum, n, magnitude)};
+}
+
+void CheckMixtureSum(const TrialRec& t, const std::string& name, const ProjectParts& s) {
+    const TrialMixture m = MixtureOf(t, s);
+    if (m.Misses) Disagree("the mixture variables of " + name + " sum to " + NumberText(m.Sum) + ", not to 100");
 }
 
 // In a mixture, each vertex in use sums to 100, and so does each trial that
 // the next step takes into the simplex as it is: the proposed trial; the
 // reflection candidate once a later candidate is proposed (but while an
-// added control variable waits for the restart, which computes them anew;
-// it may lie outside the mixture's region, which is why a later one was);
+// added control variable waits for the restart, which computes them anew);
 // a measured reevaluation trial; and the rows of the vertices, the
 // reevaluation trial's among them, which that restart takes the vertices
 // from again.  A hidden vertex, a trial stepped over outside the mixture's
@@ -955,15 +961,22 @@ void CheckMixtureSums(const ProjectParts& s) {
         CheckMixtureSum(v, Named(kVertexName, i), s);
         if (restart) CheckMixtureSum(s.MainDbaseList[v.TrackNo], Named(kRowName, v.TrackNo), s);
     }
-    if (s.ProjStatus.FirstReflectionDone != 1) return;
-    CheckMixtureSum(s.EvTrial, "the proposed trial", s);
-    if (s.CurrTrialInfo.EvTrialType != TrialTypeR && !restart)
-        CheckMixtureSum(s.RTrial, "the reflection candidate", s, false);
-    if (s.ProjStatus.ReEvPending == -1 && s.CurrTrialInfo.Evaluated == 1) {
-        CheckMixtureSum(s.ReEvTrial, "the reevaluation trial", s);
-        if (restart && s.ReEvTrial.TrackNo >= 0)
-            CheckMixtureSum(s.MainDbaseList[s.ReEvTrial.TrackNo], Named(kRowName, s.ReEvTrial.TrackNo), s);
+    if (s.ProjStatus.FirstReflectionDone == 1) {
+        CheckMixtureSum(s.EvTrial, "the proposed trial", s);
+        if (s.CurrTrialInfo.EvTrialType != TrialTypeR && !restart)
+            CheckMixtureSum(s.RTrial, "the reflection candidate", s);
+        if (s.ProjStatus.ReEvPending == -1 && s.CurrTrialInfo.Evaluated == 1) {
+            CheckMixtureSum(s.ReEvTrial, "the reevaluation trial", s);
+            if (restart && s.ReEvTrial.TrackNo >= 0)
+                CheckMixtureSum(s.MainDbaseList[s.ReEvTrial.TrackNo], Named(kRowName, s.ReEvTrial.TrackNo), s);
+        }
     }
+}
+
+// Every row of a mixture's database as a vertex: Change Current Simplex may
+// take any of them into the simplex.
+void CheckMixtureRows(const ProjectParts& s, const TrialScan& rows) {
+    if (rows.OffMixture >= 0) CheckMixtureSum(s.MainDbaseList[rows.OffMixture], Named(kRowName, rows.OffMixture), s);
 }
 
 // Every trial's fields within their domains.
@@ -1145,6 +1158,7 @@ TrialScan ScanTrials(const DynList<TrialRec>& list, bool database, const Project
     const int32_t slots = s.ProjStatus.NoOfCVarSlots, responses = s.Header.NoOfRVar, rows = s.MainDbaseList.Count();
     const TrialFit fit = StoredFit(s);
     const bool comments = database && DatabaseInUse(s);
+    const bool mixture = database && s.ProjStatus.MixtureProject == -1 && TrialsInUse(s);
     TrialScan found;
     const int32_t n = list.Count();
     const TrialRec* trials = list.data();
@@ -1168,6 +1182,7 @@ TrialScan ScanTrials(const DynList<TrialRec>& list, bool database, const Project
         if (found.Unfit < 0 && !(FitOfLists(t, slots, responses, fit).All() && RetainedFits(t, rows))) found.Unfit = i;
         if (database && found.Misplaced < 0 && !RowInPlace(t, i, comments, s)) found.Misplaced = i;
         if (found.OutOfDomain < 0 && !TrialInDomain(t)) found.OutOfDomain = i;
+        if (mixture && found.OffMixture < 0 && MixtureOf(t, s).Misses) found.OffMixture = i;
     }
     return found;
 }
@@ -1193,6 +1208,7 @@ void CheckProject(const ProjectParts& s) {
     CheckTrialNumbering(s);
     CheckMenuPhase(s);
     CheckFirstSimplexRows(s);
+    CheckMixtureRows(s, rows);
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ inline constexpr int32_t QNPMaxFileNameChars = 255;
 // order; the counts of control variables, slots, responses, comments,
 // windows and trials against the lists they count; the simplex dimension
 // against the variables; the mixture's marks and fill against one another,
-// and the mixture of each vertex in use summing to 100 with each component
-// from 0 to 100; a defined project's response limits in order; the indices
+// and the mixture of each vertex in use and of every row summing to 100; a
+// defined project's response limits in order; the indices
 // of the fill variable, of the vertex to be reevaluated, of the vertices'
 // and the trials' rows, of the comments and of the earlier evaluations of a
 // reevaluation; every trial's lists against the slots and responses, once
