@@ -433,6 +433,41 @@ TEST_F(ProjectFileDomains, AValueOutsideItsFieldsDomainRefusesTheFileAndEdgeValu
     }
 }
 
+// The wanted menu states that the program's events of `columns` leave, in
+// their order.
+void MenuAfterEvents(QNPStagingRec& s, std::initializer_list<int32_t> columns) {
+    for (const int32_t column : columns)
+        for (int32_t slot = 0; slot < NoOfMenuSlots; ++slot) {
+            int32_t& state = s.MCStatus.MenuStateWanted[slot];
+            switch (WantedStateCell(slot, column)) {
+            case '0': state = 0; break;
+            case '1':
+            case 'P': state = 1; break;
+            case 'R': state = s.Header.NoOfRVar >= 2 ? 1 : 0; break;
+            default: break;
+            }
+        }
+}
+
+// The first simplex waits for its responses, proposed again: vertex i is
+// row i, as the initialization writes them, and no reevaluation is pending.
+void FirstSimplexWaiting(QNPStagingRec& s) {
+    s.ProjStatus.FirstSimEvaluated = s.ProjStatus.FirstReflectionDone = 0;
+    s.ProjStatus.ReEvPending = 0;
+    s.ProjStatus.ReEvIndex = -1;
+    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i) s.CurrSimList[i] = s.MainDbaseList[i];
+    MenuAfterEvents(s, {WcStarted, WcDefined, WcInitialized});
+}
+
+// No child window left.
+void NoChildWindowLeft(QNPStagingRec& s) {
+    MdiWinInfoRec& w = s.MdiWinInfo;
+    w.NoOfDbaseWin = w.NoOfChartWin = w.NoOfCurrTrialWin = 0;
+    w.NextChartWinIndex = 0;
+    s.ChartInfoList.ReDimPreserve(0);
+    s.ChartInfoListLen = 0;
+}
+
 // Fields each within its domain that disagree with one another or with the
 // phase of the run, and their neighbours that the program's own commands
 // reach: each of the first is refused with one message that names the field
@@ -448,34 +483,46 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
         std::function<void(S&)> Put;
         const char* Says;  // "": the file opens
     };
-    // The reevaluation measured: Calculate New Trial on, as Enter Response leaves it.
-    auto measured = [](S& s) {
+    // The menu states that the events `columns` write where the table or the
+    // printer and the responses decide them.
+    const auto after = MenuAfterEvents;
+    // The reevaluation measured, no control variable added since: the menu as
+    // Enter Response leaves it.
+    auto measured = [&](S& s) {
         s.CurrTrialInfo.Evaluated = s.ReEvTrial.Evaluated = s.MainDbaseList[6].Evaluated = 1;
-        s.MCStatus.MenuStateWanted[SlotCalculateNewTrial] = 1;
+        s.ProjStatus.CVarChangeActive = 0;
+        after(s, {WcReEvaluated});
     };
-    // No reevaluation pending: the proposed trial, the newest, waits for its responses.
-    auto noReEvaluation = [](S& s) {
+    // A control variable added since, its restart to come.
+    auto addedSince = [&](S& s) {
+        s.ProjStatus.CVarChangeActive = -1;
+        after(s, {WcAddCVar});
+    };
+    // No reevaluation pending: the proposed trial, the newest, waits for its
+    // responses, the menu as the step that proposed it after the measured
+    // reevaluation leaves it.
+    auto noReEvaluation = [&](S& s) {
         s.ProjStatus.ReEvPending = 0;
         s.ProjStatus.ReEvIndex = -1;
+        s.ProjStatus.CVarChangeActive = 0;
         s.EvTrial = s.MainDbaseList[6];
+        after(s, {WcReEvaluated, WcNewTrial});
     };
-    // The first simplex initialized and waiting for its responses: vertex i
-    // is row i, as the initialization writes them.
-    auto firstSimplexWaits = [](S& s) {
-        s.ProjStatus.FirstSimEvaluated = s.ProjStatus.FirstReflectionDone = 0;
-        s.ProjStatus.ReEvPending = 0;
-        s.ProjStatus.ReEvIndex = -1;
-        s.MCStatus.MenuStateWanted[SlotInitializeOptimization] = 1;
-        for (int32_t i = 0; i < s.CurrSimList.Count(); ++i) s.CurrSimList[i] = s.MainDbaseList[i];
+    const auto firstSimplex = FirstSimplexWaiting;
+    const auto noWindows = NoChildWindowLeft;
+    // Every window closed by the user, the menu as the last one's closing leaves it.
+    auto closedWindows = [](S& s) {
+        NoChildWindowLeft(s);
+        MenuAfterEvents(s, {WcAllClosed});
     };
-    // Every window closed.
-    auto noWindows = [](S& s) {
-        MdiWinInfoRec& w = s.MdiWinInfo;
-        w.NoOfDbaseWin = w.NoOfChartWin = w.NoOfCurrTrialWin = 0;
-        w.NextDbaseWinIndex = w.NextChartWinIndex = w.NextCurrTrialWinIndex = 0;
-        s.ChartInfoList.ReDim(0);
-        s.ChartInfoListLen = 0;
+    auto menu = [](int32_t slot, int32_t state) { return [=](S& s) { s.MCStatus.MenuStateWanted[slot] = state; }; };
+    auto both = [](std::function<void(S&)> first, std::function<void(S&)> second) {
+        return [=](S& s) {
+            first(s);
+            second(s);
+        };
     };
+    const int32_t kSave = 3, kSaveAs = 4, kNewWindow = 37, kTutorialA = 46, kTutorialB = 47, kTutorialC = 48;
     const CrossCase cases[] = {
         // menu states against the phase of the run
         {"Enter Response off while a reevaluation waits for its responses",
@@ -521,24 +568,39 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
              s.MCStatus.MenuStateWanted[15] = 1;
          },
          ""},
-        {"a first simplex waiting for its responses, Enter Response on", firstSimplexWaits, ""},
-        {"a first simplex of a definition changed since, Enter Response off",
+        {"Edit Database on once the reevaluation has its responses, a control variable added since",
          [&](S& s) {
-             firstSimplexWaits(s);
-             s.MCStatus.MenuStateWanted[SlotEnterResponse] = 0;
+             measured(s);
+             addedSince(s);
+             s.MCStatus.MenuStateWanted[15] = 1;
+         },
+         "the menu state of Edit > Edit Database is 1, but it is 0 while the restart after an added control variable "
+         "is to come"},
+        {"Add Control Variable off once the reevaluation has its responses, a control variable added since",
+         [&](S& s) {
+             measured(s);
+             addedSince(s);
+         },
+         ""},
+        {"a first simplex waiting for its responses, Enter Response on", firstSimplex, ""},
+        {"a first simplex of a definition changed since, Enter Response off, its windows closed",
+         [&](S& s) {
+             firstSimplex(s);
+             noWindows(s);
+             after(s, {WcStarted, WcDefined});
          },
          ""},
         // the first simplex waiting for its responses is rows 0 to k, also without a window
         {"a waiting vertex that names row -1",
          [&](S& s) {
-             firstSimplexWaits(s);
+             firstSimplex(s);
              s.CurrSimList[0].TrackNo = -1;
          },
          "vertex 0 of the current simplex names row -1, but until the first move vertex 0 is "
          "row 0"},
         {"a waiting vertex that names another vertex's row, with its label",
          [&](S& s) {
-             firstSimplexWaits(s);
+             firstSimplex(s);
              s.CurrSimList[0].TrackNo = 1;
              s.CurrSimList[0].TrialNo = s.MainDbaseList[1].TrialNo;
          },
@@ -546,46 +608,110 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
          "row 0"},
         {"a waiting vertex that names row -1, without a window",
          [&](S& s) {
-             firstSimplexWaits(s);
-             noWindows(s);
+             firstSimplex(s);
+             closedWindows(s);
              s.CurrSimList[1].TrackNo = -1;
          },
          "vertex 1 of the current simplex names row -1, but until the first move vertex 1 is "
          "row 1"},
-        {"a waiting first simplex without a window", [&](S& s) { firstSimplexWaits(s), noWindows(s); }, ""},
+        {"a waiting first simplex without a window", [&](S& s) { firstSimplex(s), closedWindows(s); }, ""},
         {"a waiting vertex one value short, without a window",
          [&](S& s) {
-             firstSimplexWaits(s);
-             noWindows(s);
+             firstSimplex(s);
+             closedWindows(s);
              s.CurrSimList[1].CVarVal.ReDimPreserve(1);
              s.CurrSimList[1].CVarStatus.ReDimPreserve(1);
          },
          "vertex 1 of the current simplex has 2 control-variable values for 3 slots"},
         {"a waiting vertex without responses, without a window",
          [&](S& s) {
-             firstSimplexWaits(s);
-             noWindows(s);
+             firstSimplex(s);
+             closedWindows(s);
              s.CurrSimList[1].RVarVal.ReDim(-1);
          },
          "vertex 1 of the current simplex has 0 response values for 2 responses"},
         {"a waiting first simplex a vertex short, without a window",
          [&](S& s) {
-             firstSimplexWaits(s);
-             noWindows(s);
+             firstSimplex(s);
+             closedWindows(s);
              s.CurrSimList.ReDimPreserve(0);
              s.CurrSimListLen = 0;
          },
          "the current simplex has 1 vertex, but the simplex dimension 1 gives 2"},
         {"the lists of a definition changed since, without a window",
          [&](S& s) {
-             firstSimplexWaits(s);
+             firstSimplex(s);
              noWindows(s);
-             s.MCStatus.MenuStateWanted[SlotEnterResponse] = 0;
+             after(s, {WcStarted, WcDefined});
              s.CurrSimList[1].RVarVal.ReDim(-1);
              s.CurrSimList[0].CVarVal.ReDimPreserve(0);
              s.CurrSimList[0].CVarStatus.ReDimPreserve(0);
          },
          ""},
+        {"a first simplex of a definition changed since, Enter Response off, its windows open",
+         [&](S& s) {
+             firstSimplex(s);
+             after(s, {WcStarted, WcDefined});
+         },
+         "the menu state of Window > New Window is 0, but it is 1 while child windows are open"},
+        // the other slots: the file's commands, the windows', the tutorials'
+        {"File > Save off", menu(kSave, 0),
+         "the menu state of File > Save is 0, but it is 1 while a reevaluation waits for its responses"},
+        {"File > Save As off once the newest trial has its responses",
+         [&](S& s) {
+             noReEvaluation(s);
+             s.CurrTrialInfo.Evaluated = 1;
+             s.MCStatus.MenuStateWanted[SlotCalculateNewTrial] = 1;
+             s.MCStatus.MenuStateWanted[kSaveAs] = 0;
+         },
+         "the menu state of File > Save As is 0, but it is 1 once the newest trial has its responses"},
+        {"Window > New Window off with windows open", menu(kNewWindow, 0),
+         "the menu state of Window > New Window is 0, but it is 1 while child windows are open"},
+        {"Window > New Window and Arrange on with no window open", noWindows,
+         "the menu state of Window > New Window is 1, but it is 0 while no child window is open"},
+        {"Window > New Window and Arrange off with no window open",
+         [&](S& s) {
+             noWindows(s);
+             after(s, {WcAllClosed});
+         },
+         ""},
+        {"Edit > Cut, Copy and Paste on as the current trial's activation leaves them",
+         [&](S& s) { after(s, {WcCurrTrial}); }, ""},
+        {"Edit > Cut on with windows open, but no current-trial window",
+         [&](S& s) {
+             after(s, {WcCurrTrial});
+             s.MdiWinInfo.NoOfCurrTrialWin = 0;
+         },
+         "the menu state of Edit > Cut is 1, but it is 0 while child windows are open, none of them a current-trial "
+         "window"},
+        {"Edit > Cut and Paste on with the current-trial window closed as the last",
+         [&](S& s) {
+             after(s, {WcCurrTrial});
+             noWindows(s);
+             after(s, {WcAllClosed});
+         },
+         ""},
+        {"Chart > Customize Chart on with windows open, but no chart window",
+         [&](S& s) {
+             after(s, {WcChartOn});
+             s.MdiWinInfo.NoOfChartWin = 0;
+             s.MdiWinInfo.NextChartWinIndex = 0;
+             s.ChartInfoList.ReDimPreserve(0);
+             s.ChartInfoListLen = 0;
+         },
+         "the menu state of Chart > Customize Chart is 1, but it is 0 while child windows are open, none of them a "
+         "chart window"},
+        {"Chart > Customize Chart on with a chart window open", [&](S& s) { after(s, {WcChartOn}); }, ""},
+        {"Tutorial A on with two responses", menu(kTutorialA, 1),
+         "the menu state of Help > Simulators > Tutorial A is 1, but it is 0 in a project other than a mixture of 3 "
+         "control variables with 1 response (Tutorial A's)"},
+        {"Tutorial C on with three slots, one removed, and two responses", menu(kTutorialC, 1), ""},
+        {"Tutorial C on while the first simplex of two control variables waits for its responses",
+         both(firstSimplex, menu(kTutorialC, 1)),
+         "the menu state of Help > Simulators > Tutorial C is 1, but it is 0 in a project other than one of 3 control "
+         "variables with 2 responses (Tutorial C's)"},
+        {"Tutorial B on while the first simplex of two control variables and two responses waits for them",
+         both(firstSimplex, menu(kTutorialB, 1)), ""},
         // a pending reevaluation against the vertex it measures again
         {"ReEvIndex 1 -> 0", [](S& s) { s.ProjStatus.ReEvIndex = 0; },
          "the vertex to be reevaluated is 0, labelled \"6\", but the reevaluation trial is labelled \"4RE1\""},
@@ -660,6 +786,7 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
         {"the row of a measured reevaluation trial whose mixture sums to 100.5, the restart to come",
          [&](S& s) {
              measured(s);
+             addedSince(s);
              s.MainDbaseList[6].CVarVal[2] = 70.5;
          },
          "the mixture variables of row 6 of the trial database sum to 100.5, not to 100"},
@@ -786,10 +913,31 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
     const std::string saved = SavedBytes();
     ASSERT_NO_THROW(DecodeProjectFile(saved.data(), saved.size(), two));
     MakeTheOpenProject();
-    two.CVarInfoList[1].MixFill = 1;
-    ExpectOneRefusal(EncodeStaging(two),
+    QNPStagingRec fill = two;
+    fill.CVarInfoList[1].MixFill = 1;
+    ExpectOneRefusal(EncodeStaging(fill),
                      "the file marks no mixture, but the control variable in slot 1 has the fill mark 1",
                      "a fill without a mixture");
+
+    // A project only defined offers no command of a run and no simulator:
+    // each raised an unanticipated error on a file that offered it.
+    ExpectOpensAndSaves(saved, "the defined project");
+    for (const int32_t slot : {15, 17, 18, 19, kTutorialA, kTutorialC, 30, 33, 37}) {
+        QNPStagingRec on = two;
+        on.MCStatus.MenuStateWanted[slot] = 1;
+        ExpectOneRefusal(EncodeStaging(on),
+                         "the menu state of " + MenuSlotItem(slot) +
+                             " is 1, but it is 0 while the project has no first simplex",
+                         MenuSlotItem(slot) + " on in a defined project");
+    }
+    for (const int32_t slot : {kSave, kSaveAs, 0, 1, SlotInitializeOptimization}) {
+        QNPStagingRec off = two;
+        off.MCStatus.MenuStateWanted[slot] = 0;
+        ExpectOneRefusal(EncodeStaging(off),
+                         "the menu state of " + MenuSlotItem(slot) +
+                             " is 0, but it is 1 while the project has no first simplex",
+                         MenuSlotItem(slot) + " off in a defined project");
+    }
 }
 
 // The fields the program derives itself, each changed alone in every place
@@ -801,32 +949,24 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
 // Database moves them together); and every row of a mixture sums to 100.
 TEST_F(ProjectFileDomains, DerivedFieldsAreRefusedWhereverTheyOccurWhateverWindowsAreStored) {
     using S = QNPStagingRec;
-    auto firstSimplexWaits = [](S& s) {
-        s.ProjStatus.FirstSimEvaluated = s.ProjStatus.FirstReflectionDone = 0;
-        s.ProjStatus.ReEvPending = 0;
-        s.ProjStatus.ReEvIndex = -1;
-        s.MCStatus.MenuStateWanted[SlotInitializeOptimization] = 1;
-        for (int32_t i = 0; i < s.CurrSimList.Count(); ++i) s.CurrSimList[i] = s.MainDbaseList[i];
-    };
-    auto firstSimplexMeasured = [&](S& s) {
-        firstSimplexWaits(s);
+    auto firstSimplexMeasured = [](S& s) {
+        FirstSimplexWaiting(s);
         s.ProjStatus.FirstSimEvaluated = 1;
-        s.MCStatus.MenuStateWanted[SlotInitializeOptimization] = 0;
-        s.MCStatus.MenuStateWanted[SlotCalculateNewTrial] = 1;
+        MenuAfterEvents(s, {WcFirstSimEvaluated});
+        s.MCStatus.MenuStateWanted[47] = 1;  // Tutorial B, as the initialization of this project leaves it
     };
     auto asStored = [](S&) {};
+    // Closing the last window leaves the menu as its event does.
     auto noWindows = [](S& s) {
-        MdiWinInfoRec& w = s.MdiWinInfo;
-        w.NoOfDbaseWin = w.NoOfChartWin = w.NoOfCurrTrialWin = 0;
-        w.NextDbaseWinIndex = w.NextChartWinIndex = w.NextCurrTrialWinIndex = 0;
-        s.ChartInfoList.ReDim(0);
-        s.ChartInfoListLen = 0;
+        NoChildWindowLeft(s);
+        MenuAfterEvents(s, {WcAllClosed});
     };
     const std::function<void(S&)> windows[] = {asStored, noWindows};
-    const std::function<void(S&)> phases[] = {firstSimplexWaits, firstSimplexMeasured, asStored};
+    const std::function<void(S&)> phases[] = {FirstSimplexWaiting, firstSimplexMeasured, asStored};
     const int32_t vertices = Rich.CurrSimList.Count(), rows = Rich.MainDbaseList.Count();
     for (const auto& window : windows) {
         for (const auto& phase : phases) {
+            SCOPED_TRACE("windows " + std::to_string(&window - windows) + ", phase " + std::to_string(&phase - phases));
             auto with = [&](const std::function<void(S&)>& change) {
                 return FileWith([&](S& s) {
                     phase(s);
@@ -1081,11 +1221,13 @@ TEST_F(ProjectFileDomains, ADamagedChartOpensAndIsNamedAndSaveRefusesIt) {
               "its chart file name \"../x.oc2\" does not name a file in the project's folder");
 }
 
-// The values that the program's reset leaves (a closed project): the
+// The values that the program's reset leaves (a closed project, its menu as
+// closing writes it): the
 // algorithm settings unset (-1), no vertex to reevaluate, no fill variable,
 // no earlier evaluation looked up.
 TEST_F(ProjectFileDomains, TheResetsValuesOpen) {
     ResetProgram();
+    PutMenuStatesOfPhase(Eng);  // as closing a project writes them
     ASSERT_EQ(Eng.AlgoInfo.FirstSimplexType, -1);
     ASSERT_EQ(Eng.AlgoInfo.ReEvOn, -1);
     ASSERT_EQ(Eng.ProjStatus.ReEvIndex, -1);

@@ -39,19 +39,19 @@ inline constexpr int32_t QNPMaxFileNameChars = 255;
 // windows and trials against the lists they count; the simplex dimension
 // against the variables; the mixture's marks and fill against one another,
 // and the mixture of each vertex in use and of every row summing to 100; a
-// defined project's response limits in order; the indices
-// of the fill variable, of the vertex to be reevaluated, of the vertices'
-// and the trials' rows, of the comments and of the earlier evaluations of a
+// defined project's response limits in order; the indices of the fill
+// variable, of the vertex to be reevaluated, of the vertices' and the
+// trials' rows, of the comments and of the earlier evaluations of a
 // reevaluation; every trial's lists against the slots and responses, once
-// the trials are in use whatever windows the file holds; the first simplex,
-// while it waits for its responses, in rows 0 to k; the proposed trial, a
-// pending reevaluation trial (the vertex to be reevaluated, measured again,
-// and a copy of its row) and the candidates as the next step takes them;
-// how often a trial was retained; the last trial number the next one
-// follows; the chart files; and the menu states that the phase of the run
-// decides (the Optimize commands).  Raises QNPFormatError naming the first
-// fault.  A damaged chart definition or chart file name is no fault of a
-// file read (the chart is dropped when its window is re-created).
+// the trials are in use whatever windows the file holds; the first simplex
+// in rows 0 to k until the first move; the proposed trial, a pending
+// reevaluation trial (the vertex to be reevaluated, measured again, and a
+// copy of its row) and the candidates as the next step takes them; how
+// often a trial was retained; the last trial number the next one follows;
+// the chart files; and in each menu slot a state that the program's own
+// events can leave (MenuStatesLeftIn).  Raises QNPFormatError naming the
+// first fault.  A damaged chart definition or chart file name is no fault
+// of a file read (the chart is dropped when its window is re-created).
 void CheckStagedProject(const QNPStagingRec& s);
 // The same on the engine's variables as a save writes them, under the
 // header `header`: a save checks them before it writes anything.  Here a
