@@ -18,6 +18,7 @@
 #include "mdiChart.h"
 #include "modChartCols.h"
 #include "modChartWin.h"
+#include "modCounters.h"
 #include "modMdiWinMisc.h"
 #include "modMenuControl.h"
 #include "modMessage.h"
@@ -146,6 +147,10 @@ mdiChart* ChartWinAt(int32_t slot) {
 
 void CreateChart(int32_t type, const std::vector<int32_t>& cols) {
     Guard("CreateChart", [&] {
+        // A new chart's file takes a number when the project is saved.
+        if (RefusedWithoutRoom(Counter::ChartWinCaption, Eng.MdiWinInfo.ChartWinCaptionNo) ||
+            RefusedWithoutRoom(Counter::ChartFileNumber, Eng.MdiWinInfo.NextChartFileNo))
+            return;
         Chw.ChartWinFileLoad = 0;
         const ChartListsSnapshot before;
         mdiChart* win = nullptr;

@@ -60,6 +60,8 @@ int32_t CheckMsgMixConstraint(const CellGrid& grid, int32_t unused1 = 0, int32_t
 int32_t CheckMsgMixConstraint(const std::vector<DynList<double>>& vertexSlotValues);
 // True when every control variable in use is a mixture variable.
 bool AllCVarMixture();
+// The same of the slots `ps` marks and the definitions `cvars`, as far as both reach.
+bool AllCVarMixture(const ProjStatusRec& ps, const DynList<CVarRec>& cvars);
 
 // --- reevaluation rule ---
 void CheckTimesRetained();
@@ -73,6 +75,11 @@ double OwnAverage(const DynList<double>& list);
 // two measured earlier values or no measured vertex, and a trial marked
 // impossible, are not tested.
 void CheckRespReasonable();
+// The flags of CheckRespReasonable found again from the stored trials, as
+// an open needs them (they are not stored): the newest trial's responses
+// outside their band while the project marks them flagged after the first
+// move; none otherwise.
+void FindFlaggedResponses();
 void CheckCurrSimFailTrial();
 void CheckObjReached();
 

@@ -8,11 +8,16 @@
 // was open stays.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "ChangedProjectFile.h"
 #include "ChartsEntry.h"
@@ -139,6 +144,40 @@ TEST_F(OpenedFilesCarryOn, AProjectWhoseDamagedChartsWereDroppedRunsOn) {
     EXPECT_EQ(Eng.MainDbaseList.Count(), 6);
 }
 
+// Charts dropped at the open close as the program closes windows: the
+// active chart's activation passes to the window now active, and with no
+// window left all are closed; File > Save then saves without a word (the
+// menu a file stores shows a chart active and windows open).
+TEST_F(OpenedFilesCarryOn, AProjectWhoseActiveOrEveryWindowWasDroppedSavesAndRunsOn) {
+    for (const bool onlyCharts : {false, true}) {
+        SCOPED_TRACE(onlyCharts ? "only charts stored" : "the active chart dropped");
+        SavedRunningProject();
+        ASSERT_TRUE(IsChartWindow(win.MdiArea()->activeSubWindow()));
+        if (onlyCharts) {
+            for (QMdiSubWindow* w : win.MdiArea()->subWindowList())
+                if (!IsChartWindow(w)) w->close();
+            QApplication::processEvents();
+            ASSERT_TRUE(SaveProjectFile());
+        }
+        Damage([](QNPStagingRec& s) {
+            for (ChartRec& c : s.ChartInfoList) c.ChartType = 7;
+        });
+        OpenFromMenu();
+        ASSERT_EQ(Eng.ProjFileInfo.FilePath, Path());
+        ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 0);
+        const size_t from = dialogs.Boxes.size();
+        win.mnuFileSave_Click();
+        CarryOn(1);
+        for (const MessageBoxRequest& b : ToldSince(from)) ADD_FAILURE() << b.Text;
+        EXPECT_EQ(win.mnuWindowNewWindow->isEnabled(), !onlyCharts);
+        if (!onlyCharts) {
+            EXPECT_FALSE(win.mnuChartCustomize->isEnabled());
+        }
+        win.MdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+}
+
 // The edges of the domains: the shape 10 and 0.1, the influence 0, the
 // decimals 9, the chart file numbers used up to the last, no earlier
 // evaluation looked up.
@@ -221,9 +260,9 @@ TEST_F(OpenedFilesCarryOn, AMenuCoefficientOrSettingARunCannotHaveIsRefused) {
          "the menu state of Optimize > Enter Response is 0, but it is 1 once the newest trial has its responses"},
         {"RCoeff 0", [](S& s) { s.AlgoInfo.RCoeff = 0.0; }, "the reflection coefficient R is 0, outside 1 to 2"},
         {"ECoeff -2", [](S& s) { s.AlgoInfo.ECoeff = -2.0; },
-         "the expansion coefficient E is -2, outside 1.5 to 3 times R (R is 1)"},
+         "the expansion coefficient E is -2, below 1.5 times R, 1.5 (R is 1)"},
         {"ECoeff -1.7E+308", [](S& s) { s.AlgoInfo.ECoeff = -1.7E+308; },
-         "the expansion coefficient E is -1.7E+308, outside 1.5 to 3 times R (R is 1)"},
+         "the expansion coefficient E is -1.7E+308, below 1.5 times R, 1.5 (R is 1)"},
         {"a vertex setting of 1.7E+308", [](S& s) { s.CurrSimList[0].CVarVal[0] = 1.7E+308; },
          "vertex 0 of the current simplex sets the control variable in slot 0 to 1.7E+308, outside -1E+100 to "
          "1E+100"},
@@ -309,6 +348,204 @@ TEST_F(OpenedFilesCarryOn, AMixtureMarkTurnedOffIsRefused) {
     const size_t from = dialogs.Boxes.size();
     CarryOn(2);
     for (const MessageBoxRequest& b : ToldSince(from)) ADD_FAILURE() << b.Text;
+}
+
+// Runs `command`, closing every modal window it opens (its own dialogs;
+// message boxes are answered by the scripted dialogs).
+void ClosingEveryDialog(const std::function<void()>& command) {
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    closer.start(5);
+    command();
+    closer.stop();
+}
+
+// Files that the program wrote in every phase of a run of Tutorial A's
+// shape (a mixture of three, one response), each with one menu slot's state
+// flipped: the open refuses the flip with one message that names the slot's
+// item and the flipped state, or the project opens, the command of a slot
+// turned on runs without an unanticipated error, and File > Save, still on,
+// saves without a word.
+TEST_F(OpenedFilesCarryOn, AnyMenuSlotFlippedIsRefusedOrItsCommandRunsAndSaves) {
+    std::vector<std::pair<std::string, QByteArray>> files;  // phase, bytes
+    auto keep = [&](const char* phase) {
+        const QString folder = dir.filePath(QString::fromLatin1(phase).replace(u' ', u'-'));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Eng.ProjFileInfo.FilePath = (folder + "/p.qdp").toStdString();
+        ASSERT_TRUE(SplitQNPFileNamePath());
+        const size_t from = dialogs.Boxes.size();
+        ASSERT_TRUE(SaveProjectFile()) << phase << ": "
+                                       << (dialogs.Boxes.size() > from ? dialogs.Boxes.back().Text : "");
+        files.emplace_back(Eng.ProjFileInfo.FilePath, FileBytes(folder + "/p.qdp"));
+    };
+    HiddenVertexDefinition();
+    Eng.AlgoInfo.ReEvOn = 1;
+    Eng.MCStatus = MCStatusRec();
+    SetMCStatus(MCProjectDefined, 0);
+    keep("defined");
+    win.mnuOptimizeInitializeOptimization->trigger();
+    keep("first simplex proposed");
+    MeasureFirstSimplex(win, {50, 10, 60});
+    keep("first simplex measured");
+    NextFromMenu(win);
+    keep("trial proposed");
+    RespondFromMenu(win, 55.0);
+    keep("trial measured");
+    Eng.AlgoInfo.ReEvSetting = ReEvNoVarPlus1;
+    Eng.CurrSimList[0].TimesRet = Eng.NoOfCVar + 1;  // retained long enough for a reevaluation
+    dialogs.Answers.push_back(AnswerYes);
+    NextFromMenu(win);
+    dialogs.Answers.clear();
+    ASSERT_EQ(Eng.ProjStatus.ReEvPending, -1);
+    keep("reevaluation proposed");
+    const DialogEnd end = WithDialog<frmDiaReEvVertDisp>(
+        [](frmDiaReEvVertDisp& d) {
+            d.msgReEvVertDispRVar->SetTextMatrix(2, 1, QStringLiteral("58"));
+            QTest::mouseClick(d.cmdReEvVertDispOK, Qt::LeftButton);
+        },
+        [&] { win.mnuOptimizeEnterResponse->trigger(); });
+    ASSERT_EQ(end, DialogEnd::Closed);
+    keep("reevaluation measured");
+    ASSERT_FALSE(HasFatalFailure());
+
+    int refused = 0, accepted = 0, ran = 0;
+    for (const auto& [path, bytes] : files) {
+        for (int32_t slot = 0; slot < NoOfMenuSlots; ++slot) {
+            QFile file(QString::fromStdString(path));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(bytes), bytes.size());
+            file.close();
+            int32_t flipped = 0;
+            ChangeProjectFile(QString::fromStdString(path), [&](QNPStagingRec& s) {
+                flipped = 1 - s.MCStatus.MenuStateWanted[slot];
+                s.MCStatus.MenuStateWanted[slot] = flipped;
+            });
+            const std::string what = path + ", " + MenuSlotItem(slot) + " " + std::to_string(flipped);
+            Eng.ProjFileInfo.FilePath.clear();
+            const size_t from = dialogs.Boxes.size();
+            dialogs.Answers.push_back(AnswerNo);
+            dialogs.FileAnswers.push_back(path);
+            win.mnuFileOpen_Click();
+            QApplication::processEvents();
+            dialogs.Answers.clear();
+            if (Eng.ProjFileInfo.FilePath != path) {
+                ++refused;
+                const std::vector<MessageBoxRequest> told = ToldSince(from);
+                ASSERT_EQ(told.size(), 1u) << what;
+                EXPECT_NE(told[0].Text.find("damaged: the menu state of " + MenuSlotItem(slot) + " is " +
+                                            std::to_string(flipped) + ", but it is "),
+                          std::string::npos)
+                    << what << ": " << told[0].Text;
+                continue;
+            }
+            ++accepted;
+            // A hidden item (Save as HTML, Zoom) offers nothing to run.
+            QAction* item = MenuSlot(slot).MenuItem ? win.MenuItem(MenuSlot(slot).MenuItem) : nullptr;
+            if (flipped == 1 && item && item->isEnabled()) {
+                ClosingEveryDialog([&] { item->trigger(); });
+                QApplication::processEvents();
+                ++ran;
+            }
+            EXPECT_TRUE(win.mnuFileSave->isEnabled()) << what;
+            win.mnuFileSave_Click();
+            for (const MessageBoxRequest& b : ToldSince(from))
+                EXPECT_TRUE(b.Text.rfind("An unanticipated error", 0) != 0 &&
+                            b.Text.find("could not be saved") == std::string::npos)
+                    << what << ": " << b.Text;
+        }
+    }
+    EXPECT_EQ(refused + accepted, static_cast<int>(files.size()) * NoOfMenuSlots);
+    EXPECT_GT(accepted, 0);
+    EXPECT_GT(ran, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A counter that a command raises, at its top (the caption numbers of each
+// kind of window, the chart files' numbers, the number of the last trial): the file opens, the
+// command refuses with one message that says why and changes nothing, and
+// Save saves.  One below the top the command goes, and Save saves too.
+TEST_F(OpenedFilesCarryOn, ACommandThatWouldRaiseACounterPastItsTopRefusesAndSaveStillSaves) {
+    SavedRunningProject();
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Path()), dir.filePath("running.qdp")));
+    using S = QNPStagingRec;
+    auto newWindowLike = [this](auto& list) {
+        return [this, &list] {
+            win.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(list[0].data()));
+            QApplication::processEvents();
+            win.mnuWindowNewWindow_Click();
+            QApplication::processEvents();
+        };
+    };
+    const struct {
+        const char* What;
+        std::function<void(S&, int32_t)> Put;
+        int32_t Top;
+        std::function<void()> Command;
+        std::function<int32_t()> Count;
+        std::string Says;
+    } cases[] = {
+        {"the caption number of the last database window", [](S& s, int32_t v) { s.MdiWinInfo.DbaseWinCaptionNo = v; },
+         QNPMaxCount, newWindowLike(Shl.DbaseWinList), [] { return Eng.MdiWinInfo.NoOfDbaseWin; },
+         "The database windows of the project have been numbered up to 10000000, the most a project can number: no "
+         "further database window can be opened."},
+        {"the caption number of the last current-trial window",
+         [](S& s, int32_t v) { s.MdiWinInfo.CurrTrialWinCaptionNo = v; }, QNPMaxCount,
+         newWindowLike(Shl.CurrTrialWinList), [] { return Eng.MdiWinInfo.NoOfCurrTrialWin; },
+         "The current-trial windows of the project have been numbered up to 10000000, the most a project can number: "
+         "no further current-trial window can be opened."},
+        {"the caption number of the last chart window", [](S& s, int32_t v) { s.MdiWinInfo.ChartWinCaptionNo = v; },
+         QNPMaxCount, newWindowLike(Shl.ChartWinList), [] { return Eng.MdiWinInfo.NoOfChartWin; },
+         "The chart windows of the project have been numbered up to 10000000, the most a project can number: no "
+         "further chart window can be opened."},
+        {"the next chart file number", [](S& s, int32_t v) { s.MdiWinInfo.NextChartFileNo = v; }, QNPMaxCount,
+         newWindowLike(Shl.ChartWinList), [] { return Eng.MdiWinInfo.NoOfChartWin; },
+         "The chart files of the project have been numbered up to 10000000, the most a project can number: no "
+         "further chart window can be opened."},
+        {"the number of the last trial",
+         [](S& s, int32_t v) { s.ProjStatus.LastNumTrialNo = FixedText32(std::to_string(v)).Text(); }, 2147483646,
+         [this] { NextFromMenu(win); }, [] { return Eng.MainDbaseList.Count(); },
+         "The last trial is numbered 2147483646, the largest number a trial can take: no further trial can be "
+         "numbered."},
+    };
+    for (const auto& c : cases) {
+        for (const int32_t v : {c.Top - 1, c.Top}) {
+            const std::string what = std::string(c.What) + " " + std::to_string(v);
+            SCOPED_TRACE(what);
+            ASSERT_TRUE(QFile::remove(QString::fromStdString(Path())));
+            ASSERT_TRUE(QFile::copy(dir.filePath("running.qdp"), QString::fromStdString(Path())));
+            Damage([&](S& s) { c.Put(s, v); });
+            const size_t from = dialogs.Boxes.size();
+            OpenFromMenu();
+            ASSERT_EQ(Eng.ProjFileInfo.FilePath, Path());
+            ASSERT_TRUE(ToldSince(from).empty()) << ToldSince(from)[0].Text;
+            const int32_t count = c.Count();
+            const EngineState before = Eng;
+            c.Command();
+            const std::vector<MessageBoxRequest> told = ToldSince(from);
+            if (v == c.Top) {
+                ASSERT_EQ(told.size(), 1u);
+                EXPECT_EQ(told[0].Text, c.Says);
+                EXPECT_EQ(c.Count(), count);
+                EXPECT_EQ(Eng.MdiWinInfo, before.MdiWinInfo);
+                EXPECT_EQ(Eng.CurrTrialInfo, before.CurrTrialInfo);
+                EXPECT_EQ(Eng.ProjStatus, before.ProjStatus);
+            } else {
+                for (const MessageBoxRequest& b : told) ADD_FAILURE() << b.Text;
+                EXPECT_EQ(c.Count(), count + 1);
+            }
+            // Whatever the command did, the project saves and opens again.
+            const size_t saved = dialogs.Boxes.size();
+            win.mnuFileSave_Click();
+            OpenFromMenu();
+            ASSERT_EQ(Eng.ProjFileInfo.FilePath, Path());
+            for (const MessageBoxRequest& b : ToldSince(saved)) ADD_FAILURE() << b.Text;
+        }
+    }
 }
 
 }  // namespace
