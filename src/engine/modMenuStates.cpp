@@ -1,5 +1,8 @@
 #include "modMenuStates.h"
 
+#include <iterator>
+#include <vector>
+
 #include "modTests.h"
 
 namespace quendrix {
@@ -398,6 +401,29 @@ bool OnlyActivationTurnsOn(int32_t slot, int32_t& kinds) {
     return kinds != 0;
 }
 
+bool AnyWindow(const MenuStateFacts& f) { return f.DbaseWindows + f.ChartWindows + f.CurrTrialWindows > 0; }
+
+// The roads into a waiting first simplex that the project can have taken:
+// proposed since the last definition (the only one with windows), or
+// redefined since; without windows, the side that most of the stored states
+// of the slots that the roads leave apart take, both on a tie.
+std::vector<RunNode> FirstSimplexRoads(const MenuStateFacts& f, NodeStates redefined, NodeStates proposed) {
+    if (AnyWindow(f)) return {NdFirstSimplexProposed};
+    int32_t forRedefined = 0, forProposed = 0;
+    for (int32_t slot = 0; f.Stored && slot < NoOfMenuSlots && slot < f.Stored->Count(); ++slot) {
+        const uint64_t bit = uint64_t{1} << slot;
+        const bool r0 = (redefined.Zero & bit) != 0, r1 = (redefined.One & bit) != 0;
+        const bool p0 = (proposed.Zero & bit) != 0, p1 = (proposed.One & bit) != 0;
+        if (r0 == r1 || p0 == p1 || r0 == p0) continue;  // not set apart
+        const int32_t state = (*f.Stored)[slot];
+        forRedefined += state == (r1 ? 1 : 0) ? 1 : 0;
+        forProposed += state == (p1 ? 1 : 0) ? 1 : 0;
+    }
+    if (forRedefined > forProposed) return {NdFirstSimplexRedefined};
+    if (forProposed > forRedefined) return {NdFirstSimplexProposed};
+    return {NdFirstSimplexRedefined, NdFirstSimplexProposed};
+}
+
 }  // namespace
 
 MenuStatesLeft MenuStatesLeftIn(const MenuStateFacts& f) {
@@ -443,8 +469,8 @@ MenuStatesLeft MenuStatesLeftIn(const MenuStateFacts& f) {
     case RunPhase::NotDefined: take(NdNotDefined); break;
     case RunPhase::Defined: take(NdDefined); break;
     case RunPhase::FirstSimplexProposed:
-        take(NdFirstSimplexRedefined);
-        take(NdFirstSimplexProposed);
+        for (const RunNode n : FirstSimplexRoads(f, nodes[NdFirstSimplexRedefined], nodes[NdFirstSimplexProposed]))
+            take(n);
         break;
     case RunPhase::FirstSimplexEvaluated: take(NdFirstSimplexEvaluated); break;
     case RunPhase::TrialProposed: take(f.CVarAddPending ? NdTrialProposedAdd : NdTrialProposed); break;
@@ -457,7 +483,7 @@ MenuStatesLeft MenuStatesLeftIn(const MenuStateFacts& f) {
 
     // What the windows' events left, against the windows stored.
     if (f.Phase >= RunPhase::FirstSimplexProposed) {
-        const bool anyWindow = f.DbaseWindows + f.ChartWindows + f.CurrTrialWindows > 0;
+        const bool anyWindow = AnyWindow(f);
         const int32_t open = (f.DbaseWindows > 0 ? 1 << WcDbaseOn : 0) |
                              (f.CurrTrialWindows > 0 ? 1 << WcCurrTrial : 0) |
                              (f.ChartWindows > 0 ? 1 << WcChartOn : 0);

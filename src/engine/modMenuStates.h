@@ -85,6 +85,9 @@ struct MenuStateFacts {
     int32_t NoOfCVar = 0, NoOfCVarSlots = 0, NoOfRVar = 0;
     bool Mixture = false;     // a mixture project
     bool AllMixture = false;  // every control variable in use a mixture component
+    // The states stored, where they are to tell the two roads into a waiting
+    // first simplex apart (proposed, or redefined since): null, either road.
+    const DynList<int32_t>* Stored = nullptr;
 };
 MenuStateFacts MenuStateFactsOf(const ProjStatusRec& ps, const CurrTrialInfoRec& ct, const MdiWinInfoRec& windows,
                                 const DynList<CVarRec>& cvars, int32_t noOfCVar, int32_t noOfRVar);
@@ -97,6 +100,9 @@ MenuStateFacts MenuStateFactsOf(const ProjStatusRec& ps, const CurrTrialInfoRec&
 // windows' events), each cell's condition taken as the project decides it
 // (the printer, which is not stored, either way; the tutorials' shapes at
 // the initialization, which an added or removed variable may hide since).
+// While the first simplex waits for its responses, the road is the one that
+// the windows stored (only the proposal opens any) or most of the stored
+// states of the slots that the two roads set apart tell.
 // The child windows stored narrow what the windows' events left: New Window
 // and Arrange are on exactly while a window is open, and Cut and Paste (the
 // current trial's) or Customize Chart (a chart's) stay on only while such a

@@ -444,6 +444,7 @@ void MenuAfterEvents(QNPStagingRec& s, std::initializer_list<int32_t> columns) {
             case '1':
             case 'P': state = 1; break;
             case 'R': state = s.Header.NoOfRVar >= 2 ? 1 : 0; break;
+            case 'B': state = s.Header.NoOfCVar == 2 && s.Header.NoOfRVar == 2 ? 1 : state; break;
             default: break;
             }
         }
@@ -484,7 +485,7 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
         const char* Says;  // "": the file opens
     };
     // The menu states that the events `columns` write where the table or the
-    // printer and the responses decide them.
+    // printer, the responses and Tutorial B's shape (the project's) decide them.
     const auto after = MenuAfterEvents;
     // The reevaluation measured, no control variable added since: the menu as
     // Enter Response leaves it.
@@ -653,7 +654,27 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
              firstSimplex(s);
              after(s, {WcStarted, WcDefined});
          },
-         "the menu state of Window > New Window is 0, but it is 1 while child windows are open"},
+         "the menu state of File > Save as HTML is 0, but it is 1 while the first simplex waits for its responses"},
+        {"Window > Chart off while the first simplex waits for its responses, its windows open",
+         both(firstSimplex, menu(40, 0)),
+         "the menu state of Window > Chart is 0, but it is 1 while the first simplex waits for its responses"},
+        {"Window > Chart off while the first simplex waits for its responses, its windows closed",
+         [&](S& s) {
+             firstSimplex(s);
+             noWindows(s);
+             after(s, {WcAllClosed});
+             s.MCStatus.MenuStateWanted[40] = 0;
+         },
+         "the menu state of Window > Chart is 0, but it is 1 while the first simplex waits for its responses"},
+        {"Enter Response off while the first simplex waits for its responses, its windows closed",
+         [&](S& s) {
+             firstSimplex(s);
+             noWindows(s);
+             after(s, {WcAllClosed});
+             s.MCStatus.MenuStateWanted[SlotEnterResponse] = 0;
+         },
+         "the menu state of Optimize > Enter Response is 0, but it is 1 while the first simplex waits for its "
+         "responses"},
         // the other slots: the file's commands, the windows', the tutorials'
         {"File > Save off", menu(kSave, 0),
          "the menu state of File > Save is 0, but it is 1 while a reevaluation waits for its responses"},

@@ -1162,10 +1162,11 @@ std::string MenuStateReason(const MenuStateFacts& f, int32_t slot, int32_t state
 // MenuStatesLeftIn) would offer a command the project cannot take, or take
 // one away for good (a Save off, a run that could move on no more).
 void CheckMenuPhase(const ProjectParts& s) {
-    const MenuStateFacts f = MenuStateFactsOf(s.ProjStatus, s.CurrTrialInfo, s.MdiWinInfo, s.CVarInfoList,
-                                              s.Header.NoOfCVar, s.Header.NoOfRVar);
-    const MenuStatesLeft left = MenuStatesLeftIn(f);
     const DynList<int32_t>& wanted = s.MCStatus.MenuStateWanted;
+    MenuStateFacts f = MenuStateFactsOf(s.ProjStatus, s.CurrTrialInfo, s.MdiWinInfo, s.CVarInfoList, s.Header.NoOfCVar,
+                                        s.Header.NoOfRVar);
+    f.Stored = &wanted;
+    const MenuStatesLeft left = MenuStatesLeftIn(f);
     for (int32_t slot = 0; slot < NoOfMenuSlots && slot < wanted.Count(); ++slot) {
         const int32_t state = wanted[slot];
         if (left.Admits(slot, state)) continue;
