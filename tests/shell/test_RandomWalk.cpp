@@ -427,6 +427,9 @@ private:
         std::function<double()> Weight;
         std::function<bool()> Enabled;
         std::function<void()> Run;
+        // A menu item other than the walk's own commands: it may open or
+        // start another project (File > Open, New, a recent file, a tutorial).
+        bool AnyItem = false;
     };
     std::vector<Cmd> MenuCommands();
     // The walk's commands and every other item of the main window's menus
@@ -1583,9 +1586,10 @@ void Walk::Steps(Watchdog& watchdog, const std::string& label, int count,
         }
         watchdog.Begin(label + " at command " + std::to_string(log_.size()) + " (" + chosen->Name + ") after:\n" +
                        Sequence());
-        const int32_t noOfCVarBefore = Eng.NoOfCVar;
+        int32_t noOfCVarBefore = Eng.NoOfCVar;
         Command(chosen->Name, chosen->Run);
         ++commands_;
+        if (chosen->AnyItem) noOfCVarBefore = Eng.NoOfCVar;  // another project: no Add or Remove sequence
         if (const std::string broken = BrokenRule(noOfCVarBefore); !broken.empty()) Fail(broken);
         SaveOpenCheck();
     }
@@ -1784,7 +1788,8 @@ std::vector<Walk::Cmd> Walk::EveryMenuCommand() {
             c.push_back({stored, [] { return 0.5; }, [item] { return item && item->isEnabled() && item->isVisible(); },
                          [item] {
                              if (item) item->trigger();
-                         }});
+                         },
+                         true});
         }
     };
     for (QAction* top : w->menuBar()->actions())
@@ -2176,12 +2181,16 @@ TEST(RandomWalk, FromChangedProjectFiles) {
                 continue;
             }
             ++failed;
-            ADD_FAILURE() << name << ": " << walk.Failure() << "\n" << walk.Sequence();
-            std::printf("WALK FAIL %s: %s\n", name.c_str(), walk.Failure().c_str());
+            // The same walk from the unchanged file tells a fault of the change from one of the project.
+            std::string failure = walk.Failure();
+            Walk unchanged(static_cast<uint64_t>(walkSeed), steps);
+            if (!unchanged.RunFrom(base)) failure += " [from the unchanged file too: " + unchanged.Failure() + "]";
+            ADD_FAILURE() << name << ": " << failure << "\n" << walk.Sequence();
+            std::printf("WALK FAIL %s: %s\n", name.c_str(), failure.c_str());
             if (!dir.isEmpty()) {
                 QFile log(dir + "/log.txt");
                 if (log.open(QIODevice::WriteOnly)) {
-                    const std::string text = name + "\nfailure: " + walk.Failure() + "\n" + walk.Sequence() +
+                    const std::string text = name + "\nfailure: " + failure + "\n" + walk.Sequence() +
                                              "rerun: QX_WALK_CHANGED_FILE=" + (dir + "/walk.qdp").toStdString() +
                                              " QX_WALK_SEED=" + std::to_string(walkSeed) +
                                              " QX_WALK_STEPS=" + std::to_string(steps) +
