@@ -92,25 +92,60 @@ char WantedStateCell(int32_t slot, int32_t column) {
 }
 
 std::string MenuSlotItem(int32_t slot) {
-    // The items of the slots that PhaseMenuState decides.
-    static constexpr struct {
-        int32_t Slot;
-        const char* Item;
-    } kItems[] = {
-        {15, "Edit > Edit Database"},
-        {17, "Edit > Change Current Simplex"},
-        {18, "Edit > Add Control Variable"},
-        {19, "Edit > Remove Control Variable(s)"},
-        {SlotInitializeOptimization, "Optimize > Initialize Optimization"},
-        {SlotCalculateNewTrial, "Optimize > Calculate New Trial"},
-        {SlotEnterResponse, "Optimize > Enter Response"},
-        {26, "Optimize > Settings > Project"},
-        {27, "Optimize > Settings > Control Variables"},
-        {28, "Optimize > Settings > Response Variables"},
-        {29, "Optimize > Settings > Optimization Algorithm"},
+    // The items as the menus name them; slots without an item have none.
+    static constexpr const char* kItems[NoOfMenuSlots] = {
+        "File > New",
+        "File > Open",
+        "File > Close",
+        "File > Save",
+        "File > Save As",
+        "File > Save as HTML",
+        "File > Page Setup",
+        "File > Print Preview",
+        "File > Print",
+        "File > Print Setup",
+        nullptr,  // the recent-file list
+        nullptr,
+        "Edit > Cut",
+        "Edit > Copy",
+        "Edit > Paste",
+        "Edit > Edit Database",
+        "Edit > Insert Comment",
+        "Edit > Change Current Simplex",
+        "Edit > Add Control Variable",
+        "Edit > Remove Control Variable(s)",
+        nullptr,
+        nullptr,
+        "View > Zoom",
+        "Optimize > Initialize Optimization",
+        "Optimize > Calculate New Trial",
+        "Optimize > Enter Response",
+        "Optimize > Settings > Project",
+        "Optimize > Settings > Control Variables",
+        "Optimize > Settings > Response Variables",
+        "Optimize > Settings > Optimization Algorithm",
+        "Chart > Variable vs. Trial",
+        "Chart > Variable vs. Variable",
+        "Chart > Membership Surface",
+        "Chart > Customize Chart",
+        nullptr,
+        nullptr,
+        nullptr,
+        "Window > New Window",
+        "Window > Database",
+        "Window > Current Trial",
+        "Window > Chart",
+        "Window > Arrange",
+        nullptr,
+        "Help > Quendrix Help",
+        "Help > Microsoft Office Compatible",
+        nullptr,
+        "Help > Simulators > Tutorial A",
+        "Help > Simulators > Tutorial B",
+        "Help > Simulators > Tutorial C",
+        nullptr,
     };
-    for (const auto& i : kItems)
-        if (i.Slot == slot) return i.Item;
+    if (slot >= 0 && slot < NoOfMenuSlots && kItems[slot]) return kItems[slot];
     return "menu slot " + std::to_string(slot);
 }
 
@@ -199,6 +234,244 @@ int32_t PhaseMenuState(RunPhase phase, int32_t slot) {
         state = cell - '0';
     }
     return state;
+}
+
+MenuStateFacts MenuStateFactsOf(const ProjStatusRec& ps, const CurrTrialInfoRec& ct, const MdiWinInfoRec& windows,
+                                const DynList<CVarRec>& cvars, int32_t noOfCVar, int32_t noOfRVar) {
+    MenuStateFacts f;
+    f.Phase = PhaseOfRun(ps, ct);
+    f.CVarAddPending = ps.CVarChangeActive == -1;
+    f.DbaseWindows = windows.NoOfDbaseWin;
+    f.ChartWindows = windows.NoOfChartWin;
+    f.CurrTrialWindows = windows.NoOfCurrTrialWin;
+    f.NoOfCVar = noOfCVar;
+    f.NoOfCVarSlots = ps.NoOfCVarSlots;
+    f.NoOfRVar = noOfRVar;
+    f.Mixture = ps.MixtureProject == -1;
+    f.AllMixture = AllCVarMixture(ps, cvars);
+    return f;
+}
+
+namespace {
+
+// The states of a run between events: its phase, with the restart after an
+// added control variable to come (the "Add" ones), and while the first
+// simplex waits for its responses, whether it was proposed since the last
+// definition (a redefinition restarts it, leaving its marks).
+enum RunNode : int32_t {
+    NdNotDefined,
+    NdDefined,
+    NdFirstSimplexRedefined,
+    NdFirstSimplexProposed,
+    NdFirstSimplexEvaluated,
+    NdTrialProposed,
+    NdTrialEvaluated,
+    NdReEvaluationProposed,
+    NdReEvaluationEvaluated,
+    NdTrialProposedAdd,
+    NdTrialEvaluatedAdd,
+    NdReEvaluationEvaluatedAdd,
+    NoOfRunNodes
+};
+
+// One program event, or two in a row (-1 none), between two states of a run.
+// `Pending`: the new trial is a reevaluation (the 'E' cells turn off).
+struct RunEdge {
+    RunNode From, To;
+    int32_t First, Second;
+    bool Pending;
+};
+// The roads of the program's events.  Started (new, close) leads to
+// NdNotDefined from anywhere and writes every slot: it is the start.  The
+// steps that restart the simplex (Change Current Simplex, a redefinition of
+// the memberships, the end of Add and Remove Control Variable) propose a new
+// trial; a failed step sends nothing.
+constexpr RunEdge kRunEdges[] = {
+    {NdNotDefined, NdDefined, WcDefined, -1, false},
+    {NdDefined, NdDefined, WcDefined, -1, false},
+    {NdFirstSimplexRedefined, NdFirstSimplexRedefined, WcStarted, WcDefined, false},
+    {NdFirstSimplexProposed, NdFirstSimplexRedefined, WcStarted, WcDefined, false},
+    {NdDefined, NdFirstSimplexProposed, WcInitialized, -1, false},
+    {NdFirstSimplexRedefined, NdFirstSimplexProposed, WcInitialized, -1, false},
+    {NdFirstSimplexProposed, NdFirstSimplexProposed, WcInitialized, -1, false},
+    {NdFirstSimplexProposed, NdFirstSimplexEvaluated, WcFirstSimEvaluated, -1, false},
+    {NdFirstSimplexEvaluated, NdTrialProposed, WcFirstReflection, -1, false},
+    {NdTrialProposed, NdTrialEvaluated, WcTrialEvaluated, -1, false},
+    {NdTrialProposedAdd, NdTrialEvaluatedAdd, WcTrialEvaluated, -1, false},
+    {NdTrialProposed, NdTrialProposed, WcNewTrial, -1, false},
+    {NdTrialEvaluated, NdTrialProposed, WcNewTrial, -1, false},
+    {NdReEvaluationEvaluated, NdTrialProposed, WcNewTrial, -1, false},
+    // A restart drops a reevaluation still waiting for its responses; the
+    // commands it held off stay off.
+    {NdReEvaluationProposed, NdTrialProposed, WcNewTrial, -1, false},
+    {NdTrialEvaluated, NdReEvaluationProposed, WcNewTrial, -1, true},
+    {NdReEvaluationProposed, NdReEvaluationEvaluated, WcReEvaluated, -1, false},
+    {NdTrialProposed, NdTrialProposedAdd, WcAddCVar, -1, false},
+    {NdTrialEvaluated, NdTrialEvaluatedAdd, WcAddCVar, -1, false},
+    {NdReEvaluationEvaluated, NdReEvaluationEvaluatedAdd, WcAddCVar, -1, false},
+    {NdTrialEvaluatedAdd, NdTrialProposed, WcNewTrial, WcCVarAdded, false},
+    {NdReEvaluationEvaluatedAdd, NdTrialProposed, WcNewTrial, WcCVarAdded, false},
+    {NdTrialProposed, NdTrialProposed, WcNewTrial, WcCVarRemoved, false},
+    {NdTrialEvaluated, NdTrialProposed, WcNewTrial, WcCVarRemoved, false},
+    {NdReEvaluationEvaluated, NdTrialProposed, WcNewTrial, WcCVarRemoved, false},
+    {NdTrialProposed, NdTrialProposed, WcCVarRemoved, -1, false},
+    {NdTrialEvaluated, NdTrialEvaluated, WcCVarRemoved, -1, false},
+    {NdReEvaluationEvaluated, NdReEvaluationEvaluated, WcCVarRemoved, -1, false},
+};
+constexpr int32_t kFirstWindowColumn = WcDbaseOn, kLastWindowColumn = WcWinCreated;
+
+// The slots an event may write 0 and 1 into, and those it may leave as they are.
+struct ColumnWrites {
+    uint64_t Set0 = 0, Set1 = 0, Keep = 0;
+};
+
+bool TutorialShape(char tutorial, int32_t cvars, const MenuStateFacts& f) {
+    switch (tutorial) {
+    case 'A': return cvars == 3 && f.NoOfRVar == 1 && f.Mixture;
+    case 'B': return cvars == 2 && f.NoOfRVar == 2;
+    case 'C': return cvars == 3 && f.NoOfRVar == 2;
+    default: return false;
+    }
+}
+
+// The conditions as the project decides them.  A tutorial's shape was read
+// at the initialization: before the first move it is the project's; after
+// it an added or removed control variable may have changed the count, within
+// the slots the project holds.  Every control variable in use a mixture
+// component: so it was at the last event that asked, but an added variable
+// restarted at once sends no event.
+ColumnWrites WritesOf(int32_t column, bool pending, const MenuStateFacts& f) {
+    const bool moved = f.Phase >= RunPhase::TrialProposed;
+    ColumnWrites w;
+    for (int32_t slot = 0; slot < NoOfMenuSlots; ++slot) {
+        const uint64_t bit = uint64_t{1} << slot;
+        bool to0 = false, to1 = false, keep = false;
+        switch (const char cell = WantedStateCell(slot, column)) {
+        case '0': to0 = true; break;
+        case '1': to1 = true; break;
+        case 'P': to0 = to1 = true; break;
+        case 'R': (f.NoOfRVar >= 2 ? to1 : to0) = true; break;
+        case 'M':
+            to0 = f.AllMixture || f.Mixture;
+            to1 = !f.AllMixture;
+            break;
+        case 'E': (pending ? to0 : keep) = true; break;
+        case 'A':
+        case 'B':
+        case 'C':
+            if (moved) {
+                to1 = TutorialShape(cell, cell == 'B' ? 2 : 3, f) && f.NoOfCVarSlots >= (cell == 'B' ? 2 : 3);
+                keep = true;
+            } else {
+                (TutorialShape(cell, f.NoOfCVar, f) ? to1 : keep) = true;
+            }
+            break;
+        default: keep = true; break;
+        }
+        if (to0) w.Set0 |= bit;
+        if (to1) w.Set1 |= bit;
+        if (keep) w.Keep |= bit;
+    }
+    return w;
+}
+
+struct NodeStates {
+    uint64_t Zero = 0, One = 0;
+};
+NodeStates Through(const ColumnWrites& w, NodeStates in) {
+    const uint64_t any = in.Zero | in.One;
+    return {(w.Set0 & any) | (w.Keep & in.Zero), (w.Set1 & any) | (w.Keep & in.One)};
+}
+
+// The slots that, once the first simplex is proposed, only the activation
+// of some kinds of child window turns on (`kinds`: of the columns WcDbaseOn,
+// WcCurrTrial, WcChartOn, those that turn the slot on).
+bool OnlyActivationTurnsOn(int32_t slot, int32_t& kinds) {
+    kinds = 0;
+    if (WantedStateCell(slot, WcInitialized) != '0') return false;
+    for (int32_t column = WcFirstSimEvaluated; column < NoOfWantedColumns; ++column) {
+        const char cell = WantedStateCell(slot, column);
+        const bool activation = column == WcDbaseOn || column == WcCurrTrial || column == WcChartOn;
+        if (activation && cell == '1') kinds |= 1 << column;
+        if (!activation && cell != '.' && cell != '0') return false;
+    }
+    return kinds != 0;
+}
+
+}  // namespace
+
+MenuStatesLeft MenuStatesLeftIn(const MenuStateFacts& f) {
+    NodeStates nodes[NoOfRunNodes];
+    const ColumnWrites started = WritesOf(WcStarted, false, f);
+    nodes[NdNotDefined] = {started.Set0, started.Set1};
+    ColumnWrites edgeWrites[std::size(kRunEdges)][2];
+    for (size_t e = 0; e < std::size(kRunEdges); ++e) {
+        edgeWrites[e][0] = WritesOf(kRunEdges[e].First, kRunEdges[e].Pending, f);
+        if (kRunEdges[e].Second >= 0) edgeWrites[e][1] = WritesOf(kRunEdges[e].Second, false, f);
+    }
+    ColumnWrites windowWrites[kLastWindowColumn - kFirstWindowColumn + 1];
+    for (int32_t c = kFirstWindowColumn; c <= kLastWindowColumn; ++c)
+        windowWrites[c - kFirstWindowColumn] = WritesOf(c, false, f);
+    // Until nothing more is reached: every road is a path through these edges.
+    for (bool changed = true; changed;) {
+        changed = false;
+        auto reach = [&](RunNode to, NodeStates s) {
+            const NodeStates before = nodes[to];
+            nodes[to].Zero |= s.Zero;
+            nodes[to].One |= s.One;
+            changed = changed || nodes[to].Zero != before.Zero || nodes[to].One != before.One;
+        };
+        for (size_t e = 0; e < std::size(kRunEdges); ++e) {
+            const RunEdge& edge = kRunEdges[e];
+            NodeStates s = nodes[edge.From];
+            if ((s.Zero | s.One) == 0) continue;
+            s = Through(edgeWrites[e][0], s);
+            if (edge.Second >= 0) s = Through(edgeWrites[e][1], s);
+            reach(edge.To, s);
+        }
+        // The child windows exist from the initialization on.
+        for (int32_t n = NdFirstSimplexProposed; n < NoOfRunNodes; ++n)
+            for (const ColumnWrites& w : windowWrites) reach(static_cast<RunNode>(n), Through(w, nodes[n]));
+    }
+
+    NodeStates here;
+    auto take = [&](RunNode n) {
+        here.Zero |= nodes[n].Zero;
+        here.One |= nodes[n].One;
+    };
+    switch (f.Phase) {
+    case RunPhase::NotDefined: take(NdNotDefined); break;
+    case RunPhase::Defined: take(NdDefined); break;
+    case RunPhase::FirstSimplexProposed:
+        take(NdFirstSimplexRedefined);
+        take(NdFirstSimplexProposed);
+        break;
+    case RunPhase::FirstSimplexEvaluated: take(NdFirstSimplexEvaluated); break;
+    case RunPhase::TrialProposed: take(f.CVarAddPending ? NdTrialProposedAdd : NdTrialProposed); break;
+    case RunPhase::TrialEvaluated: take(f.CVarAddPending ? NdTrialEvaluatedAdd : NdTrialEvaluated); break;
+    case RunPhase::ReEvaluationProposed: take(NdReEvaluationProposed); break;
+    case RunPhase::ReEvaluationEvaluated:
+        take(f.CVarAddPending ? NdReEvaluationEvaluatedAdd : NdReEvaluationEvaluated);
+        break;
+    }
+
+    // What the windows' events left, against the windows stored.
+    if (f.Phase >= RunPhase::FirstSimplexProposed) {
+        const bool anyWindow = f.DbaseWindows + f.ChartWindows + f.CurrTrialWindows > 0;
+        const int32_t open = (f.DbaseWindows > 0 ? 1 << WcDbaseOn : 0) |
+                             (f.CurrTrialWindows > 0 ? 1 << WcCurrTrial : 0) |
+                             (f.ChartWindows > 0 ? 1 << WcChartOn : 0);
+        for (int32_t slot = 0; slot < NoOfMenuSlots; ++slot) {
+            const uint64_t bit = uint64_t{1} << slot;
+            if ((here.Zero & here.One & bit) == 0) continue;
+            int32_t kinds = 0;
+            if (WantedStateCell(slot, WcWinCreated) == '1' && WantedStateCell(slot, WcAllClosed) == '0')
+                (anyWindow ? here.Zero : here.One) &= ~bit;
+            else if (OnlyActivationTurnsOn(slot, kinds) && anyWindow && (kinds & open) == 0)
+                here.One &= ~bit;
+        }
+    }
+    return {here.Zero, here.One};
 }
 
 }  // namespace quendrix

@@ -42,8 +42,8 @@ enum WantedColumn : int32_t {
 // P (printer), R (two responses), M (not all mixture), E (reevaluation pending),
 // A, B, C (the tutorial simulators).
 char WantedStateCell(int32_t slot, int32_t column);
-// The menu item of a slot that PhaseMenuState decides, as the menus name it
-// ("Optimize > Enter Response"); "menu slot <n>" for any other slot.
+// The menu item of a slot, as the menus name it ("Optimize > Enter
+// Response"); "menu slot <n>" for a slot of no item.
 std::string MenuSlotItem(int32_t slot);
 
 // The column of program event `code` (codes 8 and 10 with their `value`, 1
@@ -73,5 +73,41 @@ RunPhase PhaseOfRun(const ProjStatusRec& ps, const CurrTrialInfoRec& ct);
 // redefinition that restarts the project turns off), and, while a
 // reevaluation waits for its responses, the commands it holds off.
 int32_t PhaseMenuState(RunPhase phase, int32_t slot);
+
+// What a stored project tells of the events that can have left its menu
+// states: the phase of its run, an added control variable whose restart is
+// to come, its child windows, and the shape its tutorial and mixture
+// conditions read.
+struct MenuStateFacts {
+    RunPhase Phase = RunPhase::NotDefined;
+    bool CVarAddPending = false;  // CVarChangeActive -1: the restart after an added variable to come
+    int32_t DbaseWindows = 0, ChartWindows = 0, CurrTrialWindows = 0;
+    int32_t NoOfCVar = 0, NoOfCVarSlots = 0, NoOfRVar = 0;
+    bool Mixture = false;     // a mixture project
+    bool AllMixture = false;  // every control variable in use a mixture component
+};
+MenuStateFacts MenuStateFactsOf(const ProjStatusRec& ps, const CurrTrialInfoRec& ct, const MdiWinInfoRec& windows,
+                                const DynList<CVarRec>& cvars, int32_t noOfCVar, int32_t noOfRVar);
+
+// The states that the program's own events can leave in each slot of a
+// project of `f`: bit `slot` of Zero where state 0 can be left, of One where
+// state 1 can.  Worked out from the table: every road of events from the
+// start into the project's phase (defining, restarting, initializing, the
+// steps, a reevaluation, adding and removing control variables, the child
+// windows' events), each cell's condition taken as the project decides it
+// (the printer, which is not stored, either way; the tutorials' shapes at
+// the initialization, which an added or removed variable may hide since).
+// The child windows stored narrow what the windows' events left: New Window
+// and Arrange are on exactly while a window is open, and Cut and Paste (the
+// current trial's) or Customize Chart (a chart's) stay on only while such a
+// window is open or none at all (an active window closed as the last one).
+struct MenuStatesLeft {
+    uint64_t Zero = 0, One = 0;
+    bool Admits(int32_t slot, int32_t state) const {
+        const uint64_t bit = uint64_t{1} << slot;
+        return state == 0 ? (Zero & bit) != 0 : state == 1 && (One & bit) != 0;
+    }
+};
+MenuStatesLeft MenuStatesLeftIn(const MenuStateFacts& f);
 
 }  // namespace quendrix

@@ -1,5 +1,6 @@
 #include "modTests.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "EngineHost.h"
@@ -137,12 +138,19 @@ int32_t CheckMsgMixConstraint(const std::vector<DynList<double>>& vertexSlotValu
 bool AllCVarMixture() {
     bool result = false;
     Guard("AllCVarMixture", [&] {
-        for (int32_t s = 0; s <= Eng.CVarInfoList.UBound(); ++s) {
-            if (Eng.ProjStatus.CVarInUse[s] == 1 && Eng.CVarInfoList[s].Mixture == 0) return;
-        }
-        result = true;
+        const bool all = AllCVarMixture(Eng.ProjStatus, Eng.CVarInfoList);
+        // A definition beyond the marks is a slot without a mark.
+        if (all && Eng.ProjStatus.CVarInUse.Count() < Eng.CVarInfoList.Count()) RaiseError(ErrSubscript);
+        result = all;
     });
     return result;
+}
+
+bool AllCVarMixture(const ProjStatusRec& ps, const DynList<CVarRec>& cvars) {
+    const int32_t slots = std::min(cvars.Count(), ps.CVarInUse.Count());
+    for (int32_t s = 0; s < slots; ++s)
+        if (ps.CVarInUse[s] == 1 && cvars[s].Mixture == 0) return false;
+    return true;
 }
 
 void CheckTimesRetained() {

@@ -60,6 +60,8 @@ int32_t CheckMsgMixConstraint(const CellGrid& grid, int32_t unused1 = 0, int32_t
 int32_t CheckMsgMixConstraint(const std::vector<DynList<double>>& vertexSlotValues);
 // True when every control variable in use is a mixture variable.
 bool AllCVarMixture();
+// The same of the slots `ps` marks and the definitions `cvars`, as far as both reach.
+bool AllCVarMixture(const ProjStatusRec& ps, const DynList<CVarRec>& cvars);
 
 // --- reevaluation rule ---
 void CheckTimesRetained();

@@ -76,12 +76,10 @@ void MakeDefinedTwoVariableProject() {
     e.RVarInfoList[0].Name = "Yield";
     e.RVarInfoList[0].Unit = "%";
     e.MdiWinInfo.ProjCaption = "Mill";
-    // Every third menu slot on, and the Optimize commands as a project only
-    // defined has them: Initialize Optimization alone.
-    for (int32_t i = 0; i < MCStatusRec::NoOfMenuSlots; ++i) {
-        e.MCStatus.MenuStateWanted[i] = i % 3 == 0 && i != SlotCalculateNewTrial ? 1 : 0;
+    // The menu as the definition leaves it; the states last applied (read as
+    // they are) every third slot on.
+    for (int32_t i = 0; i < MCStatusRec::NoOfMenuSlots; ++i)
         e.MCStatus.MenuStateApplied[i] = i % 3 == 0 && i != SlotCalculateNewTrial ? 1 : 0;
-    }
     PutMenuStatesOfPhase(e);
     for (int32_t i = 0; i < MCStatusRec::NoOfToolbarSlots; ++i) {
         e.MCStatus.ToolbarStateWanted[i] = i % 2;

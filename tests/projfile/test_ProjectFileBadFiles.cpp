@@ -440,6 +440,9 @@ TEST(ProjectFileDecode, RecordsOfTheSmallestSizeAreRead) {
         s.CommentList.ReDim(0);
         s.CurrSimList.ReDim(0);
         s.MainDbaseList.ReDim(0);
+        // The menu of no project, as the program's start writes it.
+        for (int32_t slot = 0; slot < NoOfMenuSlots; ++slot)
+            s.MCStatus.MenuStateWanted[slot] = WantedStateCell(slot, WcStarted) == '0' ? 0 : 1;
         const std::string bytes = EncodeStaging(s);
         QNPStagingRec back;
         try {

@@ -2,6 +2,7 @@
 // and saving what was opened giving the same bytes again.
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "FileTestSupport.h"
 
@@ -232,7 +233,10 @@ Golden DefinedTwoVariableFile() {
     // 15 menu states
     g.Mark("MenuStateWanted");
     g.List1(50);
-    for (int i = 0; i < 50; ++i) g.I32((i % 3 == 0 && i != 24) || i == 23 ? 1 : 0);  // 23, 24: the Optimize commands
+    // As a definition leaves them: the file, printing setup, Initialize
+    // Optimization and the Settings on, and the slots without an item.
+    const std::set<int> on = {0, 1, 2, 3, 4, 9, 10, 11, 20, 21, 23, 26, 27, 28, 29, 43, 44, 45, 49};
+    for (int i = 0; i < 50; ++i) g.I32(on.count(i) ? 1 : 0);
     g.List1(19);
     for (int i = 0; i < 19; ++i) g.I32(i % 2);
     g.List1(50);

@@ -443,17 +443,64 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
         std::function<void(S&)> Put;
         const char* Says;  // "": the file opens
     };
-    // The reevaluation measured: Calculate New Trial on, as Enter Response leaves it.
-    auto measured = [](S& s) {
-        s.CurrTrialInfo.Evaluated = s.ReEvTrial.Evaluated = s.MainDbaseList[6].Evaluated = 1;
-        s.MCStatus.MenuStateWanted[SlotCalculateNewTrial] = 1;
+    // The menu states that the events `columns` write where the table or the
+    // printer and the responses decide them.
+    auto after = [](S& s, std::initializer_list<int32_t> columns) {
+        for (const int32_t column : columns)
+            for (int32_t slot = 0; slot < NoOfMenuSlots; ++slot) {
+                int32_t& state = s.MCStatus.MenuStateWanted[slot];
+                switch (WantedStateCell(slot, column)) {
+                case '0': state = 0; break;
+                case '1':
+                case 'P': state = 1; break;
+                case 'R': state = s.Header.NoOfRVar >= 2 ? 1 : 0; break;
+                default: break;
+                }
+            }
     };
-    // No reevaluation pending: the proposed trial, the newest, waits for its responses.
-    auto noReEvaluation = [](S& s) {
+    // The reevaluation measured, no control variable added since: the menu as
+    // Enter Response leaves it.
+    auto measured = [&](S& s) {
+        s.CurrTrialInfo.Evaluated = s.ReEvTrial.Evaluated = s.MainDbaseList[6].Evaluated = 1;
+        s.ProjStatus.CVarChangeActive = 0;
+        after(s, {WcReEvaluated});
+    };
+    // A control variable added since, its restart to come.
+    auto addedSince = [&](S& s) {
+        s.ProjStatus.CVarChangeActive = -1;
+        after(s, {WcAddCVar});
+    };
+    // No reevaluation pending: the proposed trial, the newest, waits for its
+    // responses, the menu as the step that proposed it after the measured
+    // reevaluation leaves it.
+    auto noReEvaluation = [&](S& s) {
         s.ProjStatus.ReEvPending = 0;
         s.ProjStatus.ReEvIndex = -1;
+        s.ProjStatus.CVarChangeActive = 0;
         s.EvTrial = s.MainDbaseList[6];
+        after(s, {WcReEvaluated, WcNewTrial});
     };
+    // The first simplex waits for its responses, proposed again.
+    auto firstSimplex = [&](S& s) {
+        s.ProjStatus.FirstSimEvaluated = s.ProjStatus.FirstReflectionDone = 0;
+        after(s, {WcStarted, WcDefined, WcInitialized});
+    };
+    // No child window left.
+    auto noWindows = [](S& s) {
+        MdiWinInfoRec& w = s.MdiWinInfo;
+        w.NoOfDbaseWin = w.NoOfChartWin = w.NoOfCurrTrialWin = 0;
+        w.NextChartWinIndex = 0;
+        s.ChartInfoList.ReDimPreserve(0);
+        s.ChartInfoListLen = 0;
+    };
+    auto menu = [](int32_t slot, int32_t state) { return [=](S& s) { s.MCStatus.MenuStateWanted[slot] = state; }; };
+    auto both = [](std::function<void(S&)> first, std::function<void(S&)> second) {
+        return [=](S& s) {
+            first(s);
+            second(s);
+        };
+    };
+    const int32_t kSave = 3, kSaveAs = 4, kNewWindow = 37, kTutorialA = 46, kTutorialB = 47, kTutorialC = 48;
     const CrossCase cases[] = {
         // menu states against the phase of the run
         {"Enter Response off while a reevaluation waits for its responses",
@@ -499,19 +546,92 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
              s.MCStatus.MenuStateWanted[15] = 1;
          },
          ""},
-        {"a first simplex waiting for its responses, Enter Response on",
-         [](S& s) {
-             s.ProjStatus.FirstSimEvaluated = s.ProjStatus.FirstReflectionDone = 0;
-             s.MCStatus.MenuStateWanted[SlotInitializeOptimization] = 1;
+        {"Edit Database on once the reevaluation has its responses, a control variable added since",
+         [&](S& s) {
+             measured(s);
+             addedSince(s);
+             s.MCStatus.MenuStateWanted[15] = 1;
+         },
+         "the menu state of Edit > Edit Database is 1, but it is 0 while the restart after an added control variable "
+         "is to come"},
+        {"Add Control Variable off once the reevaluation has its responses, a control variable added since",
+         [&](S& s) {
+             measured(s);
+             addedSince(s);
          },
          ""},
-        {"a first simplex of a definition changed since, Enter Response off",
-         [](S& s) {
-             s.ProjStatus.FirstSimEvaluated = s.ProjStatus.FirstReflectionDone = 0;
-             s.MCStatus.MenuStateWanted[SlotInitializeOptimization] = 1;
-             s.MCStatus.MenuStateWanted[SlotEnterResponse] = 0;
+        {"a first simplex waiting for its responses, Enter Response on", firstSimplex, ""},
+        {"a first simplex of a definition changed since, Enter Response off, its windows closed",
+         [&](S& s) {
+             firstSimplex(s);
+             noWindows(s);
+             after(s, {WcStarted, WcDefined});
          },
          ""},
+        {"a first simplex of a definition changed since, Enter Response off, its windows open",
+         [&](S& s) {
+             firstSimplex(s);
+             after(s, {WcStarted, WcDefined});
+         },
+         "the menu state of Window > New Window is 0, but it is 1 while child windows are open"},
+        // the other slots: the file's commands, the windows', the tutorials'
+        {"File > Save off", menu(kSave, 0),
+         "the menu state of File > Save is 0, but it is 1 while a reevaluation waits for its responses"},
+        {"File > Save As off once the newest trial has its responses",
+         [&](S& s) {
+             noReEvaluation(s);
+             s.CurrTrialInfo.Evaluated = 1;
+             s.MCStatus.MenuStateWanted[SlotCalculateNewTrial] = 1;
+             s.MCStatus.MenuStateWanted[kSaveAs] = 0;
+         },
+         "the menu state of File > Save As is 0, but it is 1 once the newest trial has its responses"},
+        {"Window > New Window off with windows open", menu(kNewWindow, 0),
+         "the menu state of Window > New Window is 0, but it is 1 while child windows are open"},
+        {"Window > New Window and Arrange on with no window open", noWindows,
+         "the menu state of Window > New Window is 1, but it is 0 while no child window is open"},
+        {"Window > New Window and Arrange off with no window open",
+         [&](S& s) {
+             noWindows(s);
+             after(s, {WcAllClosed});
+         },
+         ""},
+        {"Edit > Cut, Copy and Paste on as the current trial's activation leaves them",
+         [&](S& s) { after(s, {WcCurrTrial}); }, ""},
+        {"Edit > Cut on with windows open, but no current-trial window",
+         [&](S& s) {
+             after(s, {WcCurrTrial});
+             s.MdiWinInfo.NoOfCurrTrialWin = 0;
+         },
+         "the menu state of Edit > Cut is 1, but it is 0 while child windows are open, none of them a current-trial "
+         "window"},
+        {"Edit > Cut and Paste on with the current-trial window closed as the last",
+         [&](S& s) {
+             after(s, {WcCurrTrial});
+             noWindows(s);
+             after(s, {WcAllClosed});
+         },
+         ""},
+        {"Chart > Customize Chart on with windows open, but no chart window",
+         [&](S& s) {
+             after(s, {WcChartOn});
+             s.MdiWinInfo.NoOfChartWin = 0;
+             s.MdiWinInfo.NextChartWinIndex = 0;
+             s.ChartInfoList.ReDimPreserve(0);
+             s.ChartInfoListLen = 0;
+         },
+         "the menu state of Chart > Customize Chart is 1, but it is 0 while child windows are open, none of them a "
+         "chart window"},
+        {"Chart > Customize Chart on with a chart window open", [&](S& s) { after(s, {WcChartOn}); }, ""},
+        {"Tutorial A on with two responses", menu(kTutorialA, 1),
+         "the menu state of Help > Simulators > Tutorial A is 1, but it is 0 in a project other than a mixture of 3 "
+         "control variables with 1 response (Tutorial A's)"},
+        {"Tutorial C on with three slots, one removed, and two responses", menu(kTutorialC, 1), ""},
+        {"Tutorial C on while the first simplex of two control variables waits for its responses",
+         both(firstSimplex, menu(kTutorialC, 1)),
+         "the menu state of Help > Simulators > Tutorial C is 1, but it is 0 in a project other than one of 3 control "
+         "variables with 2 responses (Tutorial C's)"},
+        {"Tutorial B on while the first simplex of two control variables and two responses waits for them",
+         both(firstSimplex, menu(kTutorialB, 1)), ""},
         // a pending reevaluation against the vertex it measures again
         {"ReEvIndex 1 -> 0", [](S& s) { s.ProjStatus.ReEvIndex = 0; },
          "the vertex to be reevaluated is 0, labelled \"6\", but the reevaluation trial is labelled \"4RE1\""},
@@ -579,6 +699,7 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
         {"the row of a measured reevaluation trial whose mixture sums to 100.5, the restart to come",
          [&](S& s) {
              measured(s);
+             addedSince(s);
              s.MainDbaseList[6].CVarVal[2] = 70.5;
          },
          "the mixture variables of row 6 of the trial database sum to 100.5, not to 100"},
@@ -671,10 +792,31 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
     const std::string saved = SavedBytes();
     ASSERT_NO_THROW(DecodeProjectFile(saved.data(), saved.size(), two));
     MakeTheOpenProject();
-    two.CVarInfoList[1].MixFill = 1;
-    ExpectOneRefusal(EncodeStaging(two),
+    QNPStagingRec fill = two;
+    fill.CVarInfoList[1].MixFill = 1;
+    ExpectOneRefusal(EncodeStaging(fill),
                      "the file marks no mixture, but the control variable in slot 1 has the fill mark 1",
                      "a fill without a mixture");
+
+    // A project only defined offers no command of a run and no simulator:
+    // each raised an unanticipated error on a file that offered it.
+    ExpectOpensAndSaves(saved, "the defined project");
+    for (const int32_t slot : {15, 17, 18, 19, kTutorialA, kTutorialC, 30, 33, 37}) {
+        QNPStagingRec on = two;
+        on.MCStatus.MenuStateWanted[slot] = 1;
+        ExpectOneRefusal(EncodeStaging(on),
+                         "the menu state of " + MenuSlotItem(slot) +
+                             " is 1, but it is 0 while the project has no first simplex",
+                         MenuSlotItem(slot) + " on in a defined project");
+    }
+    for (const int32_t slot : {kSave, kSaveAs, 0, 1, SlotInitializeOptimization}) {
+        QNPStagingRec off = two;
+        off.MCStatus.MenuStateWanted[slot] = 0;
+        ExpectOneRefusal(EncodeStaging(off),
+                         "the menu state of " + MenuSlotItem(slot) +
+                             " is 0, but it is 1 while the project has no first simplex",
+                         MenuSlotItem(slot) + " off in a defined project");
+    }
 }
 
 // Texts: the names and the project's description as long as the boxes that
@@ -812,11 +954,13 @@ TEST_F(ProjectFileDomains, ADamagedChartOpensAndIsNamedAndSaveRefusesIt) {
               "its chart file name \"../x.oc2\" does not name a file in the project's folder");
 }
 
-// The values that the program's reset leaves (a closed project): the
+// The values that the program's reset leaves (a closed project, its menu as
+// closing writes it): the
 // algorithm settings unset (-1), no vertex to reevaluate, no fill variable,
 // no earlier evaluation looked up.
 TEST_F(ProjectFileDomains, TheResetsValuesOpen) {
     ResetProgram();
+    PutMenuStatesOfPhase(Eng);  // as closing a project writes them
     ASSERT_EQ(Eng.AlgoInfo.FirstSimplexType, -1);
     ASSERT_EQ(Eng.AlgoInfo.ReEvOn, -1);
     ASSERT_EQ(Eng.ProjStatus.ReEvIndex, -1);

@@ -302,8 +302,8 @@ TEST_F(MenuControl, SequenceOfCodesZeroToEighteen) {
     }
 }
 
-// A message about a stored menu state names the slots that the phase of a
-// run decides by the items the menus show.
+// A message about a stored menu state names each slot of an item by the
+// item the menus show.
 TEST_F(MenuControl, ItemsThatMessagesNameAreTheMenus) {
     auto path = [](QAction* item) {
         QString text = item->text();
@@ -317,20 +317,18 @@ TEST_F(MenuControl, ItemsThatMessagesNameAreTheMenus) {
         }
         return text.remove(u'&').remove(QStringLiteral("...")).toStdString();
     };
-    int decided = 0;
+    // Every slot of an item is named as the menus name it (the rules name any
+    // slot whose state a file gets wrong); the others by their number.
+    int named = 0;
     for (int32_t slot = 0; slot < NoOfMenuSlots; ++slot) {
-        bool byPhase = false;
-        for (int32_t p = 0; p <= static_cast<int32_t>(RunPhase::ReEvaluationEvaluated); ++p)
-            byPhase = byPhase || PhaseMenuState(static_cast<RunPhase>(p), slot) >= 0;
-        if (!byPhase) {
+        if (!MenuSlot(slot).MenuItem) {
             EXPECT_EQ(MenuSlotItem(slot), "menu slot " + std::to_string(slot));
             continue;
         }
-        ++decided;
-        ASSERT_NE(MenuSlot(slot).MenuItem, nullptr) << slot;
+        ++named;
         EXPECT_EQ(MenuSlotItem(slot), path(win.MenuItem(MenuSlot(slot).MenuItem))) << slot;
     }
-    EXPECT_EQ(decided, 11);
+    EXPECT_EQ(named, 40);
 }
 
 TEST_F(MenuControl, UpdateModes) {

@@ -8,11 +8,16 @@
 // was open stays.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "ChangedProjectFile.h"
 #include "ChartsEntry.h"
@@ -309,6 +314,117 @@ TEST_F(OpenedFilesCarryOn, AMixtureMarkTurnedOffIsRefused) {
     const size_t from = dialogs.Boxes.size();
     CarryOn(2);
     for (const MessageBoxRequest& b : ToldSince(from)) ADD_FAILURE() << b.Text;
+}
+
+// Runs `command`, closing every modal window it opens (its own dialogs;
+// message boxes are answered by the scripted dialogs).
+void ClosingEveryDialog(const std::function<void()>& command) {
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    closer.start(5);
+    command();
+    closer.stop();
+}
+
+// Files that the program wrote in every phase of a run of Tutorial A's
+// shape (a mixture of three, one response), each with one menu slot's state
+// flipped: the open refuses the flip with one message that names the slot's
+// item and the flipped state, or the project opens, the command of a slot
+// turned on runs without an unanticipated error, and File > Save, still on,
+// saves without a word.
+TEST_F(OpenedFilesCarryOn, AnyMenuSlotFlippedIsRefusedOrItsCommandRunsAndSaves) {
+    std::vector<std::pair<std::string, QByteArray>> files;  // phase, bytes
+    auto keep = [&](const char* phase) {
+        const QString folder = dir.filePath(QString::fromLatin1(phase).replace(u' ', u'-'));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Eng.ProjFileInfo.FilePath = (folder + "/p.qdp").toStdString();
+        ASSERT_TRUE(SplitQNPFileNamePath());
+        const size_t from = dialogs.Boxes.size();
+        ASSERT_TRUE(SaveProjectFile()) << phase << ": "
+                                       << (dialogs.Boxes.size() > from ? dialogs.Boxes.back().Text : "");
+        files.emplace_back(Eng.ProjFileInfo.FilePath, FileBytes(folder + "/p.qdp"));
+    };
+    HiddenVertexDefinition();
+    Eng.AlgoInfo.ReEvOn = 1;
+    Eng.MCStatus = MCStatusRec();
+    SetMCStatus(MCProjectDefined, 0);
+    keep("defined");
+    win.mnuOptimizeInitializeOptimization->trigger();
+    keep("first simplex proposed");
+    MeasureFirstSimplex(win, {50, 10, 60});
+    keep("first simplex measured");
+    NextFromMenu(win);
+    keep("trial proposed");
+    RespondFromMenu(win, 55.0);
+    keep("trial measured");
+    Eng.AlgoInfo.ReEvSetting = ReEvNoVarPlus1;
+    Eng.CurrSimList[0].TimesRet = Eng.NoOfCVar + 1;  // retained long enough for a reevaluation
+    dialogs.Answers.push_back(AnswerYes);
+    NextFromMenu(win);
+    dialogs.Answers.clear();
+    ASSERT_EQ(Eng.ProjStatus.ReEvPending, -1);
+    keep("reevaluation proposed");
+    const DialogEnd end = WithDialog<frmDiaReEvVertDisp>(
+        [](frmDiaReEvVertDisp& d) {
+            d.msgReEvVertDispRVar->SetTextMatrix(2, 1, QStringLiteral("58"));
+            QTest::mouseClick(d.cmdReEvVertDispOK, Qt::LeftButton);
+        },
+        [&] { win.mnuOptimizeEnterResponse->trigger(); });
+    ASSERT_EQ(end, DialogEnd::Closed);
+    keep("reevaluation measured");
+    ASSERT_FALSE(HasFatalFailure());
+
+    int refused = 0, accepted = 0, ran = 0;
+    for (const auto& [path, bytes] : files) {
+        for (int32_t slot = 0; slot < NoOfMenuSlots; ++slot) {
+            QFile file(QString::fromStdString(path));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(bytes), bytes.size());
+            file.close();
+            int32_t flipped = 0;
+            ChangeProjectFile(QString::fromStdString(path), [&](QNPStagingRec& s) {
+                flipped = 1 - s.MCStatus.MenuStateWanted[slot];
+                s.MCStatus.MenuStateWanted[slot] = flipped;
+            });
+            const std::string what = path + ", " + MenuSlotItem(slot) + " " + std::to_string(flipped);
+            Eng.ProjFileInfo.FilePath.clear();
+            const size_t from = dialogs.Boxes.size();
+            dialogs.Answers.push_back(AnswerNo);
+            dialogs.FileAnswers.push_back(path);
+            win.mnuFileOpen_Click();
+            QApplication::processEvents();
+            dialogs.Answers.clear();
+            if (Eng.ProjFileInfo.FilePath != path) {
+                ++refused;
+                const std::vector<MessageBoxRequest> told = ToldSince(from);
+                ASSERT_EQ(told.size(), 1u) << what;
+                EXPECT_NE(told[0].Text.find("damaged: the menu state of " + MenuSlotItem(slot) + " is " +
+                                            std::to_string(flipped) + ", but it is "),
+                          std::string::npos)
+                    << what << ": " << told[0].Text;
+                continue;
+            }
+            ++accepted;
+            if (flipped == 1 && MenuSlot(slot).MenuItem) {
+                QAction* item = win.MenuItem(MenuSlot(slot).MenuItem);
+                ASSERT_TRUE(item->isEnabled()) << what;
+                ClosingEveryDialog([&] { item->trigger(); });
+                QApplication::processEvents();
+                ++ran;
+            }
+            EXPECT_TRUE(win.mnuFileSave->isEnabled()) << what;
+            win.mnuFileSave_Click();
+            for (const MessageBoxRequest& b : ToldSince(from))
+                EXPECT_TRUE(b.Text.rfind("An unanticipated error", 0) != 0 &&
+                            b.Text.find("could not be saved") == std::string::npos)
+                    << what << ": " << b.Text;
+        }
+    }
+    EXPECT_EQ(refused + accepted, static_cast<int>(files.size()) * NoOfMenuSlots);
+    EXPECT_GT(accepted, 0);
+    EXPECT_GT(ran, 0);
 }
 
 }  // namespace

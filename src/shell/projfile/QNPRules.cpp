@@ -1072,12 +1072,9 @@ void CheckTrialNumbering(const ProjectParts& s) {
         Disagree("the number of the last trial is " + label + ", too large to number the next trial");
 }
 
-// The menu offers what the phase of the run lets the user do next: the
-// states that the phase decides (PhaseMenuState: the Optimize commands, and
-// what a reevaluation waiting for its responses holds off) are those the
-// program's own events leave.  A menu that offered neither Calculate New
-// Trial nor Enter Response would leave the run stuck for good.
-void CheckMenuPhase(const ProjectParts& s) {
+// Why the program's events leave no other state than `state` in `slot` of
+// a project of `f`, beyond the phase of its run.
+std::string MenuStateReason(const MenuStateFacts& f, int32_t slot, int32_t state) {
     static constexpr const char* kWhile[] = {
         "while no project is defined",
         "while the project has no first simplex",
@@ -1088,12 +1085,46 @@ void CheckMenuPhase(const ProjectParts& s) {
         "while a reevaluation waits for its responses",
         "once the reevaluation has its responses",
     };
-    const RunPhase phase = PhaseOfRun(s.ProjStatus, s.CurrTrialInfo);
+    const std::string phase = kWhile[static_cast<int32_t>(f.Phase)];
+    if (f.Phase < RunPhase::FirstSimplexProposed || PhaseMenuState(f.Phase, slot) >= 0) return phase;
+    const bool anyWindow = f.DbaseWindows + f.ChartWindows + f.CurrTrialWindows > 0;
+    if (WantedStateCell(slot, WcWinCreated) == '1')
+        return anyWindow ? "while child windows are open" : "while no child window is open";
+    if (WantedStateCell(slot, WcCurrTrial) == '1' && WantedStateCell(slot, WcDbaseOn) == '0')
+        return "while child windows are open, none of them a current-trial window";
+    if (WantedStateCell(slot, WcChartOn) == '1' && WantedStateCell(slot, WcCurrTrial) == '0')
+        return "while child windows are open, none of them a chart window";
+    if (f.CVarAddPending && WantedStateCell(slot, WcAddCVar) != '.')
+        return "while the restart after an added control variable is to come";
+    switch (WantedStateCell(slot, WcInitialized)) {
+    case 'A': return "in a project other than a mixture of 3 control variables with 1 response (Tutorial A's)";
+    case 'B': return "in a project other than one of 2 control variables with 2 responses (Tutorial B's)";
+    case 'C': return "in a project other than one of 3 control variables with 2 responses (Tutorial C's)";
+    default: break;
+    }
+    if (WantedStateCell(slot, WcCVarRemoved) == 'M')
+        return state == 0 ? "while every control variable in use is a mixture component"
+                          : "in a project that is no mixture";
+    return phase;
+}
+
+// The menu offers what the program's own events can leave in the project:
+// a state of a slot that no road of events into the project's phase, with
+// its windows, its tutorial's shape and its mixture, leaves (the table's
+// MenuStatesLeftIn) would offer a command the project cannot take, or take
+// one away for good (a Save off, a run that could move on no more).
+void CheckMenuPhase(const ProjectParts& s) {
+    const MenuStateFacts f = MenuStateFactsOf(s.ProjStatus, s.CurrTrialInfo, s.MdiWinInfo, s.CVarInfoList,
+                                              s.Header.NoOfCVar, s.Header.NoOfRVar);
+    const MenuStatesLeft left = MenuStatesLeftIn(f);
     const DynList<int32_t>& wanted = s.MCStatus.MenuStateWanted;
-    for (int32_t slot = 0; slot < NoOfMenuSlots && slot < wanted.Count(); ++slot)
-        if (const int32_t state = PhaseMenuState(phase, slot); state >= 0 && wanted[slot] != state)
-            Disagree("the menu state of " + MenuSlotItem(slot) + " is " + IntToText(wanted[slot]) + ", but it is " +
-                     IntToText(state) + " " + kWhile[static_cast<int32_t>(phase)]);
+    for (int32_t slot = 0; slot < NoOfMenuSlots && slot < wanted.Count(); ++slot) {
+        const int32_t state = wanted[slot];
+        if (left.Admits(slot, state)) continue;
+        const int32_t other = 1 - state;
+        Disagree("the menu state of " + MenuSlotItem(slot) + " is " + IntToText(state) + ", but it is " +
+                 IntToText(other) + " " + MenuStateReason(f, slot, other));
+    }
 }
 
 // The numbers of a trial are asked of the memory this many trials ahead of
