@@ -117,6 +117,7 @@
 #include "modPrint.h"
 #include "modProjectFile.h"
 #include "modProjectLife.h"
+#include "modRegistry.h"
 #include "modRounding.h"
 
 using namespace quendrix;
@@ -567,6 +568,11 @@ void Walk::Start() {
     win_ = std::make_unique<frmMain>();
     Plat.DialogParent = win_.get();
     win_->frmMainMDIForm_Load();
+    if (fromChangedFile_) {
+        // The recent files are this walk's own: those of the walks before it name other projects.
+        test::ClearRecentFiles();
+        ShowRecentFileItems();
+    }
     SetMCStatus(MCQNStarted, 0);
     win_->resize(1400, 1000);
     win_->show();
@@ -2184,13 +2190,17 @@ TEST(RandomWalk, FromChangedProjectFiles) {
             // The same walk from the unchanged file tells a fault of the change from one of the project.
             std::string failure = walk.Failure();
             Walk unchanged(static_cast<uint64_t>(walkSeed), steps);
-            if (!unchanged.RunFrom(base)) failure += " [from the unchanged file too: " + unchanged.Failure() + "]";
+            std::string unchangedWalk;
+            if (!unchanged.RunFrom(base)) {
+                failure += " [from the unchanged file too: " + unchanged.Failure() + "]";
+                unchangedWalk = "from the unchanged file:\n" + unchanged.Sequence();
+            }
             ADD_FAILURE() << name << ": " << failure << "\n" << walk.Sequence();
             std::printf("WALK FAIL %s: %s\n", name.c_str(), failure.c_str());
             if (!dir.isEmpty()) {
                 QFile log(dir + "/log.txt");
                 if (log.open(QIODevice::WriteOnly)) {
-                    const std::string text = name + "\nfailure: " + failure + "\n" + walk.Sequence() +
+                    const std::string text = name + "\nfailure: " + failure + "\n" + walk.Sequence() + unchangedWalk +
                                              "rerun: QX_WALK_CHANGED_FILE=" + (dir + "/walk.qdp").toStdString() +
                                              " QX_WALK_SEED=" + std::to_string(walkSeed) +
                                              " QX_WALK_STEPS=" + std::to_string(steps) +
