@@ -32,6 +32,12 @@
 // default 4) and QX_WALK_STEPS (commands per seed, default 40) choose the
 // walks; scripts/walk runs many of them.  QX_WALK_VERBOSE=1 prints every
 // walk's commands.
+//
+// RandomWalk.FromChangedProjectFiles starts the walk from project files
+// that the walk saved in each phase of a run and then changed in one or two
+// places (see "walks from changed project files" below): open refuses such a
+// file with one message, or what it accepts is a project that every enabled
+// menu item can work on, save and open again; Save and Save As stay on.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
