@@ -68,9 +68,10 @@ inline void MakeLargeProject(int32_t trials = 10000) {
         t->TrialNo = "";
     }
     e.MdiWinInfo.ProjCaption = "large";
-    // The menu as the events of the run leave it, the last Enter Response's.
+    // The menu as the events of the run leave it, the last Enter Response's,
+    // its windows closed (the file stores none).
     for (const int32_t code : {MCQNStarted, MCProjectDefined, MCProjectInitialized, MCFirstSimplexEvaluated,
-                               MCFirstReflectionDone, MCTrialEvaluated})
+                               MCFirstReflectionDone, MCTrialEvaluated, MCAllMdiWinClosed})
         WriteWantedColumn(WantedColumnOfEvent(code, 0), [] { return true; });
 }
 

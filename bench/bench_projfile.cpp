@@ -224,6 +224,16 @@ void BM_CheckProjectToSave(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckProjectToSave)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
+// The menu-state rule's own share of the check: the states the program's
+// events can leave, worked out from the table for the project.
+void BM_MenuStatesLeft(benchmark::State& state) {
+    BenchFile f(100);
+    const MenuStateFacts facts = MenuStateFactsOf(Eng.ProjStatus, Eng.CurrTrialInfo, Eng.MdiWinInfo, Eng.CVarInfoList,
+                                                  Eng.NoOfCVar, Eng.NoOfRVar);
+    for (auto _ : state) benchmark::DoNotOptimize(MenuStatesLeftIn(facts));
+}
+BENCHMARK(BM_MenuStatesLeft)->Unit(benchmark::kMicrosecond);
+
 double MedianOf(std::vector<double> v) {
     if (v.empty()) return 0.0;
     std::nth_element(v.begin(), v.begin() + static_cast<ptrdiff_t>(v.size() / 2), v.end());

@@ -343,6 +343,20 @@ QMdiSubWindow* NewestWindow(const DynList<QPointer<QWidget>>& list, int32_t next
     return qobject_cast<QMdiSubWindow*>(w->parentWidget());
 }
 
+// A chart dropped at the open (its definition damaged) closed as the program
+// closes a window: where it was the active one, the window now active takes
+// the activation (the current trial's, opened last, or a database's); where
+// no window is left, all are closed.  A file whose charts all open keeps its
+// menu states.
+void SettleMenusOfDroppedCharts(const MCStatusRec& stored) {
+    const MdiWinInfoRec& m = Eng.MdiWinInfo;
+    if (m.NoOfChartWin >= PFile.Staging.MdiWinInfo.NoOfChartWin) return;
+    if (m.NoOfDbaseWin + m.NoOfChartWin + m.NoOfCurrTrialWin == 0)
+        WriteWantedColumn(WcAllClosed, PrinterDriverInstalled);
+    else if (m.NoOfChartWin == 0 && ActivationShownByMenus(stored) == MCChartWinActivate)
+        WriteWantedColumn(m.NoOfCurrTrialWin > 0 ? WcCurrTrial : WcDbaseOn, PrinterDriverInstalled);
+}
+
 // The windows of a file have been re-created, each activated as it opened.
 // The file keeps no record of the active window, but its menu states show
 // the kind of window whose activation set them last: the newest window of
@@ -364,6 +378,7 @@ void ActivateWindowOfStoredMenus() {
         if (window && window->mdiArea() && window->mdiArea()->activeSubWindow() != window)
             window->mdiArea()->setActiveSubWindow(window);
         Eng.MCStatus = stored;
+        SettleMenusOfDroppedCharts(stored);
     });
 }
 

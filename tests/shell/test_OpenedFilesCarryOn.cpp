@@ -144,6 +144,40 @@ TEST_F(OpenedFilesCarryOn, AProjectWhoseDamagedChartsWereDroppedRunsOn) {
     EXPECT_EQ(Eng.MainDbaseList.Count(), 6);
 }
 
+// Charts dropped at the open close as the program closes windows: the
+// active chart's activation passes to the window now active, and with no
+// window left all are closed; File > Save then saves without a word (the
+// menu a file stores shows a chart active and windows open).
+TEST_F(OpenedFilesCarryOn, AProjectWhoseActiveOrEveryWindowWasDroppedSavesAndRunsOn) {
+    for (const bool onlyCharts : {false, true}) {
+        SCOPED_TRACE(onlyCharts ? "only charts stored" : "the active chart dropped");
+        SavedRunningProject();
+        ASSERT_TRUE(IsChartWindow(win.MdiArea()->activeSubWindow()));
+        if (onlyCharts) {
+            for (QMdiSubWindow* w : win.MdiArea()->subWindowList())
+                if (!IsChartWindow(w)) w->close();
+            QApplication::processEvents();
+            ASSERT_TRUE(SaveProjectFile());
+        }
+        Damage([](QNPStagingRec& s) {
+            for (ChartRec& c : s.ChartInfoList) c.ChartType = 7;
+        });
+        OpenFromMenu();
+        ASSERT_EQ(Eng.ProjFileInfo.FilePath, Path());
+        ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 0);
+        const size_t from = dialogs.Boxes.size();
+        win.mnuFileSave_Click();
+        CarryOn(1);
+        for (const MessageBoxRequest& b : ToldSince(from)) ADD_FAILURE() << b.Text;
+        EXPECT_EQ(win.mnuWindowNewWindow->isEnabled(), !onlyCharts);
+        if (!onlyCharts) {
+            EXPECT_FALSE(win.mnuChartCustomize->isEnabled());
+        }
+        win.MdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+}
+
 // The edges of the domains: the shape 10 and 0.1, the influence 0, the
 // decimals 9, the chart file numbers used up to the last, no earlier
 // evaluation looked up.
@@ -407,9 +441,9 @@ TEST_F(OpenedFilesCarryOn, AnyMenuSlotFlippedIsRefusedOrItsCommandRunsAndSaves) 
                 continue;
             }
             ++accepted;
-            if (flipped == 1 && MenuSlot(slot).MenuItem) {
-                QAction* item = win.MenuItem(MenuSlot(slot).MenuItem);
-                ASSERT_TRUE(item->isEnabled()) << what;
+            // A hidden item (Save as HTML, Zoom) offers nothing to run.
+            QAction* item = MenuSlot(slot).MenuItem ? win.MenuItem(MenuSlot(slot).MenuItem) : nullptr;
+            if (flipped == 1 && item && item->isEnabled()) {
                 ClosingEveryDialog([&] { item->trigger(); });
                 QApplication::processEvents();
                 ++ran;

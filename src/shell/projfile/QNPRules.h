@@ -45,8 +45,8 @@ inline constexpr int32_t QNPMaxFileNameChars = 255;
 // against the slots and responses; the proposed trial, a pending
 // reevaluation trial (the vertex to be reevaluated, measured again) and the
 // candidates as the next step takes them; how often a trial was retained;
-// the last trial number the next one follows; the chart files; and the menu
-// states that the phase of the run decides (the Optimize commands).  Raises
+// the last trial number the next one follows; the chart files; and in each
+// menu slot a state that the program's own events can leave (MenuStatesLeftIn).  Raises
 // QNPFormatError naming the first fault.  A damaged chart definition or
 // chart file name is no fault of a file read (the chart is dropped when its
 // window is re-created).
