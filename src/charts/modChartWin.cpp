@@ -18,6 +18,7 @@
 #include "mdiChart.h"
 #include "modChartCols.h"
 #include "modChartWin.h"
+#include "modCounters.h"
 #include "modMdiWinMisc.h"
 #include "modMenuControl.h"
 #include "modMessage.h"
@@ -146,6 +147,7 @@ mdiChart* ChartWinAt(int32_t slot) {
 
 void CreateChart(int32_t type, const std::vector<int32_t>& cols) {
     Guard("CreateChart", [&] {
+        if (RefusedWithoutRoom(Counter::ChartWinCaption, Eng.MdiWinInfo.ChartWinCaptionNo)) return;
         Chw.ChartWinFileLoad = 0;
         const ChartListsSnapshot before;
         mdiChart* win = nullptr;

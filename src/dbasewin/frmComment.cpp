@@ -8,6 +8,7 @@
 #include "QxCharFilter.h"
 #include "QxError.h"
 #include "Twips.h"
+#include "modCounters.h"
 #include "modDbaseWin.h"
 #include "modMessage.h"
 
@@ -79,6 +80,10 @@ void frmComment::CommentForm_Load() {
 void frmComment::cmdCommentInsert_Click() {
     Guard("cmdCommentInsert_Click", [&] {
         if (!txtComment->toPlainText().isEmpty()) {
+            // A trial's first comment adds one; the dialog stays open when there is no room.
+            if (Eng.MainDbaseList[CommentTrackNo()].CommentIndex < 0 &&
+                RefusedWithoutRoom(Counter::Comments, Eng.NoOfComments))
+                return;
             AddToCommentList(CommentTrackNo());
             InsertCommentPicture();
         }

@@ -11,6 +11,7 @@
 #include "QxFlexGrid.h"
 #include "ShellState.h"
 #include "mdiDbase.h"
+#include "modCounters.h"
 #include "modFlexGridMisc.h"
 #include "modMdiWinMisc.h"
 #include "modMenuControl.h"
@@ -38,6 +39,7 @@ void ForEachDbaseWin(const char* name, F f) {
 void CreateDbaseWin() {
     Guard("CreateDbaseWin", [] {
         MdiWinInfoRec& m = Eng.MdiWinInfo;
+        if (RefusedWithoutRoom(Counter::DbaseWinCaption, m.DbaseWinCaptionNo)) return;
         Dbw.DbaseWinFileLoad = 0;
         const int32_t i = std::max(m.NextDbaseWinIndex, 0);
         Shl.DbaseWinList.ReDimPreserve(i);

@@ -30,6 +30,7 @@ std::string ErrorDescription(int32_t number) {
     case ErrPathFileAccess: return "Path/File access error";
     case ErrPathNotFound: return "Path not found";
     case ErrObjectNotSet: return "Object variable or With block variable not set";
+    case ErrNoRoom: return "A counter of the project has no room left";
     default: return "Application-defined or object-defined error";
     }
 }

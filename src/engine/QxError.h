@@ -27,6 +27,9 @@ enum QxErrorNumber : int32_t {
     ErrPathFileAccess = 75,
     ErrPathNotFound = 76,
     ErrObjectNotSet = 91,
+    // The program's own: a counter of the project has no room left
+    // (modCounters); the description says which, for a message.
+    ErrNoRoom = 1001,
 };
 
 class QxError : public std::runtime_error {

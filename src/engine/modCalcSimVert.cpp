@@ -2,6 +2,7 @@
 
 #include "QxError.h"
 #include "QxText.h"
+#include "modCounters.h"
 #include "modDbase.h"
 #include "modRounding.h"
 
@@ -55,15 +56,17 @@ TrialRec* CandidateOfType(int32_t type) {
     }
 }
 
+bool ReadLastOrdinaryTrialNumber(double& last) { return TextToNum(Trim(Eng.ProjStatus.LastNumTrialNo), '.', last); }
+
 std::string NextOrdinaryTrialNo() {
     double last = 0.0;
-    if (!TextToNum(Trim(Eng.ProjStatus.LastNumTrialNo), '.', last)) RaiseError(ErrTypeMismatch);
-    return IntToText(CLng(static_cast<double>(CLng(last)) + 1.0));
+    if (!ReadLastOrdinaryTrialNumber(last)) RaiseError(ErrTypeMismatch);
+    return IntToText(RaisedCounter(Counter::TrialNumber, CLng(last)));
 }
 
 void NumberNewTrial() {
     CurrTrialInfoRec& ct = Eng.CurrTrialInfo;
-    ct.LastTrackNo = CLng(static_cast<double>(ct.LastTrackNo) + 1.0);
+    ct.LastTrackNo = RaisedCounter(Counter::TrialRow, ct.LastTrackNo);
     ct.LastTrialNo = NextOrdinaryTrialNo();
     ct.Evaluated = 0;
     ct.NoTimesRetUpdate = 0;

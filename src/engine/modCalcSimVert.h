@@ -50,13 +50,16 @@ double GetTrialMixFill(const TrialRec& trial);
 // The candidate record selected by a TrialTypeCode 0..3; nullptr for any other value.
 TrialRec* CandidateOfType(int32_t type);
 
-// The label of the next ordinary trial: LastNumTrialNo read as a whole
-// number, plus 1.  Raises on a label that is no whole number.
+// LastNumTrialNo read as a number into `last`; false when it is none.
+bool ReadLastOrdinaryTrialNumber(double& last);
+// The label of the next ordinary trial: LastNumTrialNo as a whole number, plus 1.
+// Raises on a label that is no whole number, and where no number is left
+// (modCounters).
 std::string NextOrdinaryTrialNo();
 
 // Numbers the next trial: LastTrackNo + 1, the label after LastNumTrialNo,
-// the newest-trial flags cleared.  Raises on a label that is no whole number;
-// callers run it inside their own guard.
+// the newest-trial flags cleared.  Raises on a label that is no whole number,
+// and where no row or number is left; callers run it inside their own guard.
 void NumberNewTrial();
 
 }  // namespace quendrix

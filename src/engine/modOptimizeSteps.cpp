@@ -1,9 +1,13 @@
 #include "modOptimizeSteps.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "EngineHost.h"
 #include "modCalcSimVert.h"
 #include "modCalcStartSim.h"
 #include "modChangeSimplex.h"
+#include "modCounters.h"
 #include "modDbase.h"
 #include "modReEvaluate.h"
 #include "modRestart.h"
@@ -92,7 +96,24 @@ void ProposeNextTrial() {
     TrialInfoToDbases(TiNewTrial);
 }
 
+namespace {
+// Every way on from here adds a trial (a reevaluation one keeps the number).
+// A number that cannot be read is the step's to report.
+bool RefusedWithoutRoomForATrial() {
+    bool refused = false;
+    Guard("RefusedWithoutRoomForATrial", [&] {
+        double last = 0.0;
+        refused =
+            RefusedWithoutRoom(Counter::TrialRow, Eng.CurrTrialInfo.LastTrackNo) ||
+            (ReadLastOrdinaryTrialNumber(last) &&
+             RefusedWithoutRoom(Counter::TrialNumber, static_cast<int64_t>(std::min(std::nearbyint(last), 1e18))));
+    });
+    return refused;
+}
+}  // namespace
+
 bool CalculateNextTrial() {
+    if (RefusedWithoutRoomForATrial()) return false;
     AllOrNothingStep step;
     if (Eng.ProjStatus.CVarChangeActive == 0 && Eng.ProjStatus.ReEvPending == 0) CheckTimesRetained();
     UncolourFlaggedResponses();

@@ -39,7 +39,8 @@ bool SettlePendingReEvaluation();
 // stored, with its menu state and status text 9.
 void ProposeNextTrial();
 // Calculate New Trial: the reevaluation rule, then steps 2 to 4; an add
-// sequence ends here.
+// sequence ends here.  Refused at once, with the message that says why,
+// when the trial database or the trial numbers have no room for a trial.
 bool CalculateNextTrial();
 
 // Enter Response's OK once the dialog has put the responses into EvTrial

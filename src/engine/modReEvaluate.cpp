@@ -3,6 +3,7 @@
 #include "EngineState.h"
 #include "QxError.h"
 #include "QxText.h"
+#include "modCounters.h"
 #include "modDbase.h"
 #include "modRounding.h"
 
@@ -54,7 +55,7 @@ void DetReEvTrialNo() {
 void ReflectReEvTrial() {
     Guard("ReflectReEvTrial", [] {
         CurrTrialInfoRec& ct = Eng.CurrTrialInfo;
-        ct.LastTrackNo = CLng(static_cast<double>(ct.LastTrackNo) + 1.0);
+        ct.LastTrackNo = RaisedCounter(Counter::TrialRow, ct.LastTrackNo);
         ct.LastTrialNo = Eng.ReEvInfo.ReEvTrialNo;
         ct.Evaluated = 0;
         ct.Charted = 0;

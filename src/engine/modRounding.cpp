@@ -56,9 +56,13 @@ bool RefusedBeyondLimit(double x) {
     return true;
 }
 
+std::string NotCarriedOutText() {
+    return "It has not been carried out: the simplex and the trials are as they were before it.";
+}
+
 std::string NumberLimitStepMessage() {
-    return "The calculation would give numbers outside the range from " + NumberLimitText() +
-           ". It has not been carried out: the simplex and the trials are as they were before it.";
+    return "The calculation would give numbers outside the range from " + NumberLimitText() + ". " +
+           NotCarriedOutText();
 }
 
 std::string DecimalSeparator() {

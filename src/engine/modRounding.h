@@ -35,6 +35,8 @@ std::string NumberLimitText();
 // not carried out.
 std::string NumberLimitEntryMessage();
 std::string NumberLimitStepMessage();
+// What a step that was not carried out says after its reason.
+std::string NotCarriedOutText();
 // Where a number is typed: a number beyond the limit is refused with
 // NumberLimitEntryMessage (true); a number within it passes (false).
 bool RefusedBeyondLimit(double x);

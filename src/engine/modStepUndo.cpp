@@ -22,11 +22,14 @@ public:
     void Begin(EngineHost& inner) {
         inner_ = &inner;
         Failed = false;
+        NoRoom.clear();
         LetThrough.clear();
         held_.clear();
     }
 
     bool Failed = false;
+    // Why the step failed when a counter had no room (modCounters); "" for an overflow.
+    std::string NoRoom;
     // The notices a message of the step let through before the step ended.
     std::vector<ProjectChange> LetThrough;
 
@@ -62,7 +65,8 @@ public:
     void SetTrialsStatusBarMessage(int32_t mode) override { held_.push_back({HeldKind::TrialsStatus, {}, mode}); }
     void UnanticipatedErrorMessage(const std::string& procedure, int32_t number,
                                    const std::string& description) override {
-        if (number == ErrOverflow)
+        if (number == ErrNoRoom && !Failed) NoRoom = description;
+        if (number == ErrOverflow || number == ErrNoRoom)
             Failed = true;
         else
             inner_->UnanticipatedErrorMessage(procedure, number, description);
@@ -260,7 +264,9 @@ bool AllOrNothingStep::Close(bool done, bool tell) {
     r.PutBack();
     r.Held.Drop();
     TellPutBack(r.Held.LetThrough);
-    if (tell) Host().QuendrixMessage(5000, NumberLimitStepMessage());
+    if (tell)
+        Host().QuendrixMessage(5000, r.Held.NoRoom.empty() ? NumberLimitStepMessage()
+                                                           : r.Held.NoRoom + " " + NotCarriedOutText());
     return false;
 }
 

@@ -193,37 +193,46 @@ DynList<double> MeasuredValues(const List& trials, int32_t count, int32_t i) {
     return values;
 }
 
+// The newest trial: the reevaluation trial while one is pending.
+const TrialRec& NewestTrial() { return Eng.ProjStatus.ReEvPending != 0 ? Eng.ReEvTrial : Eng.EvTrial; }
+
+// The responses of the newest trial outside its plausible band.  Every band
+// is computed before a response is flagged, so that a failure of the
+// arithmetic flags nothing.
+std::vector<int32_t> ImplausibleResponses() {
+    std::vector<int32_t> flagged;
+    const int32_t H = Eng.MainDbaseList.UBound();
+    const int32_t k = Eng.SimplexDim;
+    const TrialRec& tested = NewestTrial();
+    // A trial just marked impossible has no measured values to doubt.
+    if (!Measured(tested)) return flagged;
+    for (int32_t i = 0; i < Eng.NoOfRVar; ++i) {
+        // The band comes from measurements only.  Without two earlier
+        // ones there is no range, without a measured vertex no centre:
+        // then nothing is doubted.
+        const DynList<double> earlier = MeasuredValues(Eng.MainDbaseList, H, i);
+        const DynList<double> vertices = MeasuredValues(Eng.CurrSimList, k + 1, i);
+        if (earlier.Count() < 2 || vertices.Count() < 1) continue;
+        const double lo = OwnMin(earlier);
+        const double hi = OwnMax(earlier);
+        const double centre = OwnAverage(vertices);
+        const double upper = (hi - lo) * PlausibleBandWidth + centre;
+        const double lower = centre - (hi - lo) * PlausibleBandWidth;
+        const double value = tested.RVarVal[i];
+        // A bound itself is plausible; a value that is no number is not.
+        if (!(value <= upper && value >= lower)) flagged.push_back(i);
+    }
+    return flagged;
+}
+
 }  // namespace
 
 void CheckRespReasonable() {
     Guard("CheckRespReasonable", [&] {
         Eng.RespUnreasonableMsgShown = 0;
-        const int32_t H = Eng.MainDbaseList.UBound();
         Eng.RVarUnreasonable.ReDim(Eng.NoOfRVar - 1);
-        const int32_t k = Eng.SimplexDim;
-        const TrialRec& tested = Eng.ProjStatus.ReEvPending != 0 ? Eng.ReEvTrial : Eng.EvTrial;
-        // A trial just marked impossible has no measured values to doubt.
-        if (!Measured(tested)) return;
-        // Every band is computed before the first response is flagged, so that
-        // a failure of the arithmetic flags and tells nothing.
-        std::vector<int32_t> flagged;
-        for (int32_t i = 0; i < Eng.NoOfRVar; ++i) {
-            // The band comes from measurements only.  Without two earlier
-            // ones there is no range, without a measured vertex no centre:
-            // then nothing is doubted.
-            const DynList<double> earlier = MeasuredValues(Eng.MainDbaseList, H, i);
-            const DynList<double> vertices = MeasuredValues(Eng.CurrSimList, k + 1, i);
-            if (earlier.Count() < 2 || vertices.Count() < 1) continue;
-            const double lo = OwnMin(earlier);
-            const double hi = OwnMax(earlier);
-            const double centre = OwnAverage(vertices);
-            const double upper = (hi - lo) * PlausibleBandWidth + centre;
-            const double lower = centre - (hi - lo) * PlausibleBandWidth;
-            const double value = tested.RVarVal[i];
-            // A bound itself is plausible; a value that is no number is not.
-            if (!(value <= upper && value >= lower)) flagged.push_back(i);
-        }
-        const int32_t row = tested.TrackNo;
+        const std::vector<int32_t> flagged = ImplausibleResponses();
+        const int32_t row = NewestTrial().TrackNo;
         for (int32_t i : flagged) {
             Eng.RVarUnreasonable[i] = 1;
             Eng.CurrTrialInfo.RespFlagged = 1;
@@ -232,6 +241,16 @@ void CheckRespReasonable() {
             Host().QuendrixMessage(9, "");
             Eng.RespUnreasonableMsgShown = -1;
         }
+    });
+}
+
+void FindFlaggedResponses() {
+    Guard("FindFlaggedResponses", [] {
+        Eng.RVarUnreasonable.ReDim(Eng.NoOfRVar - 1);
+        // Only trials entered after the first move are tested; before it the
+        // mark may be left from an earlier run of the project.
+        if (Eng.CurrTrialInfo.RespFlagged != 1 || Eng.ProjStatus.FirstReflectionDone != 1) return;
+        for (const int32_t i : ImplausibleResponses()) Eng.RVarUnreasonable[i] = 1;
     });
 }
 

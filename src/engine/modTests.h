@@ -75,6 +75,11 @@ double OwnAverage(const DynList<double>& list);
 // two measured earlier values or no measured vertex, and a trial marked
 // impossible, are not tested.
 void CheckRespReasonable();
+// The flags of CheckRespReasonable found again from the stored trials, as
+// an open needs them (they are not stored): the newest trial's responses
+// outside their band while the project marks them flagged after the first
+// move; none otherwise.
+void FindFlaggedResponses();
 void CheckCurrSimFailTrial();
 void CheckObjReached();
 

@@ -9,6 +9,7 @@
 #include "ShellState.h"
 #include "TrialEvalEntry.h"
 #include "mdiCurrTrial.h"
+#include "modCounters.h"
 #include "modMdiWinMisc.h"
 #include "modMenuControl.h"
 
@@ -27,6 +28,7 @@ mdiCurrTrial* CurrTrialWinAt(int32_t slot) {
 void CreateCurrTrialWin() {
     Guard("CreateCurrTrialWin", [] {
         MdiWinInfoRec& m = Eng.MdiWinInfo;
+        if (RefusedWithoutRoom(Counter::CurrTrialWinCaption, m.CurrTrialWinCaptionNo)) return;
         Ctw.CurrTrialWinFileLoad = 0;
         const int32_t i = std::max(m.NextCurrTrialWinIndex, 0);
         Shl.CurrTrialWinList.ReDimPreserve(i);

@@ -20,6 +20,7 @@
 #include "Twips.h"
 #include "frmComment.h"
 #include "mdiDbase.h"
+#include "modCounters.h"
 #include "modDbaseWin.h"
 #include "modMessage.h"
 #include "modProjectFile.h"
@@ -376,6 +377,38 @@ TEST_F(CommentSavedText, APasteBeyondTheFilesLengthIsCutAndTheProjectSaves) {
     EXPECT_EQ(stored.size(), 65535u);
     EXPECT_EQ(CommentAfterReopen(2), stored);
     EXPECT_TRUE(dialogs.Boxes.empty());  // no refused save
+}
+
+}  // namespace
+
+namespace {
+
+// At the top of the comment count a trial's first comment is refused with a
+// message that says why, the dialog stays open and nothing changes; the
+// comment of a trial that has one can still be changed.
+TEST_F(CommentTest, AFirstCommentAtTheTopOfTheCountIsRefused) {
+    SmallProjectWithTrials();
+    for (auto& t : Eng.MainDbaseList) t.CommentIndex = -1;
+    Eng.CommentList.assign(1, CommentRec{0, "kept"});
+    Eng.MainDbaseList[0].CommentIndex = 0;
+    Eng.NoOfComments = CounterTop;  // the count of a file at the top (its other comments left out)
+    {
+        ScriptedDialogs dialogs;
+        frmComment& d = Open(2);
+        d.txtComment->setPlainText(QStringLiteral("new"));
+        d.cmdCommentInsert->click();
+        EXPECT_FALSE(d.IsUnloaded());
+        ASSERT_EQ(dialogs.Boxes.size(), 1u);
+        EXPECT_EQ(dialogs.Boxes[0].Text,
+                  "The project holds 10000000 comments, the most a project can hold: no further comment can be added.");
+        EXPECT_EQ(Eng.NoOfComments, CounterTop);
+        EXPECT_EQ(Eng.MainDbaseList[2].CommentIndex, -1);
+        EXPECT_EQ(Eng.CommentList.Count(), 1);
+    }
+    dlg.reset();
+    Insert(0, QStringLiteral("changed"));
+    EXPECT_EQ(Eng.CommentList[0].CommentText, "changed");
+    EXPECT_EQ(Eng.NoOfComments, CounterTop);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "RecordingHost.h"
 #include "SimplexTestSupport.h"
 #include "modCalcResp.h"
+#include "modCounters.h"
 #include "modReEvaluate.h"
 #include "modRounding.h"
 #include "modStepUndo.h"
@@ -177,6 +178,82 @@ TEST_F(LimitedStep, AFirstSimplexBeyondTheLimitIsNotProposed) {
     host.Clear();
     EXPECT_TRUE(ProposeFirstSimplex());
     EXPECT_TRUE(host.Log.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A counter that a step raises, at its top: Calculate New Trial refuses at
+// once with the message that names the counter (before the question of a
+// reevaluation too), changes nothing and tells the windows nothing, and
+// refuses the same way again; one below the top, it goes.  A restart, which
+// numbers its trial inside its step, puts back what it changed and says why.
+TEST_F(LimitedStep, AStepThatWouldRaiseACounterPastItsTopChangesNothingAndSaysWhy) {
+    const std::string rowsFull =
+        "The trial database holds 10000001 trials, the most a project can hold: no further trial can be added.";
+    const std::string numbersFull =
+        "The last trial is numbered 2147483646, the largest number a trial can take: no "
+        "further trial can be numbered.";
+    const struct {
+        const char* What;
+        int32_t LastTrackNo;
+        const char* LastNumTrialNo;
+        bool ReEvaluate;  // the reevaluation rule fires and the question is answered Yes
+        void (*Command)();
+        std::string Says;
+    } cases[] = {
+        {"the newest row at the top", CounterTop, "4", false, [] { CalculateNextTrial(); }, rowsFull},
+        {"the newest row at the top, a reevaluation due", CounterTop, "4", true, [] { CalculateNextTrial(); },
+         rowsFull},
+        {"the last trial number at the top", 3, "2147483646", false, [] { CalculateNextTrial(); }, numbersFull},
+        {"the last trial number at the top, padded as the file holds it", 3, "2147483646                      ", false,
+         [] { CalculateNextTrial(); }, numbersFull},
+        {"the last trial number at the top, a restart", 3, "2147483646", false, [] { RestartCurrentSimplex(); },
+         numbersFull + " " + NotCarriedOutText()},
+        {"the last trial number one below the top", 3, "2147483645", false, [] { CalculateNextTrial(); }, ""},
+        {"the last trial number one below the top, a restart", 3, "2147483645", false, [] { RestartCurrentSimplex(); },
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        SetUp();
+        Eng.CurrTrialInfo.LastTrackNo = c.LastTrackNo;
+        Eng.ProjStatus.LastNumTrialNo = c.LastNumTrialNo;
+        if (c.ReEvaluate) Eng.CurrSimList[0].TimesRet = 10;
+        const StepParts before = Now();
+        for (int round = 0; round < 2; ++round) {
+            host.Clear();
+            host.Answers = {MessageAnswerYes};
+            c.Command();
+            if (c.Says.empty()) break;
+            EXPECT_EQ(Now(), before);
+            EXPECT_EQ(host.Log, std::vector<std::string>{"QuendrixMessage 5000 " + c.Says});
+        }
+        if (!c.Says.empty()) continue;
+        EXPECT_EQ(Eng.CurrTrialInfo.LastTrialNo.Trimmed(), "2147483646");
+        EXPECT_TRUE(host.Errors.empty());
+    }
+}
+
+TEST(Counters, EachHasRoomBelowItsTopAndNoneAtIt) {
+    for (const Counter c : {Counter::TrialRow, Counter::TrialNumber, Counter::DbaseWinCaption, Counter::ChartWinCaption,
+                            Counter::CurrTrialWinCaption, Counter::Comments}) {
+        const int64_t top = CounterMost(c);
+        EXPECT_TRUE(CounterHasRoom(c, top - 1));
+        EXPECT_EQ(RaisedCounter(c, top - 1), top);
+        EXPECT_FALSE(CounterHasRoom(c, top));
+        try {
+            RaisedCounter(c, top);
+            ADD_FAILURE() << CounterFullText(c, top);
+        } catch (const QxError& e) {
+            EXPECT_EQ(e.Number, ErrNoRoom);
+            EXPECT_EQ(e.Description, CounterFullText(c, top));
+        }
+    }
+    EXPECT_EQ(CounterMost(Counter::TrialRow), CounterTop);
+    // The next trial number is a 32-bit whole number too.
+    EXPECT_EQ(CounterMost(Counter::TrialNumber), 2147483646);
 }
 
 }  // namespace

@@ -7,11 +7,16 @@
 // (tests/charts), and Save refuses it.
 #include <QFile>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <functional>
+#include <limits>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "FileTestSupport.h"
+#include "modCoefficients.h"
 
 namespace quendrix::test {
 namespace {
@@ -428,6 +433,41 @@ TEST_F(ProjectFileDomains, AValueOutsideItsFieldsDomainRefusesTheFileAndEdgeValu
     }
 }
 
+// The wanted menu states that the program's events of `columns` leave, in
+// their order.
+void MenuAfterEvents(QNPStagingRec& s, std::initializer_list<int32_t> columns) {
+    for (const int32_t column : columns)
+        for (int32_t slot = 0; slot < NoOfMenuSlots; ++slot) {
+            int32_t& state = s.MCStatus.MenuStateWanted[slot];
+            switch (WantedStateCell(slot, column)) {
+            case '0': state = 0; break;
+            case '1':
+            case 'P': state = 1; break;
+            case 'R': state = s.Header.NoOfRVar >= 2 ? 1 : 0; break;
+            default: break;
+            }
+        }
+}
+
+// The first simplex waits for its responses, proposed again: vertex i is
+// row i, as the initialization writes them, and no reevaluation is pending.
+void FirstSimplexWaiting(QNPStagingRec& s) {
+    s.ProjStatus.FirstSimEvaluated = s.ProjStatus.FirstReflectionDone = 0;
+    s.ProjStatus.ReEvPending = 0;
+    s.ProjStatus.ReEvIndex = -1;
+    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i) s.CurrSimList[i] = s.MainDbaseList[i];
+    MenuAfterEvents(s, {WcStarted, WcDefined, WcInitialized});
+}
+
+// No child window left.
+void NoChildWindowLeft(QNPStagingRec& s) {
+    MdiWinInfoRec& w = s.MdiWinInfo;
+    w.NoOfDbaseWin = w.NoOfChartWin = w.NoOfCurrTrialWin = 0;
+    w.NextChartWinIndex = 0;
+    s.ChartInfoList.ReDimPreserve(0);
+    s.ChartInfoListLen = 0;
+}
+
 // Fields each within its domain that disagree with one another or with the
 // phase of the run, and their neighbours that the program's own commands
 // reach: each of the first is refused with one message that names the field
@@ -445,19 +485,7 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
     };
     // The menu states that the events `columns` write where the table or the
     // printer and the responses decide them.
-    auto after = [](S& s, std::initializer_list<int32_t> columns) {
-        for (const int32_t column : columns)
-            for (int32_t slot = 0; slot < NoOfMenuSlots; ++slot) {
-                int32_t& state = s.MCStatus.MenuStateWanted[slot];
-                switch (WantedStateCell(slot, column)) {
-                case '0': state = 0; break;
-                case '1':
-                case 'P': state = 1; break;
-                case 'R': state = s.Header.NoOfRVar >= 2 ? 1 : 0; break;
-                default: break;
-                }
-            }
-    };
+    const auto after = MenuAfterEvents;
     // The reevaluation measured, no control variable added since: the menu as
     // Enter Response leaves it.
     auto measured = [&](S& s) {
@@ -480,18 +508,12 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
         s.EvTrial = s.MainDbaseList[6];
         after(s, {WcReEvaluated, WcNewTrial});
     };
-    // The first simplex waits for its responses, proposed again.
-    auto firstSimplex = [&](S& s) {
-        s.ProjStatus.FirstSimEvaluated = s.ProjStatus.FirstReflectionDone = 0;
-        after(s, {WcStarted, WcDefined, WcInitialized});
-    };
-    // No child window left.
-    auto noWindows = [](S& s) {
-        MdiWinInfoRec& w = s.MdiWinInfo;
-        w.NoOfDbaseWin = w.NoOfChartWin = w.NoOfCurrTrialWin = 0;
-        w.NextChartWinIndex = 0;
-        s.ChartInfoList.ReDimPreserve(0);
-        s.ChartInfoListLen = 0;
+    const auto firstSimplex = FirstSimplexWaiting;
+    const auto noWindows = NoChildWindowLeft;
+    // Every window closed by the user, the menu as the last one's closing leaves it.
+    auto closedWindows = [](S& s) {
+        NoChildWindowLeft(s);
+        MenuAfterEvents(s, {WcAllClosed});
     };
     auto menu = [](int32_t slot, int32_t state) { return [=](S& s) { s.MCStatus.MenuStateWanted[slot] = state; }; };
     auto both = [](std::function<void(S&)> first, std::function<void(S&)> second) {
@@ -566,6 +588,64 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
              firstSimplex(s);
              noWindows(s);
              after(s, {WcStarted, WcDefined});
+         },
+         ""},
+        // the first simplex waiting for its responses is rows 0 to k, also without a window
+        {"a waiting vertex that names row -1",
+         [&](S& s) {
+             firstSimplex(s);
+             s.CurrSimList[0].TrackNo = -1;
+         },
+         "vertex 0 of the current simplex names row -1, but until the first move vertex 0 is "
+         "row 0"},
+        {"a waiting vertex that names another vertex's row, with its label",
+         [&](S& s) {
+             firstSimplex(s);
+             s.CurrSimList[0].TrackNo = 1;
+             s.CurrSimList[0].TrialNo = s.MainDbaseList[1].TrialNo;
+         },
+         "vertex 0 of the current simplex names row 1, but until the first move vertex 0 is "
+         "row 0"},
+        {"a waiting vertex that names row -1, without a window",
+         [&](S& s) {
+             firstSimplex(s);
+             closedWindows(s);
+             s.CurrSimList[1].TrackNo = -1;
+         },
+         "vertex 1 of the current simplex names row -1, but until the first move vertex 1 is "
+         "row 1"},
+        {"a waiting first simplex without a window", [&](S& s) { firstSimplex(s), closedWindows(s); }, ""},
+        {"a waiting vertex one value short, without a window",
+         [&](S& s) {
+             firstSimplex(s);
+             closedWindows(s);
+             s.CurrSimList[1].CVarVal.ReDimPreserve(1);
+             s.CurrSimList[1].CVarStatus.ReDimPreserve(1);
+         },
+         "vertex 1 of the current simplex has 2 control-variable values for 3 slots"},
+        {"a waiting vertex without responses, without a window",
+         [&](S& s) {
+             firstSimplex(s);
+             closedWindows(s);
+             s.CurrSimList[1].RVarVal.ReDim(-1);
+         },
+         "vertex 1 of the current simplex has 0 response values for 2 responses"},
+        {"a waiting first simplex a vertex short, without a window",
+         [&](S& s) {
+             firstSimplex(s);
+             closedWindows(s);
+             s.CurrSimList.ReDimPreserve(0);
+             s.CurrSimListLen = 0;
+         },
+         "the current simplex has 1 vertex, but the simplex dimension 1 gives 2"},
+        {"the lists of a definition changed since, without a window",
+         [&](S& s) {
+             firstSimplex(s);
+             noWindows(s);
+             after(s, {WcStarted, WcDefined});
+             s.CurrSimList[1].RVarVal.ReDim(-1);
+             s.CurrSimList[0].CVarVal.ReDimPreserve(0);
+             s.CurrSimList[0].CVarStatus.ReDimPreserve(0);
          },
          ""},
         {"a first simplex of a definition changed since, Enter Response off, its windows open",
@@ -652,13 +732,20 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
          "the reevaluation trial sets the control variable in slot 0 to 30, but its row 6 to 31"},
         {"a reevaluation trial whose row lacks a setting", [](S& s) { s.MainDbaseList[6].CVarStatus[2] = 0; },
          "the reevaluation trial sets the control variable in slot 2 to 70, but its row 6 to no value (70)"},
-        {"a measured reevaluation whose row was edited since",
+        // Edit Database moves a measured reevaluation trial with its row
+        {"a measured reevaluation whose row alone was edited since",
          [&](S& s) {
              measured(s);
              s.MainDbaseList[6].CVarVal[0] = 31.0;
              s.MainDbaseList[6].CVarVal[2] = 69.0;
          },
-         ""},
+         "the reevaluation trial sets the control variable in slot 0 to 30, but its row 6 to 31"},
+        {"a measured reevaluation trial holding vertex 0's settings, its row vertex 1's",
+         [&](S& s) {
+             measured(s);
+             s.ReEvTrial.CVarVal = s.CurrSimList[0].CVarVal;
+         },
+         "the reevaluation trial sets the control variable in slot 0 to 50, but its row 6 to 30"},
         {"a measured reevaluation trial whose settings were edited since",
          [&](S& s) {
              measured(s);
@@ -703,6 +790,23 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
              s.MainDbaseList[6].CVarVal[2] = 70.5;
          },
          "the mixture variables of row 6 of the trial database sum to 100.5, not to 100"},
+        {"a row that is no vertex, off 100 (Change Current Simplex may take it)",
+         [](S& s) { s.MainDbaseList[1].CVarVal[0] = 1E+99; },
+         "the mixture variables of row 1 of the trial database sum to 1E+99, not to 100"},
+        // The steps over trials outside the mixture's region propose the last
+        // one when they find none inside: it is measured and may enter the simplex.
+        {"a vertex and its row with components of 150 and -50, summing to 100",
+         [](S& s) {
+             s.CurrSimList[0].CVarVal[0] = s.MainDbaseList[5].CVarVal[0] = 150.0;
+             s.CurrSimList[0].CVarVal[2] = s.MainDbaseList[5].CVarVal[2] = -50.0;
+         },
+         ""},
+        {"a vertex at the corners of the mixture's region",
+         [](S& s) {
+             s.CurrSimList[0].CVarVal[0] = s.MainDbaseList[5].CVarVal[0] = 100.0;
+             s.CurrSimList[0].CVarVal[2] = s.MainDbaseList[5].CVarVal[2] = 0.0;
+         },
+         ""},
         {"a hidden vertex of an infeasible mixture, a mixture variable added since",
          [](S& s) {
              s.CurrSimList[0].TrackNo = -1;
@@ -714,13 +818,29 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
         // the coefficients of the method
         {"RCoeff 0", [](S& s) { s.AlgoInfo.RCoeff = 0.0; }, "the reflection coefficient R is 0, outside 1 to 2"},
         {"ECoeff -2", [](S& s) { s.AlgoInfo.ECoeff = -2.0; },
-         "the expansion coefficient E is -2, outside 1.5 to 3 times R (R is 1.5)"},
+         "the expansion coefficient E is -2, below 1.5 times R, 2.25 (R is 1.5)"},
         {"ECoeff -1.7E+308", [](S& s) { s.AlgoInfo.ECoeff = -1.7E+308; },
-         "the expansion coefficient E is -1.7E+308, outside 1.5 to 3 times R (R is 1.5)"},
+         "the expansion coefficient E is -1.7E+308, below 1.5 times R, 2.25 (R is 1.5)"},
+        {"ECoeff 4.6", [](S& s) { s.AlgoInfo.ECoeff = 4.6; },
+         "the expansion coefficient E is 4.6, above 3 times R, 4.5 (R is 1.5)"},
+        {"ECoeff 1.65 with R 1.1, below the product 1.5 x 1.1 of doubles",
+         [](S& s) {
+             s.AlgoInfo.RCoeff = 1.1;
+             s.AlgoInfo.CposCoeff = 0.5;
+             s.AlgoInfo.ECoeff = 1.65;
+         },
+         "the expansion coefficient E is 1.65, below 1.5 times R, 1.6500000000000001 (R is 1.1)"},
+        {"ECoeff at the product 1.5 x 1.1 of doubles",
+         [](S& s) {
+             s.AlgoInfo.RCoeff = 1.1;
+             s.AlgoInfo.CposCoeff = 0.5;
+             s.AlgoInfo.ECoeff = 1.5 * 1.1;
+         },
+         ""},
         {"CnegCoeff 0.2999", [](S& s) { s.AlgoInfo.CnegCoeff = 0.2999; },
          "the contraction coefficient C- is 0.2999, outside 0.3 to 0.7"},
         {"CposCoeff 1.4 with R 1.5", [](S& s) { s.AlgoInfo.CposCoeff = 1.4; },
-         "the contraction coefficient C+ is 1.4, outside 0.3 to 0.7 times R (R is 1.5)"},
+         "the contraction coefficient C+ is 1.4, above 0.7 times R, 1.0499999999999998 (R is 1.5)"},
         {"CposCoeff 0.3 with R just over 1",
          [](S& s) {
              s.AlgoInfo.RCoeff = 1.0000000000000002;
@@ -728,7 +848,7 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
              s.AlgoInfo.CposCoeff = 0.3;
              s.AlgoInfo.ECoeff = 2.0;
          },
-         "the contraction coefficient C+ is 0.3, outside 0.3 to 0.7 times R (R is 1.0000000000000002)"},
+         "the contraction coefficient C+ is 0.3, below 0.3 times R, 0.30000000000000004 (R is 1.0000000000000002)"},
         {"RCoeff 0 with the centroid kept",
          [](S& s) {
              s.AlgoInfo.SimplexMethod = MethodKeepCentroid;
@@ -771,7 +891,7 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
          "the expansion candidate sets the control variable in slot 2 to 2E+100, outside -1E+100 to 1E+100"},
         {"settings and responses at the limit and the markers of no value",
          [](S& s) {
-             s.MainDbaseList[0].CVarVal[0] = 1E+100;
+             s.MainDbaseList[0].CVarVal[1] = 1E+100;  // the removed slot: no mixture variable
              s.MainDbaseList[0].RVarVal[0] = -1E+100;
              s.MainDbaseList[1].RVarVal[1] = -1.0;
              s.CwTrial.CVarVal[0] = UndefinedValue;
@@ -779,6 +899,7 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
          ""},
     };
     for (const CrossCase& c : cases) {
+        SCOPED_TRACE(c.What);
         const std::string bytes = FileWith(c.Put);
         if (*c.Says)
             ExpectOneRefusal(bytes, c.Says, c.What);
@@ -816,6 +937,152 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
                          "the menu state of " + MenuSlotItem(slot) +
                              " is 0, but it is 1 while the project has no first simplex",
                          MenuSlotItem(slot) + " off in a defined project");
+    }
+}
+
+// The fields the program derives itself, each changed alone in every place
+// it occurs: refused with one message whatever windows the file stores, and
+// the program's own value opens.  Until the first move the first simplex
+// takes every vertex's row from its place; a vertex's lists fit
+// the definitions in every phase that uses them, with or without windows; a
+// measured reevaluation trial keeps its row's settings in every slot (Edit
+// Database moves them together); and every row of a mixture sums to 100.
+TEST_F(ProjectFileDomains, DerivedFieldsAreRefusedWhereverTheyOccurWhateverWindowsAreStored) {
+    using S = QNPStagingRec;
+    auto firstSimplexMeasured = [](S& s) {
+        FirstSimplexWaiting(s);
+        s.ProjStatus.FirstSimEvaluated = 1;
+        MenuAfterEvents(s, {WcFirstSimEvaluated});
+        s.MCStatus.MenuStateWanted[47] = 1;  // Tutorial B, as the initialization of this project leaves it
+    };
+    auto asStored = [](S&) {};
+    // Closing the last window leaves the menu as its event does.
+    auto noWindows = [](S& s) {
+        NoChildWindowLeft(s);
+        MenuAfterEvents(s, {WcAllClosed});
+    };
+    const std::function<void(S&)> windows[] = {asStored, noWindows};
+    const std::function<void(S&)> phases[] = {FirstSimplexWaiting, firstSimplexMeasured, asStored};
+    const int32_t vertices = Rich.CurrSimList.Count(), rows = Rich.MainDbaseList.Count();
+    for (const auto& window : windows) {
+        for (const auto& phase : phases) {
+            SCOPED_TRACE("windows " + std::to_string(&window - windows) + ", phase " + std::to_string(&phase - phases));
+            auto with = [&](const std::function<void(S&)>& change) {
+                return FileWith([&](S& s) {
+                    phase(s);
+                    window(s);
+                    change(s);
+                });
+            };
+            ExpectOpensAndSaves(with([](S&) {}), "the phase as the program leaves it");
+            const bool beforeTheFirstMove = &phase != &phases[2];
+            for (int32_t i = 0; i < vertices; ++i) {
+                const std::string vertex = "vertex " + std::to_string(i) + " of the current simplex";
+                if (beforeTheFirstMove)
+                    for (int32_t r = -1; r < rows; ++r)
+                        if (r != i)
+                            ExpectOneRefusal(with([&](S& s) {
+                                                 s.CurrSimList[i].TrackNo = r;
+                                                 if (r >= 0) s.CurrSimList[i].TrialNo = s.MainDbaseList[r].TrialNo;
+                                             }),
+                                             vertex + " names row " + std::to_string(r) +
+                                                 ", but until the first move vertex " + std::to_string(i) + " is row " +
+                                                 std::to_string(i),
+                                             vertex + " in row " + std::to_string(r));
+                ExpectOneRefusal(with([&](S& s) {
+                                     s.CurrSimList[i].CVarVal.ReDimPreserve(1);
+                                     s.CurrSimList[i].CVarStatus.ReDimPreserve(1);
+                                 }),
+                                 vertex + " has 2 control-variable values for 3 slots", vertex + " one value short");
+                ExpectOneRefusal(with([&](S& s) { s.CurrSimList[i].RVarVal.ReDim(-1); }),
+                                 vertex + " has 0 response values for 2 responses", vertex + " without responses");
+            }
+            // Any row of a mixture (Change Current Simplex may take it) off 100.
+            for (int32_t r = 0; r < 6; ++r)
+                ExpectOneRefusal(with([&](S& s) { s.MainDbaseList[r].CVarVal[0] += 0.5; }),
+                                 "the mixture variables of row " + std::to_string(r) +
+                                     " of the trial database sum to 100.5, not to 100",
+                                 "row " + std::to_string(r) + " off 100");
+        }
+    }
+    // A measured reevaluation trial against its row, slot by slot.
+    for (const int32_t slot : {0, 2}) {
+        auto measuredWith = [&](const std::function<void(S&)>& change) {
+            return FileWith([&](S& s) {
+                s.CurrTrialInfo.Evaluated = s.ReEvTrial.Evaluated = s.MainDbaseList[6].Evaluated = 1;
+                s.MCStatus.MenuStateWanted[SlotCalculateNewTrial] = 1;
+                change(s);
+            });
+        };
+        const double was = Rich.ReEvTrial.CVarVal[slot];
+        // Moved along the mixture's line, so that it still sums to 100.
+        const double move = slot == 0 ? 0.5 : -0.5;
+        ExpectOneRefusal(measuredWith([&](S& s) {
+                             s.ReEvTrial.CVarVal[slot] += move;
+                             s.ReEvTrial.CVarVal[2 - slot] -= move;
+                         }),
+                         "the reevaluation trial sets the control variable in slot 0 to " +
+                             NumToText(Rich.ReEvTrial.CVarVal[0] + 0.5, '.') + ", but its row 6 to " +
+                             NumToText(Rich.ReEvTrial.CVarVal[0], '.'),
+                         "the reevaluation trial alone, slot " + std::to_string(slot));
+        ExpectOneRefusal(measuredWith([&](S& s) { s.MainDbaseList[6].CVarStatus[slot] = 0; }),
+                         "the reevaluation trial sets the control variable in slot " + std::to_string(slot) + " to " +
+                             NumToText(was, '.') + ", but its row 6 to no value (" + NumToText(was, '.') + ")",
+                         "its row alone without a value, slot " + std::to_string(slot));
+    }
+}
+
+// The bounds of C+ and E are products of R, compared as doubles: a value
+// one step beyond a bound is refused with a message whose numbers, read
+// back, are the value and the bound it is on the stated side of (1.65 is
+// below 1.5 times 1.1, which is 1.6500000000000001); the bound itself opens.
+TEST_F(ProjectFileDomains, ACoefficientBeyondAMultipleOfRIsToldWithTheBoundThatMakesTheMessageTrue) {
+    using S = QNPStagingRec;
+    const std::regex told(R"(the (contraction coefficient C\+|expansion coefficient E) is (\S+), (below|above) (\S+) )"
+                          R"(times R, (\S+) \(R is (\S+)\)$)");
+    const double inf = std::numeric_limits<double>::infinity();
+    auto exact = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.17g", v);
+        return std::string(buf);
+    };
+    for (const double r : {1.0, 1.1, 1.3, 1.7, 1.9, 2.0, 1.0000000000000002, 1.9999999999999998}) {
+        for (const int32_t which : {CoeffCpos, CoeffE}) {
+            const CoeffRange bound = ModifiedCoeffRange(which, r);
+            const struct {
+                double Value;
+                const char* Side;
+                double Bound;
+            } beyond[] = {{std::nextafter(bound.Low, -inf), "below", bound.Low},
+                          {std::nextafter(bound.High, inf), "above", bound.High}};
+            auto put = [&](double v) {
+                return FileWith([&](S& s) {
+                    Coefficients c = {r, 0.5, 0.5 * r, 2.0 * r};
+                    c[which] = v;
+                    SetCoefficients(s.AlgoInfo, c);
+                });
+            };
+            for (const auto& b : beyond) {
+                const std::string what =
+                    "R " + exact(r) + ", coefficient " + std::to_string(which) + " " + exact(b.Value);
+                HostRec.Clear();
+                WriteAll(QString::fromStdString(PathIn("coefficient.qdp")), put(b.Value));
+                EXPECT_FALSE(OpenProjectFileAt(PathIn("coefficient.qdp"))) << what;
+                ASSERT_EQ(HostRec.Texts.size(), 1u) << what;
+                const std::string text = HostRec.Texts[0];
+                const std::string says = text.substr(text.find("damaged: ") + 9);
+                std::smatch m;
+                const std::string message = says.substr(0, says.find(". The file"));
+                ASSERT_TRUE(std::regex_match(message, m, told)) << what << ": " << message;
+                const double value = std::stod(m[2]), product = std::stod(m[5]), rBack = std::stod(m[6]);
+                EXPECT_EQ(m[3], b.Side) << what;
+                EXPECT_EQ(value, b.Value) << what;
+                EXPECT_EQ(product, b.Bound) << what;
+                EXPECT_EQ(rBack, r) << what;
+                EXPECT_TRUE(std::string(b.Side) == "below" ? value < product : value > product) << what;
+                ExpectOpensAndSaves(put(b.Bound), what + ": the bound");
+            }
+        }
     }
 }
 

@@ -202,7 +202,9 @@ TEST_F(ProjectRules, EveryNumberOfATrialIsCheckedToBeFinite) {
                         << length << " numbers, " << x << " at " << at;
                 }
     MakeRichProject();
-    Eng.MainDbaseList[2].CVarVal = DynList<double>({NumberLimit, -0.0, std::numeric_limits<double>::denorm_min()});
+    // Slots 0 and 2 a mixture summing to 100, slot 1 removed.
+    Eng.MainDbaseList[2].CVarVal = DynList<double>({-0.0, NumberLimit, 100.0});
+    Eng.MainDbaseList[1].CVarVal = DynList<double>({std::numeric_limits<double>::denorm_min(), UndefinedValue, 100.0});
     Eng.MainDbaseList[2].RVarVal = DynList<double>({-NumberLimit, UndefinedValue});
     Eng.MainDbaseList[2].UsedMemb = -std::numeric_limits<double>::max();
     EXPECT_EQ(Refusal(), "");

@@ -32,13 +32,24 @@ protected:
     // Saves the engine's project and opens the file again: the project comes
     // back whole, and the run can go on from it.
     void SaveAndOpen(const std::string& what) {
-        ASSERT_TRUE(SaveTo(PathIn("state.qdp"))) << what;
+        ASSERT_TRUE(SaveTo(PathIn("state.qdp")))
+            << what << ": " << (HostRec.Texts.empty() ? std::string() : HostRec.Texts.back());
         const StoredState saved = TakeStoredState();
+        // The responses flagged as implausible are found again, in a program
+        // that holds none of them (they are not stored).
+        const DynList<int32_t> flags = Eng.RVarUnreasonable;
+        const bool flagged = Eng.CurrTrialInfo.RespFlagged == 1 && Eng.ProjStatus.FirstReflectionDone == 1;
+        Eng.RVarUnreasonable.ReDim(-1);
         HostRec.Clear();
         ASSERT_TRUE(OpenProjectFileAt(PathIn("state.qdp")))
             << what << ": " << (HostRec.Texts.empty() ? std::string() : HostRec.Texts[0]);
         EXPECT_EQ(HostRec.Reports(), 0u) << what;
         EXPECT_TRUE(TakeStoredState() == saved) << what;
+        EXPECT_EQ(Eng.RVarUnreasonable.Count(), Eng.NoOfRVar) << what;
+        if (flagged) {
+            EXPECT_EQ(Eng.RVarUnreasonable, flags) << what;
+            ++Flagged;
+        }
         ++Opened;
         for (const TrialRec& v : Eng.CurrSimList) HiddenVertices += v.TrackNo == -1 ? 1 : 0;
     }
@@ -165,7 +176,8 @@ protected:
     double (*Process)(const std::vector<double>&, int32_t) = nullptr;
     std::vector<std::array<double, 2>> Range;  // of each setting; none where empty
     bool ReEvaluateYes = true, OwnTrials = false, HandChanges = false;
-    int Opened = 0, ReEvaluations = 0, Impossible = 0, OwnRestarts = 0, HandChangesMade = 0, HiddenVertices = 0;
+    int Opened = 0, ReEvaluations = 0, Impossible = 0, OwnRestarts = 0, HandChangesMade = 0, HiddenVertices = 0,
+        Flagged = 0;
 };
 
 // Tutorial B's project: reagents A and B in ml, the absorbance maximized up
@@ -311,6 +323,25 @@ TEST_F(ProjectFileValidStates, RunsOfEveryKindSaveAndOpenAgain) {
     EXPECT_GT(handChanges, 4);
     EXPECT_GT(reEvaluations, 0);
     EXPECT_GT(hidden, 0);  // vertices of infeasible mixtures stepped over, without rows
+}
+
+// A response far outside the band of the earlier ones is flagged when it is
+// entered; the file keeps the mark, and an open in a program that holds no
+// flags (one just started) finds the same responses flagged again.
+TEST_F(ProjectFileValidStates, ResponsesFlaggedAsImplausibleAreFoundAgainAtTheOpen) {
+    DefineTutorialB();
+    Process = TutorialBReponse;
+    Range = {{0.1, 0.6}, {1.0, 2.5}};
+    Run(12);
+    TrialRec& newest = Eng.ProjStatus.ReEvPending != 0 ? Eng.ReEvTrial : Eng.EvTrial;
+    ASSERT_EQ(newest.Evaluated, 1);
+    newest.RVarVal[1] = Eng.MainDbaseList[newest.TrackNo].RVarVal[1] = 1000.0;
+    CheckRespReasonable();
+    ASSERT_EQ(Eng.CurrTrialInfo.RespFlagged, 1);
+    ASSERT_EQ(Eng.RVarUnreasonable, DynList<int32_t>({0, 1}));
+    SaveAndOpen("an outlier entered");
+    EXPECT_EQ(Flagged, 1);
+    EXPECT_EQ(Eng.RVarUnreasonable, DynList<int32_t>({0, 1}));
 }
 
 // A count changed in the project dialog before the first simplex had its

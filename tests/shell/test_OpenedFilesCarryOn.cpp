@@ -260,9 +260,9 @@ TEST_F(OpenedFilesCarryOn, AMenuCoefficientOrSettingARunCannotHaveIsRefused) {
          "the menu state of Optimize > Enter Response is 0, but it is 1 once the newest trial has its responses"},
         {"RCoeff 0", [](S& s) { s.AlgoInfo.RCoeff = 0.0; }, "the reflection coefficient R is 0, outside 1 to 2"},
         {"ECoeff -2", [](S& s) { s.AlgoInfo.ECoeff = -2.0; },
-         "the expansion coefficient E is -2, outside 1.5 to 3 times R (R is 1)"},
+         "the expansion coefficient E is -2, below 1.5 times R, 1.5 (R is 1)"},
         {"ECoeff -1.7E+308", [](S& s) { s.AlgoInfo.ECoeff = -1.7E+308; },
-         "the expansion coefficient E is -1.7E+308, outside 1.5 to 3 times R (R is 1)"},
+         "the expansion coefficient E is -1.7E+308, below 1.5 times R, 1.5 (R is 1)"},
         {"a vertex setting of 1.7E+308", [](S& s) { s.CurrSimList[0].CVarVal[0] = 1.7E+308; },
          "vertex 0 of the current simplex sets the control variable in slot 0 to 1.7E+308, outside -1E+100 to "
          "1E+100"},
@@ -459,6 +459,89 @@ TEST_F(OpenedFilesCarryOn, AnyMenuSlotFlippedIsRefusedOrItsCommandRunsAndSaves) 
     EXPECT_EQ(refused + accepted, static_cast<int>(files.size()) * NoOfMenuSlots);
     EXPECT_GT(accepted, 0);
     EXPECT_GT(ran, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A counter that a command raises, at its top (the caption numbers of each
+// kind of window, the number of the last trial): the file opens, the
+// command refuses with one message that says why and changes nothing, and
+// Save saves.  One below the top the command goes, and Save saves too.
+TEST_F(OpenedFilesCarryOn, ACommandThatWouldRaiseACounterPastItsTopRefusesAndSaveStillSaves) {
+    SavedRunningProject();
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Path()), dir.filePath("running.qdp")));
+    using S = QNPStagingRec;
+    auto newWindowLike = [this](auto& list) {
+        return [this, &list] {
+            win.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(list[0].data()));
+            QApplication::processEvents();
+            win.mnuWindowNewWindow_Click();
+            QApplication::processEvents();
+        };
+    };
+    const struct {
+        const char* What;
+        std::function<void(S&, int32_t)> Put;
+        int32_t Top;
+        std::function<void()> Command;
+        std::function<int32_t()> Count;
+        std::string Says;
+    } cases[] = {
+        {"the caption number of the last database window", [](S& s, int32_t v) { s.MdiWinInfo.DbaseWinCaptionNo = v; },
+         QNPMaxCount, newWindowLike(Shl.DbaseWinList), [] { return Eng.MdiWinInfo.NoOfDbaseWin; },
+         "The database windows of the project have been numbered up to 10000000, the most a project can number: no "
+         "further database window can be opened."},
+        {"the caption number of the last current-trial window",
+         [](S& s, int32_t v) { s.MdiWinInfo.CurrTrialWinCaptionNo = v; }, QNPMaxCount,
+         newWindowLike(Shl.CurrTrialWinList), [] { return Eng.MdiWinInfo.NoOfCurrTrialWin; },
+         "The current-trial windows of the project have been numbered up to 10000000, the most a project can number: "
+         "no further current-trial window can be opened."},
+        {"the caption number of the last chart window", [](S& s, int32_t v) { s.MdiWinInfo.ChartWinCaptionNo = v; },
+         QNPMaxCount, newWindowLike(Shl.ChartWinList), [] { return Eng.MdiWinInfo.NoOfChartWin; },
+         "The chart windows of the project have been numbered up to 10000000, the most a project can number: no "
+         "further chart window can be opened."},
+        {"the number of the last trial",
+         [](S& s, int32_t v) { s.ProjStatus.LastNumTrialNo = FixedText32(std::to_string(v)).Text(); }, 2147483646,
+         [this] { NextFromMenu(win); }, [] { return Eng.MainDbaseList.Count(); },
+         "The last trial is numbered 2147483646, the largest number a trial can take: no further trial can be "
+         "numbered."},
+    };
+    for (const auto& c : cases) {
+        for (const int32_t v : {c.Top - 1, c.Top}) {
+            const std::string what = std::string(c.What) + " " + std::to_string(v);
+            SCOPED_TRACE(what);
+            ASSERT_TRUE(QFile::remove(QString::fromStdString(Path())));
+            ASSERT_TRUE(QFile::copy(dir.filePath("running.qdp"), QString::fromStdString(Path())));
+            Damage([&](S& s) { c.Put(s, v); });
+            const size_t from = dialogs.Boxes.size();
+            OpenFromMenu();
+            ASSERT_EQ(Eng.ProjFileInfo.FilePath, Path());
+            ASSERT_TRUE(ToldSince(from).empty()) << ToldSince(from)[0].Text;
+            const int32_t count = c.Count();
+            const EngineState before = Eng;
+            c.Command();
+            const std::vector<MessageBoxRequest> told = ToldSince(from);
+            if (v == c.Top) {
+                ASSERT_EQ(told.size(), 1u);
+                EXPECT_EQ(told[0].Text, c.Says);
+                EXPECT_EQ(c.Count(), count);
+                EXPECT_EQ(Eng.MdiWinInfo, before.MdiWinInfo);
+                EXPECT_EQ(Eng.CurrTrialInfo, before.CurrTrialInfo);
+                EXPECT_EQ(Eng.ProjStatus, before.ProjStatus);
+            } else {
+                for (const MessageBoxRequest& b : told) ADD_FAILURE() << b.Text;
+                EXPECT_EQ(c.Count(), count + 1);
+            }
+            // Whatever the command did, the project saves and opens again.
+            const size_t saved = dialogs.Boxes.size();
+            win.mnuFileSave_Click();
+            OpenFromMenu();
+            ASSERT_EQ(Eng.ProjFileInfo.FilePath, Path());
+            for (const MessageBoxRequest& b : ToldSince(saved)) ADD_FAILURE() << b.Text;
+        }
+    }
 }
 
 }  // namespace

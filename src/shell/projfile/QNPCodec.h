@@ -21,11 +21,13 @@
 #include <vector>
 
 #include "EngineState.h"
+#include "modCounters.h"
 
 namespace quendrix {
 
-// The largest count a project file may hold where the program uses it as a size.
-inline constexpr int32_t QNPMaxCount = 10000000;
+// The largest count a project file may hold where the program uses it as a
+// size: the top of the counters that the program's commands raise.
+inline constexpr int32_t QNPMaxCount = CounterTop;
 
 
 // The first item of the file.

@@ -14,6 +14,7 @@
 
 #include "QxText.h"
 #include "modCoefficients.h"
+#include "modCounters.h"
 #include "modMenuStates.h"
 #include "modReEvaluate.h"
 #include "modRounding.h"
@@ -132,6 +133,7 @@ struct TrialScan {
     int32_t Unfit = -1;        // lists that do not fit the definitions, or retained too often
     int32_t Misplaced = -1;    // a database row numbered as another or with another row's comment
     int32_t OutOfDomain = -1;  // a field outside its domain
+    int32_t OffMixture = -1;   // a database row of a mixture whose mixture variables miss 100
 };
 
 constexpr const char* kVertexName = "vertex # of the current simplex";
@@ -577,12 +579,17 @@ void CheckCoefficients(const ProjectParts& s) {
     }
     const int32_t i = CoeffOutsideModifiedRanges(c);
     if (i < 0) return;
-    // The bounds of C+ and E are told as multiples of R: their products can
-    // need every digit to be told from the value.
-    const bool timesR = i == CoeffCpos || i == CoeffE;
-    const CoeffRange range = ModifiedCoeffRange(i, timesR ? 1.0 : c[CoeffR]);
-    Disagree(std::string(kNames[i]) + " is " + NumberText(c[i]) + ", outside " + NumberText(range.Low) + " to " +
-             NumberText(range.High) + (timesR ? " times R (R is " + NumberText(c[CoeffR]) + ")" : std::string()));
+    const std::string is = std::string(kNames[i]) + " is " + NumberText(c[i]) + ", ";
+    const CoeffRange range = ModifiedCoeffRange(i, c[CoeffR]);
+    if (i == CoeffR || i == CoeffCneg)
+        Disagree(is + "outside " + NumberText(range.Low) + " to " + NumberText(range.High));
+    // The bounds of C+ and E are multiples of R, compared as the products of
+    // doubles: the side the value is on and the product with every digit
+    // that tells it from the value (1.5 times 1.1 is 1.6500000000000001).
+    const CoeffRange factors = ModifiedCoeffRange(i, 1.0);
+    const bool below = !(c[i] >= range.Low);
+    Disagree(is + (below ? "below " + NumberText(factors.Low) : "above " + NumberText(factors.High)) + " times R, " +
+             NumberText(below ? range.Low : range.High) + " (R is " + NumberText(c[CoeffR]) + ")");
 }
 
 // A mixture's fill variable is a slot in use marked as the fill, a mixture
@@ -756,13 +763,23 @@ void CheckListCounts(const ProjectParts& s) {
     }
 }
 
-// Whether the file's trials are shown or stepped from once it is open: after
-// the responses of the first simplex, or when it re-creates windows.  Before
-// that the simplex and the database may still hold the trials of a definition
-// that was changed afterwards (the next initialization replaces them).
+// Whether the first simplex waits for its responses: initialized, and Enter
+// Response offered for it.  With Enter Response off the definition was
+// changed since, and the next initialization replaces the trials.
+bool FirstSimplexWaits(const ProjectParts& s) {
+    const DynList<int32_t>& wanted = s.MCStatus.MenuStateWanted;
+    return s.ProjStatus.FirstSimInitialized == 1 && s.ProjStatus.FirstSimEvaluated != 1 &&
+           SlotEnterResponse < wanted.Count() && wanted[SlotEnterResponse] == 1;
+}
+
+// Whether the file's trials are shown or stepped from once it is open: once
+// the first simplex waits for its responses, or when the file re-creates
+// windows.  Before that the simplex and the database may still hold the
+// trials of a definition that was changed afterwards (the next
+// initialization replaces them).
 bool TrialsInUse(const ProjectParts& s) {
     return s.ProjStatus.FirstSimEvaluated == 1 || s.ProjStatus.FirstReflectionDone == 1 ||
-           WindowsReCreated(s.MdiWinInfo);
+           WindowsReCreated(s.MdiWinInfo) || FirstSimplexWaits(s);
 }
 
 // Whether the database holds trials of the project: from the first simplex
@@ -887,11 +904,31 @@ void CheckTrials(const ProjectParts& s, const TrialScan& vertices, const TrialSc
     for (const NamedTrial& t : SixTrials(s)) CheckTrialLists(*t.Trial, t.Name, -1, slots, responses, TrialFit::AtMost);
 }
 
+// Until the first move, the first simplex is the rows the initialization
+// wrote, vertex i in row i: Enter Response stores each vertex into its own
+// row, also when it enters the first simplex's responses again.
+void CheckFirstSimplexRows(const ProjectParts& s) {
+    const ProjStatusRec& ps = s.ProjStatus;
+    if (ps.FirstSimInitialized != 1 || ps.FirstReflectionDone == 1 || !TrialsInUse(s)) return;
+    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i)
+        if (s.CurrSimList[i].TrackNo != i)
+            Disagree("vertex " + IntToText(i) + " of the current simplex names row " +
+                     IntToText(s.CurrSimList[i].TrackNo) + ", but until the first move vertex " + IntToText(i) +
+                     " is row " + IntToText(i));
+}
+
 // The mixture variables of a trial sum to 100 (the fill takes what the
 // others leave), within what forming and rounding the fill leaves of the
 // arithmetic (MixtureSumMisses).  The sum is formed as the mixture test
-// forms it, over every slot of a mixture variable that the trial's lists hold.
-void CheckMixtureSum(const TrialRec& t, const std::string& name, const ProjectParts& s) {
+// forms it, over every slot of a mixture variable that the trial's lists
+// hold.  (A component may lie outside 0 to 100: when the steps over trials
+// outside the mixture's region find none inside, the step proposes the last.)
+struct TrialMixture {
+    double Sum;
+    bool Misses;
+};
+
+TrialMixture MixtureOf(const TrialRec& t, const ProjectParts& s) {
     double sum = 0.0, magnitude = 100.0;
     int32_t n = 0;
     ForEachMixtureSlot(s.CVarInfoList, std::min(s.ProjStatus.NoOfCVarSlots, t.CVarVal.Count()), [&](int32_t slot) {
@@ -899,8 +936,12 @@ void CheckMixtureSum(const TrialRec& t, const std::string& name, const ProjectPa
         magnitude += std::fabs(t.CVarVal[slot]);
         ++n;
     });
-    if (MixtureSumMisses(sum, n, magnitude))
-        Disagree("the mixture variables of " + name + " sum to " + NumberText(sum) + ", not to 100");
+    return {sum, MixtureSumMisses(sum, n, magnitude)};
+}
+
+void CheckMixtureSum(const TrialRec& t, const std::string& name, const ProjectParts& s) {
+    const TrialMixture m = MixtureOf(t, s);
+    if (m.Misses) Disagree("the mixture variables of " + name + " sum to " + NumberText(m.Sum) + ", not to 100");
 }
 
 // In a mixture, each vertex in use sums to 100, and so does each trial that
@@ -920,15 +961,22 @@ void CheckMixtureSums(const ProjectParts& s) {
         CheckMixtureSum(v, Named(kVertexName, i), s);
         if (restart) CheckMixtureSum(s.MainDbaseList[v.TrackNo], Named(kRowName, v.TrackNo), s);
     }
-    if (s.ProjStatus.FirstReflectionDone != 1) return;
-    CheckMixtureSum(s.EvTrial, "the proposed trial", s);
-    if (s.CurrTrialInfo.EvTrialType != TrialTypeR && !restart)
-        CheckMixtureSum(s.RTrial, "the reflection candidate", s);
-    if (s.ProjStatus.ReEvPending == -1 && s.CurrTrialInfo.Evaluated == 1) {
-        CheckMixtureSum(s.ReEvTrial, "the reevaluation trial", s);
-        if (restart && s.ReEvTrial.TrackNo >= 0)
-            CheckMixtureSum(s.MainDbaseList[s.ReEvTrial.TrackNo], Named(kRowName, s.ReEvTrial.TrackNo), s);
+    if (s.ProjStatus.FirstReflectionDone == 1) {
+        CheckMixtureSum(s.EvTrial, "the proposed trial", s);
+        if (s.CurrTrialInfo.EvTrialType != TrialTypeR && !restart)
+            CheckMixtureSum(s.RTrial, "the reflection candidate", s);
+        if (s.ProjStatus.ReEvPending == -1 && s.CurrTrialInfo.Evaluated == 1) {
+            CheckMixtureSum(s.ReEvTrial, "the reevaluation trial", s);
+            if (restart && s.ReEvTrial.TrackNo >= 0)
+                CheckMixtureSum(s.MainDbaseList[s.ReEvTrial.TrackNo], Named(kRowName, s.ReEvTrial.TrackNo), s);
+        }
     }
+}
+
+// Every row of a mixture's database as a vertex: Change Current Simplex may
+// take any of them into the simplex.
+void CheckMixtureRows(const ProjectParts& s, const TrialScan& rows) {
+    if (rows.OffMixture >= 0) CheckMixtureSum(s.MainDbaseList[rows.OffMixture], Named(kRowName, rows.OffMixture), s);
 }
 
 // Every trial's fields within their domains.
@@ -1031,8 +1079,9 @@ int32_t FirstOtherSetting(const TrialRec& a, const TrialRec& b) {
 // reevaluation trial is labelled after it (by the base of the vertex's
 // label, the part before any "RE"), and until its responses are entered it
 // and its row hold the vertex's settings.  Once they are, Edit Database may
-// change the settings of either, and the next step takes the measured trial
-// as it is.
+// change the settings of the vertex's row or of the trial's (the trial
+// follows its row), and the next step takes the measured trial as it is:
+// the trial and its row keep the same settings.
 void CheckReEvaluationTrial(const ProjectParts& s) {
     const ProjStatusRec& ps = s.ProjStatus;
     if (ps.ReEvPending != -1) return;
@@ -1044,12 +1093,11 @@ void CheckReEvaluationTrial(const ProjectParts& s) {
     if (ReEvLabelBase(t.TrialNo.Text()) != base && t.TrialNo != FixedText32(base + "RE"))
         Disagree("the vertex to be reevaluated is " + IntToText(i) + ", labelled \"" + v.TrialNo.Trimmed() +
                  "\", but the reevaluation trial is labelled \"" + t.TrialNo.Trimmed() + "\"");
-    if (s.CurrTrialInfo.Evaluated == 1) return;
     auto setting = [&t](int32_t slot) {
         return "the reevaluation trial sets the control variable in slot " + IntToText(slot) + " to " +
                SettingText(t, slot);
     };
-    if (const int32_t slot = FirstOtherSetting(t, v); slot >= 0)
+    if (const int32_t slot = FirstOtherSetting(t, v); slot >= 0 && s.CurrTrialInfo.Evaluated != 1)
         Disagree("the vertex to be reevaluated is " + IntToText(i) + ", but " + setting(slot) + ", the vertex to " +
                  SettingText(v, slot));
     if (t.TrackNo < 0) return;
@@ -1068,7 +1116,7 @@ void CheckTrialNumbering(const ProjectParts& s) {
     if (!TextToNum(label, '.', last))
         Disagree("the number of the last trial is \"" + label + "\", which is not a number");
     const double whole = std::nearbyint(last);
-    if (!(whole >= -2147483648.0 && whole < 2147483647.0))
+    if (!(whole >= -2147483648.0 && whole <= static_cast<double>(CounterMost(Counter::TrialNumber))))
         Disagree("the number of the last trial is " + label + ", too large to number the next trial");
 }
 
@@ -1141,6 +1189,7 @@ TrialScan ScanTrials(const DynList<TrialRec>& list, bool database, const Project
     const int32_t slots = s.ProjStatus.NoOfCVarSlots, responses = s.Header.NoOfRVar, rows = s.MainDbaseList.Count();
     const TrialFit fit = StoredFit(s);
     const bool comments = database && DatabaseInUse(s);
+    const bool mixture = database && s.ProjStatus.MixtureProject == -1 && TrialsInUse(s);
     TrialScan found;
     const int32_t n = list.Count();
     const TrialRec* trials = list.data();
@@ -1164,6 +1213,7 @@ TrialScan ScanTrials(const DynList<TrialRec>& list, bool database, const Project
         if (found.Unfit < 0 && !(FitOfLists(t, slots, responses, fit).All() && RetainedFits(t, rows))) found.Unfit = i;
         if (database && found.Misplaced < 0 && !RowInPlace(t, i, comments, s)) found.Misplaced = i;
         if (found.OutOfDomain < 0 && !TrialInDomain(t)) found.OutOfDomain = i;
+        if (mixture && found.OffMixture < 0 && MixtureOf(t, s).Misses) found.OffMixture = i;
     }
     return found;
 }
@@ -1188,6 +1238,8 @@ void CheckProject(const ProjectParts& s) {
     CheckReEvaluationTrial(s);
     CheckTrialNumbering(s);
     CheckMenuPhase(s);
+    CheckFirstSimplexRows(s);
+    CheckMixtureRows(s, rows);
 }
 
 }  // namespace

@@ -29,27 +29,29 @@ inline constexpr int32_t QNPMaxFileNameChars = 255;
 // The domains and rules that every file read and every state saved must
 // keep: every number finite; every field within its domain (the table of
 // QNPRules.cpp: flags 1 or 0, or -1 or 0; codes among their values;
-// counters from 0 with room to grow; indices -1 or from 0; the shapes,
-// influences and decimals as the project dialog takes them; the step sizes,
-// reference values, limits and targets, and every trial's settings and
-// responses, within the number limit; the wanted menu states 1 or 0; names
-// no longer than its boxes hold); the coefficients as the Algorithm tab
-// takes them for the simplex method; the phases in their order; the counts
-// of control variables, slots, responses, comments, windows and trials
-// against the lists they count; the simplex dimension against the
-// variables; the mixture's marks and fill against one another, and the
-// mixture of each vertex in use summing to 100; a defined project's
-// response limits in order; the indices of the fill variable, of the vertex
-// to be reevaluated, of the vertices' and the trials' rows, of the comments
-// and of the earlier evaluations of a reevaluation; every trial's lists
-// against the slots and responses; the proposed trial, a pending
-// reevaluation trial (the vertex to be reevaluated, measured again) and the
-// candidates as the next step takes them; how often a trial was retained;
-// the last trial number the next one follows; the chart files; and in each
-// menu slot a state that the program's own events can leave (MenuStatesLeftIn).  Raises
-// QNPFormatError naming the first fault.  A damaged chart definition or
-// chart file name is no fault of a file read (the chart is dropped when its
-// window is re-created).
+// counters from 0 to the tops of modCounters; indices -1 or from 0; the
+// shapes, influences and decimals as the project dialog takes them; the
+// step sizes, reference values, limits and targets, and every trial's
+// settings and responses, within the number limit; the wanted menu states 1
+// or 0; names no longer than its boxes hold); the coefficients as the
+// Algorithm tab takes them for the simplex method; the phases in their
+// order; the counts of control variables, slots, responses, comments,
+// windows and trials against the lists they count; the simplex dimension
+// against the variables; the mixture's marks and fill against one another,
+// and the mixture of each vertex in use and of every row summing to 100; a
+// defined project's response limits in order; the indices of the fill
+// variable, of the vertex to be reevaluated, of the vertices' and the
+// trials' rows, of the comments and of the earlier evaluations of a
+// reevaluation; every trial's lists against the slots and responses, once
+// the trials are in use whatever windows the file holds; the first simplex
+// in rows 0 to k until the first move; the proposed trial, a pending
+// reevaluation trial (the vertex to be reevaluated, measured again, and a
+// copy of its row) and the candidates as the next step takes them; how
+// often a trial was retained; the last trial number the next one follows;
+// the chart files; and in each menu slot a state that the program's own
+// events can leave (MenuStatesLeftIn).  Raises QNPFormatError naming the
+// first fault.  A damaged chart definition or chart file name is no fault
+// of a file read (the chart is dropped when its window is re-created).
 void CheckStagedProject(const QNPStagingRec& s);
 // The same on the engine's variables as a save writes them, under the
 // header `header`: a save checks them before it writes anything.  Here a

@@ -10,6 +10,7 @@
 #include "QxCheckedFileHash.h"
 #include "QxCheckedFileRecovery.h"
 #include "QxText.h"
+#include "modTests.h"
 
 namespace quendrix {
 
@@ -462,6 +463,7 @@ void QNPInfoToOptimization() {
         e.ReEvInfo = s.ReEvInfo;
         e.MCStatus = s.MCStatus;
         TakeTrials(e.MainDbaseList, s.MainDbaseList, s.MainDbaseListLen);
+        FindFlaggedResponses();
     });
 }
 
