@@ -147,7 +147,10 @@ mdiChart* ChartWinAt(int32_t slot) {
 
 void CreateChart(int32_t type, const std::vector<int32_t>& cols) {
     Guard("CreateChart", [&] {
-        if (RefusedWithoutRoom(Counter::ChartWinCaption, Eng.MdiWinInfo.ChartWinCaptionNo)) return;
+        // A new chart's file takes a number when the project is saved.
+        if (RefusedWithoutRoom(Counter::ChartWinCaption, Eng.MdiWinInfo.ChartWinCaptionNo) ||
+            RefusedWithoutRoom(Counter::ChartFileNumber, Eng.MdiWinInfo.NextChartFileNo))
+            return;
         Chw.ChartWinFileLoad = 0;
         const ChartListsSnapshot before;
         mdiChart* win = nullptr;

@@ -31,6 +31,9 @@ constexpr CounterRow kCounters[] = {
      "further current-trial window can be opened."},
     {Counter::Comments, CounterTop,
      "The project holds # comments, the most a project can hold: no further comment can be added."},
+    {Counter::ChartFileNumber, CounterTop,
+     "The chart files of the project have been numbered up to #, the most a project can number: no further chart "
+     "window can be opened."},
 };
 
 const CounterRow& RowOf(Counter counter) {

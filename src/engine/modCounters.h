@@ -8,8 +8,7 @@
 // The counters that other counters bound need no entry: the database
 // windows' slots and count (at most the windows numbered), how often a
 // trial was retained and the earlier evaluations of a reevaluation (at
-// most the rows).  A chart's file number stops at CounterTop where its
-// file is named (the save that names it says that no number is left).
+// most the rows).
 // The control-variable slots, one more with each Add Control Variable, are
 // left out: a project of ten million variables is none the program holds.
 #pragma once
@@ -28,6 +27,7 @@ enum class Counter : int32_t {
     ChartWinCaption,      // MdiWinInfo.ChartWinCaptionNo
     CurrTrialWinCaption,  // MdiWinInfo.CurrTrialWinCaptionNo
     Comments,             // NoOfComments: a row's first comment adds one
+    ChartFileNumber,      // MdiWinInfo.NextChartFileNo: a new chart's file takes the next
 };
 
 // The most that `counter` may reach.

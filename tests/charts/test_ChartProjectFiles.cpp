@@ -608,8 +608,11 @@ TEST_F(ChartProjectFiles, AHugeChartFileNameIsNamedShortened) {
 }
 
 // The number of the next chart file only grows, up to the largest a project
-// file holds: a save that would need a number past it is refused with a
-// message and changes nothing; no number wraps round.
+// file holds; no number wraps round.  Once the last is taken a new chart
+// window is refused with a message and nothing changes, so that the project
+// still saves.  A chart file named before, or of a save that failed, is
+// still named anew when it is saved: with no number left that save is
+// refused with a message and changes nothing.
 TEST_F(ChartProjectFiles, ChartFileNumbersStopAtTheLargestAFileHolds) {
     Eng.MdiWinInfo.NextChartFileNo = QNPMaxCount - 1;
     CreateChart(ChartLine, {2});
@@ -618,21 +621,28 @@ TEST_F(ChartProjectFiles, ChartFileNumbersStopAtTheLargestAFileHolds) {
     EXPECT_EQ(Eng.MdiWinInfo.NextChartFileNo, QNPMaxCount);
     ASSERT_TRUE(OpenProjectFile());
     QApplication::processEvents();
-    CreateChart(ChartLine, {3});
+    {
+        ScriptedDialogs dialogs;
+        CreateChart(ChartLine, {3});
+        ASSERT_EQ(dialogs.Boxes.size(), 1u);
+        EXPECT_EQ(dialogs.Boxes[0].Text,
+                  "The chart files of the project have been numbered up to 10000000, the most "
+                  "a project can number: no further chart window can be opened.");
+        EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
+        EXPECT_EQ(Names(), std::vector<std::string>{"Ach9999999.oc2"});
+        EXPECT_TRUE(SaveProjectFile());
+    }
+    // A chart whose last save failed takes a new number at the next save.
+    Eng.ChartInfoList[0].ChartFileName = "F";
     const auto before = Contents(dir.path());
     ScriptedDialogs dialogs;
     EXPECT_FALSE(SaveProjectFile());
     ASSERT_EQ(dialogs.Boxes.size(), 1u);
     EXPECT_EQ(dialogs.Boxes[0].Text, "The project could not be saved to " + dir.filePath("A.qdp").toStdString() +
                                          ": no chart file number is left for its chart windows (the numbers up to "
-                                         "10000000 are used). The project file and its chart files on disk were left "
-                                         "as they were.");
+                                         "10000000 are used). The file on disk was left as it was.");
     EXPECT_TRUE(Contents(dir.path()) == before);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Ach9999999.oc2", ""}));
     EXPECT_EQ(Eng.MdiWinInfo.NextChartFileNo, QNPMaxCount);
-    // Closing the new chart again lets the project save.
-    Close(1);
-    EXPECT_TRUE(SaveProjectFile());
     EXPECT_TRUE(host.Errors.empty());
 }
 

@@ -238,7 +238,7 @@ TEST_F(LimitedStep, AStepThatWouldRaiseACounterPastItsTopChangesNothingAndSaysWh
 
 TEST(Counters, EachHasRoomBelowItsTopAndNoneAtIt) {
     for (const Counter c : {Counter::TrialRow, Counter::TrialNumber, Counter::DbaseWinCaption, Counter::ChartWinCaption,
-                            Counter::CurrTrialWinCaption, Counter::Comments}) {
+                            Counter::CurrTrialWinCaption, Counter::Comments, Counter::ChartFileNumber}) {
         const int64_t top = CounterMost(c);
         EXPECT_TRUE(CounterHasRoom(c, top - 1));
         EXPECT_EQ(RaisedCounter(c, top - 1), top);

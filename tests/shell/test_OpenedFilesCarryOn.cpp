@@ -466,7 +466,7 @@ TEST_F(OpenedFilesCarryOn, AnyMenuSlotFlippedIsRefusedOrItsCommandRunsAndSaves) 
 namespace {
 
 // A counter that a command raises, at its top (the caption numbers of each
-// kind of window, the number of the last trial): the file opens, the
+// kind of window, the chart files' numbers, the number of the last trial): the file opens, the
 // command refuses with one message that says why and changes nothing, and
 // Save saves.  One below the top the command goes, and Save saves too.
 TEST_F(OpenedFilesCarryOn, ACommandThatWouldRaiseACounterPastItsTopRefusesAndSaveStillSaves) {
@@ -501,6 +501,10 @@ TEST_F(OpenedFilesCarryOn, ACommandThatWouldRaiseACounterPastItsTopRefusesAndSav
         {"the caption number of the last chart window", [](S& s, int32_t v) { s.MdiWinInfo.ChartWinCaptionNo = v; },
          QNPMaxCount, newWindowLike(Shl.ChartWinList), [] { return Eng.MdiWinInfo.NoOfChartWin; },
          "The chart windows of the project have been numbered up to 10000000, the most a project can number: no "
+         "further chart window can be opened."},
+        {"the next chart file number", [](S& s, int32_t v) { s.MdiWinInfo.NextChartFileNo = v; }, QNPMaxCount,
+         newWindowLike(Shl.ChartWinList), [] { return Eng.MdiWinInfo.NoOfChartWin; },
+         "The chart files of the project have been numbered up to 10000000, the most a project can number: no "
          "further chart window can be opened."},
         {"the number of the last trial",
          [](S& s, int32_t v) { s.ProjStatus.LastNumTrialNo = FixedText32(std::to_string(v)).Text(); }, 2147483646,
