@@ -32,6 +32,12 @@
 // default 4) and QX_WALK_STEPS (commands per seed, default 40) choose the
 // walks; scripts/walk runs many of them.  QX_WALK_VERBOSE=1 prints every
 // walk's commands.
+//
+// RandomWalk.FromChangedProjectFiles starts the walk from project files
+// that the walk saved in each phase of a run and then changed in one or two
+// places (see "walks from changed project files" below): open refuses such a
+// file with one message, or what it accepts is a project that every enabled
+// menu item can work on, save and open again; Save and Save As stay on.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -41,10 +47,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -55,8 +64,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -75,6 +84,8 @@
 #include "DbaseWinEntry.h"
 #include "EngineState.h"
 #include "GuiTestSupport.h"
+#include "QNPCodec.h"
+#include "QNPRules.h"
 #include "QxCharFilter.h"
 #include "QxFlexGrid.h"
 #include "QxRandom.h"
@@ -103,13 +114,16 @@
 #include "modCalcResp.h"
 #include "modCalcStartSim.h"
 #include "modChartCols.h"
+#include "modCoefficients.h"
 #include "modDeterminant.h"
 #include "modFlexGridMisc.h"
 #include "modMenuControl.h"
+#include "modMenuStates.h"
 #include "modMessage.h"
 #include "modPrint.h"
 #include "modProjectFile.h"
 #include "modProjectLife.h"
+#include "modRegistry.h"
 #include "modRounding.h"
 
 using namespace quendrix;
@@ -366,6 +380,22 @@ public:
     }
     int Commands() const { return commands_; }
     int Checks() const { return checks_; }
+    // The starting project of a walk from a changed file: a project defined
+    // by the walk and driven by its commands to `phase` (without the checks
+    // between them), a mixture when `mixture`, saved.  False when the walk
+    // failed on the way.
+    bool MakeStartingProject(int phase, bool mixture);
+    // What the save of the starting project wrote, by file name.
+    std::map<QString, QByteArray> Files() const { return SavedFiles(); }
+    const std::string& PhaseReached() const { return reached_; }
+    // Opens `files` (a project file "walk.qdp" and its chart files) in a
+    // program just started; when open accepts it, walks steps_ commands among
+    // every enabled item of the main window's menus with the checks after
+    // each.  Refused() tells whether open refused it (with one message).
+    bool RunFrom(const std::map<QString, QByteArray>& files);
+    bool Refused() const { return refused_; }
+    const std::string& Refusal() const { return refusal_; }
+
     // The files of every save after a command, and the project then, in order.
     const std::vector<std::map<QString, QByteArray>>& Saves() const { return saves_; }
     const std::vector<EngineState>& SavedStates() const { return savedStates_; }
@@ -386,6 +416,12 @@ private:
     void Fail(const std::string& what) {
         if (failure_.empty()) failure_ = what;
     }
+    struct Cmd;
+    // Walks `count` commands, each chosen among the enabled ones of `list`
+    // (asked again before each), with the checks after each.
+    void Steps(Watchdog& watchdog, const std::string& label, int count, const std::function<std::vector<Cmd>()>& list);
+    // Runs the command of `list` named `name` when it is enabled.
+    void RunNamed(const std::vector<Cmd>& list, const char* name);
 
     // --- the checks after every command ---
     void SaveOpenCheck();
@@ -398,8 +434,14 @@ private:
         std::function<double()> Weight;
         std::function<bool()> Enabled;
         std::function<void()> Run;
+        // A menu item other than the walk's own commands: it may open or
+        // start another project (File > Open, New, a recent file, a tutorial).
+        bool AnyItem = false;
     };
     std::vector<Cmd> MenuCommands();
+    // The walk's commands and every other item of the main window's menus
+    // (and of the popup menu of the active window's kind) but Exit.
+    std::vector<Cmd> EveryMenuCommand();
     bool Enabled(QAction* a) const { return a && a->isEnabled(); }
     void NewProject();
     void InsertComment();
@@ -471,6 +513,20 @@ private:
     // The text of message 908 when the last Initialize Optimization refused
     // its first simplex for the rounding ("" otherwise).
     std::string refusedFirstSimplex_;
+    // Walks from a changed file: the project defined with a mixture or with
+    // reevaluation; the program's printer and help dialogs answered; what
+    // the open of the changed file showed.
+    bool wantMixture_ = false, wantReEvaluation_ = false;
+    bool fromChangedFile_ = false;
+    bool openingChanged_ = false;
+    std::vector<std::string> openBoxes_;
+    bool refused_ = false;
+    std::string refusal_;
+    std::function<PrintDialogAnswer(const PrintDialogRequest&)> prevPrintDialog_;
+    std::function<std::string()> prevHelpFilePath_;
+    QTemporaryDir printDir_;
+    std::set<std::string> itemNames_;  // the names of EveryMenuCommand's items, kept for Cmd::Name
+    std::string reached_;              // the phase the starting project was saved in
 };
 
 // --- the program around the walk ---
@@ -500,10 +556,29 @@ void Walk::Start() {
     scripted_ = std::make_unique<test::ScriptedDialogs>();
     Plat.MessageBoxHook = [this](const MessageBoxRequest& r) { return Answer(r); };
     Plat.FileDialogHook = [this](const FileDialogRequest&) { return path_.toStdString(); };
+    if (fromChangedFile_) {
+        // Every menu item is walked: help finds no help file, and a print
+        // dialog is cancelled or prints into a file outside the project's folder.
+        prevHelpFilePath_ = Plat.HelpFilePathHook;
+        prevPrintDialog_ = Plat.PrintDialogHook;
+        Plat.HelpFilePathHook = [] { return std::string(); };
+        Plat.PrintDialogHook = [this](const PrintDialogRequest& r) {
+            PrintDialogAnswer a;
+            a.Accepted = !r.Setup && dice_.Chance(0.3);
+            if (a.Accepted) a.OutputFile = (printDir_.path() + "/print.pdf").toStdString();
+            Note(a.Accepted ? "(printed into a file)" : "(print dialog cancelled)");
+            return a;
+        };
+    }
     SetVariableStartValues();
     win_ = std::make_unique<frmMain>();
     Plat.DialogParent = win_.get();
     win_->frmMainMDIForm_Load();
+    if (fromChangedFile_) {
+        // The recent files are this walk's own: those of the walks before it name other projects.
+        test::ClearRecentFiles();
+        ShowRecentFileItems();
+    }
     SetMCStatus(MCQNStarted, 0);
     win_->resize(1400, 1000);
     win_->show();
@@ -519,6 +594,10 @@ void Walk::Stop() {
     win_.reset();
     Plat.DialogParent = nullptr;
     scripted_.reset();  // the default hooks again
+    if (fromChangedFile_) {
+        Plat.HelpFilePathHook = prevHelpFilePath_;
+        Plat.PrintDialogHook = prevPrintDialog_;
+    }
     SetProjectFileWindows(prevWindows_);
     SetVariableStartValues();
     Shl.DbaseWinList.ReDim(0);
@@ -578,6 +657,10 @@ int32_t Walk::Answer(const MessageBoxRequest& box) {
             if (c == '\r' || c == '\n') c = ' ';
         Fail("error report: " + t);
         return AnswerOK;
+    }
+    if (openingChanged_) {
+        openBoxes_.push_back(text);
+        return box.Buttons == MsgButtons::YesNo || box.Buttons == MsgButtons::YesNoCancel ? AnswerNo : AnswerOK;
     }
     if (fileCommand_) {
         // Only the save question before the open may come: No, the file was just written.
@@ -658,6 +741,12 @@ std::map<QString, QByteArray> Walk::SavedFiles() const {
 }
 
 bool Walk::Save(const char* when) {
+    if (fromChangedFile_ && Eng.ProjFileInfo.HasFile != 1) {
+        // A project without a file (File > New, a tutorial) is saved as a
+        // new one, into the folder emptied.
+        hasFile_ = false;
+        for (const QString& name : QDir(dir_.path()).entryList(QDir::Files)) QFile::remove(dir_.path() + "/" + name);
+    }
     fileCommand_ = true;
     if (!hasFile_)
         win_->mnuFileSaveAs_Click();
@@ -677,6 +766,10 @@ bool Walk::Save(const char* when) {
 void Walk::SaveOpenCheck() {
     if (!failure_.empty()) return;
     if (Eng.ProjStatus.ProjDefined != 1) return;  // nothing to save yet
+    if (!Enabled(win_->mnuFileSave) || !Enabled(win_->mnuFileSaveAs)) {
+        Fail(std::string("File > ") + (Enabled(win_->mnuFileSave) ? "Save As" : "Save") + " is switched off");
+        return;
+    }
     if (!Save("after the command")) return;
     const std::map<QString, QByteArray> filesBefore = SavedFiles();
     saves_.push_back(filesBefore);
@@ -991,6 +1084,7 @@ void Walk::NewProject() {
     nCVar_ = 2 + dice_.Below(3);
     nRVar_ = 1 + dice_.Below(3);
     nMix_ = dice_.Chance(0.35) ? 2 + dice_.Below(nCVar_ - 1) : 0;
+    if (wantMixture_ && nMix_ == 0) nMix_ = 2 + dice_.Below(nCVar_ - 1);
     // Now and then magnitudes far from the everyday, up to near the number limit.
     const std::vector<double> powers = {-7, -5, -3, 4, 8, 15, 40, 95};
     cScale_ = dice_.Chance(0.25) ? std::pow(10.0, dice_.Pick(powers)) : 1;
@@ -1086,6 +1180,10 @@ void Walk::Define(frmDiaDefProj& d) {
     if (dice_.Chance(0.4)) {
         Toggle(d.chkReevaluate);
         if (d.cboAlgReEvSett->isEnabled()) d.cboAlgReEvSett->setCurrentIndex(dice_.Below(2));
+    }
+    if (wantReEvaluation_ && !d.chkReevaluate->isChecked()) {
+        Toggle(d.chkReevaluate);
+        if (d.cboAlgReEvSett->isEnabled()) d.cboAlgReEvSett->setCurrentIndex(0);
     }
     Press(d.cmdDefProjOK);
 }
@@ -1467,7 +1565,17 @@ bool Walk::Run() {
     if (Eng.ProjStatus.ProjDefined != 1) Fail("the project dialog did not define the project");
     SaveOpenCheck();
     const std::vector<Cmd> commands = MenuCommands();
-    for (int step = 0; step < steps_ && failure_.empty(); ++step) {
+    Steps(watchdog, "seed " + std::to_string(seed_), steps_, [&] { return commands; });
+    const bool ok = failure_.empty();
+    Stop();
+    watchdog.End();
+    return ok;
+}
+
+void Walk::Steps(Watchdog& watchdog, const std::string& label, int count,
+                 const std::function<std::vector<Cmd>()>& list) {
+    for (int step = 0; step < count && failure_.empty(); ++step) {
+        const std::vector<Cmd> commands = list();
         std::vector<std::pair<const Cmd*, double>> enabled;
         double total = 0;
         for (const Cmd& c : commands)
@@ -1488,18 +1596,15 @@ bool Walk::Run() {
                 break;
             }
         }
-        watchdog.Begin("seed " + std::to_string(seed_) + " at command " + std::to_string(log_.size()) + " (" +
-                       chosen->Name + ") after:\n" + Sequence());
-        const int32_t noOfCVarBefore = Eng.NoOfCVar;
+        watchdog.Begin(label + " at command " + std::to_string(log_.size()) + " (" + chosen->Name + ") after:\n" +
+                       Sequence());
+        int32_t noOfCVarBefore = Eng.NoOfCVar;
         Command(chosen->Name, chosen->Run);
         ++commands_;
+        if (chosen->AnyItem) noOfCVarBefore = Eng.NoOfCVar;  // another project: no Add or Remove sequence
         if (const std::string broken = BrokenRule(noOfCVarBefore); !broken.empty()) Fail(broken);
         SaveOpenCheck();
     }
-    const bool ok = failure_.empty();
-    Stop();
-    watchdog.End();
-    return ok;
 }
 
 // The first save in which the walk with the opens and the same walk without
@@ -1568,6 +1673,553 @@ TEST(RandomWalk, SaveAndOpenAfterEveryCommand) {
     }
     std::printf("WALK seeds %ld..%ld: %d passed, %d commands, %d save-and-open checks passed\n", first,
                 first + seeds - 1, passed, commands, checks);
+}
+
+// --- walks from changed project files ---
+//
+// A project made by the walk in one phase of a run, saved, and its file
+// changed in one or two places (a byte, a bit, a cut, or a field read with
+// the project's own codec and written back), then opened in a program just
+// started: a file open refuses must be refused with one message; from a file
+// it accepts, the walk goes on among every enabled menu item with the checks
+// after every command.
+
+// The phases the starting projects are made in; a mixture is orthogonal.
+const char* const kStartPhases[] = {"defined",
+                                    "first simplex waiting",
+                                    "first simplex measured",
+                                    "a trial proposed",
+                                    "a trial measured",
+                                    "a reevaluation pending",
+                                    "a reevaluation measured",
+                                    "after Add Control Variable",
+                                    "after Remove Control Variable"};
+constexpr int kNoOfStartPhases = 9;
+
+std::string PhaseName(RunPhase p) {
+    switch (p) {
+    case RunPhase::NotDefined: return "not defined";
+    case RunPhase::Defined: return "defined";
+    case RunPhase::FirstSimplexProposed: return "first simplex waiting";
+    case RunPhase::FirstSimplexEvaluated: return "first simplex measured";
+    case RunPhase::TrialProposed: return "a trial proposed";
+    case RunPhase::TrialEvaluated: return "a trial measured";
+    case RunPhase::ReEvaluationProposed: return "a reevaluation pending";
+    case RunPhase::ReEvaluationEvaluated: return "a reevaluation measured";
+    }
+    return "?";
+}
+
+void Walk::RunNamed(const std::vector<Cmd>& list, const char* name) {
+    for (const Cmd& c : list)
+        if (std::string(c.Name) == name && c.Enabled()) {
+            Command(c.Name, c.Run);
+            return;
+        }
+}
+
+bool Walk::MakeStartingProject(int phase, bool mixture) {
+    Watchdog watchdog(EnvNumber("QX_WALK_TIMEOUT", 300));
+    watchdog.Begin("seed " + std::to_string(seed_) + " while making the starting project");
+    wantMixture_ = mixture;
+    wantReEvaluation_ = phase == 5 || phase == 6;
+    Start();
+    NewProject();
+    if (Eng.ProjStatus.ProjDefined != 1) Fail("the project dialog did not define the project");
+    const std::vector<Cmd> commands = MenuCommands();
+    const bool edit = phase >= 7;
+    const RunPhase target = edit ? (dice_.Chance(0.5) ? RunPhase::FirstSimplexEvaluated : RunPhase::TrialEvaluated)
+                                 : static_cast<RunPhase>(phase + 1);
+    // The next step of the run until the phase is there (a reevaluation
+    // comes when a vertex was kept long enough).
+    auto nextStep = [&] {
+        if (!refusedFirstSimplex_.empty()) return RunNamed(commands, "Settings > Control Variables");
+        switch (PhaseOfRun(Eng.ProjStatus, Eng.CurrTrialInfo)) {
+        case RunPhase::Defined: return RunNamed(commands, "Initialize Optimization");
+        case RunPhase::FirstSimplexProposed:
+        case RunPhase::TrialProposed:
+        case RunPhase::ReEvaluationProposed: return RunNamed(commands, "Enter Response");
+        default: return RunNamed(commands, "Calculate New Trial");
+        }
+    };
+    for (int i = 0; i < 150 && failure_.empty() && PhaseOfRun(Eng.ProjStatus, Eng.CurrTrialInfo) != target; ++i)
+        nextStep();
+    if (edit && failure_.empty()) {
+        RunNamed(commands, phase == 7 ? "Add Control Variable" : "Remove Control Variable");
+        if (dice_.Chance(0.5)) nextStep();
+    }
+    if (failure_.empty()) Save("of the starting project");
+    reached_ = PhaseName(PhaseOfRun(Eng.ProjStatus, Eng.CurrTrialInfo)) +
+               (edit ? std::string(", ") + kStartPhases[phase] : "") +
+               (Eng.ProjStatus.MixtureProject == -1 ? ", a mixture" : "");
+    const bool ok = failure_.empty();
+    Stop();
+    watchdog.End();
+    return ok;
+}
+
+// The text of a menu item as the menu shows it.
+std::string ItemCaption(const QAction* a) {
+    QString t = a->text();
+    t.remove(QLatin1Char('&'));
+    return t.toStdString();
+}
+
+std::vector<Walk::Cmd> Walk::EveryMenuCommand() {
+    std::vector<Cmd> c = MenuCommands();
+    frmMain* w = win_.get();
+    // The items the walk's own commands play already, and Exit.
+    const std::set<const QAction*> skipped = {w->mnuOptimizeInitializeOptimization,
+                                              w->mnuOptimizeEnterResponse,
+                                              w->mnuOptimizeCalculateNewTrial,
+                                              w->mnuEditChangeCurrentSimplex,
+                                              w->mnuEditAddControlVariable,
+                                              w->mnuEditRemoveControlVariable,
+                                              w->mnuEditEditDatabase,
+                                              w->mnuOptimizeSettingsProject,
+                                              w->mnuOptimizeSettingsControlVariables,
+                                              w->mnuOptimizeSettingsResponseVariables,
+                                              w->mnuOptimizeSettingsOptimizationAlgorithm,
+                                              w->mnuChartCreate1D,
+                                              w->mnuChartCreate2D,
+                                              w->mnuWindowNewWindow,
+                                              w->mnuWindowDatabase,
+                                              w->mnuWindowCurrentTrail,
+                                              w->mnuWindowChart,
+                                              w->mnuFileExit};
+    std::function<void(const QMenu*, const std::string&)> collect = [&](const QMenu* m, const std::string& path) {
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator() || !a->isVisible() || skipped.count(a)) continue;
+            const std::string name = path + " > " + ItemCaption(a);
+            if (a->menu()) {
+                if (a->isEnabled()) collect(a->menu(), name);
+                continue;
+            }
+            QPointer<QAction> item(a);
+            const char* stored = itemNames_.insert(name).first->c_str();
+            c.push_back({stored, [] { return 0.5; }, [item] { return item && item->isEnabled() && item->isVisible(); },
+                         [item] {
+                             if (item) item->trigger();
+                         },
+                         true});
+        }
+    };
+    for (QAction* top : w->menuBar()->actions())
+        if (top->menu() && top->isVisible() && top->isEnabled()) collect(top->menu(), ItemCaption(top));
+    // The popup menu of the active window, as a right click on it shows it.
+    const std::string kind = test::ChildWindowKind(w->ActiveChild());
+    if (kind == "database") collect(w->mnuPopDbase, "(database window's popup)");
+    if (kind == "current trial") collect(w->mnuPopCurrTrial, "(current-trial window's popup)");
+    if (kind == "chart") collect(w->mnuPopChart, "(chart window's popup)");
+    return c;
+}
+
+std::string OneLine(std::string t) {
+    for (auto& ch : t)
+        if (ch == '\r' || ch == '\n') ch = ' ';
+    return t;
+}
+
+bool Walk::RunFrom(const std::map<QString, QByteArray>& files) {
+    Watchdog watchdog(EnvNumber("QX_WALK_TIMEOUT", 300));
+    const std::string label = "the walk " + std::to_string(seed_) + " from a changed file";
+    watchdog.Begin(label + " while opening it");
+    fromChangedFile_ = true;
+    Start();
+    for (const auto& [name, bytes] : files) {
+        QFile f(dir_.path() + "/" + name);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) Fail("cannot write " + name.toStdString());
+    }
+    log_.push_back("File > Open of the changed file");
+    openingChanged_ = true;
+    if (failure_.empty()) win_->mnuFileOpen_Click();
+    QApplication::processEvents();
+    openingChanged_ = false;
+    if (Eng.ProjFileInfo.HasFile != 1) {
+        refused_ = true;
+        std::string shown;
+        for (const std::string& b : openBoxes_) shown += " <" + OneLine(b) + ">";
+        if (openBoxes_.size() == 1)
+            refusal_ = OneLine(openBoxes_[0]);
+        else
+            Fail("open refused the file with " + std::to_string(openBoxes_.size()) + " messages" + shown);
+    } else {
+        for (const std::string& b : openBoxes_) Note("<" + OneLine(b) + ">");
+        hasFile_ = true;
+        SaveOpenCheck();
+        Steps(watchdog, label, steps_, [this] { return EveryMenuCommand(); });
+    }
+    const bool ok = failure_.empty();
+    Stop();
+    watchdog.End();
+    return ok;
+}
+
+// --- the changes ---
+
+// Every trial record of a staged project: the vertices, the six single
+// trials, the database.
+std::vector<TrialRec*> TrialsOf(QNPStagingRec& s) {
+    std::vector<TrialRec*> t;
+    for (TrialRec& v : s.CurrSimList) t.push_back(&v);
+    for (TrialRec* x : {&s.RTrial, &s.CwTrial, &s.CrTrial, &s.ETrial, &s.EvTrial, &s.ReEvTrial}) t.push_back(x);
+    for (TrialRec& v : s.MainDbaseList) t.push_back(&v);
+    return t;
+}
+
+std::string Num(double x) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%.17g", x);
+    return b;
+}
+
+// The last trial's number given to every place that holds it.
+void RenumberLastTrial(QNPStagingRec& s, const std::string& label) {
+    std::string old = Trim(s.ProjStatus.LastNumTrialNo);
+    if (old.empty()) old = s.CurrTrialInfo.LastTrialNo.Trimmed();
+    if (old.empty()) return;
+    for (TrialRec* t : TrialsOf(s))
+        if (t->TrialNo.Trimmed() == old) t->TrialNo = label;
+    if (s.CurrTrialInfo.LastTrialNo.Trimmed() == old) s.CurrTrialInfo.LastTrialNo = label;
+    if (!Trim(s.ProjStatus.LastNumTrialNo).empty()) s.ProjStatus.LastNumTrialNo = FixedText32(label).Text();
+    if (Trim(s.ReEvInfo.ReEvTrialNo) == old) s.ReEvInfo.ReEvTrialNo = FixedText32(label).Text();
+}
+
+// One change of the kinds a file of another program, or a damaged one, may
+// hold; returns what it changed.
+std::string ChangeOneField(QNPStagingRec& s, Dice& d) {
+    const int32_t vertices = s.CurrSimList.Count();
+    auto vertex = [&] { return d.Below(std::max(1, vertices)); };
+    const std::vector<double> tops = {
+        1E+100, -1E+100, std::nextafter(1E+100, 0.0), -std::nextafter(1E+100, 0.0), std::nextafter(1E+100, 1E+300),
+        1E+99};
+    switch (d.Below(11)) {
+    case 0:
+    case 1: {  // a menu slot flipped, now and then with what was applied
+        const int32_t slot = d.Below(NoOfMenuSlots);
+        const int32_t was = s.MCStatus.MenuStateWanted[slot];
+        s.MCStatus.MenuStateWanted[slot] = was == 1 ? 0 : 1;
+        if (d.Chance(0.5)) s.MCStatus.MenuStateApplied[slot] = s.MCStatus.MenuStateWanted[slot];
+        const char* item = MenuSlot(slot).MenuItem;
+        return "menu slot " + std::to_string(slot) + " (" + (item ? item : "no item") + ") " + std::to_string(was) +
+               " -> " + std::to_string(s.MCStatus.MenuStateWanted[slot]);
+    }
+    case 2: {  // a counter at or near the top of its domain
+        MdiWinInfoRec& w = s.MdiWinInfo;
+        const std::vector<std::pair<const char*, int32_t*>> counters = {
+            {"MdiWinInfo.NextChartFileNo", &w.NextChartFileNo},
+            {"MdiWinInfo.DbaseWinCaptionNo", &w.DbaseWinCaptionNo},
+            {"MdiWinInfo.ChartWinCaptionNo", &w.ChartWinCaptionNo},
+            {"MdiWinInfo.CurrTrialWinCaptionNo", &w.CurrTrialWinCaptionNo},
+            {"NoOfComments", &s.NoOfComments},
+            {"CurrTrialInfo.NoTimesRetUpdate", &s.CurrTrialInfo.NoTimesRetUpdate},
+            {"ReEvInfo.ReEvTrialsBack", &s.ReEvInfo.ReEvTrialsBack},
+            {"the last trial's number", nullptr}};
+        const auto& [name, field] = d.Pick(counters);
+        const int32_t value = d.Pick(std::vector<int32_t>{2147483645, 2147483646, 2147483647, QNPMaxCount - 2,
+                                                          QNPMaxCount - 1, QNPMaxCount, QNPMaxCount + 1});
+        if (field)
+            *field = value;
+        else
+            RenumberLastTrial(s, std::to_string(value));
+        return std::string(name) + " = " + std::to_string(value);
+    }
+    case 3: {  // a vertex's row: -1, or another vertex's (with its number)
+        if (vertices < 2) return "nothing (no simplex)";
+        const int32_t i = vertex();
+        const int32_t j = (i + 1 + d.Below(vertices - 1)) % vertices;
+        if (d.Chance(0.4)) {
+            s.CurrSimList[i].TrackNo = -1;
+            return "vertex " + std::to_string(i) + "'s row = -1";
+        }
+        s.CurrSimList[i].TrackNo = s.CurrSimList[j].TrackNo;
+        if (d.Chance(0.5)) s.CurrSimList[i].TrialNo = s.CurrSimList[j].TrialNo;
+        return "vertex " + std::to_string(i) + "'s row = vertex " + std::to_string(j) + "'s";
+    }
+    case 4: {  // the shape of a vertex's lists, or a vertex missing; now and then no window stored
+        std::string what;
+        if (d.Chance(0.4)) {
+            s.MdiWinInfo.NoOfDbaseWin = s.MdiWinInfo.NoOfChartWin = s.MdiWinInfo.NoOfCurrTrialWin = 0;
+            what = "no window stored, and ";
+        }
+        if (vertices == 0) return what + "nothing (no simplex)";
+        const int32_t i = vertex();
+        TrialRec& v = s.CurrSimList[i];
+        switch (d.Below(4)) {
+        case 0:
+            if (!v.CVarVal.empty()) v.CVarVal.pop_back();
+            return what + "vertex " + std::to_string(i) + " one setting short";
+        case 1:
+            if (!v.RVarVal.empty()) v.RVarVal.pop_back();
+            return what + "vertex " + std::to_string(i) + " one response short";
+        case 2: v.RVarVal.clear(); return what + "vertex " + std::to_string(i) + " without responses";
+        default:
+            s.CurrSimList.erase(s.CurrSimList.begin() + i);
+            --s.CurrSimListLen;
+            return what + "vertex " + std::to_string(i) + " missing";
+        }
+    }
+    case 5: {  // the vertex a reevaluation names, and the reevaluation trial
+        if (vertices < 2) return "nothing (no simplex)";
+        const int32_t i = vertex();
+        if (d.Chance(0.5)) {
+            const int32_t was = s.ProjStatus.ReEvIndex;
+            s.ProjStatus.ReEvIndex = d.Chance(0.2) ? -1 : i;
+            return "ReEvIndex " + std::to_string(was) + " -> " + std::to_string(s.ProjStatus.ReEvIndex);
+        }
+        const FixedText32 label = s.ReEvTrial.TrialNo;
+        s.ReEvTrial.CVarVal = s.CurrSimList[i].CVarVal;
+        if (d.Chance(0.5)) s.ReEvTrial.TrialNo = label;
+        return "the reevaluation trial holds vertex " + std::to_string(i) + "'s settings";
+    }
+    case 6: {  // a mixture that sums to 100 with components outside 0 to 100
+        std::vector<int32_t> mix;
+        for (int32_t k = 0; k < s.CVarInfoList.Count() && k < s.ProjStatus.CVarInUse.Count(); ++k)
+            if (s.CVarInfoList[k].Mixture == 1 && s.ProjStatus.CVarInUse[k] == 1) mix.push_back(k);
+        if (mix.size() < 2) return "nothing (no mixture)";
+        std::vector<TrialRec*> all = TrialsOf(s);
+        TrialRec* t = vertices > 0 && d.Chance(0.6) ? &s.CurrSimList[vertex()] : d.Pick(all);
+        const double over = d.Pick(std::vector<double>{25, 0.5, 1E-13});
+        for (size_t k = 0; k < mix.size(); ++k)
+            if (static_cast<size_t>(mix[k]) < t->CVarVal.size())
+                t->CVarVal[mix[k]] = k == 0 ? 100 + over * static_cast<double>(mix.size() - 1) : -over;
+        return "a mixture of " + Num(100 + over * static_cast<double>(mix.size() - 1)) + " and " +
+               std::to_string(mix.size() - 1) + " of " + Num(-over);
+    }
+    case 7: {  // a coefficient at a bound of its range or the next double beyond it
+        Coefficients c = CoefficientsOf(s.AlgoInfo);
+        const int32_t i = d.Below(4);
+        if (d.Chance(0.7)) s.AlgoInfo.SimplexMethod = MethodModified;
+        const bool timesR = i == CoeffCpos || i == CoeffE;
+        const CoeffRange r = ModifiedCoeffRange(i, timesR ? c[CoeffR] : 1.0);
+        c[i] =
+            d.Pick(std::vector<double>{r.Low, r.High, std::nextafter(r.Low, -1E+300), std::nextafter(r.High, 1E+300)});
+        SetCoefficients(s.AlgoInfo, c);
+        return "coefficient " + std::to_string(i) + " = " + Num(c[i]) + " (method " +
+               std::to_string(s.AlgoInfo.SimplexMethod) + ")";
+    }
+    case 8: {  // a real at +-1E+100 or a neighbour
+        const double x = d.Pick(tops);
+        std::vector<TrialRec*> all = TrialsOf(s);
+        switch (d.Below(4)) {
+        case 0: {
+            if (s.CVarInfoList.Count() == 0) break;
+            CVarRec& cv = s.CVarInfoList[d.Below(s.CVarInfoList.Count())];
+            (d.Chance(0.5) ? cv.StepSize : cv.RefValue) = x;
+            return "a step size or reference value = " + Num(x);
+        }
+        case 1: {
+            if (s.RVarInfoList.Count() == 0) break;
+            RVarRec& rv = s.RVarInfoList[d.Below(s.RVarInfoList.Count())];
+            const int k = d.Below(3);
+            (k == 0 ? rv.LowLimit : k == 1 ? rv.HighLimit : rv.TargetValue) = x;
+            return "a response's limit or target = " + Num(x);
+        }
+        default: {
+            TrialRec* t = vertices > 0 && d.Chance(0.5) ? &s.CurrSimList[vertex()] : d.Pick(all);
+            std::vector<double>& v = d.Chance(0.5) || t->RVarVal.empty() ? t->CVarVal : t->RVarVal;
+            if (v.empty()) break;
+            v[static_cast<size_t>(d.Below(static_cast<int>(v.size())))] = x;
+            return "a trial's setting or response = " + Num(x);
+        }
+        }
+        return "nothing";
+    }
+    case 9: {  // a mark of the project or of a trial
+        const int32_t value = d.Pick(std::vector<int32_t>{-1, 0, 1, 2});
+        ProjStatusRec& p = s.ProjStatus;
+        CurrTrialInfoRec& ct = s.CurrTrialInfo;
+        const std::vector<std::pair<const char*, int32_t*>> marks = {
+            {"FirstSimInitialized", &p.FirstSimInitialized},  {"FirstSimEvaluated", &p.FirstSimEvaluated},
+            {"FirstReflectionDone", &p.FirstReflectionDone},  {"UserDefRestart", &p.UserDefRestart},
+            {"CurrTrialInfo.Evaluated", &ct.Evaluated},       {"CurrTrialInfo.Charted", &ct.Charted},
+            {"CurrTrialInfo.RoundEvTrial", &ct.RoundEvTrial}, {"CurrTrialInfo.EvTrialType", &ct.EvTrialType},
+            {"CurrTrialInfo.RespFlagged", &ct.RespFlagged},   {"ReEvPending", nullptr}};
+        const auto& [name, field] = d.Pick(marks);
+        if (field)
+            *field = value;
+        else
+            p.ReEvPending = static_cast<int16_t>(value);
+        return std::string(name) + " = " + std::to_string(value);
+    }
+    default: {  // a text of 32,767 or 32,768 characters
+        const std::string t(static_cast<size_t>(d.Chance(0.5) ? QNPMaxLineTextChars : QNPMaxLineTextChars + 1), 't');
+        if (d.Chance(0.5) || s.CVarInfoList.Count() == 0) {
+            s.BasicInfo.ProjTitle = t;
+            return "the title of " + std::to_string(t.size()) + " characters";
+        }
+        s.CVarInfoList[0].Name = t;
+        return "a control variable's name of " + std::to_string(t.size()) + " characters";
+    }
+    }
+}
+
+// One change of the bytes: a bit flipped, a byte set, or the file cut.
+std::string ChangeOneByte(QByteArray& b, Dice& d) {
+    if (b.isEmpty()) return "nothing";
+    const int at = d.Below(static_cast<int>(b.size()));
+    switch (d.Below(3)) {
+    case 0: {
+        const int bit = d.Below(8);
+        b[at] = static_cast<char>(b[at] ^ (1 << bit));
+        return "bit " + std::to_string(bit) + " of byte " + std::to_string(at) + " flipped";
+    }
+    case 1: {
+        const int v = d.Pick(std::vector<int>{0, 0xFF, 0x7F, 0x80, 1, d.Below(256)});
+        b[at] = static_cast<char>(v);
+        return "byte " + std::to_string(at) + " = " + std::to_string(v);
+    }
+    default: b.truncate(at); return "cut after " + std::to_string(at) + " bytes";
+    }
+}
+
+// The project file `base` changed in one or two places; `what` says where.
+QByteArray ChangedProjectBytes(const QByteArray& base, Dice& d, std::string& what) {
+    QByteArray bytes = base;
+    const int changes = d.Chance(0.3) ? 2 : 1;
+    what.clear();
+    for (int k = 0; k < changes; ++k) {
+        if (!what.empty()) what += "; ";
+        if (d.Chance(0.25)) {
+            what += ChangeOneByte(bytes, d);
+            continue;
+        }
+        QNPStagingRec s;
+        try {
+            DecodeProjectFile(bytes.constData(), static_cast<size_t>(bytes.size()), s);
+        } catch (const QNPFormatError&) {
+            what += ChangeOneByte(bytes, d);  // the first change left no fields to read
+            continue;
+        }
+        std::string one = ChangeOneField(s, d);
+        for (int tries = 0; tries < 5 && one.rfind("nothing", 0) == 0; ++tries) one = ChangeOneField(s, d);
+        what += one;
+        const std::string encoded = EncodeStaging(s);
+        bytes = QByteArray(encoded.data(), static_cast<qsizetype>(encoded.size()));
+    }
+    return bytes;
+}
+
+void WriteFiles(const QString& dir, const std::map<QString, QByteArray>& files) {
+    QDir().mkpath(dir);
+    for (const auto& [name, bytes] : files) {
+        QFile f(dir + "/" + name);
+        if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    }
+}
+
+// QX_WALK_SEED (first seed, default 1), QX_WALK_SEEDS (default 2),
+// QX_WALK_CHANGES (changed files per starting project, default 3) and
+// QX_WALK_STEPS (commands per accepted file, default 6) choose the walks.
+// Seed s makes its starting project in phase s mod 9 (a mixture for every
+// third group of nine); change k of it walks with the commands of walk
+// s * 1000 + k.  QX_WALK_KEEP names a folder that keeps every failing case
+// (its files and its log, case-S.K); QX_WALK_CHANGED_FILE reruns one kept
+// case: the project file in its folder, walked as QX_WALK_SEED says.
+TEST(RandomWalk, FromChangedProjectFiles) {
+    const long first = EnvNumber("QX_WALK_SEED", 1);
+    const long seeds = EnvNumber("QX_WALK_SEEDS", 2);
+    const long changes = EnvNumber("QX_WALK_CHANGES", 3);
+    const int steps = static_cast<int>(EnvNumber("QX_WALK_STEPS", 6));
+    const bool verbose = EnvNumber("QX_WALK_VERBOSE", 0) == 1;
+    const char* keepEnv = std::getenv("QX_WALK_KEEP");
+    const QString keep = keepEnv ? QString::fromLocal8Bit(keepEnv) : QString();
+    int accepted = 0, refused = 0, failed = 0, commands = 0, checks = 0;
+
+    if (const char* rerun = std::getenv("QX_WALK_CHANGED_FILE"); rerun && *rerun) {
+        const QFileInfo file(QString::fromLocal8Bit(rerun));
+        std::map<QString, QByteArray> files;
+        for (const QFileInfo& f : file.dir().entryInfoList(QDir::Files))
+            if (f.fileName() != "log.txt")
+                files[f.fileName() == file.fileName() ? QString("walk.qdp") : f.fileName()] =
+                    test::FileBytes(f.filePath());
+        Walk walk(static_cast<uint64_t>(first), steps);
+        const bool ok = walk.RunFrom(files);
+        std::printf("%s", walk.Sequence().c_str());
+        EXPECT_TRUE(ok) << walk.Failure();
+        std::printf("WALK %s: %s\n",
+                    walk.Refused() ? "refused"
+                    : ok           ? "passed"
+                                   : "FAIL",
+                    walk.Refused() ? walk.Refusal().c_str() : walk.Failure().c_str());
+        return;
+    }
+
+    for (long s = first; s < first + seeds; ++s) {
+        const int phase = static_cast<int>(s % kNoOfStartPhases);
+        const bool mixture = (s / kNoOfStartPhases) % 3 == 0;
+        std::map<QString, QByteArray> base;
+        std::string reached;
+        {
+            Walk maker(static_cast<uint64_t>(s), 0);
+            const bool ok = maker.MakeStartingProject(phase, mixture);
+            base = maker.Files();
+            if (!ok || base.count("walk.qdp") == 0) {
+                ++failed;
+                ADD_FAILURE() << "seed " << s << " making the starting project: " << maker.Failure() << "\n"
+                              << maker.Sequence();
+                std::printf("WALK FAIL seed %ld while making the starting project (%s): %s\n", s, kStartPhases[phase],
+                            maker.Failure().c_str());
+                continue;
+            }
+            reached = maker.PhaseReached();
+        }
+        for (long k = 0; k < changes; ++k) {
+            const long walkSeed = s * 1000 + k;
+            Dice dice(static_cast<uint64_t>(walkSeed));
+            std::string what;
+            std::map<QString, QByteArray> files = base;
+            files["walk.qdp"] = ChangedProjectBytes(base.at("walk.qdp"), dice, what);
+            const std::string name = "case " + std::to_string(s) + "." + std::to_string(k) + " (" + reached + "; " +
+                                     what.substr(0, 300) + ")";
+            // Kept before the walk, so that a crash leaves it behind.
+            const QString dir = keep.isEmpty() ? QString() : keep + QString("/case-%1.%2").arg(s).arg(k);
+            if (!dir.isEmpty()) WriteFiles(dir, files);
+            std::printf("WALK CASE %s\n", name.c_str());
+            std::fflush(stdout);
+            Walk walk(static_cast<uint64_t>(walkSeed), steps);
+            const bool ok = walk.RunFrom(files);
+            if (walk.Refused() && ok) {
+                ++refused;
+                if (verbose) std::printf("  refused: %s\n", walk.Refusal().c_str());
+            } else {
+                ++accepted;
+                commands += walk.Commands();
+                checks += walk.Checks();
+            }
+            if (verbose) std::printf("%s", walk.Sequence().c_str());
+            if (ok) {
+                if (!dir.isEmpty()) QDir(dir).removeRecursively();
+                continue;
+            }
+            ++failed;
+            // The same walk from the unchanged file tells a fault of the change from one of the project.
+            std::string failure = walk.Failure();
+            Walk unchanged(static_cast<uint64_t>(walkSeed), steps);
+            std::string unchangedWalk;
+            if (!unchanged.RunFrom(base)) {
+                failure += " [from the unchanged file too: " + unchanged.Failure() + "]";
+                unchangedWalk = "from the unchanged file:\n" + unchanged.Sequence();
+            }
+            ADD_FAILURE() << name << ": " << failure << "\n" << walk.Sequence();
+            std::printf("WALK FAIL %s: %s\n", name.c_str(), failure.c_str());
+            if (!dir.isEmpty()) {
+                QFile log(dir + "/log.txt");
+                if (log.open(QIODevice::WriteOnly)) {
+                    const std::string text = name + "\nfailure: " + failure + "\n" + walk.Sequence() + unchangedWalk +
+                                             "rerun: QX_WALK_CHANGED_FILE=" + (dir + "/walk.qdp").toStdString() +
+                                             " QX_WALK_SEED=" + std::to_string(walkSeed) +
+                                             " QX_WALK_STEPS=" + std::to_string(steps) +
+                                             " tests/common/own-display build/shell_tests "
+                                             "--gtest_filter=RandomWalk.FromChangedProjectFiles\n";
+                    log.write(text.data(), static_cast<qint64>(text.size()));
+                }
+            }
+        }
+    }
+    std::printf(
+        "WALK CHANGED seeds %ld..%ld: %d accepted, %d refused, %d failed; %d commands, %d save-and-open checks\n",
+        first, first + seeds - 1, accepted, refused, failed, commands, checks);
 }
 
 }  // namespace
