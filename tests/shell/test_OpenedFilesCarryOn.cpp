@@ -34,6 +34,17 @@ using namespace quendrix::test;
 
 namespace {
 
+// Optimize > Enter Response on the pending reevaluation: the response `y` typed.
+void ReEvRespondFromMenu(frmMain& win, const char* y) {
+    const DialogEnd end = WithDialog<frmDiaReEvVertDisp>(
+        [&](frmDiaReEvVertDisp& d) {
+            d.msgReEvVertDispRVar->SetTextMatrix(2, 1, QString::fromLatin1(y));
+            QTest::mouseClick(d.cmdReEvVertDispOK, Qt::LeftButton);
+        },
+        [&] { win.mnuOptimizeEnterResponse->trigger(); });
+    ASSERT_EQ(end, DialogEnd::Closed);
+}
+
 class OpenedFilesCarryOn : public MenuRunFixture<> {
 protected:
     // Two control variables and one response maximized from 0 to 100, its
@@ -300,13 +311,8 @@ TEST_F(OpenedFilesCarryOn, APendingReevaluationRunsOnAndOneOfAnotherVertexIsRefu
     OpenFromMenu();
     ASSERT_EQ(Eng.ProjStatus.ReEvPending, -1);
     const size_t from = dialogs.Boxes.size();
-    const DialogEnd end = WithDialog<frmDiaReEvVertDisp>(
-        [](frmDiaReEvVertDisp& d) {
-            d.msgReEvVertDispRVar->SetTextMatrix(2, 1, QStringLiteral("58"));
-            QTest::mouseClick(d.cmdReEvVertDispOK, Qt::LeftButton);
-        },
-        [&] { win.mnuOptimizeEnterResponse->trigger(); });
-    ASSERT_EQ(end, DialogEnd::Closed);
+    ReEvRespondFromMenu(win, "58");
+    ASSERT_FALSE(HasFatalFailure());
     const int32_t measured = Eng.ReEvTrial.TrackNo;
     NextFromMenu(win);
     ASSERT_EQ(Eng.ProjStatus.ReEvPending, 0);
@@ -400,13 +406,8 @@ TEST_F(OpenedFilesCarryOn, AnyMenuSlotFlippedIsRefusedOrItsCommandRunsAndSaves) 
     dialogs.Answers.clear();
     ASSERT_EQ(Eng.ProjStatus.ReEvPending, -1);
     keep("reevaluation proposed");
-    const DialogEnd end = WithDialog<frmDiaReEvVertDisp>(
-        [](frmDiaReEvVertDisp& d) {
-            d.msgReEvVertDispRVar->SetTextMatrix(2, 1, QStringLiteral("58"));
-            QTest::mouseClick(d.cmdReEvVertDispOK, Qt::LeftButton);
-        },
-        [&] { win.mnuOptimizeEnterResponse->trigger(); });
-    ASSERT_EQ(end, DialogEnd::Closed);
+    ReEvRespondFromMenu(win, "58");
+    ASSERT_FALSE(HasFatalFailure());
     keep("reevaluation measured");
     ASSERT_FALSE(HasFatalFailure());
 
