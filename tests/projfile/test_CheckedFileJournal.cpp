@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +93,46 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
                 EXPECT_TRUE(e.Temp.isEmpty() || e.Temp == QDir::cleanPath(dir.filePath(temp))) << c.what;
                 EXPECT_TRUE(e.Kept.isEmpty() || e.Kept == QDir::cleanPath(dir.filePath(kept))) << c.what;
             }
+    }
+}
+
+// A read of the journal that fails (a device error) or ends early is read
+// again; one that still cannot be read whole is told as unread, never taken
+// for a journal cut short.
+TEST(CheckedFileJournal, AReadThatFailsIsTriedAgainAndNeverTakenForAJournalCutShort) {
+    const QTemporaryDir dir;
+    const QString tag = OwnerTag("p.qdp");
+    const QString journal = dir.filePath("p.qdp" + SaveSuffix(tag, "0000abcd") + ".jnl");
+    const QByteArray text = EndedJournal("Quendrix save journal 4 sha256\n");
+    WriteAll(journal, text.toStdString());
+    struct Case {
+        const char* what;
+        JournalReadFault fault;
+        int failedReads;  // the first reads that fail so
+        State is;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"one read error", {EIO, -1}, 1, State::Complete, ""},
+        {"two short reads", {0, 5}, 2, State::Complete, ""},
+        {"every read an error", {EIO, -1}, 99, State::Unread, "Input/output error"},
+        {"every read short", {0, 5}, 99, State::Unread, "only 5 of its 54 bytes could be read"},
+        {"every read empty", {0, 0}, 99, State::Unread, "only 0 of its 54 bytes could be read"},
+    };
+    ASSERT_EQ(text.size(), 54);
+    for (const Case& c : cases) {
+        int reads = 0;
+        FileSeams.FailJournalRead = [&](const std::string& path, int attempt) {
+            EXPECT_EQ(path, journal.toStdString());
+            EXPECT_EQ(attempt, reads++) << c.what;
+            return attempt < c.failedReads ? c.fault : JournalReadFault{};
+        };
+        QFile file(journal);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const JournalRead r = ReadJournalIn(file, tag);
+        FileSeams = {};
+        EXPECT_EQ(r.Is, c.is) << c.what;
+        EXPECT_EQ(r.Why, c.why) << c.what;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -176,14 +177,51 @@ JournalRead ReadJournal(const QByteArray& text, const QString& journal, const QS
     return r;
 }
 
+namespace {
+
+// How often a journal whose read fails, or ends before its size, is read again.
+constexpr int kJournalReads = 3;
+
+// One read of the whole journal open in `file`, into `text`; "" or what went
+// wrong (a read the system refused, or fewer bytes than the file has).
+std::string ReadWhole(QFile& file, int attempt, QByteArray& text) {
+    const JournalReadFault fault = FileSeams.FailJournalRead
+                                       ? FileSeams.FailJournalRead(file.fileName().toStdString(), attempt)
+                                       : JournalReadFault{};
+    if (fault.Error != 0) return std::strerror(fault.Error);
+    const qint64 size = IdentityOf(file).Size;
+    if (!file.seek(0)) return file.errorString().toStdString();
+    text.resize(static_cast<qsizetype>(size));
+    const qint64 wanted = fault.Bytes >= 0 ? std::min<qint64>(fault.Bytes, size) : size;
+    qint64 got = 0;
+    while (got < wanted) {
+        const qint64 n = file.read(text.data() + got, wanted - got);
+        if (n < 0) return file.errorString().toStdString();
+        if (n == 0) break;
+        got += n;
+    }
+    if (got < size) return "only " + std::to_string(got) + " of its " + std::to_string(size) + " bytes could be read";
+    return {};
+}
+
+}  // namespace
+
 JournalRead ReadJournalIn(QFile& file, const QString& tag) {
-    if (file.size() > kMaxJournalBytes) {
+    if (IdentityOf(file).Size > kMaxJournalBytes) {
         JournalRead r;
         r.Is = JournalRead::State::Damaged;
         return r;
     }
-    file.seek(0);
-    return ReadJournal(file.readAll(), file.fileName(), tag);
+    // A read error is not a journal cut short: it is read again, and one that
+    // still cannot be read whole is told as such.
+    QByteArray text;
+    std::string why;
+    for (int attempt = 0; attempt < kJournalReads; ++attempt)
+        if ((why = ReadWhole(file, attempt, text)).empty()) return ReadJournal(text, file.fileName(), tag);
+    JournalRead r;
+    r.Is = JournalRead::State::Unread;
+    r.Why = why;
+    return r;
 }
 
 JournalRead ReadJournalAt(const QString& path, const QString& tag) {

@@ -5,6 +5,7 @@
 // would).
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -44,9 +45,18 @@ enum class FileCall {
 // there, as another copy of the program saving would).  FailJournalOpen,
 // when it gives a non-zero error number, makes opening an existing journal
 // for writing fail with it (EACCES: a journal the user may not write, for a
-// test that runs where every file may be written).  JournalWait is how
+// test that runs where every file may be written).  FailJournalRead is
+// asked at each try to read a journal whole (`attempt` 0, 1, ...) and makes
+// that read fail as a device would: its Error (EIO) fails the read, else
+// Bytes >= 0 ends it after that many bytes (a short read).  JournalWait is how
 // long an open waits, for all the journals of its folder together, for
 // saves under way in another copy of the program (tests shorten it).
+// A read of a journal as FailJournalRead makes it fail.
+struct JournalReadFault {
+    int Error = 0;       // the read fails with this error number
+    int64_t Bytes = -1;  // the read ends after this many bytes; -1: as many as the file has
+};
+
 struct CheckedFileSeams {
     std::function<int(const std::string& path)> FailBeforeCommit;
     std::function<int(const std::string& path)> FailRename;
@@ -54,6 +64,7 @@ struct CheckedFileSeams {
     std::function<void(FileCall call, const std::string& path)> OnCall;
     std::function<void(const std::string& journal)> BetweenLooks;
     std::function<int(const std::string& journal)> FailJournalOpen;
+    std::function<JournalReadFault(const std::string& journal, int attempt)> FailJournalRead;
     std::chrono::milliseconds JournalWait{5000};
     void Step(SaveStep step, const std::string& path) const {
         if (AtStep) AtStep(step, path);
