@@ -31,9 +31,9 @@
 //                                 <work>/p.qdp, changes it as copy <k>, saves
 //                                 that set whole into <mine>, says "ready",
 //                                 waits until the file <go> exists, saves into
-//                                 <work> and says "saved <start> <end>" (or
-//                                 "not saved ..."), in nanoseconds of the
-//                                 machine's steady clock
+//                                 <work> and says "saved <start> <last rename>
+//                                 <end>" (or "not saved ..."), in nanoseconds
+//                                 of the machine's steady clock
 //
 // Each step of a save and of an undo is said on stdout ("step <step>") and
 // followed by a pause of QX_FAULTRUN_PAUSE_MS milliseconds (default 3;
@@ -313,10 +313,14 @@ int Race(const QString& work, const QString& mine, const QString& go, int k) {
     // Paused at each step for 0 to 6 ms, so that the two overlap, their steps
     // in another order each time.
     std::srand(static_cast<unsigned>(::getpid()));
-    FileSeams.AtStep = [](SaveStep, const std::string&) { QThread::msleep(static_cast<unsigned long>(std::rand() % 7)); };
+    static std::string lastRename = "0";
+    FileSeams.AtStep = [](SaveStep s, const std::string&) {
+        if (s == SaveStep::Renamed) lastRename = Now();
+        QThread::msleep(static_cast<unsigned long>(std::rand() % 7));
+    };
     const std::string start = Now();
     const bool saved = SaveProjectFile();
-    Say(std::string(saved ? "saved " : "not saved ") + start + " " + Now());
+    Say(std::string(saved ? "saved " : "not saved ") + start + " " + lastRename + " " + Now());
     std::fflush(stdout);
     ::_exit(0);
 }
