@@ -321,13 +321,13 @@ TEST_F(CommitSteps, AnUndoTouchesOnlyFilesThatASaveInTheFolderCanHaveMade) {
     WriteAll(In("pch0.oc2"), "old chart");
     ASSERT_TRUE(QFile::link(elsewhere + "/real.qdp", In("p.qdp")));
     const pid_t pid = ::fork();
-    if (pid == 0) {  // killed after its second rename, the project file's
+    if (pid == 0) {  // killed after its second rename, the project file's, before a new chart file's
         int renamed = 0;
         FileSeams.AtStep = [&](SaveStep s, const std::string&) {
             if (s == SaveStep::Renamed && ++renamed == 2) ::_exit(0);
         };
         CheckedFileSet set(In("p.qdp").toStdString());
-        for (const char* name : {"pch0.oc2", "p.qdp"}) set.Add(In(name).toStdString()).Write("new", 3);
+        for (const char* name : {"pch0.oc2", "p.qdp", "pch1.oc2"}) set.Add(In(name).toStdString()).Write("new", 3);
         set.Commit();
         ::_exit(3);
     }

@@ -216,9 +216,15 @@ protected:
         const std::string lists[] = {"", "pch0.oc2", "pch0.oc2 and pch1.oc2", project + ", pch0.oc2 and pch1.oc2"};
         return lists[renamed];
     }
+    // Of a save that had put every file in place when it was killed: it stands.
+    static std::string CompletedTextAt(const QString& path) {
+        return "The last save of the project " + path.toStdString() +
+               " was interrupted, but it had put all of its files in place: it was completed.\r\n";
+    }
     // What the open says of a save of `path` killed at `at`, `nth`.
     static std::string KilledTextAt(const QString& path, SaveStep at, int nth) {
         if (at == SaveStep::Written || at == SaveStep::Kept) return CutShortTextAt(path);
+        if (at == SaveStep::Renamed && nth == 3) return CompletedTextAt(path);
         return PutBackTextAt(path,
                              at == SaveStep::Renamed ? Replaced(nth, QFileInfo(path).fileName().toStdString()) : "");
     }
@@ -267,7 +273,7 @@ TEST_F(KilledSave, TheNextOpenFindsOneSaveWhereverTheSaveWasKilled) {
         {SaveStep::Journaled, 1, "the journal complete, none in place", false, false},
         {SaveStep::Renamed, 1, "after the first rename (a chart file)", true, false},
         {SaveStep::Renamed, 2, "after the second (a new chart file)", true, false},
-        {SaveStep::Renamed, 3, "after the last (the project file)", false, false},
+        {SaveStep::Renamed, 3, "after the last (the project file): complete, it stands", false, true},
         {SaveStep::Committed, 1, "after the commit", false, true},
     };
     for (const Case& c : cases) {
@@ -280,7 +286,7 @@ TEST_F(KilledSave, TheNextOpenFindsOneSaveWhereverTheSaveWasKilled) {
 
         EXPECT_EQ(Open("p.qdp"), c.endsNew ? "new" : "old") << c.what;
         EXPECT_EQ(FolderContents(Dir.path()), Joined(c.endsNew ? newSet : oldSet, others)) << c.what;
-        EXPECT_EQ(HostRec.Texts, c.endsNew
+        EXPECT_EQ(HostRec.Texts, c.at == SaveStep::Committed
                                      ? std::vector<std::string>()
                                      : std::vector{KilledTextAt(QString::fromStdString(PathIn("p.qdp")), c.at, c.nth)})
             << c.what;
@@ -325,7 +331,7 @@ TEST_F(KilledSave, AKillWhileTheJournalIsWrittenOrASaveIsUndoneStillEndsInOneSav
     for (const int nth : {1, 2, 3}) {
         ResetFolder(Joined(oldSet, others));
         NewProject("p.qdp");
-        ASSERT_TRUE(EndedAt(SaveStep::Renamed, 3, [] { SaveProjectFile(); }));
+        ASSERT_TRUE(EndedAt(SaveStep::Renamed, 2, [] { SaveProjectFile(); }));
         ASSERT_TRUE(EndedAt(SaveStep::PutBack, nth, [this] { OpenProjectFileAt(PathIn("p.qdp")); })) << nth;
         // and once more, at the same step of the second undo
         ASSERT_TRUE(EndedAt(SaveStep::PutBack, nth, [this] { OpenProjectFileAt(PathIn("p.qdp")); })) << nth;
@@ -349,7 +355,8 @@ TEST_F(KilledSave, TheNextSaveRemovesWhatInterruptedSavesOfThisProjectLeftAndNot
 
 // Save As: the new name's file is new, the chart files are the old name's
 // (a chart keeps its file name).  Opening either name after the kill finds
-// the files of one save: the old project's, the new name gone again.
+// the files of one save: the old project's, the new name gone again; or,
+// where every file had been put in place, the new name's, which stands.
 TEST_F(KilledSave, ASaveUnderANewNameIsUndoneFromEitherName) {
     struct Case {
         int renamed;  // files in place when killed: of pch0, pch1, r.qdp
@@ -362,17 +369,32 @@ TEST_F(KilledSave, ASaveUnderANewNameIsUndoneFromEitherName) {
                "entered again.\r\n";
     };
     const Case cases[] = {
-        {3, "p.qdp", {undoneThere("r.qdp, pch0.oc2 and pch1.oc2 were")}},
+        {2, "p.qdp", {undoneThere("pch0.oc2 and pch1.oc2 were")}},
         {1, "p.qdp", {undoneThere("pch0.oc2 was")}},
-        {3,
-         "r.qdp",
-         {PutBackText("r.qdp", Replaced(3, "r.qdp")), "The project file " + PathIn("r.qdp") + " does not exist."}},
+        {2, "r.qdp", {PutBackText("r.qdp", Replaced(2)), "The project file " + PathIn("r.qdp") + " does not exist."}},
         {1, "r.qdp", {PutBackText("r.qdp", Replaced(1)), "The project file " + PathIn("r.qdp") + " does not exist."}},
+        {3,
+         "p.qdp",
+         {"A save of the project " + PathIn("r.qdp") +
+          " in the same folder was interrupted, but it had put all of its files in place: it was completed.\r\n"}},
+        {3, "r.qdp", {CompletedTextAt(QString::fromStdString(PathIn("r.qdp")))}},
     };
     for (const Case& c : cases) {
         ResetFolder(Joined(oldSet, others));
         NewProject("r.qdp");
         ASSERT_TRUE(EndedAt(SaveStep::Renamed, c.renamed, [] { SaveProjectFile(); }));
+        if (c.renamed == 3) {  // the save stands: r.qdp and both chart files are the ones it wrote
+            const std::string opened = Open(c.opened);
+            EXPECT_EQ(opened, c.opened == std::string("p.qdp") ? "old" : "new");
+            EXPECT_EQ(HostRec.Texts, c.told) << c.opened;
+            Files expected = Joined(oldSet, others);
+            for (const char* name : {"pch0.oc2", "pch1.oc2"}) expected[name] = newSet[name];
+            expected["r.qdp"] = ReadAll(Dir.filePath("r.qdp"));
+            EXPECT_EQ(FolderContents(Dir.path()), expected) << c.opened;
+            EXPECT_EQ(Open("r.qdp"), "new");
+            EXPECT_TRUE(HostRec.Texts.empty());
+            continue;
+        }
         EXPECT_EQ(Open(c.opened), c.opened == std::string("p.qdp") ? "old" : "not opened");
         EXPECT_EQ(HostRec.Texts, c.told) << c.opened << c.renamed;
         Files left = FolderContents(Dir.path());
@@ -434,10 +456,10 @@ TEST_F(KilledSave, AFileThatCannotBePutBackIsNamedAndTriedAgain) {
                           "project now keeps this mix. For one consistent set, close the project without saving, "
                           "then copy " +
                           NameOf(kept) +
-                          " to pch0.oc2 (the files from before that save), and open it again.\r\n\r\nThe file " +
-                          NameOf(kept) +
-                          " is removed when this project is next saved. To keep it, copy it to another folder before "
-                          "you save.\r\n"});
+                          " to pch0.oc2 (the files from before that save), and open it again.\r\n\r\nThe files " +
+                          NameOf(written2) + ", " + NameOf(kept) + " and " + NameOf(written1) +
+                          " are removed when this project is next saved. To keep any of them, copy it to another "
+                          "folder before you save.\r\n"});
             EXPECT_EQ(ReadAll(Dir.filePath("pch0.oc2")), newSet["pch0.oc2"]);
             EXPECT_FALSE(QFile::exists(Dir.filePath("pch1.oc2")));  // the others were put back
             EXPECT_EQ(ReadAll(Dir.filePath("p.qdp")), oldSet["p.qdp"]);
@@ -485,7 +507,7 @@ TEST_F(KilledSave, AFolderCopiedOrMovedAfterTheKillOpensAsOneSave) {
     };
     const Kill kills[] = {{SaveStep::Written, 1, false}, {SaveStep::Journaled, 1, false},
                           {SaveStep::Renamed, 1, false}, {SaveStep::Renamed, 2, false},
-                          {SaveStep::Renamed, 3, false}, {SaveStep::Committed, 1, true}};
+                          {SaveStep::Renamed, 3, true},  {SaveStep::Committed, 1, true}};
     int n = 0;
     for (const Transfer& t : transfers) {
         if (!elsewhere.isValid() && t.what == transfers[2].what) {
@@ -501,8 +523,9 @@ TEST_F(KilledSave, AFolderCopiedOrMovedAfterTheKillOpensAsOneSave) {
             const QString there = t.run(Dir.path(), copies.path() + "/" + QString::number(++n));
             ASSERT_FALSE(there.isEmpty()) << what;
             EXPECT_EQ(OpenAt(there + "/p.qdp"), k.endsNew ? "new" : "old") << what;
-            EXPECT_EQ(HostRec.Texts,
-                      k.endsNew ? std::vector<std::string>() : std::vector{KilledTextAt(there + "/p.qdp", k.at, k.nth)})
+            EXPECT_EQ(HostRec.Texts, k.at == SaveStep::Committed
+                                         ? std::vector<std::string>()
+                                         : std::vector{KilledTextAt(there + "/p.qdp", k.at, k.nth)})
                 << what;
             EXPECT_EQ(FolderContents(there), Joined(k.endsNew ? newSet : oldSet, others)) << what;
         }
@@ -599,7 +622,8 @@ TEST_F(KilledSave, TheNextSaveEndsAnInterruptedSaveThatWasLeftAsItIs) {
 
 // A kept old file that the user deleted after the kill keeps the save from
 // being put back only where its file was already replaced; the message then
-// says so (not that the files cannot be told apart).
+// says so (not that the files cannot be told apart).  Where every file had
+// been put in place, the save stands and no kept file is needed.
 TEST_F(KilledSave, AKeptFileThatIsGoneIsNamedOnlyWhereItWasNeeded) {
     struct Case {
         int renamed;       // files put in place when killed: pch0, pch1, p.qdp
@@ -610,6 +634,18 @@ TEST_F(KilledSave, AKeptFileThatIsGoneIsNamedOnlyWhereItWasNeeded) {
         {1, "p.qdp", true}, {2, "p.qdp", true}, {1, "pch0.oc2", false}, {3, "p.qdp", false}, {3, "pch0.oc2", false},
     };
     for (const Case& c : cases) {
+        if (c.renamed != 3) continue;
+        const std::string what = std::string(c.gone) + " after rename 3";
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Renamed, c.renamed, [] { SaveProjectFile(); })) << what;
+        ASSERT_TRUE(QFile::remove(SaveFileOf(c.gone, "old"))) << what;
+        EXPECT_EQ(Open("p.qdp"), "new") << what;
+        EXPECT_EQ(HostRec.Texts, std::vector{CompletedTextAt(QString::fromStdString(PathIn("p.qdp")))}) << what;
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others)) << what;
+    }
+    for (const Case& c : cases) {
+        if (c.renamed == 3) continue;
         const std::string what = std::string(c.gone) + " after rename " + std::to_string(c.renamed);
         ResetFolder(Joined(oldSet, others));
         NewProject("p.qdp");
@@ -626,13 +662,7 @@ TEST_F(KilledSave, AKeptFileThatIsGoneIsNamedOnlyWhereItWasNeeded) {
             EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << what;
             continue;
         }
-        EXPECT_EQ(opened, c.renamed == 3 ? "new" : "old") << what;
-        // Every file the new one: that comes first.
-        EXPECT_EQ(told.find("The files of the project " + PathIn("p.qdp") +
-                            " are all the versions that its last save wrote (p.qdp, pch0.oc2 and pch1.oc2), although "
-                            "that save was interrupted before it was complete; they were left as they are, because"),
-                  c.renamed == 3 ? 0 : std::string::npos)
-            << told;
+        EXPECT_EQ(opened, "old") << what;
         EXPECT_NE(told.find("because the version of " + std::string(c.gone) + " from before that save, kept in " +
                             NameOf(kept) + ", is gone. Nothing was changed or removed."),
                   std::string::npos)
@@ -703,8 +733,8 @@ TEST_F(KilledSave, AJournalOfTheSecondFormatIsUndoneAndAnUnknownHashChangesNothi
     };
     const Case cases[] = {
         {"second format, after the first rename", true, false, 1},
-        {"second format, after the last rename", true, false, 3},
-        {"second format, in a copy of the folder", true, true, 3},
+        {"second format, after the second rename", true, false, 2},
+        {"second format, in a copy of the folder, after the last rename: it stands", true, true, 3},
         {"a hash this build does not know", false, false, 3},
     };
     for (const Case& c : cases) {
@@ -732,10 +762,12 @@ TEST_F(KilledSave, AJournalOfTheSecondFormatIsUndoneAndAnUnknownHashChangesNothi
             ASSERT_EQ(QProcess::execute("cp", {"-a", Dir.path(), folder}), 0);
         }
         const Files before = FolderContents(folder);
-        EXPECT_EQ(OpenAt(folder + "/p.qdp"), c.knownHash || c.renamed < 3 ? "old" : "new") << c.what;
+        EXPECT_EQ(OpenAt(folder + "/p.qdp"), c.renamed < 3 ? "old" : "new") << c.what;
         if (c.knownHash) {
-            EXPECT_EQ(HostRec.Texts, std::vector{PutBackTextAt(folder + "/p.qdp", Replaced(c.renamed))}) << c.what;
-            EXPECT_EQ(FolderContents(folder), Joined(oldSet, others)) << c.what;
+            EXPECT_EQ(HostRec.Texts, std::vector{c.renamed < 3 ? PutBackTextAt(folder + "/p.qdp", Replaced(c.renamed))
+                                                               : CompletedTextAt(folder + "/p.qdp")})
+                << c.what;
+            EXPECT_EQ(FolderContents(folder), Joined(c.renamed < 3 ? oldSet : newSet, others)) << c.what;
             continue;
         }
         ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
@@ -760,7 +792,7 @@ TEST_F(KilledSave, AnOpenKilledWhilePuttingASaveRightLeavesTheTellingToTheNextOp
         const char* replaced;  // what the next open finds to put back
     };
     const Case cases[] = {
-        {"after the first file put back", SaveStep::PutBack, 1, true, "p.qdp and pch1.oc2"},
+        {"after the first file put back", SaveStep::PutBack, 1, true, "pch1.oc2"},
         {"after the last file put back", SaveStep::PutBack, 3, true, ""},
         {"while the message is shown", std::nullopt, 0, true, ""},
         {"after its journal was cleared", SaveStep::Cleared, 1, false, ""},
@@ -768,7 +800,7 @@ TEST_F(KilledSave, AnOpenKilledWhilePuttingASaveRightLeavesTheTellingToTheNextOp
     for (const Case& c : cases) {
         ResetFolder(Joined(oldSet, others));
         NewProject("p.qdp");
-        ASSERT_TRUE(EndedAt(SaveStep::Renamed, 3, [] { SaveProjectFile(); })) << c.what;
+        ASSERT_TRUE(EndedAt(SaveStep::Renamed, 2, [] { SaveProjectFile(); })) << c.what;
         const auto open = [this] { OpenProjectFileAt(PathIn("p.qdp")); };
         if (c.at) {
             ASSERT_TRUE(EndedAt(*c.at, c.nth, open)) << c.what;
@@ -830,7 +862,7 @@ TEST_F(KilledSave, OnlyTheTemporaryAndKeptFilesOfTheProjectsOwnFilesAreLeftovers
 TEST_F(KilledSave, AnOpenWaitsForAnotherCopyThatIsChangingTheFiles) {
     struct Case {
         const char* what;
-        bool killedBefore;  // a save cut off after its last rename, which the other copy puts right
+        bool killedBefore;  // a save cut off after its second rename, which the other copy puts right
         SaveStep slowAt;
         int holdMs;
         int waitMs;  // how long the open waits
@@ -845,7 +877,7 @@ TEST_F(KilledSave, AnOpenWaitsForAnotherCopyThatIsChangingTheFiles) {
         ResetFolder(Joined(oldSet, others));
         NewProject("p.qdp");
         if (c.killedBefore) {
-            ASSERT_TRUE(EndedAt(SaveStep::Renamed, 3, [] { SaveProjectFile(); })) << c.what;
+            ASSERT_TRUE(EndedAt(SaveStep::Renamed, 2, [] { SaveProjectFile(); })) << c.what;
         }
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -900,25 +932,56 @@ TEST_F(KilledSave, AnOpenWaitsForAnotherCopyThatIsChangingTheFiles) {
     }
 }
 
-// The project file renamed or copied beside between the kill and the open:
-// the open of that name puts the interrupted save of the old name back (its
-// chart files are the old name's), and where the file opened holds what
-// that save wrote, it says that its charts were put back to their earlier
-// versions.
+// The project file renamed or copied beside between the kill and the open.
+// Where every file of the save had been put in place (the project file
+// found under its new name by device and inode, or still there beside its
+// copy), the save stands.  Else the open of that name puts the interrupted
+// save of the old name back (its chart files are the old name's), but never
+// makes the project file again where its old version is the file the user
+// moved: it says only what it replaced.  Where the file opened holds what
+// that save wrote, it says that its charts were put back.
 TEST_F(KilledSave, AProjectFileRenamedOrCopiedAfterTheKillIsToldWhatWasPutBack) {
     struct Case {
         int renamed;  // files put in place when killed: pch0, pch1, p.qdp
         bool copy;    // else renamed
+        bool pch1Deleted;  // by the user, after the kill
         const char* name;
         const char* opened;
+        std::string told;                    // %n the name opened
+        std::vector<const char*> old, made;  // the files as before that save, and those as that save made them
     };
+    const std::string completed = "The project file %n is the one that a save of the project " + PathIn("p.qdp") +
+                                  " wrote. That save was interrupted, but it had put all of its files in place: it "
+                                  "was completed.\r\n";
     const Case cases[] = {
-        {3, false, "r.qdp", "new"},
-        {3, true, "s.qdp", "new"},
-        {1, false, "r.qdp", "old"},
+        {3, false, false, "r.qdp", "new", completed, {}, {"pch0.oc2", "pch1.oc2"}},
+        {3, true, false, "s.qdp", "new", completed, {}, {"p.qdp", "pch0.oc2", "pch1.oc2"}},
+        {1,
+         false,
+         false,
+         "r.qdp",
+         "old",
+         "An interrupted save of the project " + PathIn("p.qdp") +
+             " in the same folder was undone: pch0.oc2 was put back as before that save. What that save was to store "
+             "is not in that project and has to be entered again.\r\n",
+         {"pch0.oc2"},
+         {}},
+        {3,
+         true,
+         true,
+         "s.qdp",
+         "new",
+         "The project file %n is the one that a save of the project " + PathIn("p.qdp") +
+             " wrote; that save was interrupted before it was complete, and the file was renamed or copied since. The "
+             "save was undone, so the files of p.qdp are again as they were before it: p.qdp and pch0.oc2 were put "
+             "back to their earlier versions. s.qdp names these chart files too, so it opens with them as they are "
+             "now, not with the charts it was saved with.\r\n",
+         {"p.qdp", "pch0.oc2"},
+         {}},
     };
     for (const Case& c : cases) {
-        const std::string what = std::string(c.name) + " after rename " + std::to_string(c.renamed);
+        const std::string what = std::string(c.name) + " after rename " + std::to_string(c.renamed) +
+                                 (c.pch1Deleted ? ", pch1.oc2 deleted" : "");
         ResetFolder(Joined(oldSet, others));
         NewProject("p.qdp");
         ASSERT_TRUE(EndedAt(SaveStep::Renamed, c.renamed, [] { SaveProjectFile(); })) << what;
@@ -926,23 +989,15 @@ TEST_F(KilledSave, AProjectFileRenamedOrCopiedAfterTheKillIsToldWhatWasPutBack) 
         ASSERT_TRUE(c.copy ? QFile::copy(Dir.filePath("p.qdp"), Dir.filePath(c.name))
                            : QFile::rename(Dir.filePath("p.qdp"), Dir.filePath(c.name)))
             << what;
+        if (c.pch1Deleted) ASSERT_TRUE(QFile::remove(Dir.filePath("pch1.oc2")));
         EXPECT_EQ(Open(c.name), c.opened) << what;
-        const std::string told =
-            c.renamed == 3
-                ? "The project file " + PathIn(c.name) + " is the one that a save of the project " + PathIn("p.qdp") +
-                      " wrote; that save was interrupted before it was complete, and the file was renamed or copied "
-                      "since. The save was undone, so the files of p.qdp are again as they were before it: p.qdp and "
-                      "pch0.oc2 were put back to their earlier versions, and pch1.oc2, which that save had made, was "
-                      "removed. " +
-                      c.name +
-                      " names these chart files too, so it opens with them as they are now, not with the charts it "
-                      "was saved with.\r\n"
-                : "An interrupted save of the project " + PathIn("p.qdp") +
-                      " in the same folder was undone: p.qdp and pch0.oc2 were put back as before that save. What "
-                      "that save was to store is not in that project and has to be entered again.\r\n";
+        std::string told = c.told;
+        if (const size_t at = told.find("%n"); at != std::string::npos) told.replace(at, 2, PathIn(c.name));
         EXPECT_EQ(HostRec.Texts, std::vector{told}) << what;
-        Files expected = Joined(oldSet, others);
+        Files expected = others;
         expected[QString::fromLatin1(c.name)] = moved;
+        for (const char* name : c.old) expected[name] = oldSet[name];
+        for (const char* name : c.made) expected[name] = newSet[name];
         EXPECT_EQ(FolderContents(Dir.path()), expected) << what;
     }
 }

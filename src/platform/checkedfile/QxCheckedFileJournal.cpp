@@ -117,18 +117,39 @@ void NameFiles(const QList<QByteArray>& lines, const QDir& dir, const QString& t
     }
 }
 
+// The hash that a first line of `format` names; false where it does not parse.
+bool HashOf(const QByteArray& firstLine, int format, HashKind& hash, bool& hashKnown) {
+    hash = HashKind::Sha256;
+    hashKnown = true;
+    if (format >= 3) {
+        const QByteArray name = firstLine.mid(firstLine.lastIndexOf(' ') + 1);
+        if (firstLine.count(' ') != 4 || name.isEmpty()) return false;
+        hashKnown = HashNamed(name, hash);
+        return true;
+    }
+    return firstLine == kFirstLine + QByteArray::number(format);
+}
+
+// Of a journal without a valid end, its "file" lines (of formats 1 to 3,
+// every line after the first): how many, and those that parse.
+void ReadFileLines(const QList<QByteArray>& lines, const QDir& dir, const QString& tag, JournalRead& r) {
+    HashKind hash = HashKind::Sha256;
+    bool hashKnown = true;
+    if (r.Format < 1 || r.Format > kJournalFormat || !HashOf(lines[0], r.Format, hash, hashKnown)) return;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QList<QByteArray> f = lines[i].split('\t');
+        if (r.Format >= 4 && (f.isEmpty() || f.takeFirst() != "file")) continue;
+        ++r.FileLines;
+        if (JournalEntry e; ParseEntry(f, r.Format, hash, hashKnown, dir, tag, e)) r.Written.push_back(e);
+    }
+}
+
 // A complete journal of a format this version reads: its files, or false.
 bool ReadEntries(const QList<QByteArray>& lines, int format, const QDir& dir, const QString& tag,
                  std::vector<JournalEntry>& entries) {
     HashKind hash = HashKind::Sha256;
     bool hashKnown = true;
-    if (format >= 3) {
-        const QByteArray name = lines[0].mid(lines[0].lastIndexOf(' ') + 1);
-        if (lines[0].count(' ') != 4 || name.isEmpty()) return false;
-        hashKnown = HashNamed(name, hash);
-    } else if (lines[0] != kFirstLine + QByteArray::number(format)) {
-        return false;
-    }
+    if (!HashOf(lines[0], format, hash, hashKnown)) return false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         QList<QByteArray> f = lines[i].split('\t');
         if (format >= 4) {
@@ -164,6 +185,7 @@ JournalRead ReadJournal(const QByteArray& text, const QString& journal, const QS
             for (qsizetype i = 1; i < lines.size(); ++i)
                 if (JournalEntry made; MadeLine(lines[i].split('\t'), dir, tag, made) && !made.Target.isEmpty())
                     r.Made.push_back(made);
+        ReadFileLines(lines, dir, tag, r);
         return r;
     }
     lines.removeLast();
@@ -438,7 +460,7 @@ SavedFileIs TargetByIdentity(const JournalEntry& e) {
     const FileIdentity now = IdentityOf(e.Target);
     if (!now.Exists) return NothingAt(e.Target) ? SavedFileIs::Missing : SavedFileIs::Unknown;
     if (now.Device == e.New.Device && now.Inode == e.New.Inode && now.Size == e.New.Size) return SavedFileIs::New;
-    if (e.Kept.isEmpty()) return SavedFileIs::Unknown;
+    if (e.Kept.isEmpty() || !RegularFileAt(e.Kept)) return SavedFileIs::Unknown;
     const FileIdentity kept = IdentityOf(e.Kept);
     if (!kept.Exists || kept.Size != now.Size) return SavedFileIs::Unknown;
     // The old file and its hard link, or a copy of it byte for byte.
@@ -451,19 +473,40 @@ SavedFileIs TargetByIdentity(const JournalEntry& e) {
 struct Look {
     SavedFileIs Target = SavedFileIs::Missing;
     SavedFileIs Kept = SavedFileIs::Missing;  // Old, Missing or Unknown
+    bool Moved = false;                       // a target not there whose version is under another name
 };
 
-Look LookAt(const JournalEntry& e) {
+// What a save kept: only a regular file (never a link, which would lead a
+// put back, and the next save through it, somewhere else) that holds the old
+// file's bytes; for a journal of the first format, any regular file.
+SavedFileIs KeptAs(const JournalEntry& e) {
+    if (NothingAt(e.Kept)) return SavedFileIs::Missing;
+    if (!RegularFileAt(e.Kept)) return SavedFileIs::Unknown;
+    return e.NewDigest.isEmpty() || ByBytes(e.Kept, e) == SavedFileIs::Old ? SavedFileIs::Old : SavedFileIs::Unknown;
+}
+
+// A target that is not there, whose version is under another name: its new
+// file renamed to `opened` (by device and inode, and its bytes), or its old
+// file, whose kept copy has another name too or whose bytes `opened` holds.
+void LookForMoved(const JournalEntry& e, const QString& opened, Look& l) {
+    if (l.Target != SavedFileIs::Missing || opened.isEmpty()) return;
     const bool hashed = !e.NewDigest.isEmpty();
-    Look l;
-    l.Target = hashed ? ByBytes(e.Target, e) : TargetByIdentity(e);
-    if (!e.Kept.isEmpty()) {
-        const SavedFileIs kept =
-            hashed ? ByBytes(e.Kept, e)
-                   : (NothingAt(e.Kept) ? SavedFileIs::Missing
-                                        : (QFileInfo(e.Kept).isFile() ? SavedFileIs::Old : SavedFileIs::Unknown));
-        l.Kept = kept == SavedFileIs::Old || kept == SavedFileIs::Missing ? kept : SavedFileIs::Unknown;
+    const FileIdentity o = IdentityOf(opened);
+    if (o.Exists && o.Device == e.New.Device && o.Inode == e.New.Inode && o.Size == e.New.Size &&
+        (!hashed || ByBytes(opened, e) == SavedFileIs::New)) {
+        l.Target = SavedFileIs::New;
+        l.Moved = true;
+    } else if (l.Kept == SavedFileIs::Old &&
+               (HasOtherNames(e.Kept) || (hashed && o.Exists && ByBytes(opened, e) == SavedFileIs::Old))) {
+        l.Moved = true;
     }
+}
+
+Look LookAt(const JournalEntry& e, const QString& opened = {}) {
+    Look l;
+    l.Target = !e.NewDigest.isEmpty() ? ByBytes(e.Target, e) : TargetByIdentity(e);
+    if (!e.Kept.isEmpty()) l.Kept = KeptAs(e);
+    LookForMoved(e, opened, l);
     return l;
 }
 
@@ -475,14 +518,24 @@ bool CanPutBack(const JournalEntry& e, const Look& l) {
 }
 
 // Makes one file of an interrupted save what it was before that save, as
-// CanPutBack allows; "" or what the system said.
-std::string PutBack(const JournalEntry& e, const Look& l) {
-    if (l.Target == SavedFileIs::Old) {
-        if (!e.Kept.isEmpty()) RemoveNamed(e.Kept);  // the old file stands: its second name goes
+// CanPutBack allows; "" or what the system said.  `changed`: the target was
+// replaced or removed.
+std::string PutBack(const JournalEntry& e, const Look& l, bool& changed) {
+    changed = false;
+    // The old file stands (here, or under the name it was moved to): its second name goes.
+    if (l.Target == SavedFileIs::Old || (l.Target == SavedFileIs::Missing && l.Moved)) {
+        RemoveNamed(e.Kept);
         return {};
     }
-    if (!e.Kept.isEmpty()) return RenameInSave(e.Kept, e.Target, e.Target.toStdString());
-    return l.Target == SavedFileIs::New ? RemoveNamed(e.Target) : std::string();
+    if (!e.Kept.isEmpty()) {
+        std::string err = RenameInSave(e.Kept, e.Target, e.Target.toStdString());
+        changed = err.empty();
+        return err;
+    }
+    if (l.Target != SavedFileIs::New || l.Moved) return {};
+    std::string err = RemoveNamed(e.Target);
+    changed = err.empty();
+    return err;
 }
 
 // The save's new file not yet in place, where it is still there as written
@@ -502,18 +555,16 @@ SavedFile FoundAs(const JournalEntry& e, const Look& l) {
     f.Is = l.Target;
     f.Kept = e.Kept.toStdString();
     f.KeptIs = l.Kept;
+    f.Moved = l.Moved;
     return f;
 }
 
-}  // namespace
-
-namespace {
-
 // Each file of the save of `entries` as it is found now (`looks`).
-std::vector<SavedFile> FoundFiles(const std::vector<JournalEntry>& entries, std::vector<Look>& looks) {
+std::vector<SavedFile> FoundFiles(const std::vector<JournalEntry>& entries, const QString& opened,
+                                  std::vector<Look>& looks) {
     std::vector<SavedFile> files;
     for (const JournalEntry& e : entries) {
-        looks.push_back(LookAt(e));
+        looks.push_back(LookAt(e, opened));
         files.push_back(FoundAs(e, looks.back()));
     }
     return files;
@@ -525,18 +576,47 @@ void AddWritten(const std::vector<JournalEntry>& entries, std::vector<SavedFile>
         if (files[i].Is != SavedFileIs::New) files[i].Written = WrittenOf(entries[i]);
 }
 
+// After a put back, as the disk shows: which files it made as before that
+// save, and what still lies beside each (its kept file, the save's new one).
+// `kept`: who each kept file was before the put back.
+void LookAgain(const std::vector<JournalEntry>& entries, const std::vector<bool>& changed,
+               const std::vector<FileIdentity>& kept, std::vector<SavedFile>& files) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const JournalEntry& e = entries[i];
+        SavedFile& f = files[i];
+        const Look now = LookAt(e);
+        f.Changed = changed[i] && (e.Kept.isEmpty() ? NothingAt(e.Target) : IdentityOf(e.Target).SameFile(kept[i]));
+        if (!e.Kept.isEmpty() && NothingAt(e.Kept)) f.KeptIs = SavedFileIs::Missing;
+        f.Written = now.Target == SavedFileIs::New ? std::string() : WrittenOf(e);
+    }
+}
+
 }  // namespace
 
-std::vector<SavedFile> LookAtSave(const std::vector<JournalEntry>& entries) {
+std::vector<SavedFile> LookAtSave(const std::vector<JournalEntry>& entries, const QString& opened) {
     std::vector<Look> looks;
-    std::vector<SavedFile> files = FoundFiles(entries, looks);
+    std::vector<SavedFile> files = FoundFiles(entries, opened, looks);
     AddWritten(entries, files);
     return files;
 }
 
-PlayedBack PlayBack(const std::vector<JournalEntry>& entries, std::vector<SavedFile>& files, QStringList& touched) {
+PlayedBack PlayBack(const std::vector<JournalEntry>& entries, std::vector<SavedFile>& files, QStringList& touched,
+                    bool completes, const QString& opened) {
     std::vector<Look> looks;
-    files = FoundFiles(entries, looks);
+    files = FoundFiles(entries, opened, looks);
+    const auto is = [&](SavedFileIs want) {
+        return std::all_of(looks.begin(), looks.end(), [&](const Look& l) { return l.Target == want; });
+    };
+    if (completes && !entries.empty() && is(SavedFileIs::New)) {
+        // The save had put every file in place: what it kept and wrote beside them goes.
+        for (size_t i = 0; i < entries.size(); ++i) {
+            touched.append(entries[i].Target);
+            RemoveNamed(entries[i].Kept);
+            RemoveNamed(entries[i].Temp);
+            if (!entries[i].Kept.isEmpty() && NothingAt(entries[i].Kept)) files[i].KeptIs = SavedFileIs::Missing;
+        }
+        return PlayedBack::Completed;
+    }
     bool all = true;
     for (size_t i = 0; i < entries.size(); ++i) all = all && CanPutBack(entries[i], looks[i]);
     if (!all) {
@@ -544,15 +624,24 @@ PlayedBack PlayBack(const std::vector<JournalEntry>& entries, std::vector<SavedF
         return PlayedBack::None;
     }
     PlayedBack played = PlayedBack::All;
+    std::vector<bool> changed(entries.size(), false);
+    std::vector<FileIdentity> kept;
+    for (const JournalEntry& e : entries) kept.push_back(e.Kept.isEmpty() ? FileIdentity{} : IdentityOf(e.Kept));
     for (size_t i = 0; i < entries.size(); ++i) {
         touched.append(entries[i].Target);
-        if (std::string err = PutBack(entries[i], looks[i]); !err.empty()) {
+        bool c = false;
+        if (std::string err = PutBack(entries[i], looks[i], c); !err.empty()) {
             files[i].Why = err;
             played = PlayedBack::NotAll;
         } else {
             FileSeams.Step(SaveStep::PutBack, entries[i].Target.toStdString());
         }
+        changed[i] = c;
     }
+    // Every file as before that save: the save's new files beside them are of no use.
+    if (played == PlayedBack::All)
+        for (const JournalEntry& e : entries) RemoveNamed(e.Temp);  // also one beside a linked target
+    LookAgain(entries, changed, kept, files);
     return played;
 }
 

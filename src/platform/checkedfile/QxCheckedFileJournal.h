@@ -60,6 +60,10 @@ struct SavedFile {
     SavedFileIs KeptIs = SavedFileIs::Missing;  // Old, Missing or Unknown
     std::string Written;                        // the save's new file where it is still beside the target, not in place
     std::string Why;                            // why this one could not be put back
+    // Its version is under another name now (moved since, as the disk shows:
+    // the file being opened, or another name of its kept file); it is not made again.
+    bool Moved = false;
+    bool Changed = false;  // this open made it as before that save (replaced or removed it), as the disk shows after
 };
 
 namespace checkedfile {
@@ -95,6 +99,11 @@ struct JournalRead {
     // The temporary and kept files that a cut-short journal names as made,
     // each with its target (a Temp or a Kept).
     std::vector<JournalEntry> Made;
+    // Of a journal without a valid end: how many "file" lines it has (a save
+    // writes them all at once, with the end line: a journal with any may be a
+    // complete one damaged since), and those that parse whole.
+    int FileLines = 0;
+    std::vector<JournalEntry> Written;
     // Of a complete journal that is not read whole: the target, temporary
     // and kept file of each line that names them, as far as they can be
     // read, one entry a line.
@@ -196,18 +205,29 @@ private:
 
 // What playing a journal back did.
 enum class PlayedBack {
-    All,     // every file is as it was before that save
-    NotAll,  // the files with a Why could not be put back, the others were
-    None,    // not every file could be told apart or brought back: none was changed or removed
+    All,        // every file is as it was before that save
+    NotAll,     // the files with a Why could not be put back, the others were
+    None,       // not every file could be told apart or brought back: none was changed or removed
+    Completed,  // every file was found to be the one that save wrote: it stands, its kept and temporary files went
 };
 // Each file of the save of `entries` as it is found now, by its bytes (the
 // first format: by device and inode), with the save's new file where it
-// lies beside a file that is not it.
-std::vector<SavedFile> LookAtSave(const std::vector<JournalEntry>& entries);
+// lies beside a file that is not it.  A kept file counts only as a regular
+// file (never a link) with the old file's identity or bytes.  `opened`, the
+// file being opened, stands for a target that is not there where it is that
+// target's version under a new name (its new file by device and inode, or
+// the old one by its bytes).
+std::vector<SavedFile> LookAtSave(const std::vector<JournalEntry>& entries, const QString& opened = {});
 // Undoes the save of a complete journal when every one of its files can be
-// made what it was before that save; else changes nothing.  `files` gets
-// what was found; `touched` the files whose folders need a sync.
-PlayedBack PlayBack(const std::vector<JournalEntry>& entries, std::vector<SavedFile>& files, QStringList& touched);
+// made what it was before that save; else changes nothing.  Where every
+// file is the one that save wrote and `completes`, the save stands instead:
+// only its kept and temporary files go.  `files` gets what was found, with
+// what is beside each file after (its kept and written file where they are
+// still there) and which files this put back; `touched` the files whose
+// folders need a sync.  A target that is not there and whose version is
+// under another name (Moved) is not made again: only its kept name goes.
+PlayedBack PlayBack(const std::vector<JournalEntry>& entries, std::vector<SavedFile>& files, QStringList& touched,
+                    bool completes = false, const QString& opened = {});
 
 }  // namespace checkedfile
 }  // namespace quendrix

@@ -6,7 +6,9 @@
 #include <QSet>
 #include <algorithm>
 #include <map>
+#include <memory>
 
+#include "QxCheckedFileHash.h"
 #include "QxCheckedFileSeams.h"
 
 namespace quendrix {
@@ -91,7 +93,8 @@ std::vector<SavedFile> NamedFiles(const JournalRead& read, const QDir& dir, cons
         }
     };
     add(TargetOf(dir.filePath(journal.Base)), {}, {});  // where its files are made, as the lines name it
-    for (const JournalEntry& e : read.Named) add(e.Target, e.Temp, e.Kept);
+    for (const std::vector<JournalEntry>* named : {&read.Named, &read.Made})
+        for (const JournalEntry& e : *named) add(e.Target, e.Temp, e.Kept);
     for (const SaveFileName& n : names)
         if (n.Tag == journal.Tag && n.Id == journal.Id && !n.Is("jnl"))
             add(QDir::cleanPath(dir.filePath(n.Base)), n.Is("tmp") ? dir.filePath(n.Name) : QString(),
@@ -125,12 +128,144 @@ InterruptedSave::Record RecordOf(JournalTaken taken, const JournalRead& read) {
     return taken == JournalTaken::Unwritable ? InterruptedSave::Record::Unwritable : InterruptedSave::Record::Read;
 }
 
+// The file `name` in `dir` is the project file `owner`: the same name, or
+// another spelling of the same file (a file system that compares names
+// without case).
+bool IsOwnersFile(const QDir& dir, const QString& name, const QFileInfo& owner) {
+    return name == owner.fileName() || IdentityOf(dir.filePath(name)).SameFile(IdentityOf(owner.absoluteFilePath()));
+}
+
+// A kept file that may go without losing a version: its target is that very
+// file (a hard link) or a copy of its bytes; where its target is not there
+// (moved since), the kept file has another name too.
+bool KeptIsItsTarget(const QString& kept, const QString& target) {
+    if (NothingAt(kept)) return true;
+    if (!RegularFileAt(kept)) return false;
+    const FileIdentity k = IdentityOf(kept), t = IdentityOf(target);
+    if (!t.Exists) return NothingAt(target) && HasOtherNames(kept);
+    if (k.SameFile(t)) return true;
+    if (k.Size != t.Size) return false;
+    const QByteArray digest = DigestOf(kept, SaveHash());
+    return !digest.isEmpty() && digest == DigestOf(target, SaveHash());
+}
+
+// A journal without a valid end whose save, as the disk shows, never put a
+// file in place: every kept file it made is still its target (or a copy of
+// it), and no file of its "file" lines is the one that save wrote.  Where it
+// has such lines (a save writes them all at once, with its end: it may be a
+// complete journal damaged since, by a flipped bit, a lost end, a line too
+// many), every temporary file it made must still be there where its target
+// stands, but the last one named (a kill may come between naming a file and
+// making it).  Else its files are left as they are.  A journal of formats 1
+// to 3 names nothing made: the kept files beside it with its save's tag and
+// number stand for its lines.
+// After a save (`saved`), a kept file whose target that save has just put
+// in place (its digest remembered), or whose target is gone (the project
+// file renamed and saved under its new name), is moot as well.
+bool CutShortOnDisk(const JournalRead& read, const QDir& dir, const SaveFileName& journal,
+                    const std::vector<SaveFileName>& names, bool saved = false) {
+    std::vector<JournalEntry> made = read.Made;
+    if (read.Format < 4)
+        for (const SaveFileName& n : names)
+            if (n.Tag == journal.Tag && n.Id == journal.Id && n.Is("old")) {
+                JournalEntry e;
+                e.Target = QDir::cleanPath(dir.filePath(n.Base));
+                e.Kept = dir.filePath(n.Name);
+                made.push_back(e);
+            }
+    for (const SavedFile& f : LookAtSave(read.Written))
+        if (f.Is == SavedFileIs::New) return false;
+    for (size_t i = 0; i < made.size(); ++i) {
+        const JournalEntry& e = made[i];
+        const bool placed = saved && (NothingAt(e.Target) || !RememberedDigest(IdentityOf(e.Target)).isEmpty());
+        if (!e.Kept.isEmpty() && !placed && !KeptIsItsTarget(e.Kept, e.Target)) return false;
+        const bool last = i + 1 == made.size();
+        if (read.FileLines > 0 && !e.Temp.isEmpty() && !last && NothingAt(e.Temp) && !NothingAt(e.Target)) {
+            // Put in place, unless its target's kept file shows the target is still the old one.
+            const bool keptLinked = std::any_of(made.begin(), made.end(), [&](const JournalEntry& k) {
+                return k.Target == e.Target && !k.Kept.isEmpty() && IdentityOf(k.Kept).SameFile(IdentityOf(e.Target));
+            });
+            if (!keptLinked) return false;
+        }
+    }
+    return true;
+}
+
+// A complete journal taken (open and locked) whose save is to be put right.
+struct Pending {
+    InterruptedSave Save;
+    std::vector<JournalEntry> Entries;
+    QString OwnerTarget;          // where its project file is made
+    std::unique_ptr<QFile> File;  // open and locked until the open ends
+    int64_t WrittenNs = 0;        // when the journal was last written
+    bool Done = false;
+};
+
+// The save of `later` began from the files that the save of `earlier` wrote
+// (a kept old file of the one is a new file of the other).
+bool Follows(const std::vector<JournalEntry>& later, const std::vector<JournalEntry>& earlier) {
+    for (const JournalEntry& l : later)
+        for (const JournalEntry& e : earlier)
+            if (l.Target == e.Target && !l.Kept.isEmpty() && !e.NewDigest.isEmpty() && l.Hash == e.Hash &&
+                l.OldSize == e.New.Size && l.OldDigest == e.NewDigest)
+                return true;
+    return false;
+}
+
+// The order in which saves are put right: newest first, as their files tell
+// (a save that began from another's files is the later one), else as their
+// journals were last written.
+std::vector<size_t> NewestFirst(const std::vector<Pending>& pending) {
+    std::vector<size_t> left(pending.size());
+    for (size_t i = 0; i < left.size(); ++i) left[i] = i;
+    std::stable_sort(left.begin(), left.end(),
+                     [&](size_t a, size_t b) { return pending[a].WrittenNs > pending[b].WrittenNs; });
+    std::vector<size_t> order;
+    while (!left.empty()) {
+        auto newest = std::find_if(left.begin(), left.end(), [&](size_t a) {
+            return std::none_of(left.begin(), left.end(),
+                                [&](size_t b) { return b != a && Follows(pending[b].Entries, pending[a].Entries); });
+        });
+        if (newest == left.end()) newest = left.begin();  // they disagree: each is named as it is found
+        order.push_back(*newest);
+        left.erase(newest);
+    }
+    return order;
+}
+
+// Puts right the saves of complete journals, newest first, each as soon as
+// its files allow (putting back a later save may make an earlier one's
+// files those it wrote); those whose files never allow it are left as they
+// are.  `opened`: the file being opened.
+void PutRight(std::vector<Pending>& pending, const QString& opened) {
+    using Outcome = InterruptedSave::Outcome;
+    const std::vector<size_t> order = NewestFirst(pending);
+    for (bool acted = true; acted;) {
+        acted = false;
+        for (const size_t i : order) {
+            Pending& p = pending[i];
+            if (p.Done) continue;
+            QStringList touched{QString::fromStdString(p.Save.Journal)};
+            const PlayedBack played = PlayBack(p.Entries, p.Save.Files, touched, true, opened);
+            p.Save.Result = played == PlayedBack::All         ? Outcome::PutBack
+                            : played == PlayedBack::NotAll    ? Outcome::NotAllPutBack
+                            : played == PlayedBack::Completed ? Outcome::Completed
+                                                              : Outcome::Untouched;
+            if (played == PlayedBack::None) continue;
+            SyncFolders(touched);
+            p.Done = acted = true;
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
     using Outcome = InterruptedSave::Outcome;
     std::vector<InterruptedSave> found;
+    std::vector<Pending> pending;
     const QFileInfo ownerInfo(QString::fromStdString(owner));
+    const QString opened = QDir::cleanPath(ownerInfo.absoluteFilePath());
     const QDir dir = ownerInfo.absoluteDir();
     const std::vector<SaveFileName> names = SaveFilesIn(dir.path());
     // One wait for the whole folder, however many saves are under way in it.
@@ -138,19 +273,19 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
     bool busy = false;
     for (const SaveFileName& n : names) {
         if (!n.IsJournal()) continue;
-        const bool own = n.Base == ownerInfo.fileName();
+        const bool own = IsOwnersFile(dir, n.Base, ownerInfo);
         const QString path = dir.filePath(n.Name);
         const QString saveOwner = dir.filePath(n.Base);
         InterruptedSave save;
-        save.Owner = saveOwner.toStdString();
+        save.Owner = own ? owner : saveOwner.toStdString();
         save.Own = own;
         save.Journal = path.toStdString();
         save.OwnerGone = NothingAt(saveOwner);
-        QFile file;
+        auto file = std::make_unique<QFile>();
         std::string why;
         // A save under way in another copy of the program, or its undo, is
         // waited for: its files are changing.
-        const JournalTaken taken = TakeJournal(path, file, deadline, why);
+        const JournalTaken taken = TakeJournal(path, *file, deadline, why);
         if (taken == JournalTaken::Gone) continue;
         if (taken == JournalTaken::Busy) {
             if (own && !busy) {
@@ -160,58 +295,59 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
             }
             continue;
         }
-        const JournalRead read =
-            WithinReach(file.isOpen() ? ReadJournalIn(file, n.Tag) : ReadJournalAt(path, n.Tag), dir);
+        JournalRead read = WithinReach(file->isOpen() ? ReadJournalIn(*file, n.Tag) : ReadJournalAt(path, n.Tag), dir);
         if (read.Is == JournalRead::State::CutShort) {
             // Another project's save that never began is its own to clear
             // while its project file is there to be opened.
-            if (!own && (!save.OwnerGone || taken != JournalTaken::Taken)) continue;
-            save.Complete = false;
-            // Locked, what it made can go even where the journal cannot.
-            if (file.isOpen()) RemoveFilesOfSave(read, dir, n, names);
-            if (taken != JournalTaken::Taken) {
-                save.Result = Outcome::Untouched;
-                save.JournalIs = InterruptedSave::Record::Unwritable;
-                save.JournalWhy = why;
-                QStringList left = OwnersFilesOf(dir, n, names);
-                for (const JournalEntry& e : read.Made) left.append(e.Temp.isEmpty() ? e.Kept : e.Temp);
-                left.removeDuplicates();
-                for (const QString& f : left)
-                    if (!NothingAt(f)) save.Left.push_back(f.toStdString());
+            if (!own && !save.OwnerGone) continue;
+            if (CutShortOnDisk(read, dir, n, names)) {
+                save.Complete = false;
+                // Locked, what it made can go even where the journal cannot.
+                if (file->isOpen()) RemoveFilesOfSave(read, dir, n, names);
+                if (taken != JournalTaken::Taken) {
+                    save.Result = Outcome::Untouched;
+                    save.JournalIs = InterruptedSave::Record::Unwritable;
+                    save.JournalWhy = why;
+                    QStringList left = OwnersFilesOf(dir, n, names);
+                    for (const JournalEntry& e : read.Made) left.append(e.Temp.isEmpty() ? e.Kept : e.Temp);
+                    left.removeDuplicates();
+                    for (const QString& f : left)
+                        if (!NothingAt(f)) save.Left.push_back(f.toStdString());
+                }
+                found.push_back(save);
+                continue;
             }
-            found.push_back(save);
-            continue;
+            read.Is = JournalRead::State::Damaged;  // the disk says its save had begun to put files in place
         }
         const QString ownerTarget = TargetOf(saveOwner);
         if (taken == JournalTaken::Taken && read.Is == JournalRead::State::Complete) {
-            if (!own)
-                save.OpenedIsItsNewFile = HoldsItsNewFile(ownerInfo.absoluteFilePath(), ownerTarget, read.Entries);
-            QStringList touched{path};
-            const PlayedBack played = PlayBack(read.Entries, save.Files, touched);
-            save.Result = played == PlayedBack::All      ? Outcome::PutBack
-                          : played == PlayedBack::NotAll ? Outcome::NotAllPutBack
-                                                         : Outcome::Untouched;
-            // What the save made beside its files is of no use once they are as before it.
-            if (save.Result == Outcome::PutBack)
-                for (const JournalEntry& e : read.Entries) RemoveNamed(e.Temp);  // also one beside a linked target
-            SyncFolders(touched);
-        } else {
-            save.Result = Outcome::Untouched;
-            save.JournalIs = RecordOf(taken, read);
-            save.JournalFormat = read.Format;
-            save.JournalWhy = read.Is == JournalRead::State::Unread ? read.Why : why;
-            save.Files =
-                read.Is == JournalRead::State::Complete ? LookAtSave(read.Entries) : NamedFiles(read, dir, n, names);
+            if (!own) save.OpenedIsItsNewFile = HoldsItsNewFile(opened, ownerTarget, read.Entries);
+            Pending p{save, read.Entries, ownerTarget, std::move(file), IdentityOf(path).ModifiedNs};
+            pending.push_back(std::move(p));
+            continue;
         }
+        save.Result = Outcome::Untouched;
+        save.JournalIs = RecordOf(taken, read);
+        save.JournalFormat = read.Format;
+        save.JournalWhy = read.Is == JournalRead::State::Unread ? read.Why : why;
+        save.Files = read.Is == JournalRead::State::Complete ? LookAtSave(read.Entries, opened)
+                                                             : NamedFiles(read, dir, n, names);
         for (InterruptedSave::File& f : save.Files) f.IsOwner = QString::fromStdString(f.Path) == ownerTarget;
         found.push_back(save);
+    }
+    PutRight(pending, opened);
+    for (Pending& p : pending) {
+        for (InterruptedSave::File& f : p.Save.Files) f.IsOwner = QString::fromStdString(f.Path) == p.OwnerTarget;
+        found.push_back(std::move(p.Save));
     }
     return found;
 }
 
 void ClearInterruptedSaves(const std::vector<InterruptedSave>& saves) {
     for (const InterruptedSave& s : saves) {
-        if (s.Result != InterruptedSave::Outcome::PutBack || s.Journal.empty()) continue;
+        const bool ended =
+            s.Result == InterruptedSave::Outcome::PutBack || s.Result == InterruptedSave::Outcome::Completed;
+        if (!ended || s.Journal.empty()) continue;
         const QString path = QString::fromStdString(s.Journal);
         QFile file;
         std::string why;
@@ -233,7 +369,7 @@ void ClearEndedSaves(const QString& owner, const std::vector<SaveFileName>& name
     const QDir dir = ownerInfo.absoluteDir();
     for (const SaveFileName& n : names) {
         if (!n.IsJournal()) continue;
-        const bool own = n.Base == ownerInfo.fileName();
+        const bool own = IsOwnersFile(dir, n.Base, ownerInfo);
         if (!own && !NothingAt(dir.filePath(n.Base))) continue;  // its own project's to clear
         const QString path = dir.filePath(n.Name);
         QFile file;
@@ -241,7 +377,7 @@ void ClearEndedSaves(const QString& owner, const std::vector<SaveFileName>& name
         if (TakeJournal(path, file, QDeadlineTimer(0), why) != JournalTaken::Taken) continue;  // under way
         const JournalRead read = WithinReach(ReadJournalIn(file, n.Tag), dir);
         // Another project's save that had begun is put back by an open.
-        if (!own && read.Is != JournalRead::State::CutShort) continue;
+        if (!own && (read.Is != JournalRead::State::CutShort || !CutShortOnDisk(read, dir, n, names, true))) continue;
         RemoveFilesOfSave(read, dir, n, names);
         RemoveNamed(path);
     }
@@ -250,23 +386,51 @@ void ClearEndedSaves(const QString& owner, const std::vector<SaveFileName>& name
 void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files, const QString& listed,
                          const std::vector<SaveFileName>& names) {
     const QFileInfo ownerInfo(QString::fromStdString(owner));
-    const QString tag = OwnerTag(ownerInfo.fileName());
-    // By folder, the names of the files that the names given lead to
-    // (where their files were made, whatever they are now).
-    std::map<QString, QSet<QString>> targets;
+    // By folder, the files that the names given lead to (where their files
+    // were made, whatever they are now).
+    std::map<QString, QStringList> targets;
     auto add = [&](const std::string& path) {
         const QFileInfo t(TargetOf(QString::fromStdString(path)));
-        targets[t.absolutePath()].insert(t.fileName());
+        targets[t.absolutePath()].append(t.fileName());
     };
     add(owner);
     for (const std::string& f : files) add(f);
     for (const auto& [folder, bases] : targets) {
         const QDir dir(folder);
-        for (const SaveFileName& n : folder == listed ? names : SaveFilesIn(folder)) {
-            if (n.Tag != tag || n.Is("jnl") || !bases.contains(n.Base)) continue;
-            // A save whose journal is there is under way, or not yet put right.
-            if (QFileInfo::exists(ownerInfo.absoluteFilePath() + SaveSuffix(n.Tag, n.Id) + QStringLiteral(".jnl")))
-                continue;
+        const std::vector<SaveFileName> listing = folder == listed ? names : SaveFilesIn(folder);
+        // Whose saves' files these are: the project's, under any spelling of
+        // its file's name (each spelling gives its own tag); and, for the
+        // names of these files, those of saves that have ended (no journal)
+        // of projects whose file is gone (renamed since).
+        QSet<QString> tags{OwnerTag(ownerInfo.fileName())};
+        QSet<QString> endedGone;  // "<tag>-<id>"
+        QStringList goneOwners;
+        for (const SaveFileName& n : listing) {
+            if (OwnerTag(n.Base) != n.Tag) continue;
+            if (IsOwnersFile(QDir(ownerInfo.absolutePath()), n.Base, ownerInfo) && dir == ownerInfo.absoluteDir())
+                tags.insert(n.Tag);
+            else if (NothingAt(dir.filePath(n.Base))) {
+                endedGone.insert(n.Tag + '-' + n.Id);
+                goneOwners.append(n.Base);
+            }
+        }
+        const auto named = [&](const QString& base) {
+            return bases.contains(base) || std::any_of(bases.begin(), bases.end(), [&](const QString& b) {
+                       return IdentityOf(dir.filePath(base)).SameFile(IdentityOf(dir.filePath(b)));
+                   });
+        };
+        // A save whose journal is there is under way, or not yet put right.
+        const auto journalThere = [&](const SaveFileName& n) {
+            return std::any_of(listing.begin(), listing.end(), [&](const SaveFileName& j) {
+                return j.Is("jnl") && j.Tag == n.Tag && j.Id == n.Id && QFileInfo::exists(dir.filePath(j.Name));
+            });
+        };
+        for (const SaveFileName& n : listing) {
+            if (n.Is("jnl")) continue;
+            const bool ours = tags.contains(n.Tag) && named(n.Base);
+            const bool ended = endedGone.contains(n.Tag + '-' + n.Id) &&
+                               (named(n.Base) || (goneOwners.contains(n.Base) && OwnerTag(n.Base) == n.Tag));
+            if ((!ours && !ended) || journalThere(n)) continue;
             RemoveNamed(dir.filePath(n.Name));
         }
     }

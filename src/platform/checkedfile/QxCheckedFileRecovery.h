@@ -1,16 +1,24 @@
 // Putting right a save of a set of files that was interrupted (the program
-// killed, the machine stopped) between two of its renames, from its journal
-// (QxCheckedFileJournal.h): each target that holds the new bytes gets its
-// kept old file back (once that is found to hold the old bytes), a target
-// that was new is removed.  Where a file is neither (changed since, or cut
-// short by a copy) or its old bytes are lost, or where the journal cannot be
-// read, or neither written nor removed, nothing of that save is changed and
-// the caller names the files.  Every step looks at what is on disk, so it can be killed and run
-// again; the journal goes only when the caller has told the user
-// (ClearInterruptedSaves), so that a kill in between tells the user at the
-// next open.  And clearing what interrupted saves left: at an open and after
-// a save, only files that a journal names, or that are named after the
-// project's own files, are removed.
+// killed, the machine stopped), from its journal (QxCheckedFileJournal.h):
+// verify, then act, then tell.  First every file the journal names (or what
+// can be read of it) is found to be the old version, the new one or
+// unknown, by identity and digest.  Where every file is the new version the
+// save stands (it had put all in place): its kept and temporary files go.
+// Else, where every file can be made the old version, each target that holds
+// the new bytes gets its kept old file back (a regular file with the old
+// bytes), a target that was new is removed, and a kept file goes only where
+// its target is that same old version.  Where a file is neither, or its old
+// bytes are lost, or the journal cannot be read, or neither written nor
+// removed, nothing of that save is changed and the caller names the files.
+// A journal without a valid end counts as cut short only where the disk
+// agrees (every kept file still its target's very file, or none made):
+// then nothing had been put in place, and what it made goes.  The message
+// is built from what the disk shows after.  Every step looks at what is on
+// disk, so it can be killed and run again; the journal goes only when the
+// caller has told the user (ClearInterruptedSaves), so that a kill in
+// between tells the user at the next open.  And clearing what interrupted
+// saves left: at an open and after a save, only files that a journal names,
+// or that are named after the project's own files, are removed.
 #pragma once
 #include <QString>
 #include <string>
@@ -30,6 +38,7 @@ struct InterruptedSave {
                         // read, or neither written nor removed (JournalIs): none was changed or removed (of
                         // a save cut short: what it made, where that can go)
         Busy,           // another copy of the program is saving or putting it right still: nothing was looked at
+        Completed,      // every file was the version that save wrote: it stands, what it left beside them went
     };
     // What the journal was, where it kept the save from being put back.
     enum class Record {
@@ -39,8 +48,8 @@ struct InterruptedSave {
         Unwritable,  // read, but it can be neither opened for writing nor removed (JournalWhy)
         Unreadable,  // it cannot be read at all (JournalWhy)
     };
-    std::string Owner;
-    bool Own = false;  // a save of the project being opened
+    std::string Owner;  // as the journal names it; the file being opened, spelled as opened, where it is that file
+    bool Own = false;   // a save of the project being opened (the same file, however its name is spelled)
     Outcome Result = Outcome::PutBack;
     Record JournalIs = Record::Read;
     int JournalFormat = 0;
@@ -80,7 +89,7 @@ struct InterruptedSave {
 // was told finds them again.
 std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner);
 
-// Once the user was told: the journals of the saves that were put back go.
+// Once the user was told: the journals of the saves that were put back or completed go.
 // The others stay, and the next open looks at their files again.
 void ClearInterruptedSaves(const std::vector<InterruptedSave>& saves);
 

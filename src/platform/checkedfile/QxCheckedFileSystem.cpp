@@ -229,6 +229,26 @@ bool NothingAt(const QString& path) {
 #endif
 }
 
+bool RegularFileAt(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    return ::lstat(Native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+#else
+    const QFileInfo info(path);
+    return !info.isSymLink() && info.isFile();
+#endif
+}
+
+bool HasOtherNames(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    return ::lstat(Native(path).constData(), &st) == 0 && st.st_nlink > 1;
+#else
+    (void)path;
+    return false;
+#endif
+}
+
 #ifdef Q_OS_UNIX
 std::string RenameOver(const QString& from, const QString& to) {
     if (::rename(Native(from).constData(), Native(to).constData()) != 0) return SystemText(errno);

@@ -75,6 +75,11 @@ bool ResolveTarget(const QString& path, QString& target, bool& existed, std::str
 // Nothing of that name, not even a link that leads nowhere (false also when
 // the system refused to look).
 bool NothingAt(const QString& path);
+// A regular file of that name itself, not a symbolic link to one.
+bool RegularFileAt(const QString& path);
+// The file of that name (not followed, if a link) has other names too (hard
+// links); false where the system cannot tell.
+bool HasOtherNames(const QString& path);
 
 // Each returns "" or what the system said.
 std::string RenameOver(const QString& from, const QString& to);

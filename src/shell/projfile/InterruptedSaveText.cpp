@@ -47,7 +47,8 @@ std::vector<const SavedFile*> OwnerFirst(const InterruptedSave& s) {
 
 // The save had replaced the file, or made it (as the file was found).
 bool Replaced(const SavedFile& f) {
-    return f.Is != SavedFileIs::Old && !(f.Kept.empty() && f.Is == SavedFileIs::Missing);
+    return f.Is != SavedFileIs::Old && !(f.Kept.empty() && f.Is == SavedFileIs::Missing) &&
+           !(f.Is == SavedFileIs::Missing && f.Moved);
 }
 
 std::string EnterAgainText(bool own) {
@@ -208,7 +209,7 @@ std::string UndoneUnderTheOpenedFileText(const InterruptedSave& s, const std::st
     std::vector<std::string> putBack, removed;
     bool chartsChanged = false;
     for (const SavedFile* f : OwnerFirst(s)) {
-        if (!Replaced(*f)) continue;
+        if (!f->Changed) continue;
         (f->Kept.empty() ? removed : putBack).push_back(name(f->Path));
         chartsChanged = chartsChanged || !f->IsOwner;
     }
@@ -239,7 +240,7 @@ std::string PutBackText(const InterruptedSave& s, const std::string& opened, con
     if (!own && s.OpenedIsItsNewFile) return UndoneUnderTheOpenedFileText(s, opened);
     std::vector<std::string> replaced;
     for (const SavedFile* f : OwnerFirst(s))
-        if (Replaced(*f)) replaced.push_back(name(f->Path));
+        if (f->Changed) replaced.push_back(name(f->Path));
     if (own) {
         std::string text = "The last save of the project " + s.Owner;
         if (!s.Complete)
@@ -320,6 +321,16 @@ std::string NotClearedText(const InterruptedSave& s, const SaveFileNames& name) 
            "; until it can, each open " + (own ? "of the project" : "in this folder") + " says this again.";
 }
 
+// A save that had put every file in place before it was interrupted: it stands.
+std::string CompletedText(const InterruptedSave& s, const std::string& opened) {
+    const std::string done = " was interrupted, but it had put all of its files in place: it was completed.";
+    if (s.Own) return "The last save of the project " + s.Owner + done;
+    if (s.OpenedIsItsNewFile)
+        return "The project file " + opened + " is the one that a save of the project " + s.Owner +
+               " wrote. That save" + done;
+    return "A save of the project " + s.Owner + " in the same folder" + done;
+}
+
 }  // namespace
 
 std::string InterruptedSaveText(const InterruptedSave& s, const std::string& opened) {
@@ -332,6 +343,7 @@ std::string InterruptedSaveText(const InterruptedSave& s, const std::string& ope
                "interrupted, and its files are changing. Please open it again when that copy is done.";
     case Outcome::Untouched: return s.Complete ? LeftAsItIsText(s, name) : NotClearedText(s, name);
     case Outcome::NotAllPutBack: return NotAllPutBackText(s, name);
+    case Outcome::Completed: return CompletedText(s, opened);
     }
     return {};
 }
