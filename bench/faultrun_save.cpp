@@ -42,14 +42,13 @@
 // said ("message <text>") and answered OK once a line comes on stdin, so
 // that a kill can fall while it is shown.
 #include <unistd.h>
-
-#include <cerrno>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -123,16 +122,18 @@ bool FailJournalReads(Seams& seams, const std::string& how) {
         using Fault = typename decltype(seams.FailJournalRead)::result_type;
         const bool once = how.ends_with("-once");
         const bool eio = how.starts_with("eio");
-        if (how.empty()) seams.FailJournalRead = nullptr;
-        else seams.FailJournalRead = [=](const std::string& journal, int attempt) {
-            Fault fault;
-            if (journal.find("/p.qdp.qx") == std::string::npos || (once && attempt > 0)) return fault;
-            if (eio)
-                fault.Error = EIO;
-            else
-                fault.Bytes = QFileInfo(QString::fromStdString(journal)).size() / 2;
-            return fault;
-        };
+        if (how.empty())
+            seams.FailJournalRead = nullptr;
+        else
+            seams.FailJournalRead = [=](const std::string& journal, int attempt) {
+                Fault fault;
+                if (journal.find("/p.qdp.qx") == std::string::npos || (once && attempt > 0)) return fault;
+                if (eio)
+                    fault.Error = EIO;
+                else
+                    fault.Bytes = QFileInfo(QString::fromStdString(journal)).size() / 2;
+                return fault;
+            };
         return true;
     } else {
         return false;
@@ -199,9 +200,9 @@ void ChangeProject(int k, const std::string& notes) {
 
 // Nanoseconds of the clock that every process of the machine shares.
 std::string Now() {
-    return std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                              std::chrono::steady_clock::now().time_since_epoch())
-                              .count());
+    return std::to_string(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 int Make(const QString& dir) {
@@ -349,7 +350,8 @@ int Later(const QString& work) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s make <dir> | round <dir> <n> [<work>] | look <work> <name> [save] | later <work> | "
+        std::fprintf(stderr,
+                     "usage: %s make <dir> | round <dir> <n> [<work>] | look <work> <name> [save] | later <work> | "
                      "race <work> <mine> <go> <k>\n",
                      argv[0]);
         return 2;
