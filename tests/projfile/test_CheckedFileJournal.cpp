@@ -2,6 +2,8 @@
 // short, complete, of a later version, damaged), the commit's steps one by
 // one, and the order of the system calls that make a save durable.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -263,12 +266,15 @@ std::string Shown(const QString& dirD, const QString& dirE, const std::string& p
 // all before the first rename; after the last rename the folders that
 // received one, then the journal removed, then its folder.  One file of the
 // set is a link into another folder, where its new file is made.
+// Where the file system has no hard links, the old files are kept as copies,
+// their data durable before the journal is complete.
 TEST_F(CommitSteps, TheSyncsComeInTheOrderThatMakesTheSaveDurable) {
     const QTemporaryDir other;
     const QString dirD = QFileInfo(Dir.path()).canonicalFilePath(), dirE = QFileInfo(other.path()).canonicalFilePath();
+    ASSERT_TRUE(QFile::link(dirE + "/real.oc2", In("link.oc2")));
+    for (const bool links : {true, false}) {
     WriteAll(In("p.qdp"), "old p");
     WriteAll(dirE + "/real.oc2", "old real");
-    ASSERT_TRUE(QFile::link(dirE + "/real.oc2", In("link.oc2")));
     std::vector<std::string> calls;
     const char* const callNames[] = {"sync data", "sync folder", "link", "rename", "remove"};
     FileSeams.OnCall = [&](FileCall call, const std::string& path) {
@@ -277,14 +283,16 @@ TEST_F(CommitSteps, TheSyncsComeInTheOrderThatMakesTheSaveDurable) {
     FileSeams.AtStep = [&](SaveStep step, const std::string&) {
         if (step == SaveStep::Committed) calls.push_back("committed");
     };
+    if (!links) FileSeams.FailLink = [](const std::string&) { return EPERM; };
     CheckedFileSet set(In("p.qdp").toStdString());
     for (const char* name : {"pch0.oc2", "link.oc2", "p.qdp"}) set.Add(In(name).toStdString()).Write("new", 3);
     ASSERT_TRUE(set.Commit());
     FileSeams = {};
+    const std::string keep = links ? "link " : "sync data ";
     const std::vector<std::string> expected = {
         // 1. the old files kept
-        "link E/real.oc2~.old",
-        "link D/p.qdp~.old",
+        keep + "E/real.oc2~.old",
+        keep + "D/p.qdp~.old",
         // 3. durable: the new files' data, the journal's, then the folders of the journal, the new and the kept files
         "sync data D/pch0.oc2~.tmp",
         "sync data E/real.oc2~.tmp",
@@ -306,8 +314,76 @@ TEST_F(CommitSteps, TheSyncsComeInTheOrderThatMakesTheSaveDurable) {
         "remove E/real.oc2~.old",
         "remove D/p.qdp~.old",
     };
-    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(calls, expected) << links;
     EXPECT_EQ(ReadAll(dirE + "/real.oc2"), "new");
+    QFile::remove(In("pch0.oc2"));
+    }
+}
+
+// Without hard links (FAT) every file a save makes still gets its name from
+// the journal before it is made: the old files' copies too, written under
+// their kept names.  A save killed while the large old project file is
+// copied (where the file grows past what the process may write), or later,
+// leaves no file that its journal does not name, and the open puts back the
+// old set, the copies with the old files' permissions.
+TEST_F(CommitSteps, WithoutHardLinksAKilledSaveLeavesOnlyFilesItsJournalNames) {
+    const std::map<QString, std::string> before = {{"p.qdp", std::string(size_t{1} << 20, 'p')},
+                                                   {"pch0.oc2", "old chart"}};
+    struct Case {
+        const char* what;
+        rlim_t writable;  // the most bytes the saving process may write to one file
+        SaveStep at;      // else where it is killed
+        int nth;
+    };
+    const Case cases[] = {
+        {"killed while the project file is copied", rlim_t{1} << 18, SaveStep::Committed, 1},
+        {"killed once the old files are kept", RLIM_INFINITY, SaveStep::Kept, 1},
+        {"killed after the first rename", RLIM_INFINITY, SaveStep::Renamed, 1},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [name, bytes] : before) {
+            WriteAll(In(name), bytes);
+            ASSERT_EQ(::chmod(QFile::encodeName(In(name)).constData(), 0640), 0);
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const rlimit none{0, 0}, limit{c.writable, c.writable};
+            ::setrlimit(RLIMIT_CORE, &none);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            int seen = 0;
+            FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+                if (s == c.at && ++seen == c.nth) ::_exit(0);
+            };
+            FileSeams.FailLink = [](const std::string&) { return EPERM; };
+            CheckedFileSet set(In("p.qdp").toStdString());
+            for (const char* name : {"pch0.oc2", "p.qdp"}) set.Add(In(name).toStdString()).Write("new", 3);
+            set.Commit();
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(c.writable == RLIM_INFINITY ? WIFEXITED(status) && WEXITSTATUS(status) == 0
+                                                : WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ)
+            << c.what;
+        const QStringList journals = QDir(Dir.path()).entryList({"p.qdp.qx*.jnl"});
+        ASSERT_EQ(journals.size(), 1) << c.what;
+        const JournalRead read = ReadJournalAt(In(journals[0]), OwnerTag("p.qdp"));
+        QStringList named = journals;
+        for (const std::vector<JournalEntry>* files : {&read.Made, &read.Entries})
+            for (const JournalEntry& e : *files) named << QFileInfo(e.Temp).fileName() << QFileInfo(e.Kept).fileName();
+        for (const auto& [name, bytes] : FolderContents(Dir.path()))
+            EXPECT_TRUE(before.count(name) || named.contains(name)) << c.what << ": " << name.toStdString();
+
+        const std::vector<InterruptedSave> saves = RecoverInterruptedSaves(In("p.qdp").toStdString());
+        ClearInterruptedSaves(saves);
+        RemoveSaveLeftovers(In("p.qdp").toStdString(), {In("pch0.oc2").toStdString()});
+        EXPECT_EQ(FolderContents(Dir.path()), before) << c.what;
+        for (const auto& [name, bytes] : before) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(In(name)).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0640u) << c.what << ": " << name.toStdString();
+        }
+    }
 }
 
 // A save whose project file is a link into another folder is put back there;

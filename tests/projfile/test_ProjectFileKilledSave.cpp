@@ -150,15 +150,17 @@ protected:
             Eng.ChartInfoList[0].ChartFileName = "pch0.oc2";
         };
     }
-    // After: the chart file replaced and a second one made, under `name`.
-    void NewProject(const std::string& name) {
+    // After: the chart file replaced and a second one made, under `name`
+    // (`version`: what its notes and charts hold).
+    void NewProject(const std::string& name, const std::string& version = "new") {
         MakeRichProject();
-        Eng.BasicInfo.ProjNotes = "new";
+        Eng.BasicInfo.ProjNotes = version;
         UseFile(PathIn(name));
         PFile.LastSeen = {};
-        Windows.OnSaveCharts = [] {
-            PFile.SaveFiles->Add(ChartFilePath("pch0.oc2")).Write("chart a new", 11);
-            PFile.SaveFiles->Add(ChartFilePath("pch1.oc2")).Write("chart b new", 11);
+        Windows.OnSaveCharts = [version] {
+            const std::string a = "chart a " + version, b = "chart b " + version;
+            PFile.SaveFiles->Add(ChartFilePath("pch0.oc2")).Write(a.data(), a.size());
+            PFile.SaveFiles->Add(ChartFilePath("pch1.oc2")).Write(b.data(), b.size());
             Eng.ChartInfoList[0].ChartFileName = "pch0.oc2";
             Eng.ChartInfoList[1].ChartFileName = "pch1.oc2";
             Eng.MdiWinInfo.NextChartFileNo = 2;
@@ -929,6 +931,106 @@ TEST_F(KilledSave, AnOpenWaitsForAnotherCopyThatIsChangingTheFiles) {
         EXPECT_EQ(HostRec.Texts, told) << c.what;
         EXPECT_TRUE(HostRec.Errors.empty()) << c.what;
         EXPECT_EQ(FolderContents(Dir.path()), Joined(c.killedBefore ? oldSet : newSet, others)) << c.what;
+    }
+}
+
+// Two copies of the program save the project at the same moment, or one
+// saves while the other puts right a save of it that was cut off: the other
+// copy holds the folder from keeping the old files (or putting back the
+// first one) to its end.  This save waits for it and then saves, or, where
+// that copy is not done when the wait ends, says so and changes nothing.
+// Either way the files are those of one save, never a mix.
+TEST_F(KilledSave, TwoCopiesChangingTheFilesAtOnceEndInTheFilesOfOneSave) {
+    struct Case {
+        const char* what;
+        bool puttingRight;  // the other copy opens the project after a save of it was cut off; else it saves
+        bool waitsItOut;    // that copy goes on once this save waits; else only after this save's wait ended
+    };
+    const Case cases[] = {
+        {"saving, done while this save waits", false, true},
+        {"saving, longer than this save waits", false, false},
+        {"putting right, done while this save waits", true, true},
+        {"putting right, longer than this save waits", true, false},
+    };
+    const auto setOf = [&](const std::string& version) {
+        return Joined({{"p.qdp", ReadAll(Dir.filePath("p.qdp"))},
+                       {"pch0.oc2", "chart a " + version},
+                       {"pch1.oc2", "chart b " + version}},
+                      others);
+    };
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        if (c.puttingRight) {
+            NewProject("p.qdp");
+            ASSERT_TRUE(EndedAt(SaveStep::Renamed, 2, [] { SaveProjectFile(); })) << c.what;
+        }
+        int ready[2], go[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        const pid_t other = ::fork();
+        if (other == 0) {
+            ::close(go[1]);  // goes on also when this test ends
+            bool held = false;
+            FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+                if (s != (c.puttingRight ? SaveStep::PutBack : SaveStep::Kept) || held) return;
+                held = true;
+                char byte = 0;
+                [[maybe_unused]] const ssize_t said = ::write(ready[1], "!", 1);
+                [[maybe_unused]] const ssize_t heard = ::read(go[0], &byte, 1);
+            };
+            bool done = false;
+            if (c.puttingRight) {
+                done = OpenProjectFileAt(PathIn("p.qdp")) && Eng.BasicInfo.ProjNotes == "old";
+            } else {
+                NewProject("p.qdp", "other");
+                done = SaveProjectFile();
+            }
+            ::_exit(done ? 0 : 1);
+        }
+        ASSERT_GT(other, 0);
+        char said = 0;
+        ASSERT_EQ(::read(ready[0], &said, 1), 1) << c.what;
+        bool letGone = false;
+        const auto letGo = [&] {
+            if (!letGone) EXPECT_EQ(::write(go[1], "!", 1), 1);
+            letGone = true;
+        };
+        const Files during = FolderContents(Dir.path());
+        NewProject("p.qdp", "mine");
+        HostRec.Clear();
+        if (c.waitsItOut) {
+            FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+                if (s == SaveStep::Waiting) letGo();
+            };
+        } else {
+            FileSeams.JournalWait = std::chrono::milliseconds(50);
+        }
+        const bool saved = SaveProjectFile();
+        FileSeams = {};
+        EXPECT_EQ(saved, c.waitsItOut) << c.what;
+        if (!c.waitsItOut) {
+            EXPECT_EQ(HostRec.Texts,
+                      std::vector<std::string>{
+                          "The project could not be saved to " + PathIn("p.qdp") +
+                          ": another copy of the program is saving a project in its folder, or putting right a save "
+                          "there that was interrupted; please save again when that copy is done. The project file "
+                          "and its chart files on disk were left as they were."})
+                << c.what;
+            EXPECT_EQ(FolderContents(Dir.path()), during) << c.what;
+            letGo();
+        } else {
+            EXPECT_TRUE(HostRec.Texts.empty()) << c.what;
+            EXPECT_TRUE(letGone) << c.what;  // it waited
+            letGo();
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(other, &status, 0), other);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;  // that copy saved, or put back
+        for (const int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+        const std::string last = c.waitsItOut ? "mine" : c.puttingRight ? "old" : "other";
+        EXPECT_EQ(Open("p.qdp"), last) << c.what;
+        EXPECT_TRUE(HostRec.Texts.empty()) << c.what;
+        EXPECT_EQ(FolderContents(Dir.path()), last == "old" ? Joined(oldSet, others) : setOf(last)) << c.what;
     }
 }
 

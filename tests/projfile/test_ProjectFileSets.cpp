@@ -6,8 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "FileTestSupport.h"
@@ -59,6 +62,67 @@ TEST_F(FileSets, AFailureAtAnyStepOfAnyFileLeavesEveryFileAsItWas) {
     ASSERT_TRUE(WriteSet(paths, "new"));
     for (const std::string& p : paths) EXPECT_EQ(ReadAll(Q(p)), "new");
     EXPECT_EQ(FolderContents(Dir.path()).size(), 3u);
+}
+
+// A signal that arrives during a system call of a save (its handler
+// installed without SA_RESTART) can make the call fail with EINTR: each call
+// is made again, and the save goes through byte for byte, with hard links
+// and without (where the old files are copied).  Here every call fails so
+// once for each file it is made on; and a timer signal arrives all through
+// a save of several megabytes.
+TEST_F(FileSets, ASystemCallThatASignalInterruptsIsMadeAgain) {
+    const std::vector<std::string> paths = {PathIn("a.qdp"), PathIn("b.oc2"), PathIn("c.oc2")};
+    std::string bytes(size_t{3} << 20, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 4096);
+    using Calls = std::set<FileCall>;
+    const Calls everySaveCall = {FileCall::SyncData, FileCall::SyncFolder, FileCall::Rename, FileCall::Remove,
+                                 FileCall::Open, FileCall::Lock};
+    struct Case {
+        const char* what;
+        bool links;
+        bool timer;  // a real signal, else the seam's
+        Calls interrupted;
+    };
+    Calls withLinks = everySaveCall, withCopies = everySaveCall;
+    withLinks.insert(FileCall::Link);
+    withCopies.insert({FileCall::Read, FileCall::Write});
+    const Case cases[] = {
+        {"hard links", true, false, withLinks},
+        {"copies", false, false, withCopies},
+        {"copies, a timer signal", false, true, {}},
+    };
+    for (const Case& c : cases) {
+        WriteAll(Q(paths[0]), std::string("old a ") + c.what);
+        WriteAll(Q(paths[2]), bytes.substr(5));
+        QFile::remove(Q(paths[1]));
+        FileSeams = {};
+        if (!c.links) FileSeams.FailLink = [](const std::string&) { return EPERM; };
+        std::set<std::pair<FileCall, std::string>> seen;
+        if (!c.timer)
+            FileSeams.Interrupt = [&](FileCall call, const std::string& path) { return seen.insert({call, path}).second; };
+        struct sigaction handler {}, before {};
+        handler.sa_handler = [](int) {};
+        sigemptyset(&handler.sa_mask);
+        handler.sa_flags = 0;  // no SA_RESTART
+        const itimerval every{{0, 200}, {0, 200}}, off{};
+        if (c.timer) {
+            ASSERT_EQ(::sigaction(SIGALRM, &handler, &before), 0);
+            ASSERT_EQ(::setitimer(ITIMER_REAL, &every, nullptr), 0);
+        }
+        std::string error;
+        const bool saved = WriteSet(paths, bytes, &error);
+        if (c.timer) {
+            ::setitimer(ITIMER_REAL, &off, nullptr);
+            ::sigaction(SIGALRM, &before, nullptr);
+        }
+        FileSeams = {};
+        EXPECT_TRUE(saved) << c.what << ": " << error;
+        for (const std::string& p : paths) EXPECT_TRUE(ReadAll(Q(p)) == bytes) << c.what << ": " << p;
+        EXPECT_EQ(FolderContents(Dir.path()).size(), 3u) << c.what;
+        Calls interrupted;
+        for (const auto& [call, path] : seen) interrupted.insert(call);
+        EXPECT_EQ(interrupted, c.interrupted) << c.what;
+    }
 }
 
 TEST_F(FileSets, TheNewFileKeepsTheOldPermissionsAndItsIdentity) {

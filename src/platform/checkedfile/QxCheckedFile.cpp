@@ -1,5 +1,6 @@
 #include "QxCheckedFile.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
@@ -19,6 +20,10 @@ namespace {
 // written (a large project's save took a tenth less with 1 MB than with one
 // sync at the end; with 256 kB or 4 MB less is won).
 constexpr qint64 kWriteBackBytes = qint64{1} << 20;
+
+constexpr char kAnotherCopyCommits[] =
+    "another copy of the program is saving a project in its folder, or putting right a save there that was "
+    "interrupted; please save again when that copy is done";
 
 }  // namespace
 
@@ -289,6 +294,12 @@ bool CheckedFileSet::Commit() {
         names.push_back(f->path_);
     }
     SaveJournal& j = *journal_;
+    // One commit at a time in the folder: another copy's save of the same
+    // files, or its putting right of an interrupted save, ends before this
+    // one keeps a file, or this one changes nothing.
+    FolderLock commits;
+    if (!HoldFolder(commits, QFileInfo(j.Path()).absolutePath(), QDeadlineTimer(FileSeams.JournalWait)))
+        return Abort(owner_, kAnotherCopyCommits);
     const auto journalFailed = [&](const std::string& why) {
         return Abort(owner_, "its save journal could not be written (" + why + ")");
     };

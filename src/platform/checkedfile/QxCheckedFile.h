@@ -5,6 +5,8 @@
 // unbuffered, so every write reaches the system at once and its result is
 // checked (a buffered write keeps small writes in memory and loses their
 // error at the end, which then puts an empty file in place of the old one).
+// QFile makes such a write again where a signal interrupted it, and writes
+// the rest where the system took only a part.
 // Before the new file replaces the old one its data is made durable, and
 // that too is checked (the device is asked to take every megabyte as soon as
 // it is written, so that the last sync has little left to wait for).  On any failure the temporary file is removed and
@@ -124,7 +126,11 @@ private:
 // at one of these steps; a power failure does too, as the syncs keep the
 // steps in order on the device.  The journal is locked while its save runs,
 // so that another copy of the program never undoes or clears a save under
-// way.
+// way; and the commit, from keeping the old files to the end, holds the lock
+// on the journal's folder (FolderLock), which a second save's commit there,
+// or another copy putting right an interrupted save there, waits for a few
+// seconds (CheckedFileSeams::JournalWait) and then fails changing nothing:
+// the files are of one save or the other, never a mix.
 class CheckedFileSet {
 public:
     CheckedFileSet();

@@ -257,6 +257,21 @@ JournalRead ReadJournalAt(const QString& path, const QString& tag) {
     return ReadJournalIn(file, tag);
 }
 
+namespace {
+
+// Another copy of the program holds `what`: false once `deadline` has
+// passed, else true after a moment's wait (SaveStep::Waiting told when the
+// wait begins).
+bool WaitedFor(const QString& what, const QDeadlineTimer& deadline, bool& waiting) {
+    if (deadline.hasExpired()) return false;
+    if (!waiting) FileSeams.Step(SaveStep::Waiting, what.toStdString());
+    waiting = true;
+    QThread::msleep(10);
+    return true;
+}
+
+}  // namespace
+
 JournalTaken TakeJournal(const QString& path, QFile& file, const QDeadlineTimer& deadline, std::string& why) {
     bool waiting = false;
     for (;;) {
@@ -283,11 +298,14 @@ JournalTaken TakeJournal(const QString& path, QFile& file, const QDeadlineTimer&
         }
         file.close();
         if (!same) return JournalTaken::Gone;
-        if (deadline.hasExpired()) return JournalTaken::Busy;
-        if (!waiting) FileSeams.Step(SaveStep::Waiting, path.toStdString());
-        waiting = true;
-        QThread::msleep(10);
+        if (!WaitedFor(path, deadline, waiting)) return JournalTaken::Busy;
     }
+}
+
+bool HoldFolder(FolderLock& lock, const QString& folder, const QDeadlineTimer& deadline) {
+    for (bool waiting = false; !lock.TryLock(folder);)
+        if (!WaitedFor(folder, deadline, waiting)) return false;
+    return true;
 }
 
 std::string RenameInSave(const QString& from, const QString& to, const std::string& path) {
@@ -358,8 +376,10 @@ std::string SaveJournal::KeepOldFiles(std::vector<JournalEntry>& entries, size_t
                 return "its save journal could not be written (" + why + ")";
             }
             err = HardLink(e.Target, e.Kept);
-            copied = !err.empty() && QFile::copy(e.Target, e.Kept);  // no hard links here: a copy
-            if (copied) err.clear();
+            if (!err.empty() && err != taken) {  // no hard links here: a copy, under the name on record
+                err = CopyToNew(e.Target, e.Kept);
+                copied = err.empty();
+            }
         }
         if (!err.empty()) {
             e.Kept.clear();

@@ -140,6 +140,13 @@ enum class JournalTaken {
 // cannot be written.
 JournalTaken TakeJournal(const QString& path, QFile& file, const QDeadlineTimer& deadline, std::string& why);
 
+// Takes the lock on `folder` (FolderLock) that one save's commit, or one
+// putting right of interrupted saves, holds while it changes the files of
+// the saves there; waits until `deadline` while another copy of the
+// program holds it (SaveStep::Waiting is told when the wait begins).  False
+// where that copy holds it still.
+bool HoldFolder(FolderLock& lock, const QString& folder, const QDeadlineTimer& deadline);
+
 // Puts `from` in place of `to` for the file of a save named `path` (where a
 // test's FileSeams.FailRename can make it fail); "" or what went wrong.
 std::string RenameInSave(const QString& from, const QString& to, const std::string& path);
@@ -169,8 +176,9 @@ public:
     std::string WillMake(const QString& path, const char* kind);
 
     // 1. Keep the old files: each target that stands gets a second name (a
-    // hard link, or a copy where the file system has none) until the new
-    // file is in place, with its size and digest.  `failed` is the entry
+    // hard link, or a durable copy made under that name where the file
+    // system has none) until the new file is in place, with its size and
+    // digest.  `failed` is the entry
     // whose old file could not be kept, or entries.size() where the journal
     // could not be written.
     std::string KeepOldFiles(std::vector<JournalEntry>& entries, size_t& failed);

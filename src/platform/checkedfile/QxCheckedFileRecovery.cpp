@@ -149,6 +149,18 @@ bool KeptIsItsTarget(const QString& kept, const QString& target) {
     return !digest.isEmpty() && digest == DigestOf(target, SaveHash());
 }
 
+// The last file that a save cut short named, a kept file being copied
+// (where the file system has no hard links), is of no use, part made, while
+// its target's temporary file is still there: no rename had begun, and the
+// target is still the old file.
+bool CopyCutShort(const JournalEntry& e, const std::vector<JournalEntry>& made) {
+    const FileIdentity k = IdentityOf(e.Kept), t = IdentityOf(e.Target);
+    return RegularFileAt(e.Kept) && t.Exists && k.Size < t.Size &&
+           std::any_of(made.begin(), made.end(), [&](const JournalEntry& m) {
+               return m.Target == e.Target && !m.Temp.isEmpty() && RegularFileAt(m.Temp);
+           });
+}
+
 // A journal without a valid end whose save, as the disk shows, never put a
 // file in place: every kept file it made is still its target (or a copy of
 // it), and no file of its "file" lines is the one that save wrote.  Where it
@@ -178,8 +190,10 @@ bool CutShortOnDisk(const JournalRead& read, const QDir& dir, const SaveFileName
     for (size_t i = 0; i < made.size(); ++i) {
         const JournalEntry& e = made[i];
         const bool placed = saved && (NothingAt(e.Target) || !RememberedDigest(IdentityOf(e.Target)).isEmpty());
-        if (!e.Kept.isEmpty() && !placed && !KeptIsItsTarget(e.Kept, e.Target)) return false;
         const bool last = i + 1 == made.size();
+        if (!e.Kept.isEmpty() && !placed && !KeptIsItsTarget(e.Kept, e.Target) &&
+            !(last && read.FileLines == 0 && CopyCutShort(e, made)))
+            return false;
         if (read.FileLines > 0 && !e.Temp.isEmpty() && !last && NothingAt(e.Temp) && !NothingAt(e.Target)) {
             // Put in place, unless its target's kept file shows the target is still the old one.
             const bool keptLinked = std::any_of(made.begin(), made.end(), [&](const JournalEntry& k) {
@@ -287,7 +301,9 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
         // waited for: its files are changing.
         const JournalTaken taken = TakeJournal(path, *file, deadline, why);
         if (taken == JournalTaken::Gone) continue;
-        if (taken == JournalTaken::Busy) {
+        // Nor is anything changed while another copy commits a save here.
+        FolderLock commits;
+        if (taken == JournalTaken::Busy || !HoldFolder(commits, dir.absolutePath(), deadline)) {
             if (own && !busy) {
                 save.Result = Outcome::Busy;
                 found.push_back(save);
@@ -334,6 +350,17 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
                                                              : NamedFiles(read, dir, n, names);
         for (InterruptedSave::File& f : save.Files) f.IsOwner = QString::fromStdString(f.Path) == ownerTarget;
         found.push_back(save);
+    }
+    // Nor is a save put right while another copy commits a save here.
+    FolderLock puttingRight;
+    if (!pending.empty() && !HoldFolder(puttingRight, dir.absolutePath(), deadline)) {
+        for (const Pending& p : pending)
+            if (p.Save.Own && !busy) {
+                found.push_back(p.Save);
+                found.back().Result = Outcome::Busy;
+                busy = true;
+            }
+        pending.clear();
     }
     PutRight(pending, opened);
     for (Pending& p : pending) {

@@ -19,18 +19,24 @@ enum class SaveStep {
     Journaled,  // the files and the complete journal durable, nothing renamed yet (the owner)
     Renamed,    // one new file put in place (that file)
     Committed,  // the journal deleted: the new files stand (the owner)
-    Waiting,    // an open begins to wait for a journal that another copy of the program holds (the journal)
+    Waiting,    // an open begins to wait for a journal that another copy of the program holds (the journal), or a
+                // save or an open for the folder that another copy's commit or putting right holds (the folder)
     PutBack,    // while an interrupted save is undone: one file as it was (that file)
     Cleared,    // an undone save's journal deleted once the user was told (the journal)
 };
 
-// The system calls whose order makes a save durable, each told once it was done.
+// The system calls whose order makes a save durable, each told once it was
+// done; and the others that a signal can interrupt, never told.
 enum class FileCall {
     SyncData,    // a file's data on the device (path: the file)
     SyncFolder,  // a folder's names on the device (path: the folder)
     Link,        // a second name for a file (path: the new name)
     Rename,      // a file put in place of another (path: where it went)
     Remove,      // a name removed (path: that name)
+    Open,        // a file or a folder opened (path: it)
+    Read,        // bytes read from a file (path: it)
+    Write,       // bytes written to a file (path: it)
+    Lock,        // a lock taken (path: the file or folder locked)
 };
 
 // Seams for tests.  When set, FailBeforeCommit is asked after every byte of
@@ -48,9 +54,15 @@ enum class FileCall {
 // test that runs where every file may be written).  FailJournalRead is
 // asked at each try to read a journal whole (`attempt` 0, 1, ...) and makes
 // that read fail as a device would: its Error (EIO) fails the read, else
-// Bytes >= 0 ends it after that many bytes (a short read).  JournalWait is how
-// long an open waits, for all the journals of its folder together, for
-// saves under way in another copy of the program (tests shorten it).
+// Bytes >= 0 ends it after that many bytes (a short read).  FailLink, when
+// it gives a non-zero error number, makes giving an old file a second name
+// fail with it (EPERM: a file system without hard links, where the old
+// file is copied).  Interrupt, when it gives true, has a system call of
+// FileCall fail as a signal arriving during it would (EINTR), before the
+// call is made.  JournalWait is how long an open waits, for all the
+// journals of its folder together, for saves under way in another copy of
+// the program, and a save's commit for another copy's commit or putting
+// right in its folder (tests shorten it).
 // A read of a journal as FailJournalRead makes it fail.
 struct JournalReadFault {
     int Error = 0;       // the read fails with this error number
@@ -65,6 +77,8 @@ struct CheckedFileSeams {
     std::function<void(const std::string& journal)> BetweenLooks;
     std::function<int(const std::string& journal)> FailJournalOpen;
     std::function<JournalReadFault(const std::string& journal, int attempt)> FailJournalRead;
+    std::function<int(const std::string& link)> FailLink;
+    std::function<bool(FileCall call, const std::string& path)> Interrupt;
     std::chrono::milliseconds JournalWait{5000};
     void Step(SaveStep step, const std::string& path) const {
         if (AtStep) AtStep(step, path);

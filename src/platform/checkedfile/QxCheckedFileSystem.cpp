@@ -1,12 +1,15 @@
 #include "QxCheckedFileSystem.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
-#ifdef Q_OS_UNIX
+#ifndef Q_OS_UNIX
+// Without these calls a save is not durable, a second save or another
+// copy's open is not kept out, and files are not told apart.
+#error "Saves need the POSIX calls (fdatasync, flock, link, inodes): give this file the system's own first"
+#endif
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -15,10 +18,7 @@
 #ifdef Q_OS_LINUX
 #include <linux/fs.h>
 #endif
-#else
-#include <filesystem>
-#include <system_error>
-#endif
+#include <vector>
 
 #include "QxCheckedFileSeams.h"
 
@@ -33,7 +33,19 @@ void Told(FileCall call, const QString& path) {
     if (FileSeams.OnCall) FileSeams.OnCall(call, path.toStdString());
 }
 
-#ifdef Q_OS_UNIX
+// A system call, made again while a signal interrupts it (EINTR: a signal
+// handler installed without SA_RESTART, a file system that lets a signal
+// end a slow call); its result, with errno as the last call left it.  A
+// test's FileSeams.Interrupt stands for such a signal.
+template <class Call>
+auto Uninterrupted(FileCall call, const QString& path, Call&& make) {
+    for (;;) {
+        if (FileSeams.Interrupt && FileSeams.Interrupt(call, path.toStdString())) continue;
+        const auto result = make();
+        if (result != -1 || errno != EINTR) return result;
+    }
+}
+
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
 std::string SystemText(int err) { return std::strerror(err); }
@@ -56,9 +68,24 @@ FileIdentity IdentityFrom(const struct stat& st) {
     id.ChangedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
     return id;
 }
-#else
-std::filesystem::path Native(const QString& path) { return std::filesystem::path(path.toStdWString()); }
-#endif
+
+// Its data and size on the device (a file that cannot be synced, such as a
+// device's, counts as synced).
+bool SyncData(int fd, const QString& path, std::string& why) {
+    if (Uninterrupted(FileCall::SyncData, path, [&] { return ::fdatasync(fd); }) != 0 && errno != EINVAL) {
+        why = SystemText(errno);
+        return false;
+    }
+    Told(FileCall::SyncData, path);
+    return true;
+}
+
+// An exclusive lock on the open `fd`, not waiting; false where another
+// process holds it.
+bool Locked(int fd, const QString& path) {
+    return Uninterrupted(FileCall::Lock, path, [&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) == 0 ||
+           errno != EWOULDBLOCK;
+}
 
 }  // namespace
 
@@ -74,7 +101,6 @@ std::string PathProblem(int err) {
 }
 
 PathCheck OpenRegularFile(const QString& path, QFile& file, qint64& size) {
-#ifdef Q_OS_UNIX
     const QByteArray native = Native(path);
     struct stat st {};
     if (::stat(native.constData(), &st) != 0) {
@@ -85,7 +111,9 @@ PathCheck OpenRegularFile(const QString& path, QFile& file, qint64& size) {
     if (!S_ISREG(st.st_mode)) return {PathKind::NotAFile, KindText(st.st_mode)};
     // Opened without waiting, then checked again: the name may have been
     // given to something else in between.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = Uninterrupted(FileCall::Open, path, [&] {
+        return ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    });
     if (fd < 0) return {PathKind::Unreachable, PathProblem(errno)};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -97,16 +125,6 @@ PathCheck OpenRegularFile(const QString& path, QFile& file, qint64& size) {
         return {PathKind::Unreachable, file.errorString().toStdString()};
     }
     size = st.st_size;
-#else
-    const QFileInfo info(path);
-    if (!info.exists()) return {PathKind::Missing, {}};
-    if (info.isDir()) return {PathKind::NotAFile, "it is a folder"};
-    if (!info.isFile()) return {PathKind::NotAFile, "it is not a regular file"};
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return {PathKind::Unreachable, file.errorString().toStdString()};
-    size = file.size();
-#endif
     return {PathKind::Regular, {}};
 }
 
@@ -119,30 +137,15 @@ std::string SaveTargetProblem(const QString& path) {
 }
 
 FileIdentity IdentityOf(const QString& path) {
-#ifdef Q_OS_UNIX
     struct stat st {};
     if (::stat(Native(path).constData(), &st) != 0) return {};
     return IdentityFrom(st);
-#else
-    const QFileInfo info(path);
-    if (!info.exists()) return {};
-    FileIdentity id;
-    id.Exists = true;
-    id.Size = info.size();
-    id.ModifiedNs = info.lastModified().toMSecsSinceEpoch() * 1'000'000;
-    id.ChangedNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1'000'000;
-    return id;
-#endif
 }
 
 FileIdentity IdentityOf(const QFile& openFile) {
-#ifdef Q_OS_UNIX
     struct stat st {};
     if (!openFile.isOpen() || ::fstat(openFile.handle(), &st) != 0) return {};
     return IdentityFrom(st);
-#else
-    return IdentityOf(openFile.fileName());
-#endif
 }
 
 // --- operations of the checked files' own sources --------------------------------
@@ -151,7 +154,6 @@ namespace checkedfile {
 bool ResolveTarget(const QString& path, QString& target, bool& existed, std::string& why) {
     target = path;
     existed = false;
-#ifdef Q_OS_UNIX
     const QByteArray native = Native(path);
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0) {
@@ -197,86 +199,98 @@ bool ResolveTarget(const QString& path, QString& target, bool& existed, std::str
         return false;
     }
     return true;
-#else
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        if (!info.exists()) {
-            target = info.symLinkTarget();
-            return true;
-        }
-        target = info.canonicalFilePath();
-    }
-    if (!info.exists()) return true;
-    if (!info.isFile()) {
-        why = info.isDir() ? "it is a folder, not a regular file" : "it is not a regular file";
-        return false;
-    }
-    existed = true;
-    if (!info.isWritable()) {
-        why = "it is write-protected";
-        return false;
-    }
-    return true;
-#endif
 }
 
 bool NothingAt(const QString& path) {
-#ifdef Q_OS_UNIX
     struct stat st {};
     return ::lstat(Native(path).constData(), &st) != 0 && errno == ENOENT;
-#else
-    return !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
-#endif
 }
 
 bool RegularFileAt(const QString& path) {
-#ifdef Q_OS_UNIX
     struct stat st {};
     return ::lstat(Native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
-#else
-    const QFileInfo info(path);
-    return !info.isSymLink() && info.isFile();
-#endif
 }
 
 bool HasOtherNames(const QString& path) {
-#ifdef Q_OS_UNIX
     struct stat st {};
     return ::lstat(Native(path).constData(), &st) == 0 && st.st_nlink > 1;
-#else
-    (void)path;
-    return false;
-#endif
 }
 
-#ifdef Q_OS_UNIX
 std::string RenameOver(const QString& from, const QString& to) {
-    if (::rename(Native(from).constData(), Native(to).constData()) != 0) return SystemText(errno);
+    const QByteArray a = Native(from), b = Native(to);
+    if (Uninterrupted(FileCall::Rename, to, [&] { return ::rename(a.constData(), b.constData()); }) != 0)
+        return SystemText(errno);
     Told(FileCall::Rename, to);
     return {};
 }
 
 std::string HardLink(const QString& existing, const QString& link) {
-    if (::link(Native(existing).constData(), Native(link).constData()) != 0) return SystemText(errno);
+    if (FileSeams.FailLink)
+        if (const int err = FileSeams.FailLink(link.toStdString())) return SystemText(err);
+    const QByteArray a = Native(existing), b = Native(link);
+    if (Uninterrupted(FileCall::Link, link, [&] { return ::link(a.constData(), b.constData()); }) != 0)
+        return SystemText(errno);
     Told(FileCall::Link, link);
     return {};
 }
 
+// Written straight to the name the caller gave (never through a hidden
+// temporary file of another name, which a kill would leave unnamed), read
+// and written a megabyte at a time.
+std::string CopyToNew(const QString& from, const QString& to) {
+    const QByteArray source = Native(from), copy = Native(to);
+    const int in = Uninterrupted(FileCall::Open, from, [&] {
+        return ::open(source.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    });
+    if (in < 0) return SystemText(errno);
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return "it is not a regular file";
+    }
+    const int out = Uninterrupted(FileCall::Open, to, [&] {
+        return ::open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, S_IRUSR | S_IWUSR);
+    });
+    if (out < 0) {
+        const std::string why = SystemText(errno);
+        ::close(in);
+        return why;
+    }
+    ::fchmod(out, st.st_mode & 07777);  // where the file system keeps permissions (FAT keeps none)
+    std::string why;
+    std::vector<char> buffer(size_t{1} << 20);
+    while (why.empty()) {
+        const ssize_t n = Uninterrupted(FileCall::Read, from, [&] { return ::read(in, buffer.data(), buffer.size()); });
+        if (n <= 0) {
+            if (n < 0) why = SystemText(errno);
+            break;
+        }
+        for (ssize_t done = 0; done < n && why.empty();) {
+            const ssize_t w = Uninterrupted(FileCall::Write, to,
+                                            [&] { return ::write(out, buffer.data() + done, size_t(n - done)); });
+            if (w > 0)
+                done += w;
+            else
+                why = SystemText(w < 0 ? errno : ENOSPC);
+        }
+    }
+    if (why.empty()) SyncData(out, to, why);
+    ::close(in);
+    if (::close(out) != 0 && why.empty()) why = SystemText(errno);
+    if (!why.empty()) RemoveNamed(to);
+    return why;
+}
+
 std::string RemoveNamed(const QString& path) {
     if (path.isEmpty()) return {};  // no file (a file of a set that had no kept file, a temporary one put in place)
-    if (::unlink(Native(path).constData()) != 0) return errno == ENOENT ? std::string() : SystemText(errno);
+    const QByteArray native = Native(path);
+    if (Uninterrupted(FileCall::Remove, path, [&] { return ::unlink(native.constData()); }) != 0)
+        return errno == ENOENT ? std::string() : SystemText(errno);
     Told(FileCall::Remove, path);
     return {};
 }
 
-bool SyncFile(QFile& file, std::string& why) {
-    if (::fdatasync(file.handle()) != 0 && errno != EINVAL) {
-        why = SystemText(errno);
-        return false;
-    }
-    Told(FileCall::SyncData, file.fileName());
-    return true;
-}
+bool SyncFile(QFile& file, std::string& why) { return SyncData(file.handle(), file.fileName(), why); }
 
 void StartWriteBack(QFile& file, qint64 from, qint64 length) {
 #ifdef Q_OS_LINUX
@@ -289,9 +303,11 @@ void StartWriteBack(QFile& file, qint64 from, qint64 length) {
 std::string SyncFolderOf(const QString& file) {
     const QString folder = QFileInfo(file).absolutePath();
     // A folder that cannot be opened for reading (a drop box) cannot be synced.
-    const int fd = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray native = Native(folder);
+    const int fd = Uninterrupted(FileCall::Open, folder,
+                                 [&] { return ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0) return {};
-    const int synced = ::fsync(fd);
+    const int synced = Uninterrupted(FileCall::SyncFolder, folder, [&] { return ::fsync(fd); });
     const int err = errno;
     ::close(fd);
     if (synced != 0 && err != EINVAL && err != ENOTSUP && err != EROFS) return SystemText(err);
@@ -323,45 +339,23 @@ std::string RemovalProblem(const QFile& file) {
     return {};
 }
 
-bool LockJournal(QFile& file) { return ::flock(file.handle(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
-#else
-std::string RenameOver(const QString& from, const QString& to) {
-    std::error_code ec;
-    std::filesystem::rename(Native(from), Native(to), ec);
-    return ec ? ec.message() : std::string();
+bool LockJournal(QFile& file) { return Locked(file.handle(), file.fileName()); }
+
+bool FolderLock::TryLock(const QString& folder) {
+    Release();
+    const QByteArray native = Native(folder);
+    fd_ = Uninterrupted(FileCall::Open, folder,
+                        [&] { return ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd_ >= 0 && Locked(fd_, folder)) return true;
+    const bool held = fd_ >= 0;
+    Release();
+    return !held;
 }
 
-std::string HardLink(const QString& existing, const QString& link) {
-    std::error_code ec;
-    std::filesystem::create_hard_link(Native(existing), Native(link), ec);
-    return ec ? ec.message() : std::string();
+void FolderLock::Release() {
+    if (fd_ >= 0) ::close(fd_);  // releases the lock
+    fd_ = -1;
 }
-
-std::string RemoveNamed(const QString& path) {
-    if (path.isEmpty()) return {};
-    QFile file(path);
-    return !file.exists() || file.remove() ? std::string() : file.errorString().toStdString();
-}
-
-void StartWriteBack(QFile&, qint64, qint64) {}
-
-bool SyncFile(QFile& file, std::string& why) {
-    if (file.flush()) return true;
-    why = file.errorString().toStdString();
-    return false;
-}
-
-std::string SyncFolderOf(const QString&) { return {}; }
-
-void CopyPermissions(const QString& from, QFile& to) { to.setPermissions(QFile::permissions(from)); }
-
-std::string RemovalProblem(const QFile& file) {
-    return QFileInfo(QFileInfo(file.fileName()).absolutePath()).isWritable() ? std::string()
-                                                                             : "its folder cannot be written";
-}
-
-bool LockJournal(QFile&) { return true; }
-#endif
 
 std::string SyncFolders(const QStringList& files) {
     QStringList folders;

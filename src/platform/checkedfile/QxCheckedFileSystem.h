@@ -1,7 +1,9 @@
 // What a name leads to and who a file is, and the few operations on files
-// that the checked files need (rename over, hard link, sync, lock), each
-// written once for every system the program builds on.  The calls that
-// make a save durable are told to FileSeams.OnCall (QxCheckedFileSeams.h).
+// that the checked files need (rename over, hard link, copy, sync, lock),
+// each written once, with the POSIX calls (a system without them is refused
+// at the build: its saves would be neither durable nor locked).  Each call
+// is made again where a signal interrupted it (EINTR).  The calls that make
+// a save durable are told to FileSeams.OnCall (QxCheckedFileSeams.h).
 #pragma once
 #include <QFile>
 #include <QString>
@@ -84,6 +86,11 @@ bool HasOtherNames(const QString& path);
 // Each returns "" or what the system said.
 std::string RenameOver(const QString& from, const QString& to);
 std::string HardLink(const QString& existing, const QString& link);
+// Copies the regular file `from` to `to`, a new file made here (never one
+// that stands there), with its permissions, its data durable: the second
+// name of a file where the file system has no hard links.  A copy that
+// fails is removed.
+std::string CopyToNew(const QString& from, const QString& to);
 std::string RemoveNamed(const QString& path);  // nothing there, or no name, counts as removed
 
 // Data and size of an open file on the device (a file that cannot be synced,
@@ -112,6 +119,26 @@ std::string RemovalProblem(const QFile& file);
 // the lock.  False when another process holds it (a file system without
 // locks cannot tell, and counts as unlocked).
 bool LockJournal(QFile& file);
+
+// The lock on a folder that lets one copy of the program at a time change
+// the files of the saves in it: one save's commit, or the putting right of
+// interrupted saves.  It is the folder's own, so nothing of it stays when
+// its holder is killed (the system releases it).
+class FolderLock {
+public:
+    FolderLock() = default;
+    ~FolderLock() { Release(); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    // False while another holds it (a file system without locks, or a
+    // folder that cannot be opened for reading, cannot tell, and counts as
+    // unlocked).
+    bool TryLock(const QString& folder);
+    void Release();
+
+private:
+    int fd_ = -1;
+};
 
 }  // namespace checkedfile
 }  // namespace quendrix
