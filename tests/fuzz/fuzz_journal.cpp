@@ -5,7 +5,8 @@
 //   files' temporary and kept files is named after its target, beside it
 //   (only such files are ever renamed or removed);
 // - one of a later format, or damaged, gives no files to put back; one cut
-//   short names as made only files named after a target, beside it;
+//   short names as made, or in its lines, only files named after a target,
+//   beside it;
 // - the same text with a valid end line is never taken for one cut short.
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,11 @@ void Check(const QByteArray& text, const QString& journal, const QString& tag) {
         if (!r.Entries.empty() || !r.Named.empty()) Stop("a journal cut short gave files");
         for (const JournalEntry& e : r.Made)
             if (e.Temp.isEmpty() == e.Kept.isEmpty()) Stop("a journal cut short names not one file made in a line");
+        if (r.Written.size() > static_cast<size_t>(r.FileLines)) Stop("a journal cut short gave more files than lines");
+        for (const JournalEntry& e : r.Written)
+            if (!NamedAfter(e.Temp, e.Target, tag, "tmp") ||
+                (!e.Kept.isEmpty() && !NamedAfter(e.Kept, e.Target, tag, "old")))
+                Stop("a file of a journal cut short is not named after its target");
         break;
     }
     for (const std::vector<JournalEntry>* named : {&r.Named, &r.Made})

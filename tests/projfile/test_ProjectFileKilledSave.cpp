@@ -258,6 +258,15 @@ protected:
                "you save. Until this project is next saved, each open of it shows this message again.\r\n";
     }
 
+    // The files of a save's own (named ".qx<tag>-<id>.<kind>") beside the
+    // project's that are not the fixture's others.
+    Files LeftBeside() const {
+        Files left;
+        for (const auto& [name, bytes] : FolderContents(Dir.path()))
+            if (!others.count(name) && name.contains(".qx")) left[name] = bytes;
+        return left;
+    }
+
     Files oldSet, newSet, others;
 };
 
@@ -1091,7 +1100,9 @@ TEST_F(KilledSave, AProjectFileRenamedOrCopiedAfterTheKillIsToldWhatWasPutBack) 
         ASSERT_TRUE(c.copy ? QFile::copy(Dir.filePath("p.qdp"), Dir.filePath(c.name))
                            : QFile::rename(Dir.filePath("p.qdp"), Dir.filePath(c.name)))
             << what;
-        if (c.pch1Deleted) ASSERT_TRUE(QFile::remove(Dir.filePath("pch1.oc2")));
+        if (c.pch1Deleted) {
+            ASSERT_TRUE(QFile::remove(Dir.filePath("pch1.oc2")));
+        }
         EXPECT_EQ(Open(c.name), c.opened) << what;
         std::string told = c.told;
         if (const size_t at = told.find("%n"); at != std::string::npos) told.replace(at, 2, PathIn(c.name));
@@ -1410,6 +1421,209 @@ TEST_F(KilledSave, AnOpenWaitsOnceForAllTheJournalsThatAnotherCopyHolds) {
     EXPECT_EQ(Open("p.qdp"), "old");
     EXPECT_EQ(HostRec.Texts, std::vector{CutShortTextAt(QString::fromStdString(PathIn("p.qdp")))});
     EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others));
+}
+
+// Verify, then act, then tell: what an open does with an interrupted save
+// follows from what the disk shows of every file its journal names (the old
+// version, the new one, or unknown), never from the journal alone.  Each
+// case is checked against the disk: which version each of p.qdp, pch0.oc2
+// and pch1.oc2 is after the open ("o" old, "n" new, "-" not there), what
+// lies beside them, and what the message says.
+TEST_F(KilledSave, TheOpenActsOnWhatTheDiskShowsAndTellsWhatItDid) {
+    const QString outside = Dir.path() + "-outside";
+    struct Case {
+        const char* what;
+        SaveStep at;
+        int nth;
+        std::function<void()> act;  // after the kill, before the open
+        const char* opened;
+        const char* versions;    // after the open: p.qdp, pch0.oc2, pch1.oc2
+        bool unchanged;          // nothing changed or removed by the open
+        std::string told;        // a part of what the message says
+        bool firstSave = false;  // of a new project: no file of it there before
+    };
+    // The journal's text changed after the kill.
+    const auto spoil = [this](std::function<void(QByteArray&)> how) {
+        return [this, how] {
+            const QString journal = SaveFileOf("p.qdp", "jnl");
+            QByteArray text = QByteArray::fromStdString(ReadAll(journal));
+            how(text);
+            WriteAll(journal, text.toStdString());
+        };
+    };
+    const std::string damaged = ", is damaged. Nothing was changed or removed.";
+    const Case cases[] = {
+        {"one bit flipped in a line of a complete journal", SaveStep::Renamed, 2,
+         spoil([](QByteArray& j) { j[j.indexOf("file\t") + 7] = char(j[j.indexOf("file\t") + 7] ^ 0x01); }), "p.qdp",
+         "onn", true, damaged},
+        {"the last 5 bytes of a complete journal cut off", SaveStep::Renamed, 2,
+         spoil([](QByteArray& j) { j.chop(5); }), "p.qdp", "onn", true, damaged},
+        {"a line put into a complete journal", SaveStep::Renamed, 2, spoil([](QByteArray& j) {
+             const qsizetype a = j.indexOf('\n') + 1, b = j.indexOf('\n', a) + 1;
+             j.insert(j.indexOf("file\t"), j.mid(a, b - a));
+         }),
+         "p.qdp", "onn", true, damaged},
+        {"every file new, one bit flipped", SaveStep::Renamed, 3,
+         spoil([](QByteArray& j) { j[j.lastIndexOf("file\t") + 7] = char(j[j.lastIndexOf("file\t") + 7] ^ 0x01); }),
+         "p.qdp", "nnn", true, damaged},
+        {"every read of the journal a device error", SaveStep::Renamed, 2,
+         [] {
+             FileSeams.FailJournalRead = [](const std::string& j, int) {
+                 return j.find("/p.qdp.qx") != std::string::npos ? JournalReadFault{EIO, -1} : JournalReadFault{};
+             };
+         },
+         "p.qdp", "onn", true, "cannot be read (Input/output error). Nothing was changed or removed."},
+        {"one read of the journal a device error, one short", SaveStep::Renamed, 2,
+         [] {
+             FileSeams.FailJournalRead = [](const std::string&, int attempt) {
+                 return attempt == 0   ? JournalReadFault{EIO, -1}
+                        : attempt == 1 ? JournalReadFault{0, 10}
+                                       : JournalReadFault{};
+             };
+         },
+         "p.qdp", "oo-", false, "Its files were put back as they were before that save: pch0.oc2 and pch1.oc2."},
+        {"a kept file replaced by a link to a file outside with its bytes", SaveStep::Renamed, 1,
+         [&] {
+             const QString kept = SaveFileOf("pch0.oc2", "old");
+             WriteAll(outside, ReadAll(kept));
+             QFile::remove(kept);
+             QFile::link(outside, kept);
+         },
+         "p.qdp", "on-", true, ", has been changed since. Nothing was changed or removed."},
+        {"the first save of a new project, killed after its last rename: it stands", SaveStep::Renamed, 3, [] {},
+         "p.qdp", "nnn", false,
+         "The last save of the project %d/p.qdp was interrupted, but it had put all of its files in place: it was "
+         "completed.\r\n",
+         true},
+        {"the project file renamed after the commit, its kept files not yet removed", SaveStep::Committed, 1,
+         [this] { QFile::rename(Dir.filePath("p.qdp"), Dir.filePath("r.qdp")); }, "r.qdp", "-nn", false, ""},
+        {"cut short, opened under another spelling of its name (the same file)", SaveStep::Written, 1,
+         [this] { QFile::link(Dir.filePath("p.qdp"), Dir.filePath("P.QDP")); }, "P.QDP", "oo-", false,
+         "The last save of the project %d/P.QDP was interrupted before it had replaced any of its files"},
+        {"cut short, opened under another spelling that shows another inode", SaveStep::Written, 1,
+         [this] {
+             QProcess::execute("cp", {"-p", Dir.filePath("p.qdp"), Dir.filePath("P.QDP")});
+         },
+         "P.QDP", "oo-", false,
+         "The last save of the project %d/P.QDP was interrupted before it had replaced any of its files"},
+        {"put back, opened under another spelling of its name", SaveStep::Renamed, 1,
+         [this] { QFile::link(Dir.filePath("p.qdp"), Dir.filePath("P.QDP")); }, "P.QDP", "oo-", false,
+         "The last save of the project %d/P.QDP was interrupted before it was complete. Its files were put back as "
+         "they "
+         "were before that save: pch0.oc2."},
+    };
+    for (const Case& c : cases) {
+        ResetFolder(c.firstSave ? others : Joined(oldSet, others));
+        QFile::remove(outside);
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(c.at, c.nth, [] { SaveProjectFile(); })) << c.what;
+        c.act();
+        const Files before = FolderContents(Dir.path());
+        Open(c.opened);
+        FileSeams = {};
+        const std::string versions = c.versions;
+        const char* names[] = {"p.qdp", "pch0.oc2", "pch1.oc2"};
+        for (size_t i = 0; i < 3; ++i) {
+            const QString file = Dir.filePath(names[i]);
+            const auto is = [&](const Files& set) { return set.count(names[i]) && ReadAll(file) == set.at(names[i]); };
+            const std::string found = !QFileInfo::exists(file) ? "-" : is(oldSet) ? "o" : is(newSet) ? "n" : "?";
+            EXPECT_EQ(found, versions.substr(i, 1)) << c.what << ": " << names[i];
+        }
+        std::string told = c.told;
+        if (const size_t at = told.find("%d"); at != std::string::npos) told.replace(at, 2, Dir.path().toStdString());
+        if (told.empty()) {
+            EXPECT_TRUE(HostRec.Texts.empty()) << c.what;
+        } else {
+            ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
+            EXPECT_NE(HostRec.Texts[0].find(told), std::string::npos) << c.what << "\n" << HostRec.Texts[0];
+        }
+        if (c.unchanged) {
+            EXPECT_EQ(FolderContents(Dir.path()), before) << c.what;
+        }
+        if (c.at == SaveStep::Written || c.at == SaveStep::Committed || !c.unchanged) {
+            // Nothing of that save is left beside the files.
+            EXPECT_EQ(LeftBeside(), Files()) << c.what;
+        }
+        // The next save of the project opened leaves its files and nothing of that save.
+        if (!c.unchanged) {
+            NewProject(c.opened);
+            ASSERT_TRUE(SaveProjectFile()) << c.what;
+            EXPECT_EQ(LeftBeside(), Files()) << c.what;
+        }
+    }
+    QFile::remove(outside);
+}
+
+// Two saves of the project interrupted one after the other, with no open in
+// between: the later began from the mix the earlier left.  An open puts the
+// later one back first (whatever the journals' names), then the earlier,
+// and finds the files from before both; where the later had put every file
+// in place, it stands.
+TEST_F(KilledSave, TwoInterruptedSavesArePutRightNewestFirst) {
+    const auto newer = [this] {
+        MakeRichProject();
+        Eng.BasicInfo.ProjNotes = "newer";
+        PFile.LastSeen = {};
+        Windows.OnSaveCharts = [] {
+            PFile.SaveFiles->Add(ChartFilePath("pch0.oc2")).Write("chart a newer", 13);
+            PFile.SaveFiles->Add(ChartFilePath("pch1.oc2")).Write("chart b newer", 13);
+            Eng.ChartInfoList[0].ChartFileName = "pch0.oc2";
+            Eng.ChartInfoList[1].ChartFileName = "pch1.oc2";
+            Eng.MdiWinInfo.NextChartFileNo = 2;
+        };
+    };
+    struct Case {
+        int laterRenamed;
+        const char* opened;
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {2, "old", {PutBackText("p.qdp", "pch0.oc2 and pch1.oc2") + PutBackText("p.qdp", "pch0.oc2")}},
+        {1, "old", {PutBackText("p.qdp", "pch0.oc2")}},  // two alike, told once
+    };
+    for (const Case& c : cases)
+        for (const char* laterId : {"00000000", "ffffffff"}) {  // its journal's name sorts first, or last
+            const std::string what = std::to_string(c.laterRenamed) + " " + laterId;
+            ResetFolder(Joined(oldSet, others));
+            NewProject("p.qdp");
+            ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+            const QString earlier = SaveFileOf("p.qdp", "jnl");
+            newer();
+            UseFile(PathIn("p.qdp"));
+            ASSERT_TRUE(EndedAt(SaveStep::Renamed, c.laterRenamed, [] { SaveProjectFile(); }));
+            for (const QString& name : QDir(Dir.path()).entryList({"p.qdp.qx*.jnl"})) {
+                if (others.count(name) || Dir.filePath(name) == earlier) continue;
+                ASSERT_TRUE(
+                    QFile::rename(Dir.filePath(name), Dir.filePath(name.left(name.size() - 12) + laterId + ".jnl")));
+            }
+            EXPECT_EQ(Open("p.qdp"), c.opened) << what;
+            EXPECT_EQ(HostRec.Texts, c.told) << what;
+            EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << what;
+        }
+}
+
+// A save cut short whose journal can be neither written nor removed, its
+// project file renamed since: the open of the new name says so, each time,
+// until the journal can be cleared.
+TEST_F(KilledSave, ACutShortSaveThatCannotBeClearedIsNamedAfterItsProjectWasRenamed) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp");
+    ASSERT_TRUE(EndedAt(SaveStep::Written, 1, [] { SaveProjectFile(); }));
+    const QString journal = SaveFileOf("p.qdp", "jnl");
+    const std::string why = MakeUnwritable(journal, true);
+    if (why.empty()) GTEST_SKIP() << "no file can be made immutable here";
+    ASSERT_TRUE(QFile::rename(Dir.filePath("p.qdp"), Dir.filePath("r.qdp")));
+    for (int open = 0; open < 2; ++open) {
+        EXPECT_EQ(Open("r.qdp"), "old");
+        ASSERT_EQ(HostRec.Texts.size(), 1u);
+        EXPECT_NE(HostRec.Texts[0].find("Its record of that save, " + NameOf(journal) +
+                                        ", cannot be opened for writing (" + why + "), so it could not be cleared"),
+                  std::string::npos)
+            << HostRec.Texts[0];
+    }
+    ASSERT_EQ(MakeUnwritable(journal, false), "");
+    EXPECT_EQ(Open("r.qdp"), "old");
+    EXPECT_EQ(LeftBeside(), Files());
 }
 
 }  // namespace

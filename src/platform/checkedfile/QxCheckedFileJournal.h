@@ -21,8 +21,10 @@
 // the format's number, compared as a number; the end line as above, and no
 // file put in place before the journal is complete and durable; from format
 // 4 on, the "tmp" and "old" lines as above.  A journal without a valid end
-// line was cut short: its save never began to put files in place, and the
-// files its "tmp" and "old" lines name are of no use.  A complete journal of
+// line was cut short, or damaged since: the recovery takes it as cut short
+// (its save never began to put files in place, the files its "tmp" and
+// "old" lines name are of no use) only where the disk agrees.  A journal
+// that cannot be read whole is read again, then told as unread.  A complete journal of
 // a later format, or one whose lines do not parse, changes nothing: its
 // files are named to the user.  Formats read: 1 (device, inode and size of
 // the new file only), 2 (sizes and SHA-256 of the new and the old file), 3
@@ -87,11 +89,11 @@ struct JournalEntry {
 // A journal as it was read.
 struct JournalRead {
     enum class State {
-        CutShort,  // no valid end line: its save never began to put files in place
+        CutShort,  // no valid end line: cut short, or damaged (the disk tells which)
         Complete,  // read whole: Entries
         Later,     // complete, of a format of a later version (Format)
         Damaged,   // complete, but its first line or another one does not parse
-        Unread,    // could not be read at all (Why)
+        Unread,    // could not be opened or read whole, also when read again (Why)
     };
     State Is = State::CutShort;
     int Format = 0;  // the number its first line gives; 0 where it gives none

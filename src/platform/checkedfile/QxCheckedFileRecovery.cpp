@@ -128,11 +128,26 @@ InterruptedSave::Record RecordOf(JournalTaken taken, const JournalRead& read) {
     return taken == JournalTaken::Unwritable ? InterruptedSave::Record::Unwritable : InterruptedSave::Record::Read;
 }
 
-// The file `name` in `dir` is the project file `owner`: the same name, or
-// another spelling of the same file (a file system that compares names
-// without case).
+// `a` and `b` are one file: the same name; or the same device and inode;
+// or, as a file system that compares names without case may show one file
+// under two spellings with an inode number of each, names in one folder
+// that differ only in case, of the same size, time and bytes.
+bool SameFileAs(const QString& a, const QString& b) {
+    if (QDir::cleanPath(a) == QDir::cleanPath(b)) return true;
+    const FileIdentity x = IdentityOf(a), y = IdentityOf(b);
+    if (x.SameFile(y)) return true;
+    const QFileInfo fa(a), fb(b);
+    if (!x.Exists || !y.Exists || fa.absolutePath() != fb.absolutePath() ||
+        fa.fileName().compare(fb.fileName(), Qt::CaseInsensitive) != 0 || x.Size != y.Size ||
+        x.ModifiedNs != y.ModifiedNs)
+        return false;
+    const QByteArray digest = DigestOf(a, SaveHash());
+    return !digest.isEmpty() && digest == DigestOf(b, SaveHash());
+}
+
+// The file `name` in `dir` is the project file `owner`, however its name is spelled.
 bool IsOwnersFile(const QDir& dir, const QString& name, const QFileInfo& owner) {
-    return name == owner.fileName() || IdentityOf(dir.filePath(name)).SameFile(IdentityOf(owner.absoluteFilePath()));
+    return name == owner.fileName() || SameFileAs(dir.filePath(name), owner.absoluteFilePath());
 }
 
 // A kept file that may go without losing a version: its target is that very
@@ -251,9 +266,11 @@ std::vector<size_t> NewestFirst(const std::vector<Pending>& pending) {
 // its files allow (putting back a later save may make an earlier one's
 // files those it wrote); those whose files never allow it are left as they
 // are.  `opened`: the file being opened.
-void PutRight(std::vector<Pending>& pending, const QString& opened) {
+// Gives the order in which they were put right (those left as they are last).
+std::vector<size_t> PutRight(std::vector<Pending>& pending, const QString& opened) {
     using Outcome = InterruptedSave::Outcome;
     const std::vector<size_t> order = NewestFirst(pending);
+    std::vector<size_t> done;
     for (bool acted = true; acted;) {
         acted = false;
         for (const size_t i : order) {
@@ -268,8 +285,12 @@ void PutRight(std::vector<Pending>& pending, const QString& opened) {
             if (played == PlayedBack::None) continue;
             SyncFolders(touched);
             p.Done = acted = true;
+            done.push_back(i);
         }
     }
+    for (const size_t i : order)
+        if (!pending[i].Done) done.push_back(i);
+    return done;
 }
 
 }  // namespace
@@ -362,8 +383,8 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
             }
         pending.clear();
     }
-    PutRight(pending, opened);
-    for (Pending& p : pending) {
+    for (const size_t i : PutRight(pending, opened)) {
+        Pending& p = pending[i];
         for (InterruptedSave::File& f : p.Save.Files) f.IsOwner = QString::fromStdString(f.Path) == p.OwnerTarget;
         found.push_back(std::move(p.Save));
     }
@@ -443,7 +464,7 @@ void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string
         }
         const auto named = [&](const QString& base) {
             return bases.contains(base) || std::any_of(bases.begin(), bases.end(), [&](const QString& b) {
-                       return IdentityOf(dir.filePath(base)).SameFile(IdentityOf(dir.filePath(b)));
+                       return SameFileAs(dir.filePath(base), dir.filePath(b));
                    });
         };
         // A save whose journal is there is under way, or not yet put right.
