@@ -273,50 +273,50 @@ TEST_F(CommitSteps, TheSyncsComeInTheOrderThatMakesTheSaveDurable) {
     const QString dirD = QFileInfo(Dir.path()).canonicalFilePath(), dirE = QFileInfo(other.path()).canonicalFilePath();
     ASSERT_TRUE(QFile::link(dirE + "/real.oc2", In("link.oc2")));
     for (const bool links : {true, false}) {
-    WriteAll(In("p.qdp"), "old p");
-    WriteAll(dirE + "/real.oc2", "old real");
-    std::vector<std::string> calls;
-    const char* const callNames[] = {"sync data", "sync folder", "link", "rename", "remove"};
-    FileSeams.OnCall = [&](FileCall call, const std::string& path) {
-        calls.push_back(std::string(callNames[static_cast<int>(call)]) + " " + Shown(dirD, dirE, path));
-    };
-    FileSeams.AtStep = [&](SaveStep step, const std::string&) {
-        if (step == SaveStep::Committed) calls.push_back("committed");
-    };
-    if (!links) FileSeams.FailLink = [](const std::string&) { return EPERM; };
-    CheckedFileSet set(In("p.qdp").toStdString());
-    for (const char* name : {"pch0.oc2", "link.oc2", "p.qdp"}) set.Add(In(name).toStdString()).Write("new", 3);
-    ASSERT_TRUE(set.Commit());
-    FileSeams = {};
-    const std::string keep = links ? "link " : "sync data ";
-    const std::vector<std::string> expected = {
-        // 1. the old files kept
-        keep + "E/real.oc2~.old",
-        keep + "D/p.qdp~.old",
-        // 3. durable: the new files' data, the journal's, then the folders of the journal, the new and the kept files
-        "sync data D/pch0.oc2~.tmp",
-        "sync data E/real.oc2~.tmp",
-        "sync data D/p.qdp~.tmp",
-        "sync data D/p.qdp~.jnl",
-        "sync folder D",
-        "sync folder E",
-        // 4. in place
-        "rename D/pch0.oc2",
-        "rename E/real.oc2",
-        "rename D/p.qdp",
-        // 5. the end: the folders that received a rename, the journal removed, its folder
-        "sync folder D",
-        "sync folder E",
-        "remove D/p.qdp~.jnl",
-        "sync folder D",
-        "committed",
-        // and then the kept files
-        "remove E/real.oc2~.old",
-        "remove D/p.qdp~.old",
-    };
-    EXPECT_EQ(calls, expected) << links;
-    EXPECT_EQ(ReadAll(dirE + "/real.oc2"), "new");
-    QFile::remove(In("pch0.oc2"));
+        WriteAll(In("p.qdp"), "old p");
+        WriteAll(dirE + "/real.oc2", "old real");
+        std::vector<std::string> calls;
+        const char* const callNames[] = {"sync data", "sync folder", "link", "rename", "remove"};
+        FileSeams.OnCall = [&](FileCall call, const std::string& path) {
+            calls.push_back(std::string(callNames[static_cast<int>(call)]) + " " + Shown(dirD, dirE, path));
+        };
+        FileSeams.AtStep = [&](SaveStep step, const std::string&) {
+            if (step == SaveStep::Committed) calls.push_back("committed");
+        };
+        if (!links) FileSeams.FailLink = [](const std::string&) { return EPERM; };
+        CheckedFileSet set(In("p.qdp").toStdString());
+        for (const char* name : {"pch0.oc2", "link.oc2", "p.qdp"}) set.Add(In(name).toStdString()).Write("new", 3);
+        ASSERT_TRUE(set.Commit());
+        FileSeams = {};
+        const std::string keep = links ? "link " : "sync data ";
+        const std::vector<std::string> expected = {
+            // 1. the old files kept
+            keep + "E/real.oc2~.old",
+            keep + "D/p.qdp~.old",
+            // 3. durable: the new files' data, the journal's, then the folders of the journal, the new and the kept files
+            "sync data D/pch0.oc2~.tmp",
+            "sync data E/real.oc2~.tmp",
+            "sync data D/p.qdp~.tmp",
+            "sync data D/p.qdp~.jnl",
+            "sync folder D",
+            "sync folder E",
+            // 4. in place
+            "rename D/pch0.oc2",
+            "rename E/real.oc2",
+            "rename D/p.qdp",
+            // 5. the end: the folders that received a rename, the journal removed, its folder
+            "sync folder D",
+            "sync folder E",
+            "remove D/p.qdp~.jnl",
+            "sync folder D",
+            "committed",
+            // and then the kept files
+            "remove E/real.oc2~.old",
+            "remove D/p.qdp~.old",
+        };
+        EXPECT_EQ(calls, expected) << links;
+        EXPECT_EQ(ReadAll(dirE + "/real.oc2"), "new");
+        QFile::remove(In("pch0.oc2"));
     }
 }
 

@@ -2,16 +2,16 @@
 // together or not at all, names that lead to anything but a regular file are
 // refused, and a file that another program changed since it was opened or
 // saved here is overwritten only after the user agreed.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <set>
-#include <sys/stat.h>
-#include <sys/time.h>
-#include <unistd.h>
 
 #include "FileTestSupport.h"
 #include "QxCheckedFile.h"
@@ -75,8 +75,8 @@ TEST_F(FileSets, ASystemCallThatASignalInterruptsIsMadeAgain) {
     std::string bytes(size_t{3} << 20, '\0');
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 4096);
     using Calls = std::set<FileCall>;
-    const Calls everySaveCall = {FileCall::SyncData, FileCall::SyncFolder, FileCall::Rename, FileCall::Remove,
-                                 FileCall::Open, FileCall::Lock};
+    const Calls everySaveCall = {FileCall::SyncData, FileCall::SyncFolder, FileCall::Rename,
+                                 FileCall::Remove,   FileCall::Open,       FileCall::Lock};
     struct Case {
         const char* what;
         bool links;
@@ -99,8 +99,11 @@ TEST_F(FileSets, ASystemCallThatASignalInterruptsIsMadeAgain) {
         if (!c.links) FileSeams.FailLink = [](const std::string&) { return EPERM; };
         std::set<std::pair<FileCall, std::string>> seen;
         if (!c.timer)
-            FileSeams.Interrupt = [&](FileCall call, const std::string& path) { return seen.insert({call, path}).second; };
-        struct sigaction handler {}, before {};
+            FileSeams.Interrupt = [&](FileCall call, const std::string& path) {
+                return seen.insert({call, path}).second;
+            };
+        struct sigaction handler {};
+        struct sigaction before {};
         handler.sa_handler = [](int) {};
         sigemptyset(&handler.sa_mask);
         handler.sa_flags = 0;  // no SA_RESTART
