@@ -35,7 +35,8 @@
 //                                 <end>" (or "not saved ..."), in nanoseconds
 //                                 of the machine's steady clock
 //
-// Each step of a save and of an undo is said on stdout ("step <step>") and
+// Each step of a save and of an undo is said on stdout ("step <step>"; and
+// "removed old" for each kept file a save removes once it stands) and
 // followed by a pause of QX_FAULTRUN_PAUSE_MS milliseconds (default 3;
 // QX_FAULTRUN_UNDO_PAUSE_MS for the steps of an undo), so that a kill, or
 // another copy's open, can fall between any two of them; a message box is
@@ -263,6 +264,13 @@ int Round(const QString& dir, int round, const QString& work) {
     for (const char* name : kSetFiles) QFile::remove(dir + "/new/" + name);
     if (!UsePath(dir + "/new/p.qdp") || !SaveProjectFile()) return 1;
     FileSeams.AtStep = sayStep;
+    // Each kept file removed once the save stands, as a step a kill can follow.
+    FileSeams.OnCall = [=](FileCall c, const std::string& path) {
+        if (c == FileCall::Remove && path.ends_with(".old")) {
+            Say("removed old");
+            QThread::msleep(static_cast<unsigned long>(pauseMs));
+        }
+    };
     if (!UsePath(work + "/p.qdp")) return 1;
     Say("saving");
     QElapsedTimer clock;
