@@ -1,7 +1,7 @@
 // The program of the save's fault run (scripts/faultrun-save starts it and
 // kills it; it is neither a benchmark nor a test): a project of 60,000 trials
-// (QX_FAULTRUN_TRIALS) with three chart windows, saved through the real chart windows and
-// SaveProjectFile, opened through OpenProjectFileAt.
+// (QX_FAULTRUN_TRIALS) with three chart windows, saved through the real chart
+// windows and SaveProjectFile, opened through OpenProjectFileAt.
 //
 //   faultrun_save make <dir>      the project saved once as <dir>/work/p.qdp,
 //                                 with an interrupted save of another project
@@ -23,9 +23,6 @@
 //   faultrun_save later <work>    rewrites each complete journal of p.qdp in
 //                                 <work> as a later version's (format 9),
 //                                 complete still; says how many
-//   faultrun_save seams .         says "journal read" where this build's file
-//                                 seam can make a journal's read fail
-//                                 (QX_FAULTRUN_JOURNAL_READ of "round")
 //   faultrun_save race <work> <mine> <go> <k>
 //                                 one of two copies saving at once: opens
 //                                 <work>/p.qdp, changes it as copy <k>, saves
@@ -35,11 +32,13 @@
 //                                 <end>" (or "not saved ..."), in nanoseconds
 //                                 of the machine's steady clock
 //
-// Each step of a save and of an undo is said on stdout ("step <step>"; and
-// "removed old" for each kept file a save removes once it stands) and
-// followed by a pause of QX_FAULTRUN_PAUSE_MS milliseconds (default 3;
-// QX_FAULTRUN_UNDO_PAUSE_MS for the steps of an undo), so that a kill, or
-// another copy's open, can fall between any two of them; a message box is
+// A round's open meets the journal's reads failing as
+// QX_FAULTRUN_JOURNAL_READ says (FailJournalReadsAsAsked).  Each step of a
+// save and of an undo is said on stdout ("step <step>"; and "removed old"
+// for each kept file a save removes once it stands) and followed by a pause
+// of QX_FAULTRUN_PAUSE_MS milliseconds (default 3; QX_FAULTRUN_UNDO_PAUSE_MS
+// for the steps of an undo), so that a kill, or another copy's open, can
+// fall between any two of them; a message box is
 // said ("message <text>") and answered OK once a line comes on stdin, so
 // that a kill can fall while it is shown.
 #include <unistd.h>
@@ -115,36 +114,25 @@ const char* StepName(SaveStep s) {
 
 // Reads of the project's journals made to fail as QX_FAULTRUN_JOURNAL_READ
 // says: "eio" every read with EIO, "short" every read ended half way, and
-// "eio-once", "short-once" the first read only, "" none; false where this
-// build's file seam cannot make a journal's read fail.
-template <class Seams>
-bool FailJournalReads(Seams& seams, const std::string& how) {
-    if constexpr (requires { seams.FailJournalRead; }) {
-        using Fault = typename decltype(seams.FailJournalRead)::result_type;
-        const bool once = how.ends_with("-once");
-        const bool eio = how.starts_with("eio");
-        if (how.empty())
-            seams.FailJournalRead = nullptr;
-        else
-            seams.FailJournalRead = [=](const std::string& journal, int attempt) {
-                Fault fault;
-                if (journal.find("/p.qdp.qx") == std::string::npos || (once && attempt > 0)) return fault;
-                if (eio)
-                    fault.Error = EIO;
-                else
-                    fault.Bytes = QFileInfo(QString::fromStdString(journal)).size() / 2;
-                return fault;
-            };
-        return true;
-    } else {
-        return false;
-    }
-}
-
-// The journal's reads made to fail where QX_FAULTRUN_JOURNAL_READ asks it.
+// "eio-once", "short-once" the first read only; none where it is not set.
 void FailJournalReadsAsAsked() {
-    const char* how = std::getenv("QX_FAULTRUN_JOURNAL_READ");
-    if (how && *how && !FailJournalReads(FileSeams, how)) Say("no journal read seam");
+    const char* value = std::getenv("QX_FAULTRUN_JOURNAL_READ");
+    const std::string how = value ? value : "";
+    if (how.empty()) {
+        FileSeams.FailJournalRead = nullptr;
+        return;
+    }
+    const bool once = how.ends_with("-once");
+    const bool eio = how.starts_with("eio");
+    FileSeams.FailJournalRead = [=](const std::string& journal, int attempt) {
+        JournalReadFault fault;
+        if (journal.find("/p.qdp.qx") == std::string::npos || (once && attempt > 0)) return fault;
+        if (eio)
+            fault.Error = EIO;
+        else
+            fault.Bytes = QFileInfo(QString::fromStdString(journal)).size() / 2;
+        return fault;
+    };
 }
 
 bool UsePath(const QString& path) {
@@ -247,7 +235,7 @@ int Round(const QString& dir, int round, const QString& work) {
     FailJournalReadsAsAsked();
     Say("opening");
     if (!OpenProjectFileAt((work + "/p.qdp").toStdString())) return 1;
-    FailJournalReads(FileSeams, "");
+    FileSeams.FailJournalRead = nullptr;
     QApplication::processEvents();
     Say(OpenedLine());
     std::string go;
@@ -370,10 +358,6 @@ int main(int argc, char** argv) {
     if (command == "make") return Make(dir);
     if (command == "look" && argc > 3) return Look(dir, QString::fromLocal8Bit(argv[3]), argc > 4);
     if (command == "later") return Later(dir);
-    if (command == "seams") {
-        if (FailJournalReads(FileSeams, "eio")) Say("journal read");
-        return 0;
-    }
     if (command == "race" && argc > 5)
         return Race(dir, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]), std::atoi(argv[5]));
     if (command == "round" && argc > 3)
