@@ -1626,5 +1626,27 @@ TEST_F(KilledSave, ACutShortSaveThatCannotBeClearedIsNamedAfterItsProjectWasRena
     EXPECT_EQ(LeftBeside(), Files());
 }
 
+// A save of the previous version's format cut short (its journal names no
+// file it made), its project file renamed since: the open and the save
+// under the new name clear its temporary and kept files, those named after
+// the project's chart files too (the open those of the charts it names).
+TEST_F(KilledSave, ACutShortSaveOfTheThirdFormatOfAProjectRenamedSinceLeavesNothing) {
+    for (const bool openFirst : {true, false}) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Kept, 1, [] { SaveProjectFile(); }));
+        WriteAll(SaveFileOf("p.qdp", "jnl"), "Quendrix save journal 3 xxh3-128\n");
+        ASSERT_TRUE(QFile::rename(Dir.filePath("p.qdp"), Dir.filePath("r.qdp")));
+        if (openFirst) {  // what is left is named after no file of r.qdp as it was (pch1.oc2 is the save's new one)
+            EXPECT_EQ(Open("r.qdp"), "old");
+            for (const auto& [name, bytes] : LeftBeside())
+                EXPECT_TRUE(name.startsWith("pch1.oc2.qx")) << name.toStdString();
+        }
+        NewProject("r.qdp");
+        ASSERT_TRUE(SaveProjectFile());
+        EXPECT_EQ(LeftBeside(), Files()) << openFirst;
+    }
+}
+
 }  // namespace
 }  // namespace quendrix::test

@@ -443,7 +443,8 @@ void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string
     };
     add(owner);
     for (const std::string& f : files) add(f);
-    for (const auto& [folder, bases] : targets) {
+    for (const auto& [folder, inFolder] : targets) {
+        const QStringList& bases = inFolder;  // a variable of its own: the lambdas below take it
         const QDir dir(folder);
         const std::vector<SaveFileName> listing = folder == listed ? names : SaveFilesIn(folder);
         // Whose saves' files these are: the project's, under any spelling of
@@ -467,6 +468,16 @@ void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string
                        return SameFileAs(dir.filePath(base), dir.filePath(b));
                    });
         };
+        // A save whose project file's own files are gone too (cleared with
+        // its journal cut short, which named nothing made): its tag is that of
+        // no file in the folder.  Its files named after the project's chart
+        // files (not its project file, whose name a user may have taken) go.
+        QSet<QString> present;
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            if (SaveFileName n; !ParseSaveFileName(name, n)) present.insert(OwnerTag(name));
+        const auto ofNoFileHere = [&](const SaveFileName& n) {
+            return !tags.contains(n.Tag) && !present.contains(n.Tag) && n.Base != bases.first() && named(n.Base);
+        };
         // A save whose journal is there is under way, or not yet put right.
         const auto journalThere = [&](const SaveFileName& n) {
             return std::any_of(listing.begin(), listing.end(), [&](const SaveFileName& j) {
@@ -476,8 +487,9 @@ void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string
         for (const SaveFileName& n : listing) {
             if (n.Is("jnl")) continue;
             const bool ours = tags.contains(n.Tag) && named(n.Base);
-            const bool ended = endedGone.contains(n.Tag + '-' + n.Id) &&
-                               (named(n.Base) || (goneOwners.contains(n.Base) && OwnerTag(n.Base) == n.Tag));
+            const bool ended = (endedGone.contains(n.Tag + '-' + n.Id) &&
+                                (named(n.Base) || (goneOwners.contains(n.Base) && OwnerTag(n.Base) == n.Tag))) ||
+                               ofNoFileHere(n);
             if ((!ours && !ended) || journalThere(n)) continue;
             RemoveNamed(dir.filePath(n.Name));
         }
