@@ -1,7 +1,7 @@
 // The program of the save's fault run (scripts/faultrun-save starts it and
 // kills it; it is neither a benchmark nor a test): a project of 60,000 trials
-// with three chart windows, saved through the real chart windows and
-// SaveProjectFile, opened through OpenProjectFileAt.
+// (QX_FAULTRUN_TRIALS) with three chart windows, saved through the real chart
+// windows and SaveProjectFile, opened through OpenProjectFileAt.
 //
 //   faultrun_save make <dir>      the project saved once as <dir>/work/p.qdp,
 //                                 with an interrupted save of another project
@@ -23,11 +23,22 @@
 //   faultrun_save later <work>    rewrites each complete journal of p.qdp in
 //                                 <work> as a later version's (format 9),
 //                                 complete still; says how many
+//   faultrun_save race <work> <mine> <go> <k>
+//                                 one of two copies saving at once: opens
+//                                 <work>/p.qdp, changes it as copy <k>, saves
+//                                 that set whole into <mine>, says "ready",
+//                                 waits until the file <go> exists, saves into
+//                                 <work> and says "saved <start> <last rename>
+//                                 <end>" (or "not saved ..."), in nanoseconds
+//                                 of the machine's steady clock
 //
-// Each step of a save and of an undo is said on stdout ("step <step>") and
-// followed by a pause of QX_FAULTRUN_PAUSE_MS milliseconds (default 3;
-// QX_FAULTRUN_UNDO_PAUSE_MS for the steps of an undo), so that a kill, or
-// another copy's open, can fall between any two of them; a message box is
+// A round's open meets the journal's reads failing as
+// QX_FAULTRUN_JOURNAL_READ says (FailJournalReadsAsAsked).  Each step of a
+// save and of an undo is said on stdout ("step <step>"; and "removed old"
+// for each kept file a save removes once it stands) and followed by a pause
+// of QX_FAULTRUN_PAUSE_MS milliseconds (default 3; QX_FAULTRUN_UNDO_PAUSE_MS
+// for the steps of an undo), so that a kill, or another copy's open, can
+// fall between any two of them; a message box is
 // said ("message <text>") and answered OK once a line comes on stdin, so
 // that a kill can fall while it is shown.
 #include <unistd.h>
@@ -35,7 +46,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -54,7 +68,11 @@ namespace {
 
 using namespace quendrix;
 
-constexpr int32_t kTrials = 60000;
+// The project's trials: QX_FAULTRUN_TRIALS, else 60,000.
+int32_t Trials() {
+    const char* value = std::getenv("QX_FAULTRUN_TRIALS");
+    return value && std::atoi(value) > 0 ? std::atoi(value) : 60000;
+}
 const char* const kSetFiles[] = {"p.qdp", "pch0.oc2", "pch1.oc2", "pch2.oc2"};
 
 void Say(const std::string& line) {
@@ -92,6 +110,29 @@ const char* StepName(SaveStep s) {
     case SaveStep::Cleared: return "cleared";
     }
     return "?";
+}
+
+// Reads of the project's journals made to fail as QX_FAULTRUN_JOURNAL_READ
+// says: "eio" every read with EIO, "short" every read ended half way, and
+// "eio-once", "short-once" the first read only; none where it is not set.
+void FailJournalReadsAsAsked() {
+    const char* value = std::getenv("QX_FAULTRUN_JOURNAL_READ");
+    const std::string how = value ? value : "";
+    if (how.empty()) {
+        FileSeams.FailJournalRead = nullptr;
+        return;
+    }
+    const bool once = how.ends_with("-once");
+    const bool eio = how.starts_with("eio");
+    FileSeams.FailJournalRead = [=](const std::string& journal, int attempt) {
+        JournalReadFault fault;
+        if (journal.find("/p.qdp.qx") == std::string::npos || (once && attempt > 0)) return fault;
+        if (eio)
+            fault.Error = EIO;
+        else
+            fault.Bytes = QFileInfo(QString::fromStdString(journal)).size() / 2;
+        return fault;
+    };
 }
 
 bool UsePath(const QString& path) {
@@ -134,9 +175,28 @@ void PutOthersBeside(const QString& work, const QString& tag) {
 
 struct Program : bench::MainWindowProgram {};
 
+// A change that every file of the set shows, another for each `k`.
+void ChangeProject(int k, const std::string& notes) {
+    TrialRec& t = Eng.MainDbaseList[Eng.MainDbaseList.UBound()];
+    t.CVarVal[0] = 10.0 + k * 0.01;
+    t.RVarVal[0] = 40.0 + k * 0.02;
+    t.RVarVal[1] = 41.0 - k * 0.03;
+    t.CurrMemb = 0.1 + k * 1e-5;
+    Eng.BasicInfo.ProjNotes = notes;
+    LoadChartWinData();
+    QApplication::processEvents();
+}
+
+// Nanoseconds of the clock that every process of the machine shares.
+std::string Now() {
+    return std::to_string(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
 int Make(const QString& dir) {
     Program program;
-    bench::MakeLargeProject(kTrials);
+    bench::MakeLargeProject(Trials());
     Eng.BasicInfo.ProjNotes = "made";
     CreateChart(ChartLine, {Eng.NoOfCVar + Eng.NoOfRVar});  // the current membership
     CreateChart(ChartXY, {0, Eng.NoOfCVar});                // the first response over the first variable
@@ -172,8 +232,10 @@ int Round(const QString& dir, int round, const QString& work) {
         return int32_t{AnswerOK};
     };
 
+    FailJournalReadsAsAsked();
     Say("opening");
     if (!OpenProjectFileAt((work + "/p.qdp").toStdString())) return 1;
+    FileSeams.FailJournalRead = nullptr;
     QApplication::processEvents();
     Say(OpenedLine());
     std::string go;
@@ -184,19 +246,19 @@ int Round(const QString& dir, int round, const QString& work) {
     if (!CopySet(work, dir + "/old")) return 1;
     // A change that every file of the set shows, another in every round
     // (the files before a save may be those of any earlier round).
-    TrialRec& t = Eng.MainDbaseList[Eng.MainDbaseList.UBound()];
-    t.CVarVal[0] = 10.0 + round * 0.01;
-    t.RVarVal[0] = 40.0 + round * 0.02;
-    t.RVarVal[1] = 41.0 - round * 0.03;
-    t.CurrMemb = 0.1 + round * 1e-5;
-    Eng.BasicInfo.ProjNotes = "round " + std::to_string(round);
-    LoadChartWinData();
-    QApplication::processEvents();
+    ChangeProject(round, "round " + std::to_string(round));
 
     FileSeams.AtStep = nullptr;
     for (const char* name : kSetFiles) QFile::remove(dir + "/new/" + name);
     if (!UsePath(dir + "/new/p.qdp") || !SaveProjectFile()) return 1;
     FileSeams.AtStep = sayStep;
+    // Each kept file removed once the save stands, as a step a kill can follow.
+    FileSeams.OnCall = [=](FileCall c, const std::string& path) {
+        if (c == FileCall::Remove && path.ends_with(".old")) {
+            Say("removed old");
+            QThread::msleep(static_cast<unsigned long>(pauseMs));
+        }
+    };
     if (!UsePath(work + "/p.qdp")) return 1;
     Say("saving");
     QElapsedTimer clock;
@@ -225,6 +287,41 @@ int Look(const QString& work, const QString& name, bool save) {
     ::_exit(0);
 }
 
+// One of two copies of the program that save the project at the same
+// moment.
+int Race(const QString& work, const QString& mine, const QString& go, int k) {
+    Program program;
+    QApplication::processEvents();
+    Plat.MessageBoxHook = [](const MessageBoxRequest& r) {
+        SayMessage(r);
+        return int32_t{AnswerOK};
+    };
+    if (!OpenProjectFileAt((work + "/p.qdp").toStdString())) {
+        Say("not opened");
+        ::_exit(0);
+    }
+    QApplication::processEvents();
+    ChangeProject(k, "race " + std::to_string(k));
+    QDir().mkpath(mine);
+    for (const char* name : kSetFiles) QFile::remove(mine + "/" + name);
+    if (!UsePath(mine + "/p.qdp") || !SaveProjectFile() || !UsePath(work + "/p.qdp")) return 1;
+    Say("ready");
+    while (!QFileInfo::exists(go)) QThread::usleep(200);
+    // Paused at each step for 0 to 6 ms, so that the two overlap, their steps
+    // in another order each time.
+    std::srand(static_cast<unsigned>(::getpid()));
+    static std::string lastRename = "0";
+    FileSeams.AtStep = [](SaveStep s, const std::string&) {
+        if (s == SaveStep::Renamed) lastRename = Now();
+        QThread::msleep(static_cast<unsigned long>(std::rand() % 7));
+    };
+    const std::string start = Now();
+    const bool saved = SaveProjectFile();
+    Say(std::string(saved ? "saved " : "not saved ") + start + " " + lastRename + " " + Now());
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
 // Each complete journal of p.qdp as a later version would write it: its
 // first line names format 9, and it is complete still.
 int Later(const QString& work) {
@@ -249,7 +346,9 @@ int Later(const QString& work) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s make <dir> | round <dir> <n> [<work>] | look <work> <name> [save] | later <work>\n",
+        std::fprintf(stderr,
+                     "usage: %s make <dir> | round <dir> <n> [<work>] | look <work> <name> [save] | later <work> | "
+                     "race <work> <mine> <go> <k>\n",
                      argv[0]);
         return 2;
     }
@@ -259,6 +358,8 @@ int main(int argc, char** argv) {
     if (command == "make") return Make(dir);
     if (command == "look" && argc > 3) return Look(dir, QString::fromLocal8Bit(argv[3]), argc > 4);
     if (command == "later") return Later(dir);
+    if (command == "race" && argc > 5)
+        return Race(dir, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]), std::atoi(argv[5]));
     if (command == "round" && argc > 3)
         return Round(dir, std::atoi(argv[3]),
                      argc > 4 ? QDir(QString::fromLocal8Bit(argv[4])).absolutePath() : dir + "/work");
