@@ -38,7 +38,10 @@ protected:
         // The responses flagged as implausible are found again, in a program
         // that holds none of them (they are not stored).
         const DynList<int32_t> flags = Eng.RVarUnreasonable;
-        const bool flagged = Eng.CurrTrialInfo.RespFlagged == 1 && Eng.ProjStatus.FirstReflectionDone == 1;
+        // (A simplex changed by hand since the responses were entered moves the
+        // range they were judged against: there only the list's shape is kept.)
+        const bool flagged =
+            Eng.CurrTrialInfo.RespFlagged == 1 && Eng.ProjStatus.FirstReflectionDone == 1 && HandChangesMade == 0;
         Eng.RVarUnreasonable.ReDim(-1);
         HostRec.Clear();
         ASSERT_TRUE(OpenProjectFileAt(PathIn("state.qdp")))
@@ -329,6 +332,16 @@ TEST_F(ProjectFileValidStates, RunsOfEveryKindSaveAndOpenAgain) {
 // entered; the file keeps the mark, and an open in a program that holds no
 // flags (one just started) finds the same responses flagged again.
 TEST_F(ProjectFileValidStates, ResponsesFlaggedAsImplausibleAreFoundAgainAtTheOpen) {
+    // The tutorial's noise from a fixed sequence: a run of the clock's could
+    // end on an impossible trial, which is never flagged.
+    uint64_t x = 7;
+    EngServices.Random.Feed = [x]() mutable {
+        x = x * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<double>(x >> 11) * 0x1.0p-53;
+    };
+    struct FeedEnd {
+        ~FeedEnd() { EngServices.Random.Feed = nullptr; }
+    } feedEnd;
     DefineTutorialB();
     Process = TutorialBReponse;
     Range = {{0.1, 0.6}, {1.0, 2.5}};
@@ -339,6 +352,7 @@ TEST_F(ProjectFileValidStates, ResponsesFlaggedAsImplausibleAreFoundAgainAtTheOp
     CheckRespReasonable();
     ASSERT_EQ(Eng.CurrTrialInfo.RespFlagged, 1);
     ASSERT_EQ(Eng.RVarUnreasonable, DynList<int32_t>({0, 1}));
+    Flagged = 0;  // the run may have flagged a trial of its own before
     SaveAndOpen("an outlier entered");
     EXPECT_EQ(Flagged, 1);
     EXPECT_EQ(Eng.RVarUnreasonable, DynList<int32_t>({0, 1}));
