@@ -1463,6 +1463,11 @@ TEST_F(KilledSave, TheOpenActsOnWhatTheDiskShowsAndTellsWhatItDid) {
              j.insert(j.indexOf("file\t"), j.mid(a, b - a));
          }),
          "p.qdp", "onn", true, damaged},
+        {"a complete journal cut to its first line after a rename", SaveStep::Renamed, 1,
+         spoil([](QByteArray& j) { j.truncate(j.indexOf('\n') + 1); }), "p.qdp", "on-", true, damaged},
+        {"a complete journal cut after its second line after a rename", SaveStep::Renamed, 1,
+         spoil([](QByteArray& j) { j.truncate(j.indexOf('\n', j.indexOf('\n') + 1) + 1); }), "p.qdp", "on-", true,
+         damaged},
         {"every file new, one bit flipped", SaveStep::Renamed, 3,
          spoil([](QByteArray& j) { j[j.lastIndexOf("file\t") + 7] = char(j[j.lastIndexOf("file\t") + 7] ^ 0x01); }),
          "p.qdp", "nnn", true, damaged},

@@ -192,20 +192,30 @@ bool CopyCutShort(const JournalEntry& e, const std::vector<JournalEntry>& made) 
 bool CutShortOnDisk(const JournalRead& read, const QDir& dir, const SaveFileName& journal,
                     const std::vector<SaveFileName>& names, bool saved = false) {
     std::vector<JournalEntry> made = read.Made;
-    if (read.Format < 4)
-        for (const SaveFileName& n : names)
-            if (n.Tag == journal.Tag && n.Id == journal.Id && n.Is("old")) {
-                JournalEntry e;
-                e.Target = QDir::cleanPath(dir.filePath(n.Base));
-                e.Kept = dir.filePath(n.Name);
-                made.push_back(e);
-            }
+    // The last file the journal names; the kept files beside it with its
+    // save's tag and number that its lines do not name (of formats 1 to 3,
+    // or, where a target stands, lines lost from a damaged journal) are
+    // looked at after them.
+    const size_t named = read.Format < 4 ? 0 : made.size();
+    for (const SaveFileName& n : names)
+        if (n.Tag == journal.Tag && n.Id == journal.Id && n.Is("old")) {
+            const QString kept = dir.filePath(n.Name);
+            if (read.Format >= 4 && NothingAt(dir.filePath(n.Base))) continue;
+            if (std::any_of(made.begin(), made.end(), [&](const JournalEntry& m) {
+                    return !m.Kept.isEmpty() && QDir::cleanPath(m.Kept) == QDir::cleanPath(kept);
+                }))
+                continue;
+            JournalEntry e;
+            e.Target = QDir::cleanPath(dir.filePath(n.Base));
+            e.Kept = kept;
+            made.push_back(e);
+        }
     for (const SavedFile& f : LookAtSave(read.Written))
         if (f.Is == SavedFileIs::New) return false;
     for (size_t i = 0; i < made.size(); ++i) {
         const JournalEntry& e = made[i];
         const bool placed = saved && (NothingAt(e.Target) || !RememberedDigest(IdentityOf(e.Target)).isEmpty());
-        const bool last = i + 1 == made.size();
+        const bool last = named > 0 ? i + 1 == named : i + 1 == made.size();
         if (!e.Kept.isEmpty() && !placed && !KeptIsItsTarget(e.Kept, e.Target) &&
             !(last && read.FileLines == 0 && CopyCutShort(e, made)))
             return false;
