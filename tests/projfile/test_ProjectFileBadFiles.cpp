@@ -544,5 +544,10 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
+// The form that std::stable_sort's buffer takes, so that it too is freed as it was allocated.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    if (quendrix::test::CountAllocations) quendrix::test::AllocatedBytes += n;
+    return std::malloc(n ? n : 1);
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
