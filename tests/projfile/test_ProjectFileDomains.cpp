@@ -615,6 +615,22 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
          },
          "vertex 1 of the current simplex names row -1, but until the first move vertex 1 is "
          "row 1"},
+        // a mixture's first simplex lies in its region until the first move
+        {"a waiting vertex at 150 and -50, summing to 100",
+         [&](S& s) {
+             firstSimplex(s);
+             s.CurrSimList[1].CVarVal[0] = s.MainDbaseList[1].CVarVal[0] = 150.0;
+             s.CurrSimList[1].CVarVal[2] = s.MainDbaseList[1].CVarVal[2] = -50.0;
+         },
+         "vertex 1 of the current simplex sets the mixture variable in slot 0 to 150, but until the first move each "
+         "vertex keeps every mixture variable within 0 to 100"},
+        {"a waiting vertex at the corners of the mixture's region",
+         [&](S& s) {
+             firstSimplex(s);
+             s.CurrSimList[1].CVarVal[0] = s.MainDbaseList[1].CVarVal[0] = 0.0;
+             s.CurrSimList[1].CVarVal[2] = s.MainDbaseList[1].CVarVal[2] = 100.0;
+         },
+         ""},
         {"a waiting first simplex without a window", [&](S& s) { firstSimplex(s), closedWindows(s); }, ""},
         {"a waiting vertex one value short, without a window",
          [&](S& s) {

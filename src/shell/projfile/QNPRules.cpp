@@ -917,6 +917,30 @@ void CheckFirstSimplexRows(const ProjectParts& s) {
                      " is row " + IntToText(i));
 }
 
+// Until the first move, a mixture's first simplex lies in the mixture's
+// region: the initialization refuses a calculated one outside it, and the
+// dialogs that take one typed refuse such settings.  (The steps after the
+// first move may propose a trial outside: see MixtureOf.  With Enter
+// Response off the definition was changed since, and the next
+// initialization replaces the simplex.)
+void CheckFirstSimplexMixture(const ProjectParts& s) {
+    const ProjStatusRec& ps = s.ProjStatus;
+    const DynList<int32_t>& wanted = s.MCStatus.MenuStateWanted;
+    if (ps.MixtureProject != -1 || ps.FirstSimInitialized != 1 || ps.FirstReflectionDone == 1 ||
+        SlotEnterResponse >= wanted.Count() || wanted[SlotEnterResponse] != 1)
+        return;
+    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i) {
+        const TrialRec& v = s.CurrSimList[i];
+        ForEachMixtureSlot(s.CVarInfoList, std::min(ps.NoOfCVarSlots, v.CVarVal.Count()), [&](int32_t slot) {
+            const double x = v.CVarVal[slot];
+            if (x < 0.0 || x > 100.0)
+                Disagree(Named(kVertexName, i) + " sets the mixture variable in slot " + IntToText(slot) + " to " +
+                         NumberText(x) + ", but until the first move each vertex keeps every mixture variable within "
+                         "0 to 100");
+        });
+    }
+}
+
 // The mixture variables of a trial sum to 100 (the fill takes what the
 // others leave), within what forming and rounding the fill leaves of the
 // arithmetic (MixtureSumMisses).  The sum is formed as the mixture test
@@ -1240,6 +1264,7 @@ void CheckProject(const ProjectParts& s) {
     CheckTrialNumbering(s);
     CheckMenuPhase(s);
     CheckFirstSimplexRows(s);
+    CheckFirstSimplexMixture(s);
     CheckMixtureRows(s, rows);
 }
 
