@@ -52,6 +52,8 @@ int32_t MixtureVerdict(Read read) {
 
 bool MixSumMisses100(double sum) { return std::fabs(sum - 100.0) > MixSumTolerance; }
 
+bool MixRefStepOutside(double ref, double step) { return ref + 0.5 * step > 100.0 || ref - 0.5 * step < 0.0; }
+
 bool MixtureSumMisses(double sum, int32_t n, double magnitude) {
     const double tolerance = 1e-12 + 1e-15 * (n + 1) * magnitude;
     return !(std::fabs(sum - 100.0) <= tolerance);

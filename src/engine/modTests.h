@@ -37,6 +37,9 @@ void ForEachMixtureSlot(const DynList<CVarRec>& info, int32_t below, Visit visit
 
 // A mixture sum of values just formed or typed misses 100.
 bool MixSumMisses100(double sum);
+// A mixture variable's reference value lies less than half its step size
+// within 0 to 100: the first simplex around it would leave the mixture's region.
+bool MixRefStepOutside(double ref, double step);
 // A mixture sum of `n` values of magnitudes summing to `magnitude` (100 at
 // least) that a project file stores misses 100.  Looser than
 // MixSumMisses100: the fill was rounded to 12 decimals when it was stored,

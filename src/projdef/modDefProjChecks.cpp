@@ -113,7 +113,7 @@ int32_t CheckDefMixtureStepRef(const std::vector<DefContRowTexts>& rows) {
             if (!IsMixRow(r)) continue;
             const double s = CellValue(r.StepSize);
             const double ref = CellValue(r.RefValue);
-            if (ref + 0.5 * s > 100.0 || ref - 0.5 * s < 0.0) {
+            if (MixRefStepOutside(ref, s)) {
                 QuendrixMessage(902);
                 result = 1;
                 return;

@@ -451,8 +451,11 @@ void MenuAfterEvents(QNPStagingRec& s, std::initializer_list<int32_t> columns) {
 }
 
 // The first simplex waits for its responses, proposed again: vertex i is
-// row i, as the initialization writes them, and no reevaluation is pending.
+// row i, as the initialization writes them, and no reevaluation is pending;
+// the mixture's reference values sum to 100, as the project dialog took them.
 void FirstSimplexWaiting(QNPStagingRec& s) {
+    s.CVarInfoList[0].RefValue = 60.0;
+    s.CVarInfoList[0].StepSize = 10.0;
     s.ProjStatus.FirstSimEvaluated = s.ProjStatus.FirstReflectionDone = 0;
     s.ProjStatus.ReEvPending = 0;
     s.ProjStatus.ReEvIndex = -1;
@@ -615,6 +618,38 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
          },
          "vertex 1 of the current simplex names row -1, but until the first move vertex 1 is "
          "row 1"},
+        // until the first simplex has its responses, the mixture's definition
+        // is one the project dialog's OK takes
+        {"the mixture's reference values summing to 110 while the first simplex waits",
+         [&](S& s) {
+             firstSimplex(s);
+             s.CVarInfoList[0].RefValue = 70.0;
+         },
+         "the reference values of the mixture variables sum to 110, but until the first simplex has its responses "
+         "they sum to 100"},
+        {"a mixture's reference value less than half its step size within 100",
+         [&](S& s) {
+             firstSimplex(s);
+             s.CVarInfoList[0].RefValue = 96.0;
+             s.CVarInfoList[2].RefValue = 4.0;
+             s.CVarInfoList[2].StepSize = 8.0;
+         },
+         "the control variable in slot 0 has the reference value 96 and the step size 10, but a mixture variable's "
+         "reference value lies half its step size or more within 0 to 100"},
+        {"a mixture's reference values at half their step sizes from 100 and 0",
+         [&](S& s) {
+             firstSimplex(s);
+             s.CVarInfoList[0].RefValue = 95.0;
+             s.CVarInfoList[2].RefValue = 5.0;
+         },
+         ""},
+        {"the mixture's reference values summing to 140 where the user typed the first simplex",
+         [&](S& s) {
+             firstSimplex(s);
+             s.CVarInfoList[0].RefValue = 100.0;
+             s.AlgoInfo.FirstSimplexType = FirstSimUserDef;
+         },
+         ""},
         // a mixture's first simplex lies in its region until the first move
         {"a waiting vertex at 150 and -50, summing to 100",
          [&](S& s) {

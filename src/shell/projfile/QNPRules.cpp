@@ -658,6 +658,48 @@ void CheckDefinitionCounts(const ProjectParts& s) {
                      " has the fill mark 1");
 }
 
+// A number as the project dialog reads it back from the text it shows.
+double AsShown(double v) {
+    double back = v;
+    TextToNum(NumToText(v, '.'), '.', back);
+    return back;
+}
+
+// Until the first simplex has its responses, the project dialog's OK judges a
+// mixture's definition (unless the user types the first simplex in): two or
+// more mixture variables, whose reference values, as the dialog shows them,
+// sum to 100 and lie half their step size or more within 0 to 100.  A file
+// beyond that would leave Settings refusing OK with nothing changed.
+void CheckMixtureDefinition(const ProjectParts& s) {
+    const ProjStatusRec& ps = s.ProjStatus;
+    if (ps.ProjDefined != 1 || ps.FirstSimEvaluated == 1 || s.AlgoInfo.FirstSimplexType == FirstSimUserDef) return;
+    const int32_t slots = std::min({ps.NoOfCVarSlots, ps.CVarInUse.Count(), s.CVarInfoList.Count()});
+    auto row = [&](int32_t i) { return ps.CVarInUse[i] == 1 && s.CVarInfoList[i].Mixture == 1; };
+    int32_t marked = 0, last = -1;
+    double sum = 0.0;
+    for (int32_t i = 0; i < slots; ++i) {
+        const CVarRec& c = s.CVarInfoList[i];
+        if (!row(i)) continue;
+        ++marked;
+        last = i;
+        sum = sum + AsShown(c.RefValue);
+    }
+    if (marked == 0) return;
+    if (marked == 1)
+        Disagree("the control variable in slot " + IntToText(last) +
+                 " is the only one with the mixture mark 1, but a mixture has two or more");
+    if (MixSumMisses100(sum))
+        Disagree("the reference values of the mixture variables sum to " + NumberText(sum) +
+                 ", but until the first simplex has its responses they sum to 100");
+    for (int32_t i = 0; i < slots; ++i) {
+        const CVarRec& c = s.CVarInfoList[i];
+        if (row(i) && MixRefStepOutside(AsShown(c.RefValue), AsShown(c.StepSize)))
+            Disagree("the control variable in slot " + IntToText(i) + " has the reference value " +
+                     NumberText(c.RefValue) + " and the step size " + NumberText(c.StepSize) +
+                     ", but a mixture variable's reference value lies half its step size or more within 0 to 100");
+    }
+}
+
 // A defined project's responses have their limits in order, as the project
 // dialog takes them: the high limit above the low one, and a target value
 // between them (the membership divides by their differences).
@@ -1251,6 +1293,7 @@ void CheckProject(const ProjectParts& s) {
     CheckPhase(s);
     CheckDefinitionCounts(s);
     CheckResponseLimits(s);
+    CheckMixtureDefinition(s);
     CheckWindowCounts(s);
     CheckChartFiles(s);
     CheckListCounts(s);
