@@ -1293,7 +1293,6 @@ void CheckProject(const ProjectParts& s) {
     CheckPhase(s);
     CheckDefinitionCounts(s);
     CheckResponseLimits(s);
-    CheckMixtureDefinition(s);
     CheckWindowCounts(s);
     CheckChartFiles(s);
     CheckListCounts(s);
@@ -1309,6 +1308,7 @@ void CheckProject(const ProjectParts& s) {
     CheckFirstSimplexRows(s);
     CheckFirstSimplexMixture(s);
     CheckMixtureRows(s, rows);
+    CheckMixtureDefinition(s);
 }
 
 }  // namespace
