@@ -19,9 +19,6 @@ const std::string& CellGrid::TextMatrix(int32_t row, int32_t col) const {
 
 namespace {
 
-// One component: outside 0 .. 100 (or no number at all) breaks the constraint.
-bool ComponentOutOfRange(double x) { return !(x >= 0.0 && x <= 100.0); }
-
 // What a trial, a grid row or a list of values holds for one mixture slot.
 enum class MixSlot { Value, NoValue, NotANumber };
 
@@ -41,7 +38,7 @@ int32_t MixtureVerdict(Read read) {
             bad = true;
             return;
         }
-        if (ComponentOutOfRange(x)) bad = true;
+        if (MixComponentOutside(x)) bad = true;
         sum = sum + x;
     });
     if (!bad) bad = MixSumMisses100(sum);
@@ -49,6 +46,8 @@ int32_t MixtureVerdict(Read read) {
 }
 
 }  // namespace
+
+bool MixComponentOutside(double x) { return !(x >= 0.0 && x <= 100.0); }
 
 bool MixSumMisses100(double sum) { return std::fabs(sum - 100.0) > MixSumTolerance; }
 

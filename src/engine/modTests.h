@@ -35,6 +35,8 @@ void ForEachMixtureSlot(const DynList<CVarRec>& info, int32_t below, Visit visit
         if (info[slot].Mixture == 1) visit(slot);
 }
 
+// One mixture component outside 0 to 100 (or no number at all).
+bool MixComponentOutside(double x);
 // A mixture sum of values just formed or typed misses 100.
 bool MixSumMisses100(double sum);
 // A mixture variable's reference value lies less than half its step size

@@ -975,7 +975,7 @@ void CheckFirstSimplexMixture(const ProjectParts& s) {
         const TrialRec& v = s.CurrSimList[i];
         ForEachMixtureSlot(s.CVarInfoList, std::min(ps.NoOfCVarSlots, v.CVarVal.Count()), [&](int32_t slot) {
             const double x = v.CVarVal[slot];
-            if (x < 0.0 || x > 100.0)
+            if (MixComponentOutside(x))
                 Disagree(Named(kVertexName, i) + " sets the mixture variable in slot " + IntToText(slot) + " to " +
                          NumberText(x) + ", but until the first move each vertex keeps every mixture variable within "
                          "0 to 100");
