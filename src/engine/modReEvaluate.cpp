@@ -9,10 +9,62 @@
 
 namespace quendrix {
 
-std::string ReEvLabelBase(std::string_view label) {
-    const std::string s = Trim(label);
-    const size_t pos = UCase(s).find("RE");
-    return pos == std::string::npos ? s : s.substr(0, pos);
+namespace {
+
+std::string_view Trimmed(std::string_view s) {
+    size_t a = 0, b = s.size();
+    while (a < b && s[a] == ' ') ++a;
+    while (b > a && s[b - 1] == ' ') --b;
+    return s.substr(a, b - a);
+}
+
+// ReEvLabelBase without a copy: it is asked of every row.
+std::string_view BaseOf(std::string_view label) {
+    const std::string_view s = Trimmed(label);
+    for (size_t i = 0; i + 1 < s.size(); ++i)
+        if ((s[i] == 'R' || s[i] == 'r') && (s[i + 1] == 'E' || s[i + 1] == 'e')) return s.substr(0, i);
+    return s;
+}
+
+}  // namespace
+
+std::string ReEvLabelBase(std::string_view label) { return std::string(BaseOf(label)); }
+
+namespace {
+
+// Whether BaseOf(`label`) is `base`, a base itself (no "RE" in it): the
+// label, its blanks aside, is the base alone or the base and "RE".  Asked
+// of every row, it decides most at their first character.
+bool HasBase(std::string_view label, std::string_view base) {
+    size_t a = 0;
+    while (a < label.size() && label[a] == ' ') ++a;
+    if (label.size() - a < base.size() || label.compare(a, base.size(), base) != 0) return false;
+    size_t rest = a + base.size();
+    if (rest + 1 < label.size() && (label[rest] == 'R' || label[rest] == 'r') &&
+        (label[rest + 1] == 'E' || label[rest + 1] == 'e'))
+        return true;
+    for (uint64_t eight = 0; rest + 8 <= label.size(); rest += 8) {
+        std::memcpy(&eight, label.data() + rest, 8);
+        if (eight != 0x2020202020202020u) return false;
+    }
+    while (rest < label.size() && label[rest] == ' ') ++rest;
+    return rest == label.size();
+}
+
+}  // namespace
+
+std::vector<int32_t> EarlierEvaluations(const DynList<TrialRec>& rows, std::string_view base, int32_t end) {
+    std::vector<int32_t> found;
+    for (int32_t r = 0; r < end && r < rows.Count(); ++r)
+        if (HasBase(rows[r].TrialNo.Text(), base)) found.push_back(r);
+    return found;
+}
+
+bool OtherTrialLabelNumber(std::string_view label, double& number, bool& reEvaluation) {
+    const std::string_view s = Trimmed(label);
+    const std::string_view base = BaseOf(s);
+    reEvaluation = base.size() != s.size();
+    return TextToNum(base, '.', number);
 }
 
 void ReEvaluate() {
@@ -40,14 +92,11 @@ void DetReEvTrialNo() {
     Guard("DetReEvTrialNo", [] {
         ReEvInfoRec& info = Eng.ReEvInfo;
         const std::string base = ReEvLabelBase(Eng.ReEvTrial.TrialNo.Text());
-        int32_t count = 0;
-        for (int32_t r = 0; r <= Eng.MainDbaseList.UBound() - 1; ++r) {
-            if (ReEvLabelBase(Eng.MainDbaseList[r].TrialNo.Text()) != base) continue;
-            info.ReEvFoundTrackNo.ReDimPreserve(count);
-            info.ReEvFoundTrackNo[count] = r;
-            info.NoOfReEvFound = count + 1;
-            ++count;
-        }
+        // The newest row is not searched.  Found or not, the number is this
+        // point's: none left from another's reevaluation.
+        const std::vector<int32_t> found = EarlierEvaluations(Eng.MainDbaseList, base, Eng.MainDbaseList.UBound());
+        if (!found.empty()) info.ReEvFoundTrackNo = DynList<int32_t>(found);
+        info.NoOfReEvFound = static_cast<int32_t>(found.size());
         info.ReEvTrialNo = base + "RE" + IntToText(info.NoOfReEvFound);
     });
 }

@@ -5,8 +5,12 @@
 // vertex (CheckTimesRetained) is in modTests.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "EngineState.h"
 
 namespace quendrix {
 
@@ -14,7 +18,8 @@ namespace quendrix {
 void ReEvaluate();
 // ReEvTrial := the flagged vertex with its trial flags cleared.
 void GetReEvTrial();
-// Finds the earlier evaluations of the point and sets the label ReEvInfo.ReEvTrialNo.
+// Finds the earlier evaluations of the point (EarlierEvaluations of the rows
+// before the newest) and sets their number and the label ReEvInfo.ReEvTrialNo.
 void DetReEvTrialNo();
 // Makes ReEvTrial the newest trial of the project.
 void ReflectReEvTrial();
@@ -26,5 +31,32 @@ void PutReEvTrialToCurrSim();
 // The base of a label: the part before its first "RE" (any case), or the
 // whole label; the label is taken without leading and trailing blanks.
 std::string ReEvLabelBase(std::string_view label);
+// The rows before row `end` whose labels have the base `base` (a base: no
+// "RE" in it): the earlier evaluations of the point that a reevaluation of
+// a trial of that base finds.
+std::vector<int32_t> EarlierEvaluations(const DynList<TrialRec>& rows, std::string_view base, int32_t end);
+// The trial number that `label` holds: an ordinary trial's label read as a
+// number, as the number of the last trial is read; a reevaluation's
+// ("7RE2", `reEvaluation` true) the number of its base, the trial it
+// measures again.  False when it holds none.  Digits padded with blanks,
+// as the program numbers trials, are read here at once (it is asked of every
+// row), eight blanks at a time; any other label by OtherTrialLabelNumber.
+bool OtherTrialLabelNumber(std::string_view label, double& number, bool& reEvaluation);
+inline bool TrialLabelNumber(std::string_view label, double& number, bool& reEvaluation) {
+    const size_t size = label.size();
+    size_t i = 0;
+    int64_t n = 0;
+    while (i < size && i < 15 && static_cast<unsigned char>(label[i] - '0') < 10) n = n * 10 + (label[i++] - '0');
+    size_t blank = i;
+    for (uint64_t eight = 0; blank + 8 <= size; blank += 8) {
+        std::memcpy(&eight, label.data() + blank, 8);
+        if (eight != 0x2020202020202020u) break;
+    }
+    while (blank < size && label[blank] == ' ') ++blank;
+    if (i == 0 || blank != size) return OtherTrialLabelNumber(label, number, reEvaluation);
+    number = static_cast<double>(n);
+    reEvaluation = false;
+    return true;
+}
 
 }  // namespace quendrix

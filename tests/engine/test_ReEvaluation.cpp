@@ -64,6 +64,32 @@ TEST(ReEvaluationLabel, BaseBeforeTheFirstREOfAnyCase) {
     for (const auto& [label, base] : cases) EXPECT_EQ(ReEvLabelBase(label), base) << label;
 }
 
+// The number a label holds, as the file's rules read it: an ordinary
+// trial's the label read as a number, a reevaluation's its base.
+TEST(ReEvaluationLabel, TheTrialNumberALabelHolds) {
+    const struct {
+        const char* Label;
+        bool Holds;
+        double Number;
+        bool ReEvaluation;
+    } cases[] = {{"12", true, 12, false},
+                 {"12                              ", true, 12, false},
+                 {" 7Re3  ", true, 7, true},
+                 {"5re1", true, 5, true},
+                 {"2147483646", true, 2147483646, false},
+                 {"7777777777777777777777777777777", true, 7.777777777777778e30, false},
+                 {"RE4", false, 0, true},
+                 {"abc", false, 0, false},
+                 {"", false, 0, false}};
+    for (const auto& c : cases) {
+        double number = -1.0;
+        bool reEvaluation = !c.ReEvaluation;
+        EXPECT_EQ(TrialLabelNumber(c.Label, number, reEvaluation), c.Holds) << c.Label;
+        EXPECT_EQ(reEvaluation, c.ReEvaluation) << c.Label;
+        if (c.Holds) EXPECT_DOUBLE_EQ(number, c.Number) << c.Label;
+    }
+}
+
 class ReEvaluation : public ::testing::Test {
 protected:
     RecordingHost host;
@@ -129,6 +155,20 @@ TEST_F(ReEvaluation, LabelsMatchByBaseOnly) {
     EXPECT_EQ(Eng.ReEvInfo.ReEvFoundTrackNo, (DynList<int32_t>{0, 3, 5}));
     EXPECT_EQ(Eng.ReEvInfo.NoOfReEvFound, 3);
     EXPECT_EQ(Eng.ReEvInfo.ReEvTrialNo, "5RE3");
+}
+
+// A point whose one evaluation is the newest row, not searched: none found,
+// and none of another point's left from the last reevaluation to average with.
+TEST_F(ReEvaluation, NoneFoundCountsNone) {
+    Store({"1", "2", "3", "4"}, 3);
+    Eng.ReEvInfo.NoOfReEvFound = 2;
+    Eng.ReEvInfo.ReEvFoundTrackNo = DynList<int32_t>{0, 1};
+    GetReEvTrial();
+    DetReEvTrialNo();
+    EXPECT_EQ(Eng.ReEvInfo.NoOfReEvFound, 0);
+    EXPECT_EQ(Eng.ReEvInfo.ReEvTrialNo, "4RE0");
+    EXPECT_EQ(EarlierEvaluations(Eng.MainDbaseList, "4", 4), std::vector<int32_t>{3});
+    EXPECT_TRUE(host.Errors.empty());
 }
 
 TEST_F(ReEvaluation, MeanOverTheChosenNumberOfEarlierEvaluations) {
