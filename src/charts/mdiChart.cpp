@@ -17,6 +17,7 @@
 #include "Twips.h"
 #include "modChartCols.h"
 #include "modChartWin.h"
+#include "modCounters.h"
 #include "modMdiWinMisc.h"
 #include "modMenuControl.h"
 
@@ -119,7 +120,8 @@ bool mdiChart::ChartForm_Load() {
         mlngChartWinIndex = m.NextChartWinIndex;
         m.NoOfChartWin = m.NoOfChartWin + 1;
         m.ChartWinCaptionNo = m.ChartWinCaptionNo + 1;
-        setWindowTitle(QString::fromStdString(m.ProjCaption + " - Chart:" + IntToText(m.ChartWinCaptionNo)));
+        setWindowTitle(QString::fromStdString(NumberedCaption(Counter::ChartWinCaption, m.ProjCaption,
+                                                              m.ChartWinCaptionNo)));
         QxChart2D& c = *cha2DChart;
         // The load takes the x bounds from the data extent, which follows the
         // data layout: an XY chart must have its own x values before it loads.

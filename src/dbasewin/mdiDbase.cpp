@@ -16,6 +16,7 @@
 #include "QxText.h"
 #include "ShellState.h"
 #include "Twips.h"
+#include "modCounters.h"
 #include "modFlexGridMisc.h"
 #include "modMdiWinMisc.h"
 #include "modMenuControl.h"
@@ -102,7 +103,7 @@ void mdiDbase::DbaseForm_Load() {
             mlngDbaseWinIndex = m.NextDbaseWinIndex;
             m.NoOfDbaseWin = m.NoOfDbaseWin + 1;
             m.DbaseWinCaptionNo = m.DbaseWinCaptionNo + 1;
-            setWindowTitle(Q(m.ProjCaption + " - Database:" + IntToText(m.DbaseWinCaptionNo)));
+            setWindowTitle(Q(NumberedCaption(Counter::DbaseWinCaption, m.ProjCaption, m.DbaseWinCaptionNo)));
         }
         DoDbaseWinInfo();
         if (Dbw.DbaseWinFileLoad != -1) SetMCStatus(MCMdiWinCreated, 0);

@@ -42,6 +42,16 @@ const CounterRow& RowOf(Counter counter) {
     RaiseError(ErrInternal);
 }
 
+// What follows the caption title in the caption of a window that `counter` numbers.
+std::string_view CaptionMark(Counter counter) {
+    switch (counter) {
+    case Counter::DbaseWinCaption: return " - Database:";
+    case Counter::ChartWinCaption: return " - Chart:";
+    case Counter::CurrTrialWinCaption: return " - Current Trial(s):";
+    default: RaiseError(ErrInternal);
+    }
+}
+
 }  // namespace
 
 int64_t CounterMost(Counter counter) { return RowOf(counter).Most; }
@@ -63,6 +73,27 @@ bool RefusedWithoutRoom(Counter counter, int64_t value) {
 int32_t RaisedCounter(Counter counter, int64_t value) {
     if (!CounterHasRoom(counter, value)) RaiseError(ErrNoRoom, CounterFullText(counter, value));
     return static_cast<int32_t>(value + 1);
+}
+
+std::string NumberedCaption(Counter counter, std::string_view projCaption, int64_t n) {
+    std::string caption(projCaption);
+    caption += CaptionMark(counter);
+    return caption + IntToText(n);
+}
+
+int64_t CaptionNumber(Counter counter, std::string_view caption, std::string_view projCaption) {
+    const std::string_view mark = CaptionMark(counter);
+    size_t at =
+        caption.substr(0, projCaption.size()) == projCaption && caption.substr(projCaption.size(), mark.size()) == mark
+            ? projCaption.size()
+            : caption.find(mark);
+    if (at == std::string_view::npos) return 0;
+    int64_t n = 0;
+    // Beyond 18 digits a number is larger than any counter's top anyway.
+    for (at += mark.size(); at < caption.size() && caption[at] >= '0' && caption[at] <= '9' && n < 100000000000000000;
+         ++at)
+        n = n * 10 + (caption[at] - '0');
+    return n;
 }
 
 }  // namespace quendrix

@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quendrix {
 
@@ -42,5 +43,16 @@ bool RefusedWithoutRoom(Counter counter, int64_t value);
 // `value` + 1; raises ErrNoRoom with CounterFullText when there is no room
 // (a step of the optimization puts back what it changed and shows that text).
 int32_t RaisedCounter(Counter counter, int64_t value);
+
+// The caption of a child window that the caption counter `counter` numbers
+// `n`: the caption title of the project's windows, the kind of window and
+// the number ("walk - Database:3"; a chart window's caption goes on with
+// its header).
+std::string NumberedCaption(Counter counter, std::string_view projCaption, int64_t n);
+// The number that `caption` of a window of `counter`'s kind carries
+// (NumberedCaption): after the caption title `projCaption`, or, in a
+// caption of another title, after the first mark of its kind; 0 where it
+// carries none.
+int64_t CaptionNumber(Counter counter, std::string_view caption, std::string_view projCaption);
 
 }  // namespace quendrix

@@ -13,6 +13,7 @@
 #include "ShellState.h"
 #include "TrialEvalEntry.h"
 #include "Twips.h"
+#include "modCounters.h"
 #include "modMdiWinMisc.h"
 #include "modMenuControl.h"
 
@@ -54,8 +55,8 @@ void mdiCurrTrial::CurrTrialForm_Load() {
             mlngCurrTrialWinIndex = m.NextCurrTrialWinIndex;
             m.NoOfCurrTrialWin = m.NoOfCurrTrialWin + 1;
             m.CurrTrialWinCaptionNo = m.CurrTrialWinCaptionNo + 1;
-            setWindowTitle(QString::fromStdString(m.ProjCaption + " - Current Trial(s):" +
-                                                  IntToText(m.CurrTrialWinCaptionNo)));
+            setWindowTitle(QString::fromStdString(NumberedCaption(Counter::CurrTrialWinCaption, m.ProjCaption,
+                                                                  m.CurrTrialWinCaptionNo)));
         }
         UpdateCurrTrialData();
         if (Ctw.CurrTrialWinFileLoad == 0) SetMCStatus(MCMdiWinCreated, 0);
