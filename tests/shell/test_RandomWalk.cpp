@@ -79,6 +79,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChangedProjectFile.h"
 #include "ChartsEntry.h"
 #include "CommentInvariant.h"
 #include "DbaseWinEntry.h"
@@ -1857,32 +1858,10 @@ bool Walk::RunFrom(const std::map<QString, QByteArray>& files) {
 
 // --- the changes ---
 
-// Every trial record of a staged project: the vertices, the six single
-// trials, the database.
-std::vector<TrialRec*> TrialsOf(QNPStagingRec& s) {
-    std::vector<TrialRec*> t;
-    for (TrialRec& v : s.CurrSimList) t.push_back(&v);
-    for (TrialRec* x : {&s.RTrial, &s.CwTrial, &s.CrTrial, &s.ETrial, &s.EvTrial, &s.ReEvTrial}) t.push_back(x);
-    for (TrialRec& v : s.MainDbaseList) t.push_back(&v);
-    return t;
-}
-
 std::string Num(double x) {
     char b[40];
     std::snprintf(b, sizeof b, "%.17g", x);
     return b;
-}
-
-// The last trial's number given to every place that holds it.
-void RenumberLastTrial(QNPStagingRec& s, const std::string& label) {
-    std::string old = Trim(s.ProjStatus.LastNumTrialNo);
-    if (old.empty()) old = s.CurrTrialInfo.LastTrialNo.Trimmed();
-    if (old.empty()) return;
-    for (TrialRec* t : TrialsOf(s))
-        if (t->TrialNo.Trimmed() == old) t->TrialNo = label;
-    if (s.CurrTrialInfo.LastTrialNo.Trimmed() == old) s.CurrTrialInfo.LastTrialNo = label;
-    if (!Trim(s.ProjStatus.LastNumTrialNo).empty()) s.ProjStatus.LastNumTrialNo = FixedText32(label).Text();
-    if (Trim(s.ReEvInfo.ReEvTrialNo) == old) s.ReEvInfo.ReEvTrialNo = FixedText32(label).Text();
 }
 
 // One change of the kinds a file of another program, or a damaged one, may
@@ -1921,7 +1900,7 @@ std::string ChangeOneField(QNPStagingRec& s, Dice& d) {
         if (field)
             *field = value;
         else
-            RenumberLastTrial(s, std::to_string(value));
+            test::RenumberLastTrial(s, std::to_string(value));
         return std::string(name) + " = " + std::to_string(value);
     }
     case 3: {  // a vertex's row: -1, or another vertex's (with its number)
@@ -1977,7 +1956,7 @@ std::string ChangeOneField(QNPStagingRec& s, Dice& d) {
         for (int32_t k = 0; k < s.CVarInfoList.Count() && k < s.ProjStatus.CVarInUse.Count(); ++k)
             if (s.CVarInfoList[k].Mixture == 1 && s.ProjStatus.CVarInUse[k] == 1) mix.push_back(k);
         if (mix.size() < 2) return "nothing (no mixture)";
-        std::vector<TrialRec*> all = TrialsOf(s);
+        std::vector<TrialRec*> all = test::TrialsOf(s);
         TrialRec* t = vertices > 0 && d.Chance(0.6) ? &s.CurrSimList[vertex()] : d.Pick(all);
         const double over = d.Pick(std::vector<double>{25, 0.5, 1E-13});
         for (size_t k = 0; k < mix.size(); ++k)
@@ -2000,7 +1979,7 @@ std::string ChangeOneField(QNPStagingRec& s, Dice& d) {
     }
     case 8: {  // a real at +-1E+100 or a neighbour
         const double x = d.Pick(tops);
-        std::vector<TrialRec*> all = TrialsOf(s);
+        std::vector<TrialRec*> all = test::TrialsOf(s);
         switch (d.Below(4)) {
         case 0: {
             if (s.CVarInfoList.Count() == 0) break;
