@@ -182,7 +182,7 @@ void MakeRichProject() {
     e.ETrial = MakeTrial(9, "9", 3, 2, 1e-300);
     e.EvTrial = e.MainDbaseList[5];
     e.ReEvTrial = e.MainDbaseList[6];
-    e.ReEvInfo = {"4RE1", 2, 1, DynList<int32_t>({2, 3})};
+    e.ReEvInfo = {"4RE1", 1, 1, DynList<int32_t>({3})};  // row 3 is trial 4's one earlier evaluation
     CurrTrialInfoRec& ct = e.CurrTrialInfo;
     ct.Charted = 1;
     ct.LastTrackNo = 6;

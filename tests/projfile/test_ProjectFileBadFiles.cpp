@@ -219,7 +219,7 @@ TEST_F(ProjectFileBadFiles, PartsThatDisagreeAndNumbersThatAreNotFiniteAreRefuse
         {"newest trial before the last row", [](QNPStagingRec& s) { s.CurrTrialInfo.LastTrackNo = 5; },
          "the newest trial is in row 5, but the trial database holds 7 trials"},
         {"more earlier evaluations than listed", [](QNPStagingRec& s) { s.ReEvInfo.NoOfReEvFound = 3; },
-         "the reevaluation found 3 earlier trials, but lists 2"},
+         "the reevaluation found 3 earlier trials, but lists 1"},
         {"vertex to reevaluate past the simplex", [](QNPStagingRec& s) { s.ProjStatus.ReEvIndex = 2; },
          "the vertex to be reevaluated is 2, outside the 2 vertices of the current simplex"},
         {"vertex naming a row past the database", [](QNPStagingRec& s) { s.CurrSimList[0].TrackNo = 7; },
@@ -317,8 +317,8 @@ TEST_F(ProjectFileBadFiles, PartsThatLaterStepsRelyOnAreRefused) {
          [](QNPStagingRec& s) { s.ProjStatus.ReEvPending = 0; },
          "the proposed trial names row 5, but the newest trial is in row 6"},
         {"an earlier evaluation of the reevaluated trial past the database",
-         [](QNPStagingRec& s) { s.ReEvInfo.ReEvFoundTrackNo[1] = 7; },
-         "earlier evaluation 1 of the reevaluated trial names row 7, but the trial database holds 7 trials"},
+         [](QNPStagingRec& s) { s.ReEvInfo.ReEvFoundTrackNo[0] = 7; },
+         "earlier evaluation 0 of the reevaluated trial names row 7, but the trial database holds 7 trials"},
         {"an earlier evaluation of the last reevaluation past the database",
          [](QNPStagingRec& s) {
              s.ProjStatus.ReEvPending = 0;

@@ -336,17 +336,17 @@ const std::vector<NumberCase>& NumberCases() {
          [&](S& s, double v) { s.ReEvInfo.NoOfReEvFound = i32(v); },
          {-2, INT_MIN},
          "the number of earlier evaluations of the reevaluated trial is #, outside -1 to 10000000",
-         {-1, 0, 2}},
+         {1}},
         {"ReEvInfo.ReEvTrialsBack",
          [&](S& s, double v) { s.ReEvInfo.ReEvTrialsBack = i32(v); },
          {-2, 10000001, INT_MIN},
          "the number of earlier evaluations chosen to average with is #, outside -1 to 10000000",
          {-1, 0, 10000000}},
-        {"ReEvInfo.ReEvFoundTrackNo(1)",
-         [&](S& s, double v) { s.ReEvInfo.ReEvFoundTrackNo[1] = i32(v); },
+        {"ReEvInfo.ReEvFoundTrackNo(0)",
+         [&](S& s, double v) { s.ReEvInfo.ReEvFoundTrackNo[0] = i32(v); },
          {-1, INT_MAX},
-         "earlier evaluation 1 of the reevaluated trial names row #, outside 0 to 10000000",
-         {0, 6}},
+         "earlier evaluation 0 of the reevaluated trial names row #, outside 0 to 10000000",
+         {3}},
         // trials: every one's marks and indices, a shown one's type
         {"MainDbaseList(3).Evaluated",
          [&](S& s, double v) { s.MainDbaseList[3].Evaluated = i32(v); },
@@ -513,6 +513,19 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
         after(s, {WcReEvaluated, WcNewTrial});
     };
     const auto firstSimplex = FirstSimplexWaiting;
+    // No reevaluation begun: a new trial proposed in row 6 after the first
+    // move, the reevaluation's fields as the reset leaves them.
+    auto thirdComment = [](S& s, int32_t row) {
+        s.CommentList.push_back({row, "third"});
+        s.NoOfComments = 3;
+        s.CommentListLen = 2;
+    };
+    auto noneBegun = [&](S& s) {
+        noReEvaluation(s);
+        s.ReEvInfo = {"", -1, -1, DynList<int32_t>({0})};
+        s.MainDbaseList[6].TrialNo = s.EvTrial.TrialNo = s.CurrTrialInfo.LastTrialNo = "7";
+        s.ProjStatus.LastNumTrialNo = FixedText32("7").Text();
+    };
     const auto noWindows = NoChildWindowLeft;
     // Every window closed by the user, the menu as the last one's closing leaves it.
     auto closedWindows = [](S& s) {
@@ -666,6 +679,13 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
              s.CurrSimList[1].CVarVal[2] = s.MainDbaseList[1].CVarVal[2] = 100.0;
          },
          ""},
+        {"a waiting vertex marked impossible to perform, its row not",
+         [&](S& s) {
+             firstSimplex(s);
+             s.CurrSimList[1].Impossible = 1;
+         },
+         "the mark that vertex 1 of the current simplex was impossible to perform is 1, but until the first move its "
+         "row 1's 0"},
         {"a waiting first simplex without a window", [&](S& s) { firstSimplex(s), closedWindows(s); }, ""},
         {"a waiting vertex one value short, without a window",
          [&](S& s) {
@@ -825,15 +845,130 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
              s.ReEvTrial.CVarVal[2] = s.MainDbaseList[6].CVarVal[2] = 69.0;
          },
          ""},
-        {"a reevaluation of a vertex labelled with 31 characters, its own label cut at 32",
+        {"a reevaluation of a vertex labelled with 31 digits, its own label cut at 32",
          [](S& s) {
              const std::string label(31, '7');
              s.CurrSimList[1].TrialNo = s.MainDbaseList[3].TrialNo = label;
              s.ReEvTrial.TrialNo = s.MainDbaseList[6].TrialNo = s.CurrTrialInfo.LastTrialNo = label + "RE1";
+             s.ReEvInfo.ReEvTrialNo = label + "RE1";
+         },
+         "row 4 of the trial database is numbered 5, but row 3 before it is numbered 7777777777777777777777777777777"},
+        {"a second reevaluation, labelled in lower case",
+         [](S& s) {
+             s.MainDbaseList[4].TrialNo = s.RTrial.TrialNo = "4RE1";
+             s.ReEvTrial.TrialNo = s.MainDbaseList[6].TrialNo = s.CurrTrialInfo.LastTrialNo = "4re2";
+             s.ReEvInfo = {"4re2", 2, 1, DynList<int32_t>({3, 4})};
          },
          ""},
-        {"a second reevaluation, labelled in lower case",
-         [](S& s) { s.ReEvTrial.TrialNo = s.MainDbaseList[6].TrialNo = s.CurrTrialInfo.LastTrialNo = "4re2"; }, ""},
+        // the trials' numbers: the last one is the highest a row holds, each
+        // row's is above the rows' before it (a reevaluation's one given
+        // before it), and the newest trial is labelled as its row
+        {"the number of the last trial one below the highest a row holds",
+         [](S& s) { s.ProjStatus.LastNumTrialNo = FixedText32("5").Text(); },
+         "the number of the last trial is 5, but row 5 of the trial database is numbered 6"},
+        {"the number of the last trial one above the highest a row holds",
+         [](S& s) { s.ProjStatus.LastNumTrialNo = FixedText32("7").Text(); },
+         "the number of the last trial is 7, but the trials are numbered up to 6"},
+        {"the last trial numbered 9 wherever it stands, above the rows before it",
+         [](S& s) {
+             s.MainDbaseList[5].TrialNo = s.EvTrial.TrialNo = s.CurrSimList[0].TrialNo = "9";
+             s.ProjStatus.LastNumTrialNo = FixedText32("9").Text();
+         },
+         ""},
+        {"a row numbered as the row before it", [](S& s) { s.MainDbaseList[4].TrialNo = s.RTrial.TrialNo = "4"; },
+         "row 4 of the trial database is numbered 4, but row 3 before it is numbered 4"},
+        {"a row numbered below the row before it", [](S& s) { s.MainDbaseList[2].TrialNo = "1"; },
+         "row 2 of the trial database is numbered 1, but row 1 before it is numbered 2"},
+        {"a row labelled as a reevaluation of a trial numbered after it",
+         [](S& s) { s.MainDbaseList[2].TrialNo = "5RE1"; },
+         "row 2 of the trial database is labelled \"5RE1\", a reevaluation of trial 5, but row 1 before it is "
+         "numbered 2"},
+        {"a row labelled as a reevaluation of the trial before it", [](S& s) { s.MainDbaseList[2].TrialNo = "2RE1"; },
+         ""},
+        {"a row whose label holds no trial number", [](S& s) { s.MainDbaseList[2].TrialNo = "x"; },
+         "row 2 of the trial database is labelled \"x\", which holds no trial number"},
+        {"the newest trial labelled otherwise than its row", [](S& s) { s.CurrTrialInfo.LastTrialNo = "4RE2"; },
+         "the newest trial is labelled \"4RE2\", but its row 6 \"4RE1\""},
+        // the earlier evaluations that the last reevaluation found, found
+        // again from the rows before the newest of its time
+        {"an earlier evaluation moved to the row before", [](S& s) { s.ReEvInfo.ReEvFoundTrackNo[0] = 2; },
+         "earlier evaluation 0 of the reevaluated trial names row 2, but trial \"4\" has 1 before its reevaluation "
+         "in row 6: row 3"},
+        {"one earlier evaluation more, of another point",
+         [](S& s) {
+             s.ReEvInfo.NoOfReEvFound = 2;
+             s.ReEvInfo.ReEvFoundTrackNo = DynList<int32_t>({3, 4});
+         },
+         "the number of earlier evaluations of the reevaluated trial is 2, but trial \"4\" has 1 before its "
+         "reevaluation in row 6: row 3"},
+        {"one earlier evaluation less", [](S& s) { s.ReEvInfo.NoOfReEvFound = 0; },
+         "the number of earlier evaluations of the reevaluated trial is 0, but trial \"4\" has 1 before its "
+         "reevaluation in row 6: row 3"},
+        {"the earlier evaluations listed once more",
+         [](S& s) {
+             s.ReEvInfo.ReEvFoundTrackNo = DynList<int32_t>({3, 3});
+         },
+         "the reevaluation found 1 earlier trial, but lists 2"},
+        {"the last reevaluation labelled as a second one",
+         [](S& s) {
+             s.ReEvInfo.ReEvTrialNo = "4RE2";
+             s.ReEvTrial.TrialNo = s.MainDbaseList[6].TrialNo = s.CurrTrialInfo.LastTrialNo = "4RE2";
+         },
+         "the last reevaluation is labelled \"4RE2\", but it found 1 earlier evaluation of trial \"4\": \"4RE1\""},
+        {"the last reevaluation labelled otherwise than the reevaluation trial",
+         [](S& s) { s.ReEvInfo.ReEvTrialNo = "3RE1"; },
+         "the last reevaluation is labelled \"3RE1\", but the reevaluation trial \"4RE1\""},
+        {"no reevaluation begun, none found", [&](S& s) { noneBegun(s); }, ""},
+        {"no reevaluation begun, none found, as a record of no project holds it",
+         [&](S& s) {
+             noneBegun(s);
+             s.ReEvInfo.NoOfReEvFound = s.ReEvInfo.ReEvTrialsBack = 0;
+         },
+         ""},
+        {"no reevaluation begun, but an earlier evaluation listed",
+         [&](S& s) {
+             noneBegun(s);
+             s.ReEvInfo.NoOfReEvFound = 1;
+             s.ReEvInfo.ReEvFoundTrackNo = DynList<int32_t>({3});
+         },
+         "the number of earlier evaluations of the reevaluated trial is 1, but no reevaluation has begun"},
+        {"no reevaluation begun, but one earlier evaluation chosen to average with",
+         [&](S& s) {
+             noneBegun(s);
+             s.ReEvInfo.ReEvTrialsBack = 1;
+         },
+         "the number of earlier evaluations chosen to average with is 1, but no reevaluation has begun"},
+        {"no reevaluation begun, but a row labelled as one",
+         [&](S& s) {
+             noneBegun(s);
+             s.MainDbaseList[6].TrialNo = s.EvTrial.TrialNo = s.CurrTrialInfo.LastTrialNo = "4RE1";
+             s.ProjStatus.LastNumTrialNo = FixedText32("6").Text();
+         },
+         "row 6 of the trial database is labelled \"4RE1\", a reevaluation, but no reevaluation has begun"},
+        // the caption numbers of the windows stored against the last ones given
+        {"a database window captioned with a number above the last given",
+         [](S& s) { s.MdiWinInfo.DbaseWinCaption[1] = "Mill - Database:5"; },
+         "the caption number of the last database window is 4, but database window 1 is captioned \"Mill - "
+         "Database:5\""},
+        {"a database window captioned with the last number given",
+         [](S& s) { s.MdiWinInfo.DbaseWinCaption[1] = "Mill - Database:4"; }, ""},
+        {"the caption numbers 0 with every window captioned as the program numbers them",
+         [](S& s) {
+             MdiWinInfoRec& w = s.MdiWinInfo;
+             w.DbaseWinCaptionNo = w.ChartWinCaptionNo = w.CurrTrialWinCaptionNo = 0;
+             w.ChartWinCaption[0] = "Mill - Chart:1 - Membership";
+         },
+         "the caption number of the last chart window is 0, but chart window 0 is captioned \"Mill - Chart:1 - "
+         "Membership\""},
+        {"a current-trial window of a caption title changed since, captioned with a number above the last given",
+         [](S& s) { s.MdiWinInfo.CurrTrialWinCaption[0] = "Old - Current Trial(s):2"; },
+         "the caption number of the last current-trial window is 1, but current-trial window 0 is captioned \"Old - "
+         "Current Trial(s):2\""},
+        // every comment's row has that comment
+        {"a third comment on a row that has another", [&](S& s) { thirdComment(s, 2); },
+         "comment 2 belongs to row 2, but row 2 has comment 0"},
+        {"a third comment on a row that has none", [&](S& s) { thirdComment(s, 3); },
+         "comment 2 belongs to row 3, but row 3 has none"},
         // the mixture's marks and the vertices' sums
         {"a mixture mark 1 -> 0", [](S& s) { s.CVarInfoList[0].Mixture = 0; },
          "the file marks a mixture, but 1 control variable in use has the mixture mark 1"},
@@ -1015,7 +1150,8 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
 // The fields the program derives itself, each changed alone in every place
 // it occurs: refused with one message whatever windows the file stores, and
 // the program's own value opens.  Until the first move the first simplex
-// takes every vertex's row from its place; a vertex's lists fit
+// takes every vertex's row from its place, and a vertex and its row are one
+// trial (settings and responses); a vertex's lists fit
 // the definitions in every phase that uses them, with or without windows; a
 // measured reevaluation trial keeps its row's settings in every slot (Edit
 // Database moves them together); and every row of a mixture sums to 100.
@@ -1061,6 +1197,32 @@ TEST_F(ProjectFileDomains, DerivedFieldsAreRefusedWhereverTheyOccurWhateverWindo
                                                  ", but until the first move vertex " + std::to_string(i) + " is row " +
                                                  std::to_string(i),
                                              vertex + " in row " + std::to_string(r));
+                // Until the first move a vertex and its row are one trial: a
+                // setting moved along the mixture's line (still summing to
+                // 100) or a response, in either of them.
+                for (const bool inRow : {false, true}) {
+                    if (!beforeTheFirstMove) break;
+                    const double x = Rich.MainDbaseList[i].CVarVal[0], y = 2.0;
+                    auto moved = [](double a, bool by) { return NumToText(by ? a + 0.5 : a, '.'); };
+                    ExpectOneRefusal(with([&](S& s) {
+                                         TrialRec& t = inRow ? s.MainDbaseList[i] : s.CurrSimList[i];
+                                         t.CVarVal[0] += 0.5;
+                                         t.CVarVal[2] -= 0.5;
+                                     }),
+                                     vertex + " sets the control variable in slot 0 to " + moved(x, !inRow) +
+                                         ", but until the first move its row " + std::to_string(i) + " to " +
+                                         moved(x, inRow),
+                                     vertex + (inRow ? "'s row" : "") + " moved along the mixture");
+                    ExpectOneRefusal(with([&](S& s) {
+                                         s.CurrSimList[i].RVarVal[1] = s.MainDbaseList[i].RVarVal[1] = y;
+                                         (inRow ? s.MainDbaseList[i] : s.CurrSimList[i]).RVarVal[1] += 0.5;
+                                     }),
+                                     vertex + " has the value " + moved(y, !inRow) +
+                                         " for response 1, but until the "
+                                         "first move its row " +
+                                         std::to_string(i) + " has " + moved(y, inRow),
+                                     vertex + (inRow ? "'s row" : "") + " with another response");
+                }
                 ExpectOneRefusal(with([&](S& s) {
                                      s.CurrSimList[i].CVarVal.ReDimPreserve(1);
                                      s.CurrSimList[i].CVarStatus.ReDimPreserve(1);

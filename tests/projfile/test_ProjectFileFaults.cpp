@@ -85,13 +85,15 @@ TEST_F(ProjectFileFaults, FailedFirstSaveLeavesNoFileAndSaysSo) {
 // the commit, and a save after it writes the file whole.
 TEST_F(ProjectFileFaults, LargeProjectFailsWholeAndSavesWholeAfterwards) {
     MakeRichProject();
-    // Rows after the rich project's first six; the pending reevaluation trial is the newest.
+    // Rows after the rich project's first six, numbered on; the pending reevaluation trial is the newest.
     TrialRec t = Eng.MainDbaseList[3];
     Eng.MainDbaseList.ReDimPreserve(19999);
     for (int32_t i = 6; i < 20000; ++i) {
         t.TrackNo = i;
+        t.TrialNo = std::to_string(i + 1);
         Eng.MainDbaseList[i] = t;
     }
+    Eng.ProjStatus.LastNumTrialNo = FixedText32("19999").Text();
     Eng.CurrTrialInfo.LastTrackNo = 19999;
     Eng.ReEvTrial.TrackNo = 19999;
     Eng.MainDbaseList[19999] = Eng.ReEvTrial;

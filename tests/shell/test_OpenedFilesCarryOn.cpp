@@ -508,7 +508,7 @@ TEST_F(OpenedFilesCarryOn, ACommandThatWouldRaiseACounterPastItsTopRefusesAndSav
          "The chart files of the project have been numbered up to 10000000, the most a project can number: no "
          "further chart window can be opened."},
         {"the number of the last trial",
-         [](S& s, int32_t v) { s.ProjStatus.LastNumTrialNo = FixedText32(std::to_string(v)).Text(); }, 2147483646,
+         [](S& s, int32_t v) { RenumberLastTrial(s, std::to_string(v)); }, 2147483646,
          [this] { NextFromMenu(win); }, [] { return Eng.MainDbaseList.Count(); },
          "The last trial is numbered 2147483646, the largest number a trial can take: no further trial can be "
          "numbered."},

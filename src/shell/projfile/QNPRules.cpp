@@ -134,6 +134,15 @@ struct TrialScan {
     int32_t Misplaced = -1;    // a database row numbered as another or with another row's comment
     int32_t OutOfDomain = -1;  // a field outside its domain
     int32_t OffMixture = -1;   // a database row of a mixture whose mixture variables miss 100
+    // A database row in use whose label holds no trial number, or one out of
+    // order: an ordinary trial's not above every number before it, a
+    // reevaluation's above them.
+    int32_t Misnumbered = -1;
+    // The highest number of an ordinary trial that the rows before the end
+    // (or before Misnumbered) hold, and its row (-1: none).
+    double Highest = 0.0;
+    int32_t HighestRow = -1;
+    int32_t LastReEvaluation = -1;  // the last of those rows that holds a reevaluation
 };
 
 constexpr const char* kVertexName = "vertex # of the current simplex";
@@ -752,6 +761,31 @@ void CheckWindowCounts(const ProjectParts& s) {
                  IntToText(w.NextChartWinIndex));
 }
 
+// Each window takes the next caption number of its kind (NumberedCaption):
+// the windows that the file re-creates carry none above the last number
+// given, so that New Window numbers no caption twice.
+void CheckCaptionNumbers(const ProjectParts& s) {
+    const MdiWinInfoRec& w = s.MdiWinInfo;
+    const struct {
+        Counter Which;
+        int32_t Last;
+        int32_t Windows;
+        const DynList<std::string>& Captions;
+        const char* Kind;
+    } kinds[] = {
+        {Counter::DbaseWinCaption, w.DbaseWinCaptionNo, w.NoOfDbaseWin, w.DbaseWinCaption, "database"},
+        {Counter::ChartWinCaption, w.ChartWinCaptionNo, w.NoOfChartWin, w.ChartWinCaption, "chart"},
+        {Counter::CurrTrialWinCaption, w.CurrTrialWinCaptionNo, w.NoOfCurrTrialWin, w.CurrTrialWinCaption,
+         "current-trial"},
+    };
+    for (const auto& k : kinds)
+        for (int32_t i = 0; i < k.Windows && i < k.Captions.Count(); ++i)
+            if (const int64_t n = CaptionNumber(k.Which, k.Captions[i], w.ProjCaption); n > k.Last)
+                Disagree(std::string("the caption number of the last ") + k.Kind + " window is " + IntToText(k.Last) +
+                         ", but " + k.Kind + " window " + IntToText(i) + " is captioned " +
+                         NameInMessage(k.Captions[i], true));
+}
+
 // Each chart window has a file of its own: two that named the same file
 // would load one chart twice, and a save would write both into it.  Names
 // are compared without regard to case, as a file system may; a name that is
@@ -859,7 +893,9 @@ void CheckRowInPlace(const ProjectParts& s, int32_t r) {
     if (DatabaseInUse(s)) CheckCommentIndex(t, kRowName, r, s);
 }
 
-// Each comment belongs to a row, and each row is in its place.
+// Each comment belongs to a row, and each row is in its place.  Once the
+// database is in use, a comment's row has that comment (the row's comment
+// index counts the comments of the row: at most one).
 void CheckDatabaseRows(const ProjectParts& s, const TrialScan& rows) {
     const int32_t count = s.MainDbaseList.Count();
     for (int32_t c = 0; c < s.NoOfComments; ++c) {
@@ -869,6 +905,13 @@ void CheckDatabaseRows(const ProjectParts& s, const TrialScan& rows) {
                      ", but the trial database holds " + Count(count, "trial", "trials"));
     }
     if (rows.Misplaced >= 0) CheckRowInPlace(s, rows.Misplaced);
+    if (!DatabaseInUse(s)) return;
+    for (int32_t c = 0; c < s.NoOfComments; ++c) {
+        const int32_t row = s.CommentList[c].TrackNo, own = s.MainDbaseList[row].CommentIndex;
+        if (own != c)
+            Disagree("comment " + IntToText(c) + " belongs to row " + IntToText(row) + ", but row " + IntToText(row) +
+                     " has " + (own == -1 ? std::string("none") : "comment " + IntToText(own)));
+    }
 }
 
 // How closely a trial's lists must fit the present definitions.
@@ -946,9 +989,23 @@ void CheckTrials(const ProjectParts& s, const TrialScan& vertices, const TrialSc
     for (const NamedTrial& t : SixTrials(s)) CheckTrialLists(*t.Trial, t.Name, -1, slots, responses, TrialFit::AtMost);
 }
 
+// A trial's setting of a slot as a message names it: its value, or none.
+std::string SettingText(const TrialRec& t, int32_t slot) {
+    return t.CVarStatus[slot] == 1 ? NumberText(t.CVarVal[slot]) : "no value (" + NumberText(t.CVarVal[slot]) + ")";
+}
+
+// The first slot that `a` and `b` set differently (a value or none); -1 when none.
+int32_t FirstOtherSetting(const TrialRec& a, const TrialRec& b) {
+    const int32_t slots = std::min(a.CVarVal.Count(), b.CVarVal.Count());
+    for (int32_t slot = 0; slot < slots; ++slot)
+        if (a.CVarStatus[slot] != b.CVarStatus[slot] || a.CVarVal[slot] != b.CVarVal[slot]) return slot;
+    return -1;
+}
+
 // Until the first move, the first simplex is the rows the initialization
-// wrote, vertex i in row i: Enter Response stores each vertex into its own
-// row, also when it enters the first simplex's responses again.
+// wrote, vertex i in row i, each a copy of the other: Enter Response stores
+// each vertex into its own row, also when it enters the first simplex's
+// responses again, and nothing else changes either before the first move.
 void CheckFirstSimplexRows(const ProjectParts& s) {
     const ProjStatusRec& ps = s.ProjStatus;
     if (ps.FirstSimInitialized != 1 || ps.FirstReflectionDone == 1 || !TrialsInUse(s)) return;
@@ -957,6 +1014,20 @@ void CheckFirstSimplexRows(const ProjectParts& s) {
             Disagree("vertex " + IntToText(i) + " of the current simplex names row " +
                      IntToText(s.CurrSimList[i].TrackNo) + ", but until the first move vertex " + IntToText(i) +
                      " is row " + IntToText(i));
+    for (int32_t i = 0; i < s.CurrSimList.Count(); ++i) {
+        const TrialRec &v = s.CurrSimList[i], &row = s.MainDbaseList[i];
+        const std::string vertex = Named(kVertexName, i), until = ", but until the first move its row " + IntToText(i);
+        if (const int32_t slot = FirstOtherSetting(v, row); slot >= 0)
+            Disagree(vertex + " sets the control variable in slot " + IntToText(slot) + " to " + SettingText(v, slot) +
+                     until + " to " + SettingText(row, slot));
+        if (v.Impossible != row.Impossible)
+            Disagree("the mark that " + vertex + " was impossible to perform is " + IntToText(v.Impossible) + until +
+                     "'s " + IntToText(row.Impossible));
+        for (int32_t j = 0; j < v.RVarVal.Count() && j < row.RVarVal.Count(); ++j)
+            if (v.RVarVal[j] != row.RVarVal[j])
+                Disagree(vertex + " has the value " + NumberText(v.RVarVal[j]) + " for response " + IntToText(j) +
+                         until + " has " + NumberText(row.RVarVal[j]));
+    }
 }
 
 // Until the first move, a mixture's first simplex lies in the mixture's
@@ -1128,19 +1199,6 @@ void CheckReEvaluation(const ProjectParts& s) {
     }
 }
 
-// A trial's setting of a slot as a message names it: its value, or none.
-std::string SettingText(const TrialRec& t, int32_t slot) {
-    return t.CVarStatus[slot] == 1 ? NumberText(t.CVarVal[slot]) : "no value (" + NumberText(t.CVarVal[slot]) + ")";
-}
-
-// The first slot that `a` and `b` set differently (a value or none); -1 when none.
-int32_t FirstOtherSetting(const TrialRec& a, const TrialRec& b) {
-    const int32_t slots = std::min(a.CVarVal.Count(), b.CVarVal.Count());
-    for (int32_t slot = 0; slot < slots; ++slot)
-        if (a.CVarStatus[slot] != b.CVarStatus[slot] || a.CVarVal[slot] != b.CVarVal[slot]) return slot;
-    return -1;
-}
-
 // A pending reevaluation measures the vertex that ReEvIndex names again: the
 // reevaluation trial is labelled after it (by the base of the vertex's
 // label, the part before any "RE"), and until its responses are entered it
@@ -1172,9 +1230,95 @@ void CheckReEvaluationTrial(const ProjectParts& s) {
         Disagree(setting(slot) + ", but its row " + IntToText(t.TrackNo) + " to " + SettingText(row, slot));
 }
 
+// Whether the newest row holds a reevaluation that a restart dropped
+// before its responses were entered (SettlePendingBeforeSimplexChange):
+// the newest trial is then numbered as an ordinary one, which its row
+// takes at the restart (put off while an added control variable waits).
+bool DroppedReEvaluationRow(const ProjectParts& s) {
+    const int32_t newest = s.CurrTrialInfo.LastTrackNo;
+    return s.ProjStatus.ReEvPending == 0 && s.CurrTrialInfo.Evaluated == 0 && s.ReEvTrial.TrackNo == newest &&
+           s.MainDbaseList[newest].TrialNo == s.ReEvTrial.TrialNo && s.CurrTrialInfo.LastTrialNo != s.ReEvTrial.TrialNo;
+}
+
+// "no row", "row 3", "rows 3 and 6", "rows 1, 3, ... and 9" (the first
+// ten of many).
+std::string RowsText(const std::vector<int32_t>& rows) {
+    if (rows.empty()) return "no row";
+    std::string s = rows.size() == 1 ? "row " : "rows ";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i == 10 && rows.size() > 11) {
+            s += ", ...";
+            i = rows.size() - 1;
+        }
+        if (i > 0) s += i + 1 == rows.size() ? " and " : ", ";
+        s += IntToText(rows[i]);
+    }
+    return s;
+}
+
+// A reevaluation finds the earlier evaluations of its point in the rows
+// before the newest of its time, by the base of the label (EarlierEvaluations):
+// found again from the trial database and the reevaluation trial (the last
+// one's, kept until the next), their rows, their number and the label they
+// give it are compared ("RE" in any case, as the base is found); no row
+// after the last reevaluation's holds another.  Until a reevaluation has
+// begun no row holds one, and that number and the number chosen to average
+// with name no row: the reset's -1 (or 0).
+void CheckEarlierEvaluations(const ProjectParts& s, const TrialScan& rows) {
+    const ReEvInfoRec& re = s.ReEvInfo;
+    auto reEvaluationRow = [&] {
+        return Named(kRowName, rows.LastReEvaluation) + " is labelled \"" +
+               s.MainDbaseList[rows.LastReEvaluation].TrialNo.Trimmed() + "\", a reevaluation";
+    };
+    if (re.ReEvTrialNo.empty() && s.ProjStatus.ReEvPending != -1) {
+        if (rows.LastReEvaluation >= 0) Disagree(reEvaluationRow() + ", but no reevaluation has begun");
+        if (re.NoOfReEvFound > 0)
+            Disagree("the number of earlier evaluations of the reevaluated trial is " + IntToText(re.NoOfReEvFound) +
+                     ", but no reevaluation has begun");
+        if (re.ReEvTrialsBack > 0)
+            Disagree("the number of earlier evaluations chosen to average with is " + IntToText(re.ReEvTrialsBack) +
+                     ", but no reevaluation has begun");
+        return;
+    }
+    const TrialRec& t = s.ReEvTrial;
+    if (FixedText32(re.ReEvTrialNo) != t.TrialNo)
+        Disagree("the last reevaluation is labelled \"" + Trim(re.ReEvTrialNo) + "\", but the reevaluation trial \"" +
+                 t.TrialNo.Trimmed() + "\"");
+    const int32_t count = s.MainDbaseList.Count();
+    if (t.TrackNo < 0 || t.TrackNo >= count)
+        Disagree("the reevaluation trial names row " + IntToText(t.TrackNo) + ", but the trial database holds " +
+                 Count(count, "trial", "trials"));
+    if (rows.LastReEvaluation > t.TrackNo)
+        Disagree(reEvaluationRow() + ", but the last reevaluation is in row " + IntToText(t.TrackNo));
+    const std::string base = ReEvLabelBase(re.ReEvTrialNo);
+    const std::vector<int32_t> found = EarlierEvaluations(s.MainDbaseList, base, t.TrackNo - 1);
+    const int32_t n = static_cast<int32_t>(found.size());
+    const std::string has = ", but trial \"" + base + "\" has " + IntToText(n) + " before its reevaluation in row " +
+                            IntToText(t.TrackNo) + ": " + RowsText(found);
+    if (re.NoOfReEvFound != n)
+        Disagree("the number of earlier evaluations of the reevaluated trial is " + IntToText(re.NoOfReEvFound) + has);
+    for (int32_t i = 0; i < n; ++i)
+        if (re.ReEvFoundTrackNo[i] != found[static_cast<size_t>(i)])
+            Disagree("earlier evaluation " + IntToText(i) + " of the reevaluated trial names row " +
+                     IntToText(re.ReEvFoundTrackNo[i]) + has);
+    if (n > 0 && re.ReEvFoundTrackNo.Count() != n)
+        Disagree("the reevaluation found " + Count(n, "earlier trial", "earlier trials") + ", but lists " +
+                 IntToText(re.ReEvFoundTrackNo.Count()));
+    if (const std::string label = base + "RE" + IntToText(n); UCase(re.ReEvTrialNo) != UCase(label))
+        Disagree("the last reevaluation is labelled \"" + Trim(re.ReEvTrialNo) + "\", but it found " +
+                 Count(n, "earlier evaluation", "earlier evaluations") + " of trial \"" + base + "\": \"" + label +
+                 "\"");
+}
+
 // From the first simplex on, the next trial's number is the last number
-// read as a whole number, plus 1.
-void CheckTrialNumbering(const ProjectParts& s) {
+// read as a whole number, plus 1, and the trials' numbers are the ones it
+// gave: each row's label holds a trial number (TrialLabelNumber), an
+// ordinary trial's above every number before it and a reevaluation's one
+// given before it; the newest trial is labelled as its row; and the last
+// number is the highest that the rows hold (one more where the newest row
+// holds a dropped reevaluation), so that no number is given twice and none
+// is passed over.
+void CheckTrialNumbering(const ProjectParts& s, const TrialScan& rows) {
     const ProjStatusRec& ps = s.ProjStatus;
     if (ps.FirstSimInitialized != 1 && ps.FirstSimEvaluated != 1 && ps.FirstReflectionDone != 1) return;
     const std::string label = Trim(ps.LastNumTrialNo);
@@ -1184,6 +1328,39 @@ void CheckTrialNumbering(const ProjectParts& s) {
     const double whole = std::nearbyint(last);
     if (!(whole >= -2147483648.0 && whole <= static_cast<double>(CounterMost(Counter::TrialNumber))))
         Disagree("the number of the last trial is " + label + ", too large to number the next trial");
+    if (rows.Misnumbered >= 0) {
+        const std::string row = Named(kRowName, rows.Misnumbered);
+        const std::string text = s.MainDbaseList[rows.Misnumbered].TrialNo.Trimmed();
+        double number = 0.0;
+        bool reEvaluation = false;
+        if (!TrialLabelNumber(text, number, reEvaluation))
+            Disagree(row + " is labelled \"" + text + "\", which holds no trial number");
+        const std::string before = rows.HighestRow < 0
+                                       ? "no row before it holds a trial number"
+                                       : "row " + IntToText(rows.HighestRow) + " before it is numbered " +
+                                             s.MainDbaseList[rows.HighestRow].TrialNo.Trimmed();
+        if (reEvaluation)
+            Disagree(row + " is labelled \"" + text + "\", a reevaluation of trial " + NumberText(number) + ", but " +
+                     before);
+        Disagree(row + " is numbered " + text + ", but " + before);
+    }
+    const int32_t newest = s.CurrTrialInfo.LastTrackNo;
+    const FixedText32& own = s.MainDbaseList[newest].TrialNo;
+    const std::string highest = s.MainDbaseList[rows.HighestRow].TrialNo.Trimmed();
+    const bool dropped = DroppedReEvaluationRow(s);
+    const double held = rows.Highest + (dropped ? 1.0 : 0.0);
+    const FixedText32 newestLabel = dropped ? FixedText32(IntToText(static_cast<int64_t>(held))) : own;
+    if (s.CurrTrialInfo.LastTrialNo != newestLabel)
+        Disagree("the newest trial is labelled \"" + s.CurrTrialInfo.LastTrialNo.Trimmed() + "\", but its row " +
+                 IntToText(newest) + " \"" + own.Trimmed() + "\"" +
+                 (dropped ? ", a dropped reevaluation, takes the number " + newestLabel.Trimmed() : ""));
+    if (last < held)
+        Disagree("the number of the last trial is " + label + ", but " +
+                 (dropped ? "the newest trial is numbered " + newestLabel.Trimmed()
+                          : Named(kRowName, rows.HighestRow) + " is numbered " + highest));
+    if (last > held)
+        Disagree("the number of the last trial is " + label + ", but the trials are numbered up to " +
+                 (dropped ? newestLabel.Trimmed() : highest));
 }
 
 // Why the program's events leave no other state than `state` in `slot` of
@@ -1270,6 +1447,7 @@ TrialScan ScanTrials(const DynList<TrialRec>& list, bool database, const Project
                     for (size_t k = 0; k < v->size(); k += kLineNumbers) __builtin_prefetch(v->data() + k);
                     __builtin_prefetch(v->data() + v->size() - 1);
                 }
+            __builtin_prefetch(ahead.TrialNo.Text().data());
             if (!ahead.CVarStatus.empty()) {
                 const std::vector<int32_t>& m = ahead.CVarStatus;
                 for (size_t k = 0; k < m.size(); k += 2 * kLineNumbers) __builtin_prefetch(m.data() + k);
@@ -1281,6 +1459,19 @@ TrialScan ScanTrials(const DynList<TrialRec>& list, bool database, const Project
         if (database && found.Misplaced < 0 && !RowInPlace(t, i, comments, s)) found.Misplaced = i;
         if (found.OutOfDomain < 0 && !TrialInDomain(t)) found.OutOfDomain = i;
         if (mixture && found.OffMixture < 0 && MixtureOf(t, s).Misses) found.OffMixture = i;
+        if (comments && found.Misnumbered < 0) {
+            double number = 0.0;
+            bool reEvaluation = false;
+            if (!TrialLabelNumber(t.TrialNo.Text(), number, reEvaluation) ||
+                reEvaluation == (found.HighestRow < 0 || number > found.Highest)) {
+                found.Misnumbered = i;
+            } else if (!reEvaluation) {
+                found.Highest = number;
+                found.HighestRow = i;
+            } else {
+                found.LastReEvaluation = i;
+            }
+        }
     }
     return found;
 }
@@ -1294,6 +1485,7 @@ void CheckProject(const ProjectParts& s) {
     CheckDefinitionCounts(s);
     CheckResponseLimits(s);
     CheckWindowCounts(s);
+    CheckCaptionNumbers(s);
     CheckChartFiles(s);
     CheckListCounts(s);
     CheckTrials(s, vertices, rows);
@@ -1303,7 +1495,8 @@ void CheckProject(const ProjectParts& s) {
     CheckMixtureSums(s);
     CheckReEvaluation(s);
     CheckReEvaluationTrial(s);
-    CheckTrialNumbering(s);
+    CheckTrialNumbering(s, rows);
+    CheckEarlierEvaluations(s, rows);
     CheckMenuPhase(s);
     CheckFirstSimplexRows(s);
     CheckFirstSimplexMixture(s);

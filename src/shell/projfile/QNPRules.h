@@ -44,13 +44,18 @@ inline constexpr int32_t QNPMaxFileNameChars = 255;
 // trials' rows, of the comments and of the earlier evaluations of a
 // reevaluation; every trial's lists against the slots and responses, once
 // the trials are in use whatever windows the file holds; the first simplex
-// in rows 0 to k until the first move; the proposed trial, a pending
-// reevaluation trial (the vertex to be reevaluated, measured again, and a
-// copy of its row) and the candidates as the next step takes them; how
-// often a trial was retained; the last trial number the next one follows;
-// the chart files; and in each menu slot a state that the program's own
-// events can leave (MenuStatesLeftIn).  Raises QNPFormatError naming the
-// first fault.  A damaged chart definition or chart file name is no fault
+// in rows 0 to k, each row a copy of its vertex, until the first move; the
+// proposed trial, a pending reevaluation trial (the vertex to be
+// reevaluated, measured again, and a copy of its row) and the candidates as
+// the next step takes them; how often a trial was retained; each comment's
+// row holding it; and the fields that the program derives from others,
+// derived again and compared: the last trial number (the highest that the
+// rows hold) and the rows' numbers (each above the ones before it), the
+// newest trial's label (its row's), the earlier evaluations that the last
+// reevaluation found (none before one has begun), and the caption numbers
+// (none of a window re-created above its counter); the chart files; and in
+// each menu slot a state that the program's own events can leave
+// (MenuStatesLeftIn).  Raises QNPFormatError naming the first fault.  A damaged chart definition or chart file name is no fault
 // of a file read (the chart is dropped when its window is re-created).
 void CheckStagedProject(const QNPStagingRec& s);
 // The same on the engine's variables as a save writes them, under the
