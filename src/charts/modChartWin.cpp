@@ -116,6 +116,25 @@ std::string DrawnName(const std::string& base, int32_t n) {
     return TextLeftBytes(base, checkedfile::SavedNameBytes - tail.size()) + tail;
 }
 
+// Whether a chart whose definition holds the file name `name` takes a new
+// number when the project is saved: only a plain name in the project's
+// folder that a save can write is kept (a file from elsewhere may hold a
+// longer one); a new chart's (""), one whose last save failed ("F") and
+// any other get a new one.
+bool TakesNewFileNumber(const std::string& name) {
+    return name.empty() || name == "F" || !IsPlainChartFileName(name) ||
+           name.size() > static_cast<size_t>(checkedfile::SavedNameBytes);
+}
+
+// The chart file numbers that the next save takes: one for each chart
+// window whose file takes a new one.
+int64_t ChartFileNumbersToCome() {
+    int64_t n = 0;
+    for (int32_t w = 0; w < Eng.MdiWinInfo.NoOfChartWin && w < Eng.ChartInfoList.Count(); ++w)
+        if (TakesNewFileNumber(Eng.ChartInfoList[w].ChartFileName)) ++n;
+    return n;
+}
+
 // A chart definition read from a file is usable: its columns are a list of
 // numbers with enough entries for its type.  An XY definition with one
 // column becomes a line chart of that column.
@@ -147,9 +166,10 @@ mdiChart* ChartWinAt(int32_t slot) {
 
 void CreateChart(int32_t type, const std::vector<int32_t>& cols) {
     Guard("CreateChart", [&] {
-        // A new chart's file takes a number when the project is saved.
+        // A new chart's file takes a number when the project is saved, after
+        // those of the charts made since the last save.
         if (RefusedWithoutRoom(Counter::ChartWinCaption, Eng.MdiWinInfo.ChartWinCaptionNo) ||
-            RefusedWithoutRoom(Counter::ChartFileNumber, Eng.MdiWinInfo.NextChartFileNo))
+            RefusedWithoutRoom(Counter::ChartFileNumber, Eng.MdiWinInfo.NextChartFileNo + ChartFileNumbersToCome()))
             return;
         Chw.ChartWinFileLoad = 0;
         const ChartListsSnapshot before;
@@ -470,10 +490,7 @@ void SaveChartsToFile() {
             ChartRec& def = Eng.ChartInfoList[w];
             std::string name = def.ChartFileName;
             int32_t drawnFrom = -1;
-            // Only a plain name in the project's folder that a save can write is
-            // kept (a file from elsewhere may hold a longer one); anything else gets a new one.
-            if (name.empty() || name == "F" || !IsPlainChartFileName(name) ||
-                name.size() > static_cast<size_t>(checkedfile::SavedNameBytes)) {
+            if (TakesNewFileNumber(name)) {
                 drawnFrom = n;
                 // Another project of the same base name may own a number already.
                 // The number only grows, and stops where a project file can hold no larger one.

@@ -507,8 +507,7 @@ TEST_F(OpenedFilesCarryOn, ACommandThatWouldRaiseACounterPastItsTopRefusesAndSav
          newWindowLike(Shl.ChartWinList), [] { return Eng.MdiWinInfo.NoOfChartWin; },
          "The chart files of the project have been numbered up to 10000000, the most a project can number: no "
          "further chart window can be opened."},
-        {"the number of the last trial",
-         [](S& s, int32_t v) { RenumberLastTrial(s, std::to_string(v)); }, 2147483646,
+        {"the number of the last trial", [](S& s, int32_t v) { RenumberLastTrial(s, std::to_string(v)); }, 2147483646,
          [this] { NextFromMenu(win); }, [] { return Eng.MainDbaseList.Count(); },
          "The last trial is numbered 2147483646, the largest number a trial can take: no further trial can be "
          "numbered."},
@@ -547,6 +546,43 @@ TEST_F(OpenedFilesCarryOn, ACommandThatWouldRaiseACounterPastItsTopRefusesAndSav
             for (const MessageBoxRequest& b : ToldSince(saved)) ADD_FAILURE() << b.Text;
         }
     }
+}
+
+// The charts made since the last save take their files' numbers together
+// when it saves: with one number left, the first new chart window takes it
+// and the second is refused when it is made, as at the top, so that Save
+// still saves.
+TEST_F(OpenedFilesCarryOn, ANewChartWhoseFileNumberWouldPassTheTopIsRefusedWhenItIsMade) {
+    SavedRunningProject();
+    Damage([](QNPStagingRec& s) { s.MdiWinInfo.NextChartFileNo = QNPMaxCount - 1; });
+    const size_t from = dialogs.Boxes.size();
+    OpenFromMenu();
+    ASSERT_EQ(Eng.ProjFileInfo.FilePath, Path());
+    ASSERT_TRUE(ToldSince(from).empty()) << ToldSince(from)[0].Text;
+    auto newChartWindow = [this] {
+        win.MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Shl.ChartWinList[0].data()));
+        QApplication::processEvents();
+        win.mnuWindowNewWindow_Click();
+        QApplication::processEvents();
+    };
+    newChartWindow();
+    ASSERT_TRUE(ToldSince(from).empty()) << ToldSince(from)[0].Text;
+    ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 4);
+    const MdiWinInfoRec before = Eng.MdiWinInfo;
+    newChartWindow();
+    const std::vector<MessageBoxRequest> told = ToldSince(from);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].Text,
+              "The chart files of the project have been numbered up to 10000000, the most a project can number: no "
+              "further chart window can be opened.");
+    EXPECT_EQ(Eng.MdiWinInfo, before);
+    EXPECT_EQ(static_cast<int>(win.MdiArea()->subWindowList().size()), 6);
+    win.mnuFileSave_Click();
+    OpenFromMenu();
+    ASSERT_EQ(Eng.ProjFileInfo.FilePath, Path());
+    EXPECT_EQ(ToldSince(from).size(), 1u);
+    EXPECT_EQ(Eng.MdiWinInfo.NoOfChartWin, 4);
+    EXPECT_EQ(Eng.MdiWinInfo.NextChartFileNo, QNPMaxCount);
 }
 
 }  // namespace
