@@ -116,6 +116,7 @@
 #include "modCalcStartSim.h"
 #include "modChartCols.h"
 #include "modCoefficients.h"
+#include "modCounters.h"
 #include "modDeterminant.h"
 #include "modFlexGridMisc.h"
 #include "modMenuControl.h"
@@ -124,6 +125,7 @@
 #include "modPrint.h"
 #include "modProjectFile.h"
 #include "modProjectLife.h"
+#include "modReEvaluate.h"
 #include "modRegistry.h"
 #include "modRounding.h"
 
@@ -1680,10 +1682,12 @@ TEST(RandomWalk, SaveAndOpenAfterEveryCommand) {
 //
 // A project made by the walk in one phase of a run, saved, and its file
 // changed in one or two places (a byte, a bit, a cut, or a field read with
-// the project's own codec and written back), then opened in a program just
-// started: a file open refuses must be refused with one message; from a file
-// it accepts, the walk goes on among every enabled menu item with the checks
-// after every command.
+// the project's own codec and written back: among them the fields that the
+// program derives from others, each moved one below, one above or onto what
+// its sources give), then opened in a program just started: a file open
+// refuses must be refused with one message; from a file it accepts, the
+// walk goes on among every enabled menu item with the checks after every
+// command.
 
 // The phases the starting projects are made in; a mixture is orthogonal.
 const char* const kStartPhases[] = {"defined",
@@ -1864,6 +1868,145 @@ std::string Num(double x) {
     return b;
 }
 
+// The highest number that the rows' labels hold as ordinary trials' (0 where none does), and its row.
+double HighestTrialNumber(const QNPStagingRec& s, int32_t* row = nullptr) {
+    double highest = 0.0;
+    for (int32_t r = 0; r < s.MainDbaseList.Count(); ++r) {
+        double n = 0.0;
+        bool reEvaluation = false;
+        if (TrialLabelNumber(s.MainDbaseList[r].TrialNo.Text(), n, reEvaluation) && !reEvaluation && n > highest) {
+            highest = n;
+            if (row) *row = r;
+        }
+    }
+    return highest;
+}
+
+// A row's label given to the row and to every trial of that row, so that
+// only the numbering disagrees.
+void RelabelRow(QNPStagingRec& s, int32_t row, const std::string& label) {
+    const FixedText32 was = s.MainDbaseList[row].TrialNo;
+    for (TrialRec* t : test::TrialsOf(s))
+        if (t->TrackNo == row && t->TrialNo == was) t->TrialNo = label;
+    if (s.CurrTrialInfo.LastTrackNo == row && s.CurrTrialInfo.LastTrialNo == was) s.CurrTrialInfo.LastTrialNo = label;
+}
+
+// A field that the program derives from others moved below, above or onto
+// what its sources give: the last trial's number against the numbers the
+// rows hold, a row's number against the rows before it, the newest trial's
+// label, the earlier evaluations a reevaluation found (also where none has
+// begun), a first-simplex row against its vertex before the first move (a
+// mixture's sum kept), the caption numbers against the open windows', the
+// next chart file number near its top, a comment's row.
+std::string ChangeDerivedField(QNPStagingRec& s, Dice& d) {
+    const int32_t rows = s.MainDbaseList.Count();
+    const int delta = d.Pick(std::vector<int>{-1, 0, 1});
+    const std::string moved = delta < 0 ? " one below" : delta > 0 ? " one above" : " onto";
+    switch (d.Below(9)) {
+    case 0: {  // the last trial's number against the highest the rows hold
+        if (Trim(s.ProjStatus.LastNumTrialNo).empty()) return "nothing (no trial numbered)";
+        const double highest = HighestTrialNumber(s);
+        s.ProjStatus.LastNumTrialNo = FixedText32(std::to_string(static_cast<int64_t>(highest) + delta)).Text();
+        return "LastNumTrialNo" + moved + " the highest number, " + Num(highest);
+    }
+    case 1: {  // a row's number against the row before it, or above the last
+        if (rows < 2 || Trim(s.ProjStatus.LastNumTrialNo).empty()) return "nothing (no rows numbered)";
+        const int32_t r = 1 + d.Below(rows - 1);
+        double before = 0.0;
+        bool reEvaluation = false;
+        if (!TrialLabelNumber(s.MainDbaseList[r - 1].TrialNo.Text(), before, reEvaluation))
+            return "nothing (no number)";
+        const std::string label = d.Chance(0.3)   ? std::to_string(static_cast<int64_t>(HighestTrialNumber(s)) + 1)
+                                  : d.Chance(0.3) ? std::to_string(static_cast<int64_t>(before) + delta) + "RE" +
+                                                        std::to_string(1 + d.Below(3))
+                                                  : std::to_string(static_cast<int64_t>(before) + delta);
+        RelabelRow(s, r, label);
+        return "row " + std::to_string(r) + " labelled \"" + label + "\"";
+    }
+    case 2: {  // the newest trial's label
+        double n = 0.0;
+        bool reEvaluation = false;
+        if (!TrialLabelNumber(s.CurrTrialInfo.LastTrialNo.Text(), n, reEvaluation)) return "nothing (no newest trial)";
+        s.CurrTrialInfo.LastTrialNo = std::to_string(static_cast<int64_t>(n) + (delta == 0 ? 1 : delta));
+        return "CurrTrialInfo.LastTrialNo = " + s.CurrTrialInfo.LastTrialNo.Trimmed();
+    }
+    case 3: {  // an earlier evaluation moved to another row, or one more or less
+        ReEvInfoRec& re = s.ReEvInfo;
+        if (re.NoOfReEvFound <= 0 || re.ReEvFoundTrackNo.Count() < re.NoOfReEvFound) return "nothing (none found)";
+        const int32_t i = d.Below(re.NoOfReEvFound);
+        if (d.Chance(0.5)) {
+            const int32_t was = re.ReEvFoundTrackNo[i];
+            re.ReEvFoundTrackNo[i] = d.Chance(0.3) ? 0 : std::clamp(was + (delta == 0 ? 1 : delta), 0, rows - 1);
+            return "ReEvFoundTrackNo(" + std::to_string(i) + ") " + std::to_string(was) + " -> " +
+                   std::to_string(re.ReEvFoundTrackNo[i]);
+        }
+        re.NoOfReEvFound += delta == 0 ? 1 : delta;
+        re.ReEvFoundTrackNo.ReDimPreserve(std::max(re.NoOfReEvFound - 1, 0));
+        if (re.NoOfReEvFound > 0) re.ReEvFoundTrackNo[re.NoOfReEvFound - 1] = d.Below(std::max(rows, 1));
+        return "NoOfReEvFound = " + std::to_string(re.NoOfReEvFound);
+    }
+    case 4: {  // earlier evaluations, and the number chosen, where no reevaluation has begun
+        ReEvInfoRec& re = s.ReEvInfo;
+        if (!re.ReEvTrialNo.empty()) return "nothing (a reevaluation began)";
+        re.NoOfReEvFound = d.Below(3);
+        re.ReEvFoundTrackNo.ReDim(std::max(re.NoOfReEvFound - 1, 0));
+        for (int32_t& r : re.ReEvFoundTrackNo) r = d.Below(std::max(rows, 1));
+        if (d.Chance(0.3)) re.ReEvTrialsBack = d.Below(2);
+        return "no reevaluation begun, NoOfReEvFound = " + std::to_string(re.NoOfReEvFound) +
+               ", ReEvTrialsBack = " + std::to_string(re.ReEvTrialsBack);
+    }
+    case 5: {  // a first-simplex row or vertex before the first move, a mixture's sum kept
+        if (s.ProjStatus.FirstReflectionDone == 1 || s.CurrSimList.Count() < 2 || rows < s.CurrSimList.Count())
+            return "nothing (after the first move)";
+        const int32_t i = d.Below(s.CurrSimList.Count());
+        TrialRec& t = d.Chance(0.5) ? s.MainDbaseList[i] : s.CurrSimList[i];
+        if (d.Chance(0.2) && !t.RVarVal.empty()) {
+            t.RVarVal[0] += delta == 0 ? 1 : delta;
+            return "row or vertex " + std::to_string(i) + " of the first simplex, response 0 moved";
+        }
+        std::vector<int32_t> moving;
+        for (int32_t k = 0; k < t.CVarVal.Count() && k < s.ProjStatus.CVarInUse.Count(); ++k)
+            if (s.ProjStatus.CVarInUse[k] == 1 && s.CVarInfoList[k].MixFill == 0) moving.push_back(k);
+        if (moving.empty()) return "nothing (no setting)";
+        const int32_t k = d.Pick(moving);
+        const double by = d.Pick(std::vector<double>{1, 0.001, 1E-9}) * (delta == 0 ? 1 : delta);
+        t.CVarVal[k] += by;
+        const int32_t fill = s.ProjStatus.MixFillCVarIndex;
+        if (s.ProjStatus.MixtureProject == -1 && s.CVarInfoList[k].Mixture == 1 && fill >= 0 &&
+            fill < t.CVarVal.Count())
+            t.CVarVal[fill] -= by;
+        return "row or vertex " + std::to_string(i) + " of the first simplex, slot " + std::to_string(k) +
+               " moved by " + Num(by);
+    }
+    case 6: {  // a caption number against the windows' captions
+        MdiWinInfoRec& w = s.MdiWinInfo;
+        const int kind = d.Below(3);
+        const Counter which[] = {Counter::DbaseWinCaption, Counter::ChartWinCaption, Counter::CurrTrialWinCaption};
+        int32_t* counter[] = {&w.DbaseWinCaptionNo, &w.ChartWinCaptionNo, &w.CurrTrialWinCaptionNo};
+        const DynList<std::string>* captions[] = {&w.DbaseWinCaption, &w.ChartWinCaption, &w.CurrTrialWinCaption};
+        const int32_t windows[] = {w.NoOfDbaseWin, w.NoOfChartWin, w.NoOfCurrTrialWin};
+        int64_t highest = 0;
+        for (int32_t i = 0; i < windows[kind] && i < captions[kind]->Count(); ++i)
+            highest = std::max(highest, CaptionNumber(which[kind], (*captions[kind])[i], w.ProjCaption));
+        *counter[kind] = d.Chance(0.2) ? 0 : static_cast<int32_t>(std::max<int64_t>(highest + delta, 0));
+        return "caption number " + std::to_string(kind) + " = " + std::to_string(*counter[kind]) + " (highest in use " +
+               std::to_string(highest) + ")";
+    }
+    case 7: {  // the next chart file number near its top
+        s.MdiWinInfo.NextChartFileNo = QNPMaxCount - d.Below(3);
+        return "MdiWinInfo.NextChartFileNo = " + std::to_string(s.MdiWinInfo.NextChartFileNo);
+    }
+    default: {  // a comment's row
+        if (s.NoOfComments <= 0 || rows < 2) return "nothing (no comment)";
+        const int32_t c = d.Below(s.NoOfComments);
+        const int32_t was = s.CommentList[c].TrackNo;
+        s.CommentList[c].TrackNo = std::clamp(was + (delta == 0 ? 1 : delta), 0, rows - 1);
+        return "comment " + std::to_string(c) + "'s row " + std::to_string(was) + " -> " +
+               std::to_string(s.CommentList[c].TrackNo);
+    }
+    }
+}
+
 // One change of the kinds a file of another program, or a damaged one, may
 // hold; returns what it changed.
 std::string ChangeOneField(QNPStagingRec& s, Dice& d) {
@@ -1872,7 +2015,7 @@ std::string ChangeOneField(QNPStagingRec& s, Dice& d) {
     const std::vector<double> tops = {
         1E+100, -1E+100, std::nextafter(1E+100, 0.0), -std::nextafter(1E+100, 0.0), std::nextafter(1E+100, 1E+300),
         1E+99};
-    switch (d.Below(11)) {
+    switch (d.Below(14)) {
     case 0:
     case 1: {  // a menu slot flipped, now and then with what was applied
         const int32_t slot = d.Below(NoOfMenuSlots);
@@ -2004,6 +2147,9 @@ std::string ChangeOneField(QNPStagingRec& s, Dice& d) {
         }
         return "nothing";
     }
+    case 10:
+    case 11:
+    case 12: return ChangeDerivedField(s, d);
     case 9: {  // a mark of the project or of a trial
         const int32_t value = d.Pick(std::vector<int32_t>{-1, 0, 1, 2});
         ProjStatusRec& p = s.ProjStatus;
