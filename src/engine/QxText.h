@@ -2,6 +2,7 @@
 // project file, and the one number <-> text pair used for everything shown.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,16 @@ std::string NameInText(std::string_view name);
 // followed by "..." and its length in characters.
 std::string NameInMessage(std::string_view utf8, bool quoted);
 std::string Trim(std::string_view s);
+// Whether `s` holds nothing but blanks from `from` on, read eight at a time
+// (a padded text is asked it of every row).
+inline bool OnlyBlanksFrom(std::string_view s, size_t from) {
+    for (uint64_t eight = 0; from + 8 <= s.size(); from += 8) {
+        std::memcpy(&eight, s.data() + from, 8);
+        if (eight != 0x2020202020202020u) return false;
+    }
+    while (from < s.size() && s[from] == ' ') ++from;
+    return from >= s.size();
+}
 std::string UCase(std::string_view s);  // ASCII letters only
 
 // Windows-1252 bytes <-> UTF-8.  Characters outside Windows-1252 become "?".

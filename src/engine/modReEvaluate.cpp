@@ -39,16 +39,11 @@ bool HasBase(std::string_view label, std::string_view base) {
     size_t a = 0;
     while (a < label.size() && label[a] == ' ') ++a;
     if (label.size() - a < base.size() || label.compare(a, base.size(), base) != 0) return false;
-    size_t rest = a + base.size();
+    const size_t rest = a + base.size();
     if (rest + 1 < label.size() && (label[rest] == 'R' || label[rest] == 'r') &&
         (label[rest + 1] == 'E' || label[rest + 1] == 'e'))
         return true;
-    for (uint64_t eight = 0; rest + 8 <= label.size(); rest += 8) {
-        std::memcpy(&eight, label.data() + rest, 8);
-        if (eight != 0x2020202020202020u) return false;
-    }
-    while (rest < label.size() && label[rest] == ' ') ++rest;
-    return rest == label.size();
+    return OnlyBlanksFrom(label, rest);
 }
 
 }  // namespace

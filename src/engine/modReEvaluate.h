@@ -5,12 +5,12 @@
 // vertex (CheckTimesRetained) is in modTests.
 #pragma once
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "EngineState.h"
+#include "QxText.h"
 
 namespace quendrix {
 
@@ -47,13 +47,7 @@ inline bool TrialLabelNumber(std::string_view label, double& number, bool& reEva
     size_t i = 0;
     int64_t n = 0;
     while (i < size && i < 15 && static_cast<unsigned char>(label[i] - '0') < 10) n = n * 10 + (label[i++] - '0');
-    size_t blank = i;
-    for (uint64_t eight = 0; blank + 8 <= size; blank += 8) {
-        std::memcpy(&eight, label.data() + blank, 8);
-        if (eight != 0x2020202020202020u) break;
-    }
-    while (blank < size && label[blank] == ' ') ++blank;
-    if (i == 0 || blank != size) return OtherTrialLabelNumber(label, number, reEvaluation);
+    if (i == 0 || !OnlyBlanksFrom(label, i)) return OtherTrialLabelNumber(label, number, reEvaluation);
     number = static_cast<double>(n);
     reEvaluation = false;
     return true;
