@@ -81,19 +81,20 @@ std::string NumberedCaption(Counter counter, std::string_view projCaption, int64
     return caption + IntToText(n);
 }
 
-int64_t CaptionNumber(Counter counter, std::string_view caption, std::string_view projCaption) {
+int64_t CaptionNumber(Counter counter, std::string_view caption) {
     const std::string_view mark = CaptionMark(counter);
-    size_t at =
-        caption.substr(0, projCaption.size()) == projCaption && caption.substr(projCaption.size(), mark.size()) == mark
-            ? projCaption.size()
-            : caption.find(mark);
-    if (at == std::string_view::npos) return 0;
-    int64_t n = 0;
-    // Beyond 18 digits a number is larger than any counter's top anyway.
-    for (at += mark.size(); at < caption.size() && caption[at] >= '0' && caption[at] <= '9' && n < 100000000000000000;
-         ++at)
-        n = n * 10 + (caption[at] - '0');
-    return n;
+    int64_t least = 0;
+    for (size_t at = caption.find(mark); at != std::string_view::npos; at = caption.find(mark, at + 1)) {
+        size_t digit = at + mark.size();
+        if (digit >= caption.size() || caption[digit] < '0' || caption[digit] > '9') continue;
+        int64_t n = 0;
+        // Beyond 18 digits a number is larger than any counter's top anyway.
+        for (; digit < caption.size() && caption[digit] >= '0' && caption[digit] <= '9' && n < 100000000000000000;
+             ++digit)
+            n = n * 10 + (caption[digit] - '0');
+        if (least == 0 || n < least) least = n;
+    }
+    return least;
 }
 
 }  // namespace quendrix

@@ -50,9 +50,10 @@ int32_t RaisedCounter(Counter counter, int64_t value);
 // its header).
 std::string NumberedCaption(Counter counter, std::string_view projCaption, int64_t n);
 // The number that `caption` of a window of `counter`'s kind carries
-// (NumberedCaption): after the caption title `projCaption`, or, in a
-// caption of another title, after the first mark of its kind; 0 where it
-// carries none.
-int64_t CaptionNumber(Counter counter, std::string_view caption, std::string_view projCaption);
+// (NumberedCaption), read after the mark of its kind (" - Database:"): the
+// least where the caption holds several, as a caption title or a chart's
+// header may hold marks of their own, so that it is never more than the
+// number the window was given; 0 where it carries none.
+int64_t CaptionNumber(Counter counter, std::string_view caption);
 
 }  // namespace quendrix

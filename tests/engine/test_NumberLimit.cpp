@@ -257,8 +257,8 @@ TEST(Counters, EachHasRoomBelowItsTopAndNoneAtIt) {
 }
 
 // The number a window's caption carries is the one its counter gave it,
-// read back after the caption title, or after the first mark of its kind
-// where the title has changed since; a caption without one carries 0.
+// read after the mark of its kind; where a caption title or a chart's header
+// holds marks of their own, the least, never more than the window's.
 TEST(Counters, ACaptionCarriesTheNumberItsCounterGaveIt) {
     const struct {
         Counter Which;
@@ -266,21 +266,20 @@ TEST(Counters, ACaptionCarriesTheNumberItsCounterGaveIt) {
         int64_t Number;
     } cases[] = {
         {Counter::DbaseWinCaption, "Mill - Database:12", 12},
-        {Counter::ChartWinCaption, "Mill - Chart:3 - Membership - Chart:9", 3},
+        {Counter::ChartWinCaption, "Mill - Chart:3 - Membership", 3},
         {Counter::CurrTrialWinCaption, "Mill - Current Trial(s):10000000", 10000000},
-        {Counter::DbaseWinCaption, "Mill - Database:1 - Database:7 - Database:2", 1},
-        {Counter::DbaseWinCaption, "Old - Database:5", 5},
+        {Counter::DbaseWinCaption, "x - Database:9 - Database:1", 1},
+        {Counter::ChartWinCaption, "Mill - Chart:3 - Y - Chart:9 vs. Trial", 3},
+        {Counter::DbaseWinCaption, "Mill - Database: 4 - Database:x - Database:6", 6},
         {Counter::ChartWinCaption, "Mill - Database:5", 0},
         {Counter::DbaseWinCaption, "Mill - Database 4", 0},
         {Counter::DbaseWinCaption, "Mill - Database:", 0},
         {Counter::DbaseWinCaption, "", 0},
         {Counter::DbaseWinCaption, "Mill - Database:99999999999999999999999", 999999999999999999},
     };
-    for (const auto& c : cases) EXPECT_EQ(CaptionNumber(c.Which, c.Caption, "Mill"), c.Number) << c.Caption;
-    // A caption title that holds a mark of its own.
-    EXPECT_EQ(CaptionNumber(Counter::DbaseWinCaption, "a - Database:7 - Database:2", "a - Database:7"), 2);
+    for (const auto& c : cases) EXPECT_EQ(CaptionNumber(c.Which, c.Caption), c.Number) << c.Caption;
     for (const Counter c : {Counter::DbaseWinCaption, Counter::ChartWinCaption, Counter::CurrTrialWinCaption})
-        EXPECT_EQ(CaptionNumber(c, NumberedCaption(c, "Mill", 42), "Mill"), 42);
+        EXPECT_EQ(CaptionNumber(c, NumberedCaption(c, "M - Chart:99 - Database:99 - Current Trial(s):99", 42)), 42);
     EXPECT_EQ(NumberedCaption(Counter::CurrTrialWinCaption, "Mill", 3), "Mill - Current Trial(s):3");
 }
 

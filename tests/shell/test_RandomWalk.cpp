@@ -1987,7 +1987,7 @@ std::string ChangeDerivedField(QNPStagingRec& s, Dice& d) {
         const int32_t windows[] = {w.NoOfDbaseWin, w.NoOfChartWin, w.NoOfCurrTrialWin};
         int64_t highest = 0;
         for (int32_t i = 0; i < windows[kind] && i < captions[kind]->Count(); ++i)
-            highest = std::max(highest, CaptionNumber(which[kind], (*captions[kind])[i], w.ProjCaption));
+            highest = std::max(highest, CaptionNumber(which[kind], (*captions[kind])[i]));
         *counter[kind] = d.Chance(0.2) ? 0 : static_cast<int32_t>(std::max<int64_t>(highest + delta, 0));
         return "caption number " + std::to_string(kind) + " = " + std::to_string(*counter[kind]) + " (highest in use " +
                std::to_string(highest) + ")";

@@ -780,7 +780,7 @@ void CheckCaptionNumbers(const ProjectParts& s) {
     };
     for (const auto& k : kinds)
         for (int32_t i = 0; i < k.Windows && i < k.Captions.Count(); ++i)
-            if (const int64_t n = CaptionNumber(k.Which, k.Captions[i], w.ProjCaption); n > k.Last)
+            if (const int64_t n = CaptionNumber(k.Which, k.Captions[i]); n > k.Last)
                 Disagree(std::string("the caption number of the last ") + k.Kind + " window is " + IntToText(k.Last) +
                          ", but " + k.Kind + " window " + IntToText(i) + " is captioned " +
                          NameInMessage(k.Captions[i], true));
