@@ -952,6 +952,8 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
          "Database:5\""},
         {"a database window captioned with the last number given",
          [](S& s) { s.MdiWinInfo.DbaseWinCaption[1] = "Mill - Database:4"; }, ""},
+        {"a database window of a caption title that holds a number of its own, renamed since",
+         [](S& s) { s.MdiWinInfo.DbaseWinCaption[1] = "Mill - Database:9 - Database:4"; }, ""},
         {"the caption numbers 0 with every window captioned as the program numbers them",
          [](S& s) {
              MdiWinInfoRec& w = s.MdiWinInfo;
