@@ -679,13 +679,6 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
              s.CurrSimList[1].CVarVal[2] = s.MainDbaseList[1].CVarVal[2] = 100.0;
          },
          ""},
-        {"a waiting vertex marked impossible to perform, its row not",
-         [&](S& s) {
-             firstSimplex(s);
-             s.CurrSimList[1].Impossible = 1;
-         },
-         "the mark that vertex 1 of the current simplex was impossible to perform is 1, but until the first move its "
-         "row 1's 0"},
         {"a waiting first simplex without a window", [&](S& s) { firstSimplex(s), closedWindows(s); }, ""},
         {"a waiting vertex one value short, without a window",
          [&](S& s) {
@@ -1152,8 +1145,8 @@ TEST_F(ProjectFileDomains, FieldsThatDisagreeRefuseTheFileAndTheirReachableNeigh
 // The fields the program derives itself, each changed alone in every place
 // it occurs: refused with one message whatever windows the file stores, and
 // the program's own value opens.  Until the first move the first simplex
-// takes every vertex's row from its place, and a vertex and its row are one
-// trial (settings and responses); a vertex's lists fit
+// takes every vertex's row from its place, and a vertex and its row hold
+// the same settings; a vertex's lists fit
 // the definitions in every phase that uses them, with or without windows; a
 // measured reevaluation trial keeps its row's settings in every slot (Edit
 // Database moves them together); and every row of a mixture sums to 100.
@@ -1199,12 +1192,14 @@ TEST_F(ProjectFileDomains, DerivedFieldsAreRefusedWhereverTheyOccurWhateverWindo
                                                  ", but until the first move vertex " + std::to_string(i) + " is row " +
                                                  std::to_string(i),
                                              vertex + " in row " + std::to_string(r));
-                // Until the first move a vertex and its row are one trial: a
-                // setting moved along the mixture's line (still summing to
-                // 100) or a response, in either of them.
+                // Until the first move a vertex and its row hold the same
+                // settings: one moved along the mixture's line (still
+                // summing to 100) in either of them.  Their responses may
+                // differ: a tutorial's simulator sets them in the vertex,
+                // and Enter Response confirms them into the row.
                 for (const bool inRow : {false, true}) {
                     if (!beforeTheFirstMove) break;
-                    const double x = Rich.MainDbaseList[i].CVarVal[0], y = 2.0;
+                    const double x = Rich.MainDbaseList[i].CVarVal[0];
                     auto moved = [](double a, bool by) { return NumToText(by ? a + 0.5 : a, '.'); };
                     ExpectOneRefusal(with([&](S& s) {
                                          TrialRec& t = inRow ? s.MainDbaseList[i] : s.CurrSimList[i];
@@ -1215,16 +1210,13 @@ TEST_F(ProjectFileDomains, DerivedFieldsAreRefusedWhereverTheyOccurWhateverWindo
                                          ", but until the first move its row " + std::to_string(i) + " to " +
                                          moved(x, inRow),
                                      vertex + (inRow ? "'s row" : "") + " moved along the mixture");
-                    ExpectOneRefusal(with([&](S& s) {
-                                         s.CurrSimList[i].RVarVal[1] = s.MainDbaseList[i].RVarVal[1] = y;
-                                         (inRow ? s.MainDbaseList[i] : s.CurrSimList[i]).RVarVal[1] += 0.5;
-                                     }),
-                                     vertex + " has the value " + moved(y, !inRow) +
-                                         " for response 1, but until the "
-                                         "first move its row " +
-                                         std::to_string(i) + " has " + moved(y, inRow),
-                                     vertex + (inRow ? "'s row" : "") + " with another response");
                 }
+                if (beforeTheFirstMove)
+                    ExpectOpensAndSaves(with([&](S& s) {
+                                            s.CurrSimList[i].RVarVal[1] += 0.5;
+                                            s.CurrSimList[i].Evaluated = 1;
+                                        }),
+                                        vertex + " with a response its row has not yet");
                 ExpectOneRefusal(with([&](S& s) {
                                      s.CurrSimList[i].CVarVal.ReDimPreserve(1);
                                      s.CurrSimList[i].CVarStatus.ReDimPreserve(1);

@@ -18,6 +18,7 @@
 
 #include "NewProjectSupport.h"
 #include "OptimizeTestSupport.h"
+#include "QNPRules.h"
 #include "QxFlexGrid.h"
 #include "QxText.h"
 #include "QxTextBox.h"
@@ -310,6 +311,9 @@ TEST_F(TutorialScenario, TutorialB) {
         EXPECT_GT(Eng.CurrSimList[i].RVarVal[0], 0.0);
     }
     EXPECT_EQ(Tev.TutorVertexIndex, 0) << "back at the first vertex";
+    // The responses wait in the vertices, not yet in their rows, until they
+    // are confirmed: the project saves meanwhile.
+    EXPECT_NO_THROW(CheckProjectToSave(Eng, {Eng.NoOfCVar, Eng.NoOfRVar, Eng.SimplexDim}));
     ConfirmFirstSimplex();
     for (int32_t i = 0; i <= Eng.SimplexDim; ++i) EXPECT_GE(Eng.CurrSimList[i].CurrMemb, 0.0);
 

@@ -1003,9 +1003,11 @@ int32_t FirstOtherSetting(const TrialRec& a, const TrialRec& b) {
 }
 
 // Until the first move, the first simplex is the rows the initialization
-// wrote, vertex i in row i, each a copy of the other: Enter Response stores
+// wrote, vertex i in row i, with the same settings: Enter Response stores
 // each vertex into its own row, also when it enters the first simplex's
-// responses again, and nothing else changes either before the first move.
+// responses again, and nothing changes a setting before the first move.
+// (The responses a tutorial's simulator sets wait in the vertices until
+// Enter Response confirms them.)
 void CheckFirstSimplexRows(const ProjectParts& s) {
     const ProjStatusRec& ps = s.ProjStatus;
     if (ps.FirstSimInitialized != 1 || ps.FirstReflectionDone == 1 || !TrialsInUse(s)) return;
@@ -1016,17 +1018,10 @@ void CheckFirstSimplexRows(const ProjectParts& s) {
                      " is row " + IntToText(i));
     for (int32_t i = 0; i < s.CurrSimList.Count(); ++i) {
         const TrialRec &v = s.CurrSimList[i], &row = s.MainDbaseList[i];
-        const std::string vertex = Named(kVertexName, i), until = ", but until the first move its row " + IntToText(i);
         if (const int32_t slot = FirstOtherSetting(v, row); slot >= 0)
-            Disagree(vertex + " sets the control variable in slot " + IntToText(slot) + " to " + SettingText(v, slot) +
-                     until + " to " + SettingText(row, slot));
-        if (v.Impossible != row.Impossible)
-            Disagree("the mark that " + vertex + " was impossible to perform is " + IntToText(v.Impossible) + until +
-                     "'s " + IntToText(row.Impossible));
-        for (int32_t j = 0; j < v.RVarVal.Count() && j < row.RVarVal.Count(); ++j)
-            if (v.RVarVal[j] != row.RVarVal[j])
-                Disagree(vertex + " has the value " + NumberText(v.RVarVal[j]) + " for response " + IntToText(j) +
-                         until + " has " + NumberText(row.RVarVal[j]));
+            Disagree(Named(kVertexName, i) + " sets the control variable in slot " + IntToText(slot) + " to " +
+                     SettingText(v, slot) + ", but until the first move its row " + IntToText(i) + " to " +
+                     SettingText(row, slot));
     }
 }
 

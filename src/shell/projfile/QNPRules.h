@@ -44,8 +44,8 @@ inline constexpr int32_t QNPMaxFileNameChars = 255;
 // trials' rows, of the comments and of the earlier evaluations of a
 // reevaluation; every trial's lists against the slots and responses, once
 // the trials are in use whatever windows the file holds; the first simplex
-// in rows 0 to k, each row a copy of its vertex, until the first move; the
-// proposed trial, a pending reevaluation trial (the vertex to be
+// in rows 0 to k, each row with its vertex's settings, until the first
+// move; the proposed trial, a pending reevaluation trial (the vertex to be
 // reevaluated, measured again, and a copy of its row) and the candidates as
 // the next step takes them; how often a trial was retained; each comment's
 // row holding it; and the fields that the program derives from others,
@@ -55,8 +55,9 @@ inline constexpr int32_t QNPMaxFileNameChars = 255;
 // reevaluation found (none before one has begun), and the caption numbers
 // (none of a window re-created above its counter); the chart files; and in
 // each menu slot a state that the program's own events can leave
-// (MenuStatesLeftIn).  Raises QNPFormatError naming the first fault.  A damaged chart definition or chart file name is no fault
-// of a file read (the chart is dropped when its window is re-created).
+// (MenuStatesLeftIn).  Raises QNPFormatError naming the first fault.  A
+// damaged chart definition or chart file name is no fault of a file read
+// (the chart is dropped when its window is re-created).
 void CheckStagedProject(const QNPStagingRec& s);
 // The same on the engine's variables as a save writes them, under the
 // header `header`: a save checks them before it writes anything.  Here a
