@@ -96,6 +96,7 @@
 #include "ShellState.h"
 #include "SimplexEditEntry.h"
 #include "TrialEvalState.h"
+#include "TutorSimulatorDialog.h"
 #include "frmAddCVar.h"
 #include "frmChangeCurrSimplex.h"
 #include "frmComment.h"
@@ -472,6 +473,7 @@ private:
     void Comment(frmComment& d);
     void Chart1D(frmCreate1DChart& d);
     void Chart2D(frmCreate2DChart& d);
+    void Simulator(TutorSimulatorDialog& d);
 
     // --- values ---
     // A response of the measured process for the trial's settings, or an odd one.
@@ -729,6 +731,8 @@ void Walk::PlayDialog(QWidget* w) {
         Chart1D(*d);
     } else if (auto* d = qobject_cast<frmCreate2DChart*>(w)) {
         Chart2D(*d);
+    } else if (auto* d = qobject_cast<TutorSimulatorDialog*>(w)) {
+        Simulator(*d);
     } else {
         log_.back() += " [unexpected dialog " + w->objectName().toStdString() + "]";
     }
@@ -1009,6 +1013,18 @@ std::vector<Walk::Cmd> Walk::MenuCommands() {
     c.push_back({"Window > Current Trial", [] { return 0.4; }, [this, w] { return Enabled(w->mnuWindowCurrentTrail); },
                  [this, w] { w->mnuWindowCurrentTrail_Click(); }});
     c.push_back({"Window > Chart", [] { return 0.4; }, [this, w] { return Enabled(w->mnuWindowChart); }, [this, w] { w->mnuWindowChart_Click(); }});
+    // A project of a tutorial's shape measures with the tutorial's simulator.
+    const std::vector<QAction*> simulators = {w->mnuHelpSinulatorsTutorialA, w->mnuHelpSimulatorsTutorialB,
+                                              w->mnuHelpSimulatorsTutorialC};
+    c.push_back({"Simulator", [] { return 0.8; },
+                 [this, simulators] {
+                     return std::any_of(simulators.begin(), simulators.end(),
+                                        [this](QAction* a) { return Enabled(a); });
+                 },
+                 [this, simulators] {
+                     for (QAction* a : simulators)
+                         if (Enabled(a)) return a->trigger();
+                 }});
     c.push_back({"activate a child window", [] { return 0.6; }, [this, w] { return w->mdiArea->subWindowList().size() > 1; },
                  [this, w] { ActivateWindow(); }});
     c.push_back({"close a child window", [] { return 0.4; }, [this, w] { return !w->mdiArea->subWindowList().isEmpty(); },
@@ -1560,6 +1576,23 @@ void Walk::Chart2D(frmCreate2DChart& d) {
     Press(d.cmd2DOK);
 }
 
+// A tutorial's simulator: Calc. and Set on the trial it shows, a few
+// times (the responses wait in a vertex of the first simplex until Enter
+// Response confirms them), then Close.
+void Walk::Simulator(TutorSimulatorDialog& d) {
+    const int times = dice_.Below(4);
+    int set = 0;
+    for (int i = 0; i < times && d.isVisible(); ++i) {
+        Click(d.CalcButton);
+        if (dice_.Chance(0.8) && d.SetButton->isEnabled()) {
+            Click(d.SetButton);
+            ++set;
+        }
+    }
+    Note("(" + std::to_string(set) + " set)");
+    Press(d.CloseButton);
+}
+
 // --- the walk ---
 
 bool Walk::Run() {
@@ -1793,6 +1826,9 @@ std::vector<Walk::Cmd> Walk::EveryMenuCommand() {
                                               w->mnuWindowDatabase,
                                               w->mnuWindowCurrentTrail,
                                               w->mnuWindowChart,
+                                              w->mnuHelpSinulatorsTutorialA,
+                                              w->mnuHelpSimulatorsTutorialB,
+                                              w->mnuHelpSimulatorsTutorialC,
                                               w->mnuFileExit};
     std::function<void(const QMenu*, const std::string&)> collect = [&](const QMenu* m, const std::string& path) {
         for (QAction* a : m->actions()) {
