@@ -916,14 +916,14 @@ QString Walk::SomeText(int maxWords) {
         QString::fromUtf8("caf\xC3\xA9"), QString::fromUtf8("no\xC2\xA0" "break"),
         // characters the project file cannot hold: the boxes refuse them
         QString::fromUtf8("\xE2\x86\x92"), QString::fromUtf8("\xCE\xA9"), QString::fromUtf8("\xE4\xB8\xAD"),
-        QString::fromUtf8("\xF0\x9F\x98\x80"), "a-b", "x:y", "\"q\"", "line",
-        // what a window's caption puts after the caption title
-        "- Database:9", "- Chart:7 -", "- Current Trial(s):0"};
+        QString::fromUtf8("\xF0\x9F\x98\x80"), "a-b", "x:y", "\"q\"", "line"};
+    // What a window's caption puts after the caption title.
+    static const std::vector<QString> marks = {"- Database:9", "- Chart:7 -", "- Current Trial(s):0"};
     QString t;
     const int n = 1 + dice_.Below(maxWords);
     for (int i = 0; i < n; ++i) {
         if (i > 0) t += dice_.Chance(0.1) ? QStringLiteral("\n") : QStringLiteral(" ");
-        t += dice_.Pick(words);
+        t += dice_.Chance(0.05) ? dice_.Pick(marks) : dice_.Pick(words);
     }
     return t;
 }
