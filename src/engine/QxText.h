@@ -29,15 +29,23 @@ std::string NameInText(std::string_view name);
 // followed by "..." and its length in characters.
 std::string NameInMessage(std::string_view utf8, bool quoted);
 std::string Trim(std::string_view s);
-// Whether `s` holds nothing but blanks from `from` on, read eight at a time
-// (a padded text is asked it of every row).
+// Whether `s` holds nothing but blanks from `from` on, read eight at a time,
+// the last eight where fewer are left (a padded text is asked it of every
+// row).
 inline bool OnlyBlanksFrom(std::string_view s, size_t from) {
-    for (uint64_t eight = 0; from + 8 <= s.size(); from += 8) {
-        std::memcpy(&eight, s.data() + from, 8);
-        if (eight != 0x2020202020202020u) return false;
+    auto blanks = [&s](size_t at) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, s.data() + at, 8);
+        return eight == 0x2020202020202020u;
+    };
+    if (from >= s.size()) return true;
+    if (s.size() - from < 8) {
+        while (from < s.size() && s[from] == ' ') ++from;
+        return from == s.size();
     }
-    while (from < s.size() && s[from] == ' ') ++from;
-    return from >= s.size();
+    for (; from + 8 <= s.size(); from += 8)
+        if (!blanks(from)) return false;
+    return from == s.size() || blanks(s.size() - 8);
 }
 std::string UCase(std::string_view s);  // ASCII letters only
 

@@ -78,6 +78,9 @@ TEST(ReEvaluationLabel, TheTrialNumberALabelHolds) {
                  {"5re1", true, 5, true},
                  {"2147483646", true, 2147483646, false},
                  {"7777777777777777777777777777777", true, 7.777777777777778e30, false},
+                 {"3     ", true, 3, false},
+                 {"3    x", false, 0, false},
+                 {"42                             x", false, 0, false},
                  {"RE4", false, 0, true},
                  {"abc", false, 0, false},
                  {"", false, 0, false}};
