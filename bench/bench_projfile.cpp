@@ -2,9 +2,10 @@
 // at 10,000 and 100,000 trials: the whole save (again, and the first after an
 // open) and open, the encoding and
 // decoding alone, the rules of a valid project that a save checks before
-// it writes (also with the trials' lists scattered over the heap, and side
-// by side with the save), and as the yardstick for the save, writing the
-// same bytes to a new file with fdatasync.
+// it writes (also with the trials' lists scattered over the heap, with a
+// reevaluation proposed, and side by side with the save), and as the
+// yardstick for the save, writing the same bytes to a new file with
+// fdatasync.
 //
 // Counters: file_MB, the file's size; peak_MB, the largest resident memory
 // during the runs above what the process held before them (the benchmark's
@@ -31,6 +32,7 @@
 #include "EngineState.h"
 #include "QxCheckedFileHash.h"
 #include "modProjectFile.h"
+#include "modReEvaluate.h"
 
 namespace {
 
@@ -223,6 +225,21 @@ void BM_CheckProjectToSave(benchmark::State& state) {
     for (auto _ : state) CheckProjectToSave(Eng, header);
 }
 BENCHMARK(BM_CheckProjectToSave)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The same with a reevaluation of vertex 1 proposed as the newest trial, as
+// the engine proposes it: the check finds the earlier evaluations of its
+// point again in the rows.
+void BM_CheckProjectToSaveWithAReevaluation(benchmark::State& state) {
+    BenchFile f(static_cast<int32_t>(state.range(0)));
+    Eng.ProjStatus.ReEvPending = -1;
+    Eng.ProjStatus.ReEvIndex = 1;
+    ReEvaluate();
+    for (const int32_t code : {MCNewTrialCalculated, MCAllMdiWinClosed})
+        WriteWantedColumn(WantedColumnOfEvent(code, 0), [] { return true; });
+    const QNPHeaderRec header{Eng.NoOfCVar, Eng.NoOfRVar, Eng.SimplexDim};
+    for (auto _ : state) CheckProjectToSave(Eng, header);
+}
+BENCHMARK(BM_CheckProjectToSaveWithAReevaluation)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The menu-state rule's own share of the check: the states the program's
 // events can leave, worked out from the table for the project.

@@ -30,12 +30,10 @@ std::string_view BaseOf(std::string_view label) {
 
 std::string ReEvLabelBase(std::string_view label) { return std::string(BaseOf(label)); }
 
-namespace {
-
-// Whether BaseOf(`label`) is `base`, a base itself (no "RE" in it): the
-// label, its blanks aside, is the base alone or the base and "RE".  Asked
-// of every row, it decides most at their first character.
-bool HasBase(std::string_view label, std::string_view base) {
+// The label, its blanks aside, is the base alone or the base and "RE"
+// (BaseOf of it is the base).  Asked of every row, it decides most at their
+// first character.
+bool IsEvaluationOf(std::string_view label, std::string_view base) {
     size_t a = 0;
     while (a < label.size() && label[a] == ' ') ++a;
     if (label.size() - a < base.size() || label.compare(a, base.size(), base) != 0) return false;
@@ -46,12 +44,10 @@ bool HasBase(std::string_view label, std::string_view base) {
     return OnlyBlanksFrom(label, rest);
 }
 
-}  // namespace
-
 std::vector<int32_t> EarlierEvaluations(const DynList<TrialRec>& rows, std::string_view base, int32_t end) {
     std::vector<int32_t> found;
     for (int32_t r = 0; r < end && r < rows.Count(); ++r)
-        if (HasBase(rows[r].TrialNo.Text(), base)) found.push_back(r);
+        if (IsEvaluationOf(rows[r].TrialNo.Text(), base)) found.push_back(r);
     return found;
 }
 

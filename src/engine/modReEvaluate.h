@@ -31,9 +31,12 @@ void PutReEvTrialToCurrSim();
 // The base of a label: the part before its first "RE" (any case), or the
 // whole label; the label is taken without leading and trailing blanks.
 std::string ReEvLabelBase(std::string_view label);
-// The rows before row `end` whose labels have the base `base` (a base: no
-// "RE" in it): the earlier evaluations of the point that a reevaluation of
-// a trial of that base finds.
+// Whether a trial labelled `label` is an evaluation of the point whose base
+// is `base` (a base: no "RE" in it): the label's base is `base`.
+bool IsEvaluationOf(std::string_view label, std::string_view base);
+// The rows before row `end` that are evaluations of the point of base
+// `base` (IsEvaluationOf): the earlier evaluations that a reevaluation of a
+// trial of that base finds.
 std::vector<int32_t> EarlierEvaluations(const DynList<TrialRec>& rows, std::string_view base, int32_t end);
 // The trial number that `label` holds: an ordinary trial's label read as a
 // number, as the number of the last trial is read; a reevaluation's

@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "FileTestSupport.h"
 #include "modCoefficients.h"
+#include "modReEvaluate.h"
 
 namespace quendrix::test {
 namespace {
@@ -1257,6 +1259,83 @@ TEST_F(ProjectFileDomains, DerivedFieldsAreRefusedWhereverTheyOccurWhateverWindo
                          "the reevaluation trial sets the control variable in slot " + std::to_string(slot) + " to " +
                              NumToText(was, '.') + ", but its row 6 to no value (" + NumToText(was, '.') + ")",
                          "its row alone without a value, slot " + std::to_string(slot));
+    }
+}
+
+// The earlier evaluations of the reevaluated point, which the rules find in
+// their one pass over the rows, are the rows the engine's search finds
+// (EarlierEvaluations), whatever the rows' labels: rows numbered in order
+// of random shapes, among them labels that hold the point's number but not
+// its base ("04", "4.0", "4E0RE1", "4 RE1") and reevaluations of it in any
+// case and padding.  The reevaluation as the engine leaves it opens and
+// saves again; one earlier evaluation more is refused with the rows found.
+TEST_F(ProjectFileDomains, TheEarlierEvaluationsFoundAreTheEnginesWhateverTheRowsLabels) {
+    using S = QNPStagingRec;
+    std::mt19937 random(57);
+    auto pick = [&](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+    // A label that holds `n`: its own digits, or in another shape of the same number.
+    auto shaped = [&](int32_t n) {
+        const std::string d = std::to_string(n);
+        const std::string shapes[] = {d, d, " " + d, "0" + d, d + ".0", d + "E0", "+" + d};
+        return shapes[pick(7)];
+    };
+    auto reEvaluationOf = [&](const std::string& base) {
+        const char* marks[] = {"RE", "re", "Re", "rE", " RE"};
+        const std::string count = pick(3) == 0 ? "" : std::to_string(pick(12));
+        return (pick(4) == 0 ? " " : "") + base + marks[pick(5)] + count;
+    };
+    for (int32_t round = 0; round < 150; ++round) {
+        std::vector<std::string> labels(6);
+        int32_t highest = 0;
+        std::vector<std::string> given;  // the labels given so far to ordinary trials
+        for (size_t r = 0; r < labels.size(); ++r) {
+            // Row 3 (vertex 1) and row 5 (vertex 0, the newest measured) may be
+            // reevaluations too; row 0 is numbered first.
+            if (r > 0 && pick(2) == 0) {
+                labels[r] = reEvaluationOf(pick(3) == 0 ? shaped(1 + pick(highest)) : given[random() % given.size()]);
+            } else {
+                highest += 1 + pick(2);
+                labels[r] = shaped(highest);
+                given.push_back(labels[r]);
+            }
+        }
+        const std::string base = ReEvLabelBase(labels[3]);
+        std::vector<int32_t> found;
+        std::string rows;
+        auto with = [&](bool oneMore) {
+            return FileWith([&](S& s) {
+                for (int32_t r = 0; r < 6; ++r) s.MainDbaseList[r].TrialNo = labels[static_cast<size_t>(r)];
+                s.CurrSimList[1].TrialNo = s.MainDbaseList[3].TrialNo;
+                s.CurrSimList[0].TrialNo = s.EvTrial.TrialNo = s.MainDbaseList[5].TrialNo;
+                s.RTrial.TrialNo = s.MainDbaseList[4].TrialNo;
+                s.ProjStatus.LastNumTrialNo = FixedText32(std::to_string(highest)).Text();
+                found = EarlierEvaluations(s.MainDbaseList, base, 5);
+                const int32_t n = static_cast<int32_t>(found.size());
+                rows = n == 0 ? "no row" : n == 1 ? "row " : "rows ";
+                for (size_t i = 0; i < found.size(); ++i)
+                    rows += (i == 0 ? "" : i + 1 == found.size() ? " and " : ", ") + std::to_string(found[i]);
+                const std::string label = base + "RE" + std::to_string(n);
+                s.ReEvTrial.TrialNo = s.MainDbaseList[6].TrialNo = s.CurrTrialInfo.LastTrialNo = label;
+                s.ReEvInfo.ReEvTrialNo = label;
+                s.ReEvInfo.NoOfReEvFound = n;
+                s.ReEvInfo.ReEvTrialsBack = std::min(n, 1);
+                if (n > 0) s.ReEvInfo.ReEvFoundTrackNo = DynList<int32_t>(found);
+                if (!oneMore) return;
+                std::vector<int32_t> more = found;
+                more.push_back(4);
+                s.ReEvInfo.NoOfReEvFound = n + 1;
+                s.ReEvInfo.ReEvFoundTrackNo = DynList<int32_t>(more);
+            });
+        };
+        std::string what = "rows";
+        for (const std::string& l : labels) what += " \"" + l + "\"";
+        SCOPED_TRACE(what);
+        ExpectOpensAndSaves(with(false), what);
+        ExpectOneRefusal(with(true),
+                         "the number of earlier evaluations of the reevaluated trial is " +
+                             std::to_string(found.size() + 1) + ", but trial \"" + base + "\" has " +
+                             std::to_string(found.size()) + " before its reevaluation in row 6: " + rows,
+                         what);
     }
 }
 

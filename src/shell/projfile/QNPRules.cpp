@@ -143,6 +143,10 @@ struct TrialScan {
     double Highest = 0.0;
     int32_t HighestRow = -1;
     int32_t LastReEvaluation = -1;  // the last of those rows that holds a reevaluation
+    // The rows that are earlier evaluations of the point of the last
+    // reevaluation, as EarlierEvaluations finds them (numbered in order or
+    // not): found here in the same pass.
+    std::vector<int32_t> EarlierEvaluations;
 };
 
 constexpr const char* kVertexName = "vertex # of the current simplex";
@@ -1235,6 +1239,30 @@ bool DroppedReEvaluationRow(const ProjectParts& s) {
            s.MainDbaseList[newest].TrialNo == s.ReEvTrial.TrialNo && s.CurrTrialInfo.LastTrialNo != s.ReEvTrial.TrialNo;
 }
 
+// Whether a reevaluation has begun: it names a label, or one is pending.
+bool ReEvaluationBegun(const ProjectParts& s) {
+    return !s.ReEvInfo.ReEvTrialNo.empty() || s.ProjStatus.ReEvPending == -1;
+}
+
+// The point of the last reevaluation, whose earlier evaluations the rows
+// before the newest of its time hold: the base of its label, the number
+// that base holds (NaN where none), and the newest row of its time, before
+// which they are (0 where no reevaluation has begun: no row is asked).
+struct ReEvaluatedPoint {
+    std::string Base;
+    double Number = std::numeric_limits<double>::quiet_NaN();
+    int32_t End = 0;
+};
+
+ReEvaluatedPoint ReEvaluatedPointOf(const ProjectParts& s) {
+    ReEvaluatedPoint p;
+    if (!ReEvaluationBegun(s)) return p;
+    p.Base = ReEvLabelBase(s.ReEvInfo.ReEvTrialNo);
+    if (!TextToNum(p.Base, '.', p.Number)) p.Number = std::numeric_limits<double>::quiet_NaN();
+    p.End = s.ReEvTrial.TrackNo - 1;
+    return p;
+}
+
 // "no row", "row 3", "rows 3 and 6", "rows 1, 3, ... and 9" (the first
 // ten of many).
 std::string RowsText(const std::vector<int32_t>& rows) {
@@ -1254,8 +1282,9 @@ std::string RowsText(const std::vector<int32_t>& rows) {
 // A reevaluation finds the earlier evaluations of its point in the rows
 // before the newest of its time, by the base of the label (EarlierEvaluations):
 // found again from the trial database and the reevaluation trial (the last
-// one's, kept until the next), their rows, their number and the label they
-// give it are compared ("RE" in any case, as the base is found); no row
+// one's, kept until the next) with the same test (IsEvaluationOf) in the one
+// pass over the rows, their rows, their number and the label they give it
+// are compared ("RE" in any case, as the base is found); no row
 // after the last reevaluation's holds another.  Until a reevaluation has
 // begun no row holds one, and that number and the number chosen to average
 // with name no row: the reset's -1 (or 0).
@@ -1265,7 +1294,7 @@ void CheckEarlierEvaluations(const ProjectParts& s, const TrialScan& rows) {
         return Named(kRowName, rows.LastReEvaluation) + " is labelled \"" +
                s.MainDbaseList[rows.LastReEvaluation].TrialNo.Trimmed() + "\", a reevaluation";
     };
-    if (re.ReEvTrialNo.empty() && s.ProjStatus.ReEvPending != -1) {
+    if (!ReEvaluationBegun(s)) {
         if (rows.LastReEvaluation >= 0) Disagree(reEvaluationRow() + ", but no reevaluation has begun");
         if (re.NoOfReEvFound > 0)
             Disagree("the number of earlier evaluations of the reevaluated trial is " + IntToText(re.NoOfReEvFound) +
@@ -1286,7 +1315,7 @@ void CheckEarlierEvaluations(const ProjectParts& s, const TrialScan& rows) {
     if (rows.LastReEvaluation > t.TrackNo)
         Disagree(reEvaluationRow() + ", but the last reevaluation is in row " + IntToText(t.TrackNo));
     const std::string base = ReEvLabelBase(re.ReEvTrialNo);
-    const std::vector<int32_t> found = EarlierEvaluations(s.MainDbaseList, base, t.TrackNo - 1);
+    const std::vector<int32_t>& found = rows.EarlierEvaluations;
     const int32_t n = static_cast<int32_t>(found.size());
     const std::string has = ", but trial \"" + base + "\" has " + IntToText(n) + " before its reevaluation in row " +
                             IntToText(t.TrackNo) + ": " + RowsText(found);
@@ -1429,6 +1458,7 @@ TrialScan ScanTrials(const DynList<TrialRec>& list, bool database, const Project
     const TrialFit fit = StoredFit(s);
     const bool comments = database && DatabaseInUse(s);
     const bool mixture = database && s.ProjStatus.MixtureProject == -1 && TrialsInUse(s);
+    const ReEvaluatedPoint point = database ? ReEvaluatedPointOf(s) : ReEvaluatedPoint{};
     TrialScan found;
     const int32_t n = list.Count();
     const TrialRec* trials = list.data();
@@ -1454,19 +1484,22 @@ TrialScan ScanTrials(const DynList<TrialRec>& list, bool database, const Project
         if (database && found.Misplaced < 0 && !RowInPlace(t, i, comments, s)) found.Misplaced = i;
         if (found.OutOfDomain < 0 && !TrialInDomain(t)) found.OutOfDomain = i;
         if (mixture && found.OffMixture < 0 && MixtureOf(t, s).Misses) found.OffMixture = i;
+        double number = 0.0;
+        bool read = false;  // the label's trial number read into `number`
         if (comments && found.Misnumbered < 0) {
-            double number = 0.0;
             bool reEvaluation = false;
-            if (!TrialLabelNumber(t.TrialNo.Text(), number, reEvaluation) ||
-                reEvaluation == (found.HighestRow < 0 || number > found.Highest)) {
+            read = TrialLabelNumber(t.TrialNo.Text(), number, reEvaluation);
+            if (!read || reEvaluation == (found.HighestRow < 0 || number > found.Highest)) {
                 found.Misnumbered = i;
-            } else if (!reEvaluation) {
-                found.Highest = number;
-                found.HighestRow = i;
             } else {
-                found.LastReEvaluation = i;
+                (reEvaluation ? found.LastReEvaluation : found.HighestRow) = i;
+                if (!reEvaluation) found.Highest = number;
             }
         }
+        // A label of the point's base holds the point's number: of the rows
+        // whose number was read, only such a one is asked.
+        if (i < point.End && (!read || number == point.Number) && IsEvaluationOf(t.TrialNo.Text(), point.Base))
+            found.EarlierEvaluations.push_back(i);
     }
     return found;
 }
