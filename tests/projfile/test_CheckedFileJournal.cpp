@@ -40,6 +40,7 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
     const QByteArray fields = "p.qdp\t" + temp + '\t' + kept + "\t1\t2\t3\t" + digest + "\t4\t" + digest;
     const QByteArray made = "tmp\t" + temp + "\nold\t" + kept + '\n';
     const QByteArray v4 = "Quendrix save journal 4 sha256\n";
+    const QByteArray v5 = "Quendrix save journal 5 sha256\nby\tm\tb\tpid%3A%5B1%5D\t7\t8\thost\t9\n";
     struct Case {
         const char* what;
         QByteArray text;
@@ -60,8 +61,12 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
         {"empty", "", State::CutShort, 0, 0, 0, 0},
         {"its checksum wrong", EndedJournal(v4 + made + "file\t" + fields + '\n').replace("file", "fike"),
          State::CutShort, 4, 0, 2, 0},
-        {"format 5", EndedJournal("Quendrix save journal 5 sha256\n" + made + "file\t" + fields + '\n'), State::Later,
-         5, 0, 0, 3},
+        {"format 5", EndedJournal(v5 + made + "file\t" + fields + '\n'), State::Complete, 5, 1, 0, 0},
+        {"format 5 cut short", v5 + made, State::CutShort, 5, 0, 2, 0},
+        {"format 5 without the line of its writer",
+         EndedJournal("Quendrix save journal 5 sha256\n" + made + "file\t" + fields + '\n'), State::Damaged, 5, 0, 0, 3},
+        {"format 6", EndedJournal("Quendrix save journal 6 sha256\n" + made + "file\t" + fields + '\n'), State::Later,
+         6, 0, 0, 3},
         {"format 10 (10 > 4 as a number)",
          EndedJournal("Quendrix save journal 10 blake9\nchunk\t7\n" + made + "file\t" + fields + "\tmore\n"),
          State::Later, 10, 0, 0, 3},
@@ -83,6 +88,9 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
         EXPECT_EQ(r.Entries.size(), c.entries) << c.what;
         EXPECT_EQ(static_cast<size_t>(r.Made.size()), c.made) << c.what;
         EXPECT_EQ(r.Named.size(), c.named) << c.what;
+        // Format 5 names its writer.
+        EXPECT_EQ(r.WriterKnown, c.format == 5 && c.is != State::Damaged) << c.what;
+        if (r.WriterKnown) EXPECT_EQ(r.Writer, (SaveWriter{"m", "b", "pid:[1]", 7, 8, "host", 9})) << c.what;
         for (const JournalEntry& e : r.Entries) {
             EXPECT_EQ(e.Target, QDir::cleanPath(dir.filePath("p.qdp"))) << c.what;
             EXPECT_EQ(e.Temp, QDir::cleanPath(dir.filePath(temp))) << c.what;

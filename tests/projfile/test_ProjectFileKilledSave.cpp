@@ -946,9 +946,11 @@ TEST_F(KilledSave, AnOpenWaitsForAnotherCopyThatIsChangingTheFiles) {
 // Two copies of the program save the project at the same moment, or one
 // saves while the other puts right a save of it that was cut off: the other
 // copy holds the folder from keeping the old files (or putting back the
-// first one) to its end.  This save waits for it and then saves, or, where
-// that copy is not done when the wait ends, says so and changes nothing.
-// Either way the files are those of one save, never a mix.
+// first one) to its end.  This save waits for it and then saves (but where
+// that copy saved the project meanwhile, it says so and changes nothing:
+// the next save asks), or, where that copy is not done when the wait ends,
+// says so and changes nothing.  Either way the files are those of one save,
+// never a mix.
 TEST_F(KilledSave, TwoCopiesChangingTheFilesAtOnceEndInTheFilesOfOneSave) {
     struct Case {
         const char* what;
@@ -1016,8 +1018,20 @@ TEST_F(KilledSave, TwoCopiesChangingTheFilesAtOnceEndInTheFilesOfOneSave) {
         }
         const bool saved = SaveProjectFile();
         FileSeams = {};
-        EXPECT_EQ(saved, c.waitsItOut) << c.what;
-        if (!c.waitsItOut) {
+        // A project file that the other copy saved meanwhile is not replaced unasked.
+        const bool otherSaved = c.waitsItOut && !c.puttingRight;
+        EXPECT_EQ(saved, c.waitsItOut && !otherSaved) << c.what;
+        if (otherSaved) {
+            EXPECT_EQ(HostRec.Texts,
+                      std::vector<std::string>{
+                          "The project could not be saved to " + PathIn("p.qdp") +
+                          ": another copy of the program saved the project while this save was under way; please "
+                          "save again to choose whether to replace what that copy saved. The project file and its "
+                          "chart files on disk were left as they were."})
+                << c.what;
+            EXPECT_TRUE(letGone) << c.what;  // it waited
+            letGo();
+        } else if (!c.waitsItOut) {
             EXPECT_EQ(HostRec.Texts,
                       std::vector<std::string>{
                           "The project could not be saved to " + PathIn("p.qdp") +
@@ -1036,7 +1050,7 @@ TEST_F(KilledSave, TwoCopiesChangingTheFilesAtOnceEndInTheFilesOfOneSave) {
         ASSERT_EQ(::waitpid(other, &status, 0), other);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;  // that copy saved, or put back
         for (const int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
-        const std::string last = c.waitsItOut ? "mine" : c.puttingRight ? "old" : "other";
+        const std::string last = c.waitsItOut && !otherSaved ? "mine" : c.puttingRight ? "old" : "other";
         EXPECT_EQ(Open("p.qdp"), last) << c.what;
         EXPECT_TRUE(HostRec.Texts.empty()) << c.what;
         EXPECT_EQ(FolderContents(Dir.path()), last == "old" ? Joined(oldSet, others) : setOf(last)) << c.what;
@@ -1128,12 +1142,12 @@ TEST_F(KilledSave, AJournalOfALaterFormatOrThatDoesNotParseChangesNothingAndName
     const Case cases[] = {
         {"format 5",
          [](const QByteArray& first, const QByteArray& lines) {
-             return QByteArray(first).replace(" 4 ", " 5 ") + lines;
+             return QByteArray(first).replace(" 5 ", " 6 ") + lines;
          },
-         "its record of that save, %j, was written by a later version of the program (journal format 5)"},
+         "its record of that save, %j, was written by a later version of the program (journal format 6)"},
         {"format 12, with lines of a kind this version does not know",
          [](const QByteArray& first, const QByteArray& lines) {
-             return QByteArray(first).replace(" 4 ", " 12 ") + "chunk\t7\n" + lines;
+             return QByteArray(first).replace(" 5 ", " 12 ") + "chunk\t7\n" + lines;
          },
          "its record of that save, %j, was written by a later version of the program (journal format 12)"},
         {"a digest that does not parse",
@@ -1203,7 +1217,7 @@ TEST_F(KilledSave, ASaveOfAProjectThatIsGoneIsNotSaidToEndAtItsNextSave) {
     ASSERT_FALSE(QFileInfo::exists(Dir.filePath("q.qdp")));
     const QStringList journals = QDir(Dir.path()).entryList({"q.qdp.qx*.jnl"});
     ASSERT_EQ(journals.size(), 1);
-    RewriteJournal(Dir.filePath(journals[0]), "Quendrix save journal 5 sha256",
+    RewriteJournal(Dir.filePath(journals[0]), "Quendrix save journal 6 sha256",
                    [](const QList<QByteArray>& f) { return "file\t" + f.join('\t'); });
     EXPECT_EQ(Open("p.qdp"), "old");
     ASSERT_EQ(HostRec.Texts.size(), 1u);

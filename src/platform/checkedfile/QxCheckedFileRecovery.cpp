@@ -329,12 +329,12 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
         auto file = std::make_unique<QFile>();
         std::string why;
         // A save under way in another copy of the program, or its undo, is
-        // waited for: its files are changing.
-        const JournalTaken taken = TakeJournal(path, *file, deadline, why);
-        if (taken == JournalTaken::Gone) continue;
-        // Nor is anything changed while another copy commits a save here.
+        // waited for: its files are changing.  Nor is anything changed while
+        // another copy commits a save here, or makes a journal.
         FolderLock commits;
-        if (taken == JournalTaken::Busy || !HoldFolder(commits, dir.absolutePath(), deadline)) {
+        const JournalTaken taken = TakeInFolder(commits, path, *file, deadline, why);
+        if (taken == JournalTaken::Gone) continue;
+        if (taken == JournalTaken::Busy) {
             if (own && !busy) {
                 save.Result = Outcome::Busy;
                 found.push_back(save);
@@ -343,6 +343,23 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
             continue;
         }
         JournalRead read = WithinReach(file->isOpen() ? ReadJournalIn(*file, n.Tag) : ReadJournalAt(path, n.Tag), dir);
+        if (taken == JournalTaken::Unsure) {
+            // Perhaps another copy's save under way: nothing of it is touched.
+            // Its files are named (as far as its journal tells) where its
+            // project is opened, or where it had begun to put them in place.
+            const bool complete = read.Is == JournalRead::State::Complete;
+            if (!own && !complete) continue;
+            save.Result = Outcome::Untouched;
+            save.JournalIs = InterruptedSave::Record::MayBeUnderWay;
+            save.JournalWhy = why;
+            save.Complete = complete;
+            if (read.WriterKnown) save.WrittenOn = read.Writer.Host.empty() ? read.Writer.Machine : read.Writer.Host;
+            save.Files = complete ? LookAtSave(read.Entries, opened) : NamedFiles(read, dir, n, names);
+            const QString ownerTarget = TargetOf(saveOwner);
+            for (InterruptedSave::File& f : save.Files) f.IsOwner = QString::fromStdString(f.Path) == ownerTarget;
+            found.push_back(save);
+            continue;
+        }
         if (read.Is == JournalRead::State::CutShort) {
             // Another project's save that never began is its own to clear
             // while its project file is there to be opened.
@@ -384,7 +401,7 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
     }
     // Nor is a save put right while another copy commits a save here.
     FolderLock puttingRight;
-    if (!pending.empty() && !HoldFolder(puttingRight, dir.absolutePath(), deadline)) {
+    if (!pending.empty() && HoldFolder(puttingRight, dir.absolutePath(), deadline) == LockIs::Held) {
         for (const Pending& p : pending)
             if (p.Save.Own && !busy) {
                 found.push_back(p.Save);
@@ -414,6 +431,43 @@ void ClearInterruptedSaves(const std::vector<InterruptedSave>& saves) {
         SyncFolderOf(path);
         FileSeams.Step(SaveStep::Cleared, s.Journal);
     }
+}
+
+bool SetRead::Begin(const std::string& owner, const QDeadlineTimer& deadline) {
+    const QFileInfo info(QString::fromStdString(owner));
+    owner_ = info.absoluteFilePath();
+    const QDir dir = info.absoluteDir();
+    for (bool waiting = false;;) {
+        const LockTry got = lock_.TryLock(dir.absolutePath(), true);
+        if (got.Is == LockIs::Held) {
+            if (!WaitedFor(dir.absolutePath(), deadline, waiting)) return false;
+            continue;
+        }
+        begun_ = LookNow();
+        // With the lock kept, no commit runs while the files are read.
+        if (got.Is == LockIs::Taken && !SharedWithOtherComputers(dir.absolutePath())) return true;
+        // Else a save of the project under way might put files in place
+        // while they are read, with its journal there before and after.
+        const bool underWay = std::any_of(begun_.Journals.begin(), begun_.Journals.end(), [&](const QString& name) {
+            SaveFileName n;
+            return ParseSaveFileName(name, n) && IsOwnersFile(dir, n.Base, info) &&
+                   HeldBySave(dir.filePath(name)) == SaveUnderWay::Yes;
+        });
+        if (!underWay) return true;
+        lock_.Release();
+        if (!WaitedFor(owner_, deadline, waiting)) return false;
+    }
+}
+
+bool SetRead::Unchanged() const { return LookNow() == begun_; }
+
+SetRead::Look SetRead::LookNow() const {
+    Look look;
+    look.Owner = IdentityOf(owner_);
+    for (const SaveFileName& n : SaveFilesIn(QFileInfo(owner_).absolutePath()))
+        if (n.IsJournal()) look.Journals.append(n.Name);
+    look.Journals.sort();
+    return look;
 }
 
 void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files) {
