@@ -1057,6 +1057,216 @@ TEST_F(KilledSave, TwoCopiesChangingTheFilesAtOnceEndInTheFilesOfOneSave) {
     }
 }
 
+// A save run in another process that stops after the `nth` step `at` until
+// Go(); Saved() waits for its end and tells whether it saved.
+class PausedSave {
+public:
+    PausedSave(SaveStep at, int nth, const std::function<bool()>& save) {
+        if (::pipe(ready_) != 0 || ::pipe(go_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        int seen = 0;
+        FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+            if (s != at || ++seen != nth) return;
+            char byte = 0;
+            [[maybe_unused]] const ssize_t said = ::write(ready_[1], "!", 1);
+            [[maybe_unused]] const ssize_t heard = ::read(go_[0], &byte, 1);
+        };
+        ::_exit(save() ? 0 : 1);
+    }
+    ~PausedSave() {
+        Go();
+        if (pid_ > 0 && !ended_) ::waitpid(pid_, nullptr, 0);
+        for (const int fd : {ready_[0], ready_[1], go_[0], go_[1]}) ::close(fd);
+    }
+    // It has reached its step.
+    bool Paused() {
+        char byte = 0;
+        return pid_ > 0 && ::read(ready_[0], &byte, 1) == 1;
+    }
+    void Go() {
+        if (!gone_ && pid_ > 0) [[maybe_unused]] const ssize_t said = ::write(go_[1], "!", 1);
+        gone_ = true;
+    }
+    bool Saved() {
+        Go();
+        int status = 0;
+        ended_ = pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_;
+        return ended_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    int ready_[2] = {-1, -1}, go_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool gone_ = false, ended_ = false;
+};
+
+// A save holds its folder from before its journal exists until the journal
+// is locked: an open in that moment waits, and never takes the new journal
+// for one of a save cut short (which it would remove, telling of a save
+// interrupted while that save goes on).
+TEST_F(KilledSave, AnOpenNeverTakesAJournalThatASaveHasJustMade) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp");
+    std::vector<InterruptedSave> found;
+    FileSeams.JournalWait = std::chrono::milliseconds(50);
+    FileSeams.Interrupt = [&](FileCall call, const std::string& path) {
+        if (call != FileCall::Lock || !path.ends_with(".jnl") || !found.empty()) return false;
+        found = RecoverInterruptedSaves(PathIn("p.qdp"));  // another copy's open, between the two calls
+        ClearInterruptedSaves(found);
+        return false;
+    };
+    EXPECT_TRUE(SaveProjectFile());
+    FileSeams = {};
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].Result, InterruptedSave::Outcome::Busy);
+    EXPECT_EQ(Open("p.qdp"), "new");
+    EXPECT_TRUE(HostRec.Texts.empty());
+    EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others));
+}
+
+// Where the file system's locks cannot tell whether a journal's save is
+// under way (they fail; or another computer's lock may not show here), the
+// journal tells who wrote it: a save of a copy of this computer that has
+// ended is put right as ever, one still running is waited for, and one of
+// another computer, or of a journal that does not say, is left as it is and
+// named: nothing of it is changed, and the project is not saved over it.
+TEST_F(KilledSave, WhereLocksCannotTellOnlyASaveWhoseCopyHasEndedIsPutRight) {
+    struct Case {
+        const char* what;
+        LocksAre locks;
+        bool running;    // the copy that saves still runs, paused after its first rename
+        bool format4;    // its journal rewritten as an earlier version's, which does not say who wrote it
+        bool otherComputer;  // this open is on another computer
+    };
+    const Case cases[] = {
+        {"locks fail, the copy ended", LocksAre::Failing, false, false, false},
+        {"locks fail, the copy runs", LocksAre::Failing, true, false, false},
+        {"locks fail, the journal does not say who wrote it", LocksAre::Failing, false, true, false},
+        {"locks show on one computer, the open on another", LocksAre::LocalOnly, false, false, true},
+    };
+    const std::string host = ThisWriter().Host;
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        std::optional<PausedSave> running;
+        if (c.running) {
+            running.emplace(SaveStep::Renamed, 1, [] { return SaveProjectFile(); });
+            ASSERT_TRUE(running->Paused()) << c.what;
+        } else {
+            ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); })) << c.what;
+        }
+        const QString journal = SaveFileOf("p.qdp", "jnl");
+        if (c.format4)
+            RewriteJournal(journal, "Quendrix save journal 4 xxh3-128",
+                           [](const QList<QByteArray>& f) { return "file\t" + f.join('\t'); });
+        const Files killed = FolderContents(Dir.path());
+        FileSeams.Locks = c.locks;
+        FileSeams.Computer = c.otherComputer ? "elsewhere" : "";
+        FileSeams.JournalWait = std::chrono::milliseconds(50);
+        const std::string opened = Open("p.qdp");
+        if (!c.running && !c.format4 && !c.otherComputer) {
+            EXPECT_EQ(opened, "old") << c.what;
+            EXPECT_EQ(HostRec.Texts, std::vector{PutBackText("p.qdp", Replaced(1))}) << c.what;
+            EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << c.what;
+            continue;
+        }
+        EXPECT_EQ(FolderContents(Dir.path()), killed) << c.what;  // nothing changed
+        if (c.running) {
+            EXPECT_EQ(opened, "not opened") << c.what;
+            EXPECT_EQ(HostRec.Texts, std::vector<std::string>{"The project " + PathIn("p.qdp") +
+                                                              " was not opened: another copy of the program is saving "
+                                                              "it, or putting right a save of it that was interrupted, "
+                                                              "and its files are changing. Please open it again when "
+                                                              "that copy is done.\r\n"})
+                << c.what;
+            FileSeams = {};
+            EXPECT_TRUE(running->Saved()) << c.what;
+            EXPECT_EQ(Open("p.qdp"), "new") << c.what;
+            EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others)) << c.what;
+            continue;
+        }
+        ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
+        const std::string why =
+            c.format4 ? "its file system could not lock it (No locks available), and it does not say which copy of "
+                        "the program wrote it"
+                      : "it was written by a copy of the program on the computer " + host +
+                            ", and this computer may not see that copy's lock on it (the folder is on a network file "
+                            "system)";
+        EXPECT_EQ(HostRec.Texts[0].substr(0, HostRec.Texts[0].find("\r\n")),
+                  "A save of the project, " + PathIn("p.qdp") +
+                      ", may be under way in another copy of the program: its record of that save, " +
+                      NameOf(journal) + ", is there, and " + why +
+                      ". So it was left as it is; nothing of that save was changed or removed.")
+            << c.what;
+        EXPECT_NE(HostRec.Texts[0].find(c.format4 ? "If that save was interrupted, copy the folder"
+                                                  : "If that save was interrupted, open the project on " + host +
+                                                        ", or copy the folder"),
+                  std::string::npos)
+            << HostRec.Texts[0];
+        // Nor is the project saved over it: its files would be of two saves.
+        HostRec.Clear();
+        EXPECT_FALSE(SaveProjectFile()) << c.what;
+        ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
+        EXPECT_NE(HostRec.Texts[0].find("another copy of the program may be under way"), std::string::npos)
+            << HostRec.Texts[0];
+        EXPECT_EQ(FolderContents(Dir.path()), killed) << c.what;
+        // Where the locks and the journal tell, the open puts it right.
+        FileSeams = {};
+        EXPECT_EQ(Open("p.qdp"), "old") << c.what;
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << c.what;
+    }
+}
+
+// An open reads the project file and its chart files of one save, also
+// while another copy saves the project: with the folder's lock held shared,
+// that copy waits until they are read; where the locks fail, the open sees
+// that a save put files in place meanwhile, and reads them again.
+TEST_F(KilledSave, AnOpenReadsTheProjectFileAndItsChartFilesOfOneSave) {
+    for (const LocksAre locks : {LocksAre::System, LocksAre::Failing}) {
+        const char* what = locks == LocksAre::System ? "locks" : "locks that fail";
+        ResetFolder(Joined(newSet, others));
+        NewProject("p.qdp", "mine");
+        ASSERT_TRUE(SaveProjectFile());
+        FileSeams.Locks = locks;
+        pid_t other = -1;
+        Windows.OnReadChart = [&](const std::string&) {
+            if (other >= 0) return;
+            // Another copy saves the project between the reads of the project file and its first chart.
+            int said[2];
+            ASSERT_EQ(::pipe(said), 0);
+            other = ::fork();
+            if (other == 0) {
+                ::close(said[0]);
+                // The other copy is a program of its own: not a holder of this open's lock on the folder.
+                for (const QFileInfo& fd :
+                     QDir("/proc/self/fd").entryInfoList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot))
+                    if (fd.symLinkTarget() == Dir.path()) ::close(fd.fileName().toInt());
+                Windows.OnReadChart = nullptr;
+                NewProject("p.qdp", "other");
+                FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+                    if (s == SaveStep::Waiting) [[maybe_unused]] const ssize_t n = ::write(said[1], "w", 1);
+                };
+                ::_exit(SaveProjectFile() ? 0 : 1);
+            }
+            ::close(said[1]);
+            char byte = 0;  // it waits for the open, or (the locks failing) it has saved
+            [[maybe_unused]] const ssize_t heard = ::read(said[0], &byte, 1);
+            ::close(said[0]);
+        };
+        const std::string opened = Open("p.qdp");
+        Windows.OnReadChart = nullptr;
+        int status = 0;
+        ASSERT_EQ(::waitpid(other, &status, 0), other) << what;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what;  // that copy saved
+        const std::string version = locks == LocksAre::System ? "mine" : "other";
+        EXPECT_EQ(opened, version) << what;
+        EXPECT_EQ(Windows.ChartsShown, (std::vector<std::string>{"chart a " + version, "chart b " + version})) << what;
+        FileSeams = {};
+        EXPECT_EQ(Open("p.qdp"), "other") << what;
+    }
+}
+
 // The project file renamed or copied beside between the kill and the open.
 // Where every file of the save had been put in place (the project file
 // found under its new name by device and inode, or still there beside its

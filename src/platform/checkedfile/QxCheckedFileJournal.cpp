@@ -424,12 +424,18 @@ std::string OtherSaveUnderWay(const SaveJournal& own, bool lockedOut, const QDea
             const LockTry lock = LockJournal(file);
             std::string why;
             const Holder holder = lock.Is == LockIs::Held ? Holder::Saving : HolderOf(file, lock, why);
-            if (holder == Holder::Unsure && n.Tag == own.Tag())
+            if (holder == Holder::Unsure && n.Tag == own.Tag()) {
+                SaveWriter w;
+                const std::string on = !WriterOf(file, w)  ? std::string()
+                                       : w.Host.empty()    ? w.Machine
+                                                           : w.Host;
                 return "a save of the project by another copy of the program may be under way: its record of that "
                        "save, " +
                        file.fileName().toStdString() + ", is there, and " + why +
-                       "; please save again when that copy is done (if that save was interrupted, open the project "
-                       "where it was made, which puts it right)";
+                       "; please save again when that copy is done (if that save was interrupted, " +
+                       (on.empty() ? std::string() : "open the project on " + on + ", or ") +
+                       "copy the folder to a disk of this computer and open the project there, which puts it right)";
+            }
             if (holder != Holder::Saving || lockedOut) continue;
             SaveWriter w;
             if (!WriterOf(file, w) || w.Began < me.Began || (w.Began == me.Began && n.Name < mine.fileName()))

@@ -283,7 +283,8 @@ std::string MayBeUnderWayText(const InterruptedSave& s, const SaveFileNames& nam
             (own ? "this project" : "that project") +
             " is not saved here, so that its files never become a mix of two saves. If that save was interrupted, " +
             (s.WrittenOn.empty() ? std::string() : "open the project on " + s.WrittenOn + ", or ") +
-            "copy the folder to a disk of this computer and open the project there: either puts that save right.";
+            "copy the folder to a disk of this computer and open the project there" +
+            (s.WrittenOn.empty() ? ", which puts that save right." : ": either puts that save right.");
     return told;
 }
 
