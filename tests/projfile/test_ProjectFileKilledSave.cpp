@@ -870,6 +870,8 @@ TEST_F(KilledSave, OnlyTheTemporaryAndKeptFilesOfTheProjectsOwnFilesAreLeftovers
 // it that was interrupted, holds the save's journal while its files change:
 // an open waits for it (for a while), then finds the files of one save; a
 // copy that takes longer than that is named and the project not opened.
+// Where the file system's locks fail, the journal's writer and the claim of
+// a copy putting a save right tell the same.
 TEST_F(KilledSave, AnOpenWaitsForAnotherCopyThatIsChangingTheFiles) {
     struct Case {
         const char* what;
@@ -884,62 +886,66 @@ TEST_F(KilledSave, AnOpenWaitsForAnotherCopyThatIsChangingTheFiles) {
         {"putting a cut-off save right, slowed after its first file", true, SaveStep::PutBack, 300, 5000, "old"},
         {"saving for longer than the open waits", false, SaveStep::Journaled, 60000, 200, "not opened"},
     };
-    for (const Case& c : cases) {
-        ResetFolder(Joined(oldSet, others));
-        NewProject("p.qdp");
-        if (c.killedBefore) {
-            ASSERT_TRUE(EndedAt(SaveStep::Renamed, 2, [] { SaveProjectFile(); })) << c.what;
-        }
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t other = ::fork();
-        if (other == 0) {
-            bool held = false;
-            FileSeams.AtStep = [&](SaveStep s, const std::string&) {
-                if (s != c.slowAt || held) return;
-                held = true;
-                [[maybe_unused]] const ssize_t said = ::write(ready[1], "!", 1);
-                ::usleep(static_cast<useconds_t>(c.holdMs) * 1000);
-            };
-            if (c.killedBefore)
-                OpenProjectFileAt(PathIn("p.qdp"));
-            else
-                SaveProjectFile();
-            ::_exit(0);
-        }
-        ASSERT_GT(other, 0);
-        char said = 0;
-        ASSERT_EQ(::read(ready[0], &said, 1), 1) << c.what;
-        ::close(ready[0]);
-        ::close(ready[1]);
-        const Files during = FolderContents(Dir.path());
-        FileSeams.JournalWait = std::chrono::milliseconds(c.waitMs);
-        EXPECT_EQ(Open("p.qdp"), c.opened) << c.what;
-        FileSeams = {};
-        int status = 0;
-        if (c.opened == std::string("not opened")) {
-            EXPECT_EQ(HostRec.Texts,
-                      std::vector<std::string>{
-                          "The project " + PathIn("p.qdp") +
-                          " was not opened: another copy of the program is saving it, or putting "
-                          "right a save of it that was interrupted, and its files are changing. Please "
-                          "open it again when that copy is done.\r\n"})
-                << c.what;
-            EXPECT_EQ(FolderContents(Dir.path()), during) << c.what;
-            ::kill(other, SIGKILL);
+    for (const LocksAre locks : {LocksAre::System, LocksAre::Failing}) {
+        FileSeams.Locks = locks;
+        for (const Case& c : cases) {
+            ResetFolder(Joined(oldSet, others));
+            NewProject("p.qdp");
+            if (c.killedBefore) {
+                ASSERT_TRUE(EndedAt(SaveStep::Renamed, 2, [] { SaveProjectFile(); })) << c.what;
+            }
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            const pid_t other = ::fork();
+            if (other == 0) {
+                bool held = false;
+                FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+                    if (s != c.slowAt || held) return;
+                    held = true;
+                    [[maybe_unused]] const ssize_t said = ::write(ready[1], "!", 1);
+                    ::usleep(static_cast<useconds_t>(c.holdMs) * 1000);
+                };
+                if (c.killedBefore)
+                    OpenProjectFileAt(PathIn("p.qdp"));
+                else
+                    SaveProjectFile();
+                ::_exit(0);
+            }
+            ASSERT_GT(other, 0);
+            char said = 0;
+            ASSERT_EQ(::read(ready[0], &said, 1), 1) << c.what;
+            ::close(ready[0]);
+            ::close(ready[1]);
+            const Files during = FolderContents(Dir.path());
+            FileSeams.JournalWait = std::chrono::milliseconds(c.waitMs);
+            EXPECT_EQ(Open("p.qdp"), c.opened) << c.what;
+            FileSeams = {};
+            FileSeams.Locks = locks;
+            int status = 0;
+            if (c.opened == std::string("not opened")) {
+                EXPECT_EQ(HostRec.Texts,
+                          std::vector<std::string>{
+                              "The project " + PathIn("p.qdp") +
+                              " was not opened: another copy of the program is saving it, or putting "
+                              "right a save of it that was interrupted, and its files are changing. Please "
+                              "open it again when that copy is done.\r\n"})
+                    << c.what;
+                EXPECT_EQ(FolderContents(Dir.path()), during) << c.what;
+                ::kill(other, SIGKILL);
+                ASSERT_EQ(::waitpid(other, &status, 0), other);
+                EXPECT_EQ(Open("p.qdp"), "old") << c.what;  // its save had not begun to put files in place
+                EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << c.what;
+                continue;
+            }
             ASSERT_EQ(::waitpid(other, &status, 0), other);
-            EXPECT_EQ(Open("p.qdp"), "old") << c.what;  // its save had not begun to put files in place
-            EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << c.what;
-            continue;
+            // The other copy told the user of the save it put right; this open may have found it so too.
+            const std::vector<std::string> told = c.killedBefore && !HostRec.Texts.empty()
+                                                      ? std::vector{PutBackText("p.qdp", "")}
+                                                      : std::vector<std::string>();
+            EXPECT_EQ(HostRec.Texts, told) << c.what;
+            EXPECT_TRUE(HostRec.Errors.empty()) << c.what;
+            EXPECT_EQ(FolderContents(Dir.path()), Joined(c.killedBefore ? oldSet : newSet, others)) << c.what;
         }
-        ASSERT_EQ(::waitpid(other, &status, 0), other);
-        // The other copy told the user of the save it put right; this open may have found it so too.
-        const std::vector<std::string> told = c.killedBefore && !HostRec.Texts.empty()
-                                                  ? std::vector{PutBackText("p.qdp", "")}
-                                                  : std::vector<std::string>();
-        EXPECT_EQ(HostRec.Texts, told) << c.what;
-        EXPECT_TRUE(HostRec.Errors.empty()) << c.what;
-        EXPECT_EQ(FolderContents(Dir.path()), Joined(c.killedBefore ? oldSet : newSet, others)) << c.what;
     }
 }
 
@@ -950,7 +956,7 @@ TEST_F(KilledSave, AnOpenWaitsForAnotherCopyThatIsChangingTheFiles) {
 // that copy saved the project meanwhile, it says so and changes nothing:
 // the next save asks), or, where that copy is not done when the wait ends,
 // says so and changes nothing.  Either way the files are those of one save,
-// never a mix.
+// never a mix; also where the file system's locks fail.
 TEST_F(KilledSave, TwoCopiesChangingTheFilesAtOnceEndInTheFilesOfOneSave) {
     struct Case {
         const char* what;
@@ -969,91 +975,99 @@ TEST_F(KilledSave, TwoCopiesChangingTheFilesAtOnceEndInTheFilesOfOneSave) {
                        {"pch1.oc2", "chart b " + version}},
                       others);
     };
-    for (const Case& c : cases) {
-        ResetFolder(Joined(oldSet, others));
-        if (c.puttingRight) {
-            NewProject("p.qdp");
-            ASSERT_TRUE(EndedAt(SaveStep::Renamed, 2, [] { SaveProjectFile(); })) << c.what;
-        }
-        int ready[2], go[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        ASSERT_EQ(::pipe(go), 0);
-        const pid_t other = ::fork();
-        if (other == 0) {
-            ::close(go[1]);  // goes on also when this test ends
-            bool held = false;
-            FileSeams.AtStep = [&](SaveStep s, const std::string&) {
-                if (s != (c.puttingRight ? SaveStep::PutBack : SaveStep::Kept) || held) return;
-                held = true;
-                char byte = 0;
-                [[maybe_unused]] const ssize_t said = ::write(ready[1], "!", 1);
-                [[maybe_unused]] const ssize_t heard = ::read(go[0], &byte, 1);
-            };
-            bool done = false;
+    for (const LocksAre locks : {LocksAre::System, LocksAre::Failing}) {
+        for (const Case& c : cases) {
+            ResetFolder(Joined(oldSet, others));
+            FileSeams.Locks = locks;
             if (c.puttingRight) {
-                done = OpenProjectFileAt(PathIn("p.qdp")) && Eng.BasicInfo.ProjNotes == "old";
-            } else {
-                NewProject("p.qdp", "other");
-                done = SaveProjectFile();
+                NewProject("p.qdp");
+                ASSERT_TRUE(EndedAt(SaveStep::Renamed, 2, [] { SaveProjectFile(); })) << c.what;
             }
-            ::_exit(done ? 0 : 1);
-        }
-        ASSERT_GT(other, 0);
-        char said = 0;
-        ASSERT_EQ(::read(ready[0], &said, 1), 1) << c.what;
-        bool letGone = false;
-        const auto letGo = [&] {
-            if (!letGone) EXPECT_EQ(::write(go[1], "!", 1), 1);
-            letGone = true;
-        };
-        const Files during = FolderContents(Dir.path());
-        NewProject("p.qdp", "mine");
-        HostRec.Clear();
-        if (c.waitsItOut) {
-            FileSeams.AtStep = [&](SaveStep s, const std::string&) {
-                if (s == SaveStep::Waiting) letGo();
+            int ready[2], go[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            ASSERT_EQ(::pipe(go), 0);
+            const pid_t other = ::fork();
+            if (other == 0) {
+                ::close(go[1]);  // goes on also when this test ends
+                bool held = false;
+                FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+                    if (s != (c.puttingRight ? SaveStep::PutBack : SaveStep::Kept) || held) return;
+                    held = true;
+                    char byte = 0;
+                    [[maybe_unused]] const ssize_t said = ::write(ready[1], "!", 1);
+                    [[maybe_unused]] const ssize_t heard = ::read(go[0], &byte, 1);
+                };
+                bool done = false;
+                if (c.puttingRight) {
+                    // It reads the files it put back, or (the locks failing) those
+                    // of this save, which went on once they were put back.
+                    done = OpenProjectFileAt(PathIn("p.qdp")) &&
+                           (Eng.BasicInfo.ProjNotes == "old" ||
+                            (locks == LocksAre::Failing && c.waitsItOut && Eng.BasicInfo.ProjNotes == "mine"));
+                } else {
+                    NewProject("p.qdp", "other");
+                    done = SaveProjectFile();
+                }
+                ::_exit(done ? 0 : 1);
+            }
+            ASSERT_GT(other, 0);
+            char said = 0;
+            ASSERT_EQ(::read(ready[0], &said, 1), 1) << c.what;
+            bool letGone = false;
+            const auto letGo = [&] {
+                if (!letGone) EXPECT_EQ(::write(go[1], "!", 1), 1);
+                letGone = true;
             };
-        } else {
-            FileSeams.JournalWait = std::chrono::milliseconds(50);
-        }
-        const bool saved = SaveProjectFile();
-        FileSeams = {};
-        // A project file that the other copy saved meanwhile is not replaced unasked.
-        const bool otherSaved = c.waitsItOut && !c.puttingRight;
-        EXPECT_EQ(saved, c.waitsItOut && !otherSaved) << c.what;
-        if (otherSaved) {
-            EXPECT_EQ(HostRec.Texts,
-                      std::vector<std::string>{
-                          "The project could not be saved to " + PathIn("p.qdp") +
-                          ": another copy of the program saved the project while this save was under way; please "
-                          "save again to choose whether to replace what that copy saved. The project file and its "
-                          "chart files on disk were left as they were."})
-                << c.what;
-            EXPECT_TRUE(letGone) << c.what;  // it waited
-            letGo();
-        } else if (!c.waitsItOut) {
-            EXPECT_EQ(HostRec.Texts,
-                      std::vector<std::string>{
-                          "The project could not be saved to " + PathIn("p.qdp") +
-                          ": another copy of the program is saving a project in its folder, or putting right a save "
-                          "there that was interrupted; please save again when that copy is done. The project file "
-                          "and its chart files on disk were left as they were."})
-                << c.what;
-            EXPECT_EQ(FolderContents(Dir.path()), during) << c.what;
-            letGo();
-        } else {
+            const Files during = FolderContents(Dir.path());
+            NewProject("p.qdp", "mine");
+            HostRec.Clear();
+            if (c.waitsItOut) {
+                FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+                    if (s == SaveStep::Waiting) letGo();
+                };
+            } else {
+                FileSeams.JournalWait = std::chrono::milliseconds(50);
+            }
+            const bool saved = SaveProjectFile();
+            FileSeams = {};
+            FileSeams.Locks = locks;
+            // A project file that the other copy saved meanwhile is not replaced unasked.
+            const bool otherSaved = c.waitsItOut && !c.puttingRight;
+            EXPECT_EQ(saved, c.waitsItOut && !otherSaved) << c.what;
+            if (otherSaved) {
+                EXPECT_EQ(HostRec.Texts,
+                          std::vector<std::string>{
+                              "The project could not be saved to " + PathIn("p.qdp") +
+                              ": another copy of the program saved the project while this save was under way; please "
+                              "save again to choose whether to replace what that copy saved. The project file and its "
+                              "chart files on disk were left as they were."})
+                    << c.what;
+                EXPECT_TRUE(letGone) << c.what;  // it waited
+                letGo();
+            } else if (!c.waitsItOut) {
+                EXPECT_EQ(HostRec.Texts,
+                          std::vector<std::string>{
+                              "The project could not be saved to " + PathIn("p.qdp") +
+                              ": another copy of the program is saving a project in its folder, or putting right a save "
+                              "there that was interrupted; please save again when that copy is done. The project file "
+                              "and its chart files on disk were left as they were."})
+                    << c.what;
+                EXPECT_EQ(FolderContents(Dir.path()), during) << c.what;
+                letGo();
+            } else {
+                EXPECT_TRUE(HostRec.Texts.empty()) << c.what;
+                EXPECT_TRUE(letGone) << c.what;  // it waited
+                letGo();
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(other, &status, 0), other);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;  // that copy saved, or put back
+            for (const int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+            const std::string last = c.waitsItOut && !otherSaved ? "mine" : c.puttingRight ? "old" : "other";
+            EXPECT_EQ(Open("p.qdp"), last) << c.what;
             EXPECT_TRUE(HostRec.Texts.empty()) << c.what;
-            EXPECT_TRUE(letGone) << c.what;  // it waited
-            letGo();
+            EXPECT_EQ(FolderContents(Dir.path()), last == "old" ? Joined(oldSet, others) : setOf(last)) << c.what;
         }
-        int status = 0;
-        ASSERT_EQ(::waitpid(other, &status, 0), other);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;  // that copy saved, or put back
-        for (const int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
-        const std::string last = c.waitsItOut && !otherSaved ? "mine" : c.puttingRight ? "old" : "other";
-        EXPECT_EQ(Open("p.qdp"), last) << c.what;
-        EXPECT_TRUE(HostRec.Texts.empty()) << c.what;
-        EXPECT_EQ(FolderContents(Dir.path()), last == "old" ? Joined(oldSet, others) : setOf(last)) << c.what;
     }
 }
 

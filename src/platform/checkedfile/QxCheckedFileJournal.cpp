@@ -205,6 +205,7 @@ JournalRead ReadJournal(const QByteArray& text, const QString& journal, const QS
     if (lines.isEmpty()) return r;
     r.Format = FormatOf(lines[0]);
     r.WriterKnown = r.Format >= 5 && lines.size() > 1 && ParseWriter(lines[1].split('\t'), r.Writer);
+    r.Claim = r.WriterKnown && lines.size() > 2 && lines[2] == "claim";
 
     const bool complete = lines.size() > 1 && text.endsWith('\n') &&
                           lines.last() + '\n' == EndLine(text.left(text.size() - lines.last().size() - 1));
@@ -412,7 +413,8 @@ JournalTaken TakeInFolder(FolderLock& lock, const QString& path, QFile& file, co
     }
 }
 
-std::string OtherSaveUnderWay(const SaveJournal& own, bool lockedOut, const QDeadlineTimer& deadline) {
+std::string OtherSaveUnderWay(const SaveJournal& own, bool lockedOut, const QDeadlineTimer& deadline,
+                              bool unsureStops) {
     const QFileInfo mine(own.Path());
     const SaveWriter& me = own.Writer();
     for (bool waiting = false;;) {
@@ -424,7 +426,7 @@ std::string OtherSaveUnderWay(const SaveJournal& own, bool lockedOut, const QDea
             const LockTry lock = LockJournal(file);
             std::string why;
             const Holder holder = lock.Is == LockIs::Held ? Holder::Saving : HolderOf(file, lock, why);
-            if (holder == Holder::Unsure && n.Tag == own.Tag()) {
+            if (holder == Holder::Unsure && unsureStops && n.Tag == own.Tag()) {
                 SaveWriter w;
                 const std::string on = !WriterOf(file, w)  ? std::string()
                                        : w.Host.empty()    ? w.Machine
@@ -454,7 +456,7 @@ std::string RenameInSave(const QString& from, const QString& to, const std::stri
 
 // --- the commit's steps ---------------------------------------------------------
 
-std::string SaveJournal::Begin(const QString& ownerPath) {
+std::string SaveJournal::Begin(const QString& ownerPath, bool claim) {
     if (std::string fault = SavedNameFault(ownerPath); !fault.empty()) return fault;
     const QFileInfo owner(ownerPath);
     tag_ = OwnerTag(owner.fileName());
@@ -484,7 +486,7 @@ std::string SaveJournal::Begin(const QString& ownerPath) {
                         std::chrono::steady_clock::now().time_since_epoch())
                         .count();
     const QByteArray first = kFirstLine + QByteArray::number(kJournalFormat) + ' ' + HashName(SaveHash()) +
-                             QByteArray("\n") + WriterLine(writer_);
+                             QByteArray("\n") + WriterLine(writer_) + (claim ? QByteArray("claim\n") : QByteArray());
     if (std::string why = Append(first); !why.empty()) {
         file_.close();
         RemoveNamed(path_);

@@ -118,6 +118,8 @@ struct JournalRead {
     // Who wrote it (format 5 on), where its line was read.
     SaveWriter Writer;
     bool WriterKnown = false;
+    // A claim (SaveJournal::Begin): never a save's, it names nothing.
+    bool Claim = false;
 };
 
 // The line that ends a journal whose text before it is `body`: "end <n>
@@ -184,9 +186,11 @@ JournalTaken TakeInFolder(FolderLock& lock, const QString& path, QFile& file, co
 // lock does not keep other copies out (`lockedOut` false: it could not be
 // taken), a save in the folder under way in another copy that began before
 // this one, waited for until `deadline` (the one that began later waits:
-// two copies never wait for each other).
+// two copies never wait for each other).  Without `unsureStops`, only the
+// saves under way count.
 class SaveJournal;
-std::string OtherSaveUnderWay(const SaveJournal& own, bool lockedOut, const QDeadlineTimer& deadline);
+std::string OtherSaveUnderWay(const SaveJournal& own, bool lockedOut, const QDeadlineTimer& deadline,
+                              bool unsureStops = true);
 
 // Why a save cannot change its files now: another copy holds its folder.
 inline constexpr char kAnotherCopyCommits[] =
@@ -209,8 +213,12 @@ public:
     SaveJournal& operator=(const SaveJournal&) = delete;
 
     // Makes the journal of a save beside `owner` (the project file), locked,
-    // with its first line.
-    std::string Begin(const QString& owner);
+    // with its first line and the line of its writer.  A `claim` is the
+    // journal of no save: where the folder's lock fails, a copy that puts
+    // right interrupted saves makes one (a "claim" line after its writer's)
+    // and abandons it when it is done, so that other copies' saves and opens
+    // wait for it as for a save under way.
+    std::string Begin(const QString& owner, bool claim = false);
     const QString& Path() const { return path_; }
     const QString& Tag() const { return tag_; }
     const QString& Id() const { return id_; }

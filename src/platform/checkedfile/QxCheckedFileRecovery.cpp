@@ -315,6 +315,22 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
     const std::vector<SaveFileName> names = SaveFilesIn(dir.path());
     // One wait for the whole folder, however many saves are under way in it.
     const QDeadlineTimer deadline(FileSeams.JournalWait);
+    // Where the folder's lock fails, a claim stands for it: other copies'
+    // saves and opens wait for it as for a save under way, and this open for
+    // theirs that began before it.
+    std::unique_ptr<SaveJournal> claim;
+    if (FolderLock probe; probe.TryLock(dir.absolutePath()).Is == LockIs::Failed) {
+        claim = std::make_unique<SaveJournal>();
+        if (!claim->Begin(QString::fromStdString(owner), true).empty()) claim.reset();
+    }
+    if (claim && !OtherSaveUnderWay(*claim, false, deadline, false).empty()) {
+        claim->Abandon();
+        InterruptedSave busy;
+        busy.Owner = owner;
+        busy.Own = true;
+        busy.Result = Outcome::Busy;
+        return {busy};
+    }
     bool busy = false;
     for (const SaveFileName& n : names) {
         if (!n.IsJournal()) continue;
@@ -343,6 +359,10 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
             continue;
         }
         JournalRead read = WithinReach(file->isOpen() ? ReadJournalIn(*file, n.Tag) : ReadJournalAt(path, n.Tag), dir);
+        if (read.Claim) {  // no save's: one left by a copy that ended goes
+            if (taken == JournalTaken::Taken) RemoveNamed(path);
+            continue;
+        }
         if (taken == JournalTaken::Unsure) {
             // Perhaps another copy's save under way: nothing of it is touched.
             // Its files are named (as far as its journal tells) where its
@@ -415,6 +435,7 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
         for (InterruptedSave::File& f : p.Save.Files) f.IsOwner = QString::fromStdString(f.Path) == p.OwnerTarget;
         found.push_back(std::move(p.Save));
     }
+    if (claim) claim->Abandon();
     return found;
 }
 
