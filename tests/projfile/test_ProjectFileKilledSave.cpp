@@ -1115,6 +1115,22 @@ private:
     bool gone_ = false, ended_ = false;
 };
 
+// A save stopped as it made its journal, before its first line was whole,
+// had made nothing: the journal goes, and files of the user's named with its
+// tag and number (after no file of the save) stay.
+TEST_F(KilledSave, ASaveStoppedAsItMadeItsJournalHadMadeNothing) {
+    const QString save = SaveSuffix(OwnerTag("p.qdp"), "0000abcd");
+    for (const char* text : {"", "Quendrix save jour"}) {
+        Files users = Joined(oldSet, others);
+        users["notes.txt" + save + ".old"] = "the user's notes";
+        ResetFolder(users);
+        WriteAll(Dir.filePath("p.qdp" + save + ".jnl"), text);
+        EXPECT_EQ(Open("p.qdp"), "old") << text;
+        EXPECT_EQ(HostRec.Texts, std::vector{CutShortTextAt(Dir.filePath("p.qdp"))}) << text;
+        EXPECT_EQ(FolderContents(Dir.path()), users) << text;
+    }
+}
+
 // A save holds its folder from before its journal exists until the journal
 // is locked: an open in that moment waits, and never takes the new journal
 // for one of a save cut short (which it would remove, telling of a save

@@ -202,7 +202,10 @@ JournalRead ReadJournal(const QByteArray& text, const QString& journal, const QS
     // Whole lines only: a kill may have cut the last one.
     QList<QByteArray> lines = text.left(text.lastIndexOf('\n') + 1).split('\n');
     lines.removeLast();
-    if (lines.isEmpty()) return r;
+    if (lines.isEmpty()) {
+        r.NoLine = true;
+        return r;
+    }
     r.Format = FormatOf(lines[0]);
     r.WriterKnown = r.Format >= 5 && lines.size() > 1 && ParseWriter(lines[1].split('\t'), r.Writer);
     r.Claim = r.WriterKnown && lines.size() > 2 && lines[2] == "claim";
@@ -467,30 +470,33 @@ std::string SaveJournal::Begin(const QString& ownerPath, bool claim) {
     FolderLock making;
     if (HoldFolder(making, owner.absolutePath(), QDeadlineTimer(FileSeams.JournalWait)) == LockIs::Held)
         return kAnotherCopyCommits;
+    // Its first lines are written as soon as it exists, so that where the
+    // file system cannot lock it, it says at once who is saving.
+    writer_ = ThisWriter();
+    const QByteArray head = kFirstLine + QByteArray::number(kJournalFormat) + ' ' + HashName(SaveHash()) + '\n';
+    const QByteArray tail = claim ? QByteArray("claim\n") : QByteArray();
     for (int attempt = 0;; ++attempt) {
         id_ = RandomPart();
         path_ = owner.absoluteFilePath() + SaveSuffix(tag_, id_) + QStringLiteral(".jnl");
         file_.setFileName(path_);
         if (file_.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            // Stamped once it exists: a save whose stamp is later made its journal later.
+            writer_.Began = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
+            if (std::string why = Append(head + WriterLine(writer_) + tail); !why.empty()) {
+                file_.close();
+                RemoveNamed(path_);
+                return "its save journal could not be written (" + why + ")";
+            }
             // Locked while it is still the file of that name (no other copy cleared it in between).
             if (LockJournal(file_).Is != LockIs::Held && IdentityOf(file_).SameFile(IdentityOf(path_))) break;
             file_.close();
+            text_.clear();
         } else if (!QFileInfo::exists(path_)) {
             return file_.errorString().toStdString();
         }
         if (attempt == 8) return "its save could not begin: " + std::string(std::strerror(EEXIST));
-    }
-    // Stamped once it exists: a save whose stamp is later made its journal later.
-    writer_ = ThisWriter();
-    writer_.Began = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                        std::chrono::steady_clock::now().time_since_epoch())
-                        .count();
-    const QByteArray first = kFirstLine + QByteArray::number(kJournalFormat) + ' ' + HashName(SaveHash()) +
-                             QByteArray("\n") + WriterLine(writer_) + (claim ? QByteArray("claim\n") : QByteArray());
-    if (std::string why = Append(first); !why.empty()) {
-        file_.close();
-        RemoveNamed(path_);
-        return "its save journal could not be written (" + why + ")";
     }
     return {};
 }

@@ -120,6 +120,9 @@ struct JournalRead {
     bool WriterKnown = false;
     // A claim (SaveJournal::Begin): never a save's, it names nothing.
     bool Claim = false;
+    // Not one whole line: its save was stopped as it made it (a save writes
+    // its first line before it makes anything else), and made nothing.
+    bool NoLine = false;
 };
 
 // The line that ends a journal whose text before it is `body`: "end <n>

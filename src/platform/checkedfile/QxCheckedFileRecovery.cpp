@@ -191,6 +191,7 @@ bool CopyCutShort(const JournalEntry& e, const std::vector<JournalEntry>& made) 
 // file renamed and saved under its new name), is moot as well.
 bool CutShortOnDisk(const JournalRead& read, const QDir& dir, const SaveFileName& journal,
                     const std::vector<SaveFileName>& names, bool saved = false) {
+    if (read.NoLine) return true;  // (files beside it with its tag and number are someone else's)
     std::vector<JournalEntry> made = read.Made;
     // The last file the journal names; the kept files beside it with its
     // save's tag and number that its lines do not name (of formats 1 to 3,

@@ -419,17 +419,47 @@ WriterIs StateOf(const SaveWriter& writer) {
     return started != 0 && started != writer.Started ? WriterIs::Ended : WriterIs::Running;
 }
 
+#ifdef Q_OS_LINUX
+namespace {
+
+// The type of the file system that holds `folder`, as the system's table of
+// mounts names it ("fuseblk", "fuse.sshfs" ...); "" where it does not tell.
+std::string MountedType(const QString& folder) {
+    const QString path = QFileInfo(folder).canonicalFilePath();
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (path.isEmpty() || !table.open(QIODevice::ReadOnly)) return {};
+    std::string type;
+    qsizetype longest = -1;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        // "id parent major:minor root mount-point options ... - type source options"
+        const QList<QByteArray> f = line.split(' ');
+        const qsizetype dash = f.indexOf("-");
+        if (f.size() < 5 || dash < 0 || dash + 1 >= f.size()) continue;
+        const QString point = QString::fromUtf8(f[4]).replace(QStringLiteral("\\040"), QStringLiteral(" "));
+        const bool holds = path == point || path.startsWith(point.endsWith('/') ? point : point + '/');
+        if (holds && point.size() > longest) {
+            longest = point.size();
+            type = f[dash + 1].toStdString();
+        }
+    }
+    return type;
+}
+
+}  // namespace
+#endif
+
 bool SharedWithOtherComputers(const QString& folder) {
     if (FileSeams.Locks == LocksAre::LocalOnly) return true;
 #ifdef Q_OS_LINUX
     struct statfs fs {};
     if (::statfs(Native(folder).constData(), &fs) != 0) return true;
     switch (static_cast<uint32_t>(fs.f_type)) {
+    case 0x65735546:  // FUSE: a disk of this computer (fuseblk), or sshfs and others
+        return MountedType(folder) != "fuseblk";
     case 0x6969:      // NFS
     case 0x517B:      // SMB
     case 0xFF534D42:  // CIFS
     case 0xFE534D42:  // SMB2
-    case 0x65735546:  // FUSE (sshfs and others)
     case 0x01021997:  // 9P
     case 0x5346414F:  // AFS
     case 0x00C36400:  // Ceph
