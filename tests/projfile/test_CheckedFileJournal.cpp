@@ -110,6 +110,38 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
 // A read of the journal that fails (a device error) or ends early is read
 // again; one that still cannot be read whole is told as unread, never taken
 // for a journal cut short.
+// Whether the copy that wrote a journal still runs is known on its own
+// computer, in its run, only: there by its process (a later process of the
+// same id is another); else unknown (another run of a computer of the same
+// identity may be a copy of its disk's image, running now).
+TEST(CheckedFileJournal, AJournalsWriterIsKnownToRunOnlyOnItsOwnComputer) {
+    const SaveWriter me = ThisWriter();
+    ASSERT_FALSE(me.Machine.empty());
+    ASSERT_GT(me.Started, 0);
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    auto with = [&](auto change) {
+        SaveWriter w = me;
+        change(w);
+        return w;
+    };
+    const struct {
+        const char* what;
+        SaveWriter writer;
+        WriterIs is;
+    } cases[] = {
+        {"this copy", me, WriterIs::Running},
+        {"a process that ended", with([&](SaveWriter& w) { w.Process = ended; }), WriterIs::Ended},
+        {"a later process of its id", with([](SaveWriter& w) { ++w.Started; }), WriterIs::Ended},
+        {"another run of the computer", with([](SaveWriter& w) { w.Boot = "an earlier run"; }), WriterIs::Unknown},
+        {"another container", with([](SaveWriter& w) { w.Namespace = "pid:[1]"; }), WriterIs::Unknown},
+        {"another computer", with([](SaveWriter& w) { w.Machine = "elsewhere"; }), WriterIs::Unknown},
+        {"a computer that does not say", with([](SaveWriter& w) { w.Machine.clear(); }), WriterIs::Unknown},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StateOf(c.writer), c.is) << c.what;
+}
+
 TEST(CheckedFileJournal, AReadThatFailsIsTriedAgainAndNeverTakenForAJournalCutShort) {
     const QTemporaryDir dir;
     const QString tag = OwnerTag("p.qdp");

@@ -327,7 +327,7 @@ Holder HolderOf(QFile& file, const LockTry& lock, std::string& why) {
     const WriterIs state = known ? StateOf(w) : WriterIs::Unknown;
     const std::string on = known ? "the computer " + (w.Host.empty() ? w.Machine : w.Host) : std::string();
     if (lock.Is == LockIs::Taken) {
-        if (state != WriterIs::Unknown || !SharedWithOtherComputers(QFileInfo(file.fileName()).absolutePath()))
+        if (state != WriterIs::Unknown || !LocksMayBeLocalOnly(QFileInfo(file.fileName()).absolutePath()))
             return Holder::None;
         why = known ? "it was written by a copy of the program on " + on +
                           ", and this computer may not see that copy's lock on it (the folder is on a network file "
@@ -431,9 +431,10 @@ std::string OtherSaveUnderWay(const SaveJournal& own, bool lockedOut, const QDea
             const Holder holder = lock.Is == LockIs::Held ? Holder::Saving : HolderOf(file, lock, why);
             if (holder == Holder::Unsure && unsureStops && n.Tag == own.Tag()) {
                 SaveWriter w;
-                const std::string on = !WriterOf(file, w)  ? std::string()
-                                       : w.Host.empty()    ? w.Machine
-                                                           : w.Host;
+                // (Opening it on the computer that wrote it helps only where that is another.)
+                const std::string on = !WriterOf(file, w) || w.Host == ThisWriter().Host ? std::string()
+                                       : w.Host.empty()                                   ? w.Machine
+                                                                                          : w.Host;
                 return "a save of the project by another copy of the program may be under way: its record of that "
                        "save, " +
                        file.fileName().toStdString() + ", is there, and " + why +

@@ -374,7 +374,9 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
             save.JournalIs = InterruptedSave::Record::MayBeUnderWay;
             save.JournalWhy = why;
             save.Complete = complete;
-            if (read.WriterKnown) save.WrittenOn = read.Writer.Host.empty() ? read.Writer.Machine : read.Writer.Host;
+            // (Opening it on the computer that wrote it helps only where that is another.)
+            if (read.WriterKnown && read.Writer.Host != ThisWriter().Host)
+                save.WrittenOn = read.Writer.Host.empty() ? read.Writer.Machine : read.Writer.Host;
             save.Files = complete ? LookAtSave(read.Entries, opened) : NamedFiles(read, dir, n, names);
             const QString ownerTarget = TargetOf(saveOwner);
             for (InterruptedSave::File& f : save.Files) f.IsOwner = QString::fromStdString(f.Path) == ownerTarget;
@@ -467,7 +469,7 @@ bool SetRead::Begin(const std::string& owner, const QDeadlineTimer& deadline) {
         }
         begun_ = LookNow();
         // With the lock kept, no commit runs while the files are read.
-        if (got.Is == LockIs::Taken && !SharedWithOtherComputers(dir.absolutePath())) return true;
+        if (got.Is == LockIs::Taken && !LocksMayBeLocalOnly(dir.absolutePath())) return true;
         // Else a save of the project under way might put files in place
         // while they are read, with its journal there before and after.
         const bool underWay = std::any_of(begun_.Journals.begin(), begun_.Journals.end(), [&](const QString& name) {

@@ -400,6 +400,9 @@ SaveWriter ThisWriter() {
     w.Machine = FirstLineOf("/etc/machine-id");
     if (w.Machine.empty()) w.Machine = FirstLineOf("/var/lib/dbus/machine-id");
     w.Boot = FirstLineOf("/proc/sys/kernel/random/boot_id");
+    // Without an identity of its own (a container may have none), the
+    // computer is known for this run of it alone.
+    if (w.Machine.empty() && !w.Boot.empty()) w.Machine = "run " + w.Boot;
     w.Namespace = QFile::symLinkTarget(QStringLiteral("/proc/self/ns/pid")).section('/', -1).toStdString();
     w.Process = ::getpid();
     w.Started = StartOf(w.Process);
@@ -411,9 +414,11 @@ SaveWriter ThisWriter() {
 
 WriterIs StateOf(const SaveWriter& writer) {
     const SaveWriter me = ThisWriter();
-    if (writer.Machine.empty() || writer.Machine != me.Machine || me.Boot.empty()) return WriterIs::Unknown;
-    if (writer.Boot != me.Boot) return WriterIs::Ended;
-    if (writer.Namespace.empty() || writer.Namespace != me.Namespace || writer.Process <= 0) return WriterIs::Unknown;
+    // (Another run of a computer of the same identity may be a copy of its
+    // disk's image, running now: its processes are not known here.)
+    if (writer.Machine.empty() || writer.Machine != me.Machine || me.Boot.empty() || writer.Boot != me.Boot ||
+        writer.Namespace.empty() || writer.Namespace != me.Namespace || writer.Process <= 0)
+        return WriterIs::Unknown;
     if (::kill(static_cast<pid_t>(writer.Process), 0) != 0 && errno == ESRCH) return WriterIs::Ended;
     const int64_t started = StartOf(writer.Process);
     return started != 0 && started != writer.Started ? WriterIs::Ended : WriterIs::Running;
@@ -422,41 +427,50 @@ WriterIs StateOf(const SaveWriter& writer) {
 #ifdef Q_OS_LINUX
 namespace {
 
-// The type of the file system that holds `folder`, as the system's table of
-// mounts names it ("fuseblk", "fuse.sshfs" ...); "" where it does not tell.
-std::string MountedType(const QString& folder) {
+// The type of the file system that holds `folder` and its options, as the
+// system's table of mounts names them ("fuseblk", "nfs4" with
+// "rw,vers=4.2,...,local_lock=none"); "" where it does not tell.
+struct Mounted {
+    std::string Type;
+    QList<QByteArray> Options;
+};
+Mounted MountOf(const QString& folder) {
     const QString path = QFileInfo(folder).canonicalFilePath();
     QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (path.isEmpty() || !table.open(QIODevice::ReadOnly)) return {};
-    std::string type;
+    Mounted found;
+    if (path.isEmpty() || !table.open(QIODevice::ReadOnly)) return found;
     qsizetype longest = -1;
     for (const QByteArray& line : table.readAll().split('\n')) {
-        // "id parent major:minor root mount-point options ... - type source options"
+        // "id parent major:minor root mount-point options ... - type source super-options"
         const QList<QByteArray> f = line.split(' ');
         const qsizetype dash = f.indexOf("-");
-        if (f.size() < 5 || dash < 0 || dash + 1 >= f.size()) continue;
+        if (f.size() < 5 || dash < 0 || dash + 3 >= f.size()) continue;
         const QString point = QString::fromUtf8(f[4]).replace(QStringLiteral("\\040"), QStringLiteral(" "));
         const bool holds = path == point || path.startsWith(point.endsWith('/') ? point : point + '/');
         if (holds && point.size() > longest) {
             longest = point.size();
-            type = f[dash + 1].toStdString();
+            found = {f[dash + 1].toStdString(), f[dash + 3].split(',')};
         }
     }
-    return type;
+    return found;
 }
 
 }  // namespace
 #endif
 
-bool SharedWithOtherComputers(const QString& folder) {
+bool LocksMayBeLocalOnly(const QString& folder) {
     if (FileSeams.Locks == LocksAre::LocalOnly) return true;
 #ifdef Q_OS_LINUX
     struct statfs fs {};
     if (::statfs(Native(folder).constData(), &fs) != 0) return true;
     switch (static_cast<uint32_t>(fs.f_type)) {
+    case 0x6969: {  // NFS: its locks go to the server, unless it was told to keep them here
+        const Mounted m = MountOf(folder);
+        return m.Type.empty() || m.Options.contains("nolock") || m.Options.contains("local_lock=all") ||
+               m.Options.contains("local_lock=flock");
+    }
     case 0x65735546:  // FUSE: a disk of this computer (fuseblk), or sshfs and others
-        return MountedType(folder) != "fuseblk";
-    case 0x6969:      // NFS
+        return MountOf(folder).Type != "fuseblk";
     case 0x517B:      // SMB
     case 0xFF534D42:  // CIFS
     case 0xFE534D42:  // SMB2

@@ -174,14 +174,16 @@ struct SaveWriter {
 SaveWriter ThisWriter();
 enum class WriterIs {
     Running,  // that process runs still
-    Ended,    // it has ended, or the computer was started again since
+    Ended,    // it has ended
     Unknown,  // of another computer or container, or one the system does not tell
 };
 WriterIs StateOf(const SaveWriter& writer);
 
-// The file system of `folder` may be shared with other computers (a network
-// file system), whose locks the computer that takes them may alone see.
-bool SharedWithOtherComputers(const QString& folder);
+// Another computer may take a lock on a file in `folder` that this one does
+// not see: a network file system whose locks stay on the computer that
+// takes them (NFS told to keep them there, SMB, sshfs and other FUSE file
+// systems but a disk's); also where the system does not tell.
+bool LocksMayBeLocalOnly(const QString& folder);
 
 }  // namespace checkedfile
 }  // namespace quendrix
