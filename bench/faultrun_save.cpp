@@ -14,6 +14,10 @@
 //                                 project, saves it whole into <dir>/new (the
 //                                 set a finished save gives), says "saving",
 //                                 saves it into <work> and says "saved <ms>"
+//                                 (or "not saved", with the message why);
+//                                 with QX_FAULTRUN_HOLD_AT=k it says "held"
+//                                 after the save's k-th step and waits for a
+//                                 line on stdin
 //   faultrun_save look <work> <name> [save]
 //                                 opens <work>/<name> as another copy of the
 //                                 program would, says "opened" (or "not
@@ -32,7 +36,10 @@
 //                                 <end>" (or "not saved ..."), in nanoseconds
 //                                 of the machine's steady clock
 //
-// A round's open meets the journal's reads failing as
+// The file system's locks are as QX_FAULTRUN_LOCKS says: "failing" (every
+// lock fails, ENOLCK), "local" (a lock shows only to copies of one computer:
+// QX_FAULTRUN_COMPUTER names the computer a copy stands for), else the
+// system's.  A round's open meets the journal's reads failing as
 // QX_FAULTRUN_JOURNAL_READ says (FailJournalReadsAsAsked).  Each step of a
 // save and of an undo is said on stdout ("step <step>"; and "removed old"
 // for each kept file a save removes once it stands) and followed by a pause
@@ -220,8 +227,18 @@ int Round(const QString& dir, int round, const QString& work) {
     QApplication::processEvents();
     const int pauseMs = PauseMs("QX_FAULTRUN_PAUSE_MS", 3);
     const int undoPauseMs = PauseMs("QX_FAULTRUN_UNDO_PAUSE_MS", pauseMs);
+    // The save held after its QX_FAULTRUN_HOLD_AT-th step (but the files named
+    // and the waits), which says "held" and goes on once a line comes on stdin.
+    const int holdAt = PauseMs("QX_FAULTRUN_HOLD_AT", 0);
+    static int stepsSaid = 0;
+    static bool saving = false;
     const auto sayStep = [=](SaveStep s, const std::string&) {
         Say(std::string("step ") + StepName(s));
+        if (saving && s != SaveStep::Named && s != SaveStep::Waiting && ++stepsSaid == holdAt) {
+            Say("held");
+            std::string go;
+            std::getline(std::cin, go);
+        }
         QThread::msleep(static_cast<unsigned long>(s == SaveStep::PutBack ? undoPauseMs : pauseMs));
     };
     FileSeams.AtStep = sayStep;
@@ -261,10 +278,11 @@ int Round(const QString& dir, int round, const QString& work) {
     };
     if (!UsePath(work + "/p.qdp")) return 1;
     Say("saving");
+    saving = true;
     QElapsedTimer clock;
     clock.start();
-    if (!SaveProjectFile()) return 1;
-    Say("saved " + std::to_string(clock.elapsed()));
+    // (Refused where another copy saved the project meanwhile: its message was said.)
+    Say(SaveProjectFile() ? "saved " + std::to_string(clock.elapsed()) : std::string("not saved"));
     std::fflush(stdout);
     ::_exit(0);  // the windows need no closing
 }
@@ -331,7 +349,7 @@ int Later(const QString& work) {
         if (!f.open(QIODevice::ReadWrite)) continue;
         const QByteArray text = f.readAll();
         const qsizetype end = text.lastIndexOf("\nend ");
-        if (end < 0 || !text.startsWith("Quendrix save journal 4 ")) continue;
+        if (end < 0 || !text.startsWith("Quendrix save journal 5 ")) continue;
         QByteArray body = text.left(end + 1);
         body.replace(0, 24, "Quendrix save journal 9 ");
         f.resize(0);
@@ -353,6 +371,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
+    // The file system's locks as QX_FAULTRUN_LOCKS has them ("failing", or
+    // "local": seen on one computer only), and QX_FAULTRUN_COMPUTER the
+    // computer this copy stands for.
+    const std::string locks = std::getenv("QX_FAULTRUN_LOCKS") ? std::getenv("QX_FAULTRUN_LOCKS") : "";
+    FileSeams.Locks = locks == "failing" ? LocksAre::Failing : locks == "local" ? LocksAre::LocalOnly : LocksAre::System;
+    if (const char* computer = std::getenv("QX_FAULTRUN_COMPUTER")) FileSeams.Computer = computer;
     const std::string command = argv[1];
     const QString dir = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
     if (command == "make") return Make(dir);

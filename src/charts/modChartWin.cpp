@@ -547,6 +547,21 @@ void CreateChartWinForFileLoad() {
     });
 }
 
+namespace {
+
+// A chart file as the open read it with the project file, else from disk.
+bool LoadChartFile(QxChart2D& chart, const std::string& path, std::string& why) {
+    const auto read = PFile.ChartFilesRead.find(path);
+    if (read == PFile.ChartFilesRead.end()) return chart.Load(Q(path), &why);
+    if (!read->second.Read) {
+        why = read->second.Why;
+        return false;
+    }
+    return chart.LoadBytes(read->second.Bytes, &why);
+}
+
+}  // namespace
+
 void LoadChartsFromFile() {
     std::vector<std::string> notRestored;  // "caption: why" of each window left closed
     Guard("LoadChartsFromFile", [&] {
@@ -578,7 +593,7 @@ void LoadChartsFromFile() {
                 why = "its chart definition in the project file is damaged";
             else if (damage = ChartDefinitionFault(def, Eng.NoOfRVar, Eng.ProjStatus.CVarInUse); !damage.empty())
                 why = "its chart definition in the project file is damaged: " + damage;
-            else if (!win->cha2DChart->Load(Q(path), &why))
+            else if (!LoadChartFile(*win->cha2DChart, path, why))
                 why = "its chart file " + name + " " + why;
             // Only an XY definition shows as XY (own x values): another one
             // (a one-column XY definition among them) reads no x column.

@@ -1056,6 +1056,13 @@ bool QxChart2D::Load(const QString& path, std::string* why) {
     return true;
 }
 
+bool QxChart2D::LoadBytes(const QByteArray& bytes, std::string* why) {
+    QxChart2DModel m;
+    if (!LoadChart2DBytes(bytes, m, why)) return false;
+    SetModel(m);
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Mouse
 

@@ -161,6 +161,8 @@ public:
     // On failure the chart stays as it was, and `why` (when given) says what
     // is wrong with the file (see LoadChart2DFile).
     bool Load(const QString& path, std::string* why = nullptr);
+    // The same from a chart file's bytes already read (LoadChart2DBytes).
+    bool LoadBytes(const QByteArray& bytes, std::string* why = nullptr);
 
     // --- output ---
     // Draws the whole chart into `target` (in the painter's device pixels) of

@@ -240,7 +240,7 @@ bool SaveChart2DFile(CheckedFileWriter& out, const QxChart2DModel& model, bool w
     return out.Write(EncodeChart2D(model, withData));
 }
 
-bool LoadChart2DFile(const QString& path, QxChart2DModel& out, std::string* why) {
+bool ReadChart2DFile(const QString& path, QByteArray& bytes, std::string* why) {
     auto refuse = [&](const std::string& text) {
         if (why) *why = text;
         return false;
@@ -256,11 +256,21 @@ bool LoadChart2DFile(const QString& path, QxChart2DModel& out, std::string* why)
     }
     if (size > QxChartFileMaxBytes)
         return refuse("is " + std::to_string(size) + " bytes long, more than a chart file can be");
-    const QByteArray bytes = f.read(QxChartFileMaxBytes + 1);
+    bytes = f.read(QxChartFileMaxBytes + 1);
     if (f.error() != QFileDevice::NoError) return refuse("could not be read: " + f.errorString().toStdString());
     if (bytes.size() > QxChartFileMaxBytes) return refuse("is larger than a chart file can be");
-    if (!DecodeChart2D(bytes, out)) return refuse("is not a chart file, or it is damaged");
     return true;
+}
+
+bool LoadChart2DBytes(const QByteArray& bytes, QxChart2DModel& out, std::string* why) {
+    if (DecodeChart2D(bytes, out)) return true;
+    if (why) *why = "is not a chart file, or it is damaged";
+    return false;
+}
+
+bool LoadChart2DFile(const QString& path, QxChart2DModel& out, std::string* why) {
+    QByteArray bytes;
+    return ReadChart2DFile(path, bytes, why) && LoadChart2DBytes(bytes, out, why);
 }
 
 }  // namespace quendrix

@@ -45,5 +45,10 @@ bool SaveChart2DFile(CheckedFileWriter& out, const QxChart2DModel& model, bool w
 // `why`, when given, says what is wrong with the file, to follow "the chart
 // file NAME ": "does not exist", "is not a chart file, or it is damaged" ...
 bool LoadChart2DFile(const QString& path, QxChart2DModel& out, std::string* why = nullptr);
+// The two halves of LoadChart2DFile: the file's bytes read whole, and those
+// bytes taken into `out` (an open reads its chart files before it shows
+// them, so that it reads all its files of one save).
+bool ReadChart2DFile(const QString& path, QByteArray& bytes, std::string* why = nullptr);
+bool LoadChart2DBytes(const QByteArray& bytes, QxChart2DModel& out, std::string* why = nullptr);
 
 }  // namespace quendrix

@@ -12,6 +12,7 @@
 
 #include "EngineState.h"
 #include "PlatformServices.h"
+#include "QxChart2DFile.h"
 #include "QxCharFilter.h"
 #include "QxCheckedFileNames.h"
 #include "QxError.h"
@@ -329,6 +330,10 @@ void ShellFileWindows::CreateDbaseWinForFileLoad() {
 
 void ShellFileWindows::LoadChartsFromFile() {
     if (Shl.WindowCreators.LoadChartsFromFile) Shl.WindowCreators.LoadChartsFromFile();
+}
+
+bool ShellFileWindows::ReadChartFile(const std::string& path, QByteArray& bytes, std::string& why) {
+    return ReadChart2DFile(QString::fromStdString(path), bytes, &why);
 }
 
 namespace {

@@ -42,6 +42,7 @@ public:
     void ClearOptimization() override;
     void CreateDbaseWinForFileLoad() override;
     void LoadChartsFromFile() override;
+    bool ReadChartFile(const std::string& path, QByteArray& bytes, std::string& why) override;
     void CreateCurrTrialWinForFileLoad() override;
     void SaveChartsToFile() override;
     void UpdateAllMCStatus(int32_t mode) override;

@@ -1,6 +1,9 @@
 // "Trials in First Simplex": the load, OK with every kind of response row,
 // Impossible, the edit mode (User Def and Done) with its checks, the clipboard
 // keys outside the edit mode, the keys and the layout.
+#include <QTest>
+#include <cstdlib>
+
 #include "FirstSimplexFixture.h"
 #include "frmDiaFirstVert.h"
 #include "modFlexGridMisc.h"
@@ -400,7 +403,11 @@ TEST_F(FirstVertDialog, ShownGeometryFollowsTheLayout) {
     Initialized();
     auto& d = Open();
     d.resize(800, 500);
-    QApplication::processEvents();
+    // On a busy machine the resize reaches the window a while later: wait until the layout followed it.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return d.width() == 800 &&
+               std::abs(d.cmdFirstVertHelp->geometry().right() - (d.width() - 1 - TwipsToPixelsX(90))) <= 2;
+    }));
     const QRect help = d.cmdFirstVertHelp->geometry();
     EXPECT_NEAR(help.right(), d.width() - 1 - TwipsToPixelsX(90), 2);
     EXPECT_NEAR(help.bottom(), d.height() - 1 - TwipsToPixelsY(90), 2);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QTemporaryDir>
 #include <deque>
 #include <functional>
@@ -68,7 +69,24 @@ public:
         SetVariableStartValues();
     }
     void CreateDbaseWinForFileLoad() override { Log.push_back("CreateDbaseWinForFileLoad"); }
-    void LoadChartsFromFile() override { Log.push_back("LoadChartsFromFile"); }
+    // The chart files an open read with the project file, as they were shown.
+    std::vector<std::string> ChartsShown;
+    std::function<void(const std::string& path)> OnReadChart;  // before a chart file is read
+    bool ReadChartFile(const std::string& path, QByteArray& bytes, std::string& why) override {
+        if (OnReadChart) OnReadChart(path);
+        QFile f(QString::fromStdString(path));
+        if (!f.open(QIODevice::ReadOnly)) {
+            why = f.errorString().toStdString();
+            return false;
+        }
+        bytes = f.readAll();
+        return true;
+    }
+    void LoadChartsFromFile() override {
+        Log.push_back("LoadChartsFromFile");
+        ChartsShown.clear();
+        for (const auto& [path, read] : PFile.ChartFilesRead) ChartsShown.push_back(read.Bytes.toStdString());
+    }
     void CreateCurrTrialWinForFileLoad() override { Log.push_back("CreateCurrTrialWinForFileLoad"); }
     void SaveChartsToFile() override {
         Log.push_back("SaveChartsToFile");

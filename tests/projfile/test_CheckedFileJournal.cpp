@@ -40,6 +40,7 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
     const QByteArray fields = "p.qdp\t" + temp + '\t' + kept + "\t1\t2\t3\t" + digest + "\t4\t" + digest;
     const QByteArray made = "tmp\t" + temp + "\nold\t" + kept + '\n';
     const QByteArray v4 = "Quendrix save journal 4 sha256\n";
+    const QByteArray v5 = "Quendrix save journal 5 sha256\nby\tm\tb\tpid%3A%5B1%5D\t7\t8\thost\t9\n";
     struct Case {
         const char* what;
         QByteArray text;
@@ -60,8 +61,12 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
         {"empty", "", State::CutShort, 0, 0, 0, 0},
         {"its checksum wrong", EndedJournal(v4 + made + "file\t" + fields + '\n').replace("file", "fike"),
          State::CutShort, 4, 0, 2, 0},
-        {"format 5", EndedJournal("Quendrix save journal 5 sha256\n" + made + "file\t" + fields + '\n'), State::Later,
-         5, 0, 0, 3},
+        {"format 5", EndedJournal(v5 + made + "file\t" + fields + '\n'), State::Complete, 5, 1, 0, 0},
+        {"format 5 cut short", v5 + made, State::CutShort, 5, 0, 2, 0},
+        {"format 5 without the line of its writer",
+         EndedJournal("Quendrix save journal 5 sha256\n" + made + "file\t" + fields + '\n'), State::Damaged, 5, 0, 0, 3},
+        {"format 6", EndedJournal("Quendrix save journal 6 sha256\n" + made + "file\t" + fields + '\n'), State::Later,
+         6, 0, 0, 3},
         {"format 10 (10 > 4 as a number)",
          EndedJournal("Quendrix save journal 10 blake9\nchunk\t7\n" + made + "file\t" + fields + "\tmore\n"),
          State::Later, 10, 0, 0, 3},
@@ -83,6 +88,9 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
         EXPECT_EQ(r.Entries.size(), c.entries) << c.what;
         EXPECT_EQ(static_cast<size_t>(r.Made.size()), c.made) << c.what;
         EXPECT_EQ(r.Named.size(), c.named) << c.what;
+        // Format 5 names its writer.
+        EXPECT_EQ(r.WriterKnown, c.format == 5 && c.is != State::Damaged) << c.what;
+        if (r.WriterKnown) EXPECT_EQ(r.Writer, (SaveWriter{"m", "b", "pid:[1]", 7, 8, "host", 9})) << c.what;
         for (const JournalEntry& e : r.Entries) {
             EXPECT_EQ(e.Target, QDir::cleanPath(dir.filePath("p.qdp"))) << c.what;
             EXPECT_EQ(e.Temp, QDir::cleanPath(dir.filePath(temp))) << c.what;
@@ -102,6 +110,38 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
 // A read of the journal that fails (a device error) or ends early is read
 // again; one that still cannot be read whole is told as unread, never taken
 // for a journal cut short.
+// Whether the copy that wrote a journal still runs is known on its own
+// computer, in its run, only: there by its process (a later process of the
+// same id is another); else unknown (another run of a computer of the same
+// identity may be a copy of its disk's image, running now).
+TEST(CheckedFileJournal, AJournalsWriterIsKnownToRunOnlyOnItsOwnComputer) {
+    const SaveWriter me = ThisWriter();
+    ASSERT_FALSE(me.Machine.empty());
+    ASSERT_GT(me.Started, 0);
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    auto with = [&](auto change) {
+        SaveWriter w = me;
+        change(w);
+        return w;
+    };
+    const struct {
+        const char* what;
+        SaveWriter writer;
+        WriterIs is;
+    } cases[] = {
+        {"this copy", me, WriterIs::Running},
+        {"a process that ended", with([&](SaveWriter& w) { w.Process = ended; }), WriterIs::Ended},
+        {"a later process of its id", with([](SaveWriter& w) { ++w.Started; }), WriterIs::Ended},
+        {"another run of the computer", with([](SaveWriter& w) { w.Boot = "an earlier run"; }), WriterIs::Unknown},
+        {"another container", with([](SaveWriter& w) { w.Namespace = "pid:[1]"; }), WriterIs::Unknown},
+        {"another computer", with([](SaveWriter& w) { w.Machine = "elsewhere"; }), WriterIs::Unknown},
+        {"a computer that does not say", with([](SaveWriter& w) { w.Machine.clear(); }), WriterIs::Unknown},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StateOf(c.writer), c.is) << c.what;
+}
+
 TEST(CheckedFileJournal, AReadThatFailsIsTriedAgainAndNeverTakenForAJournalCutShort) {
     const QTemporaryDir dir;
     const QString tag = OwnerTag("p.qdp");

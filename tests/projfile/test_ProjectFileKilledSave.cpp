@@ -870,6 +870,8 @@ TEST_F(KilledSave, OnlyTheTemporaryAndKeptFilesOfTheProjectsOwnFilesAreLeftovers
 // it that was interrupted, holds the save's journal while its files change:
 // an open waits for it (for a while), then finds the files of one save; a
 // copy that takes longer than that is named and the project not opened.
+// Where the file system's locks fail, the journal's writer and the claim of
+// a copy putting a save right tell the same.
 TEST_F(KilledSave, AnOpenWaitsForAnotherCopyThatIsChangingTheFiles) {
     struct Case {
         const char* what;
@@ -884,71 +886,77 @@ TEST_F(KilledSave, AnOpenWaitsForAnotherCopyThatIsChangingTheFiles) {
         {"putting a cut-off save right, slowed after its first file", true, SaveStep::PutBack, 300, 5000, "old"},
         {"saving for longer than the open waits", false, SaveStep::Journaled, 60000, 200, "not opened"},
     };
-    for (const Case& c : cases) {
-        ResetFolder(Joined(oldSet, others));
-        NewProject("p.qdp");
-        if (c.killedBefore) {
-            ASSERT_TRUE(EndedAt(SaveStep::Renamed, 2, [] { SaveProjectFile(); })) << c.what;
-        }
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t other = ::fork();
-        if (other == 0) {
-            bool held = false;
-            FileSeams.AtStep = [&](SaveStep s, const std::string&) {
-                if (s != c.slowAt || held) return;
-                held = true;
-                [[maybe_unused]] const ssize_t said = ::write(ready[1], "!", 1);
-                ::usleep(static_cast<useconds_t>(c.holdMs) * 1000);
-            };
-            if (c.killedBefore)
-                OpenProjectFileAt(PathIn("p.qdp"));
-            else
-                SaveProjectFile();
-            ::_exit(0);
-        }
-        ASSERT_GT(other, 0);
-        char said = 0;
-        ASSERT_EQ(::read(ready[0], &said, 1), 1) << c.what;
-        ::close(ready[0]);
-        ::close(ready[1]);
-        const Files during = FolderContents(Dir.path());
-        FileSeams.JournalWait = std::chrono::milliseconds(c.waitMs);
-        EXPECT_EQ(Open("p.qdp"), c.opened) << c.what;
-        FileSeams = {};
-        int status = 0;
-        if (c.opened == std::string("not opened")) {
-            EXPECT_EQ(HostRec.Texts,
-                      std::vector<std::string>{
-                          "The project " + PathIn("p.qdp") +
-                          " was not opened: another copy of the program is saving it, or putting "
-                          "right a save of it that was interrupted, and its files are changing. Please "
-                          "open it again when that copy is done.\r\n"})
-                << c.what;
-            EXPECT_EQ(FolderContents(Dir.path()), during) << c.what;
-            ::kill(other, SIGKILL);
+    for (const LocksAre locks : {LocksAre::System, LocksAre::Failing}) {
+        FileSeams.Locks = locks;
+        for (const Case& c : cases) {
+            ResetFolder(Joined(oldSet, others));
+            NewProject("p.qdp");
+            if (c.killedBefore) {
+                ASSERT_TRUE(EndedAt(SaveStep::Renamed, 2, [] { SaveProjectFile(); })) << c.what;
+            }
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            const pid_t other = ::fork();
+            if (other == 0) {
+                bool held = false;
+                FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+                    if (s != c.slowAt || held) return;
+                    held = true;
+                    [[maybe_unused]] const ssize_t said = ::write(ready[1], "!", 1);
+                    ::usleep(static_cast<useconds_t>(c.holdMs) * 1000);
+                };
+                if (c.killedBefore)
+                    OpenProjectFileAt(PathIn("p.qdp"));
+                else
+                    SaveProjectFile();
+                ::_exit(0);
+            }
+            ASSERT_GT(other, 0);
+            char said = 0;
+            ASSERT_EQ(::read(ready[0], &said, 1), 1) << c.what;
+            ::close(ready[0]);
+            ::close(ready[1]);
+            const Files during = FolderContents(Dir.path());
+            FileSeams.JournalWait = std::chrono::milliseconds(c.waitMs);
+            EXPECT_EQ(Open("p.qdp"), c.opened) << c.what;
+            FileSeams = {};
+            FileSeams.Locks = locks;
+            int status = 0;
+            if (c.opened == std::string("not opened")) {
+                EXPECT_EQ(HostRec.Texts,
+                          std::vector<std::string>{
+                              "The project " + PathIn("p.qdp") +
+                              " was not opened: another copy of the program is saving it, or putting "
+                              "right a save of it that was interrupted, and its files are changing. Please "
+                              "open it again when that copy is done.\r\n"})
+                    << c.what;
+                EXPECT_EQ(FolderContents(Dir.path()), during) << c.what;
+                ::kill(other, SIGKILL);
+                ASSERT_EQ(::waitpid(other, &status, 0), other);
+                EXPECT_EQ(Open("p.qdp"), "old") << c.what;  // its save had not begun to put files in place
+                EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << c.what;
+                continue;
+            }
             ASSERT_EQ(::waitpid(other, &status, 0), other);
-            EXPECT_EQ(Open("p.qdp"), "old") << c.what;  // its save had not begun to put files in place
-            EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << c.what;
-            continue;
+            // The other copy told the user of the save it put right; this open may have found it so too.
+            const std::vector<std::string> told = c.killedBefore && !HostRec.Texts.empty()
+                                                      ? std::vector{PutBackText("p.qdp", "")}
+                                                      : std::vector<std::string>();
+            EXPECT_EQ(HostRec.Texts, told) << c.what;
+            EXPECT_TRUE(HostRec.Errors.empty()) << c.what;
+            EXPECT_EQ(FolderContents(Dir.path()), Joined(c.killedBefore ? oldSet : newSet, others)) << c.what;
         }
-        ASSERT_EQ(::waitpid(other, &status, 0), other);
-        // The other copy told the user of the save it put right; this open may have found it so too.
-        const std::vector<std::string> told = c.killedBefore && !HostRec.Texts.empty()
-                                                  ? std::vector{PutBackText("p.qdp", "")}
-                                                  : std::vector<std::string>();
-        EXPECT_EQ(HostRec.Texts, told) << c.what;
-        EXPECT_TRUE(HostRec.Errors.empty()) << c.what;
-        EXPECT_EQ(FolderContents(Dir.path()), Joined(c.killedBefore ? oldSet : newSet, others)) << c.what;
     }
 }
 
 // Two copies of the program save the project at the same moment, or one
 // saves while the other puts right a save of it that was cut off: the other
 // copy holds the folder from keeping the old files (or putting back the
-// first one) to its end.  This save waits for it and then saves, or, where
-// that copy is not done when the wait ends, says so and changes nothing.
-// Either way the files are those of one save, never a mix.
+// first one) to its end.  This save waits for it and then saves (but where
+// that copy saved the project meanwhile, it says so and changes nothing:
+// the next save asks), or, where that copy is not done when the wait ends,
+// says so and changes nothing.  Either way the files are those of one save,
+// never a mix; also where the file system's locks fail.
 TEST_F(KilledSave, TwoCopiesChangingTheFilesAtOnceEndInTheFilesOfOneSave) {
     struct Case {
         const char* what;
@@ -967,79 +975,325 @@ TEST_F(KilledSave, TwoCopiesChangingTheFilesAtOnceEndInTheFilesOfOneSave) {
                        {"pch1.oc2", "chart b " + version}},
                       others);
     };
+    for (const LocksAre locks : {LocksAre::System, LocksAre::Failing}) {
+        for (const Case& c : cases) {
+            ResetFolder(Joined(oldSet, others));
+            FileSeams.Locks = locks;
+            if (c.puttingRight) {
+                NewProject("p.qdp");
+                ASSERT_TRUE(EndedAt(SaveStep::Renamed, 2, [] { SaveProjectFile(); })) << c.what;
+            }
+            int ready[2], go[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            ASSERT_EQ(::pipe(go), 0);
+            const pid_t other = ::fork();
+            if (other == 0) {
+                ::close(go[1]);  // goes on also when this test ends
+                bool held = false;
+                FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+                    if (s != (c.puttingRight ? SaveStep::PutBack : SaveStep::Kept) || held) return;
+                    held = true;
+                    char byte = 0;
+                    [[maybe_unused]] const ssize_t said = ::write(ready[1], "!", 1);
+                    [[maybe_unused]] const ssize_t heard = ::read(go[0], &byte, 1);
+                };
+                bool done = false;
+                if (c.puttingRight) {
+                    // It reads the files it put back, or (the locks failing) those
+                    // of this save, which went on once they were put back.
+                    done = OpenProjectFileAt(PathIn("p.qdp")) &&
+                           (Eng.BasicInfo.ProjNotes == "old" ||
+                            (locks == LocksAre::Failing && c.waitsItOut && Eng.BasicInfo.ProjNotes == "mine"));
+                } else {
+                    NewProject("p.qdp", "other");
+                    done = SaveProjectFile();
+                }
+                ::_exit(done ? 0 : 1);
+            }
+            ASSERT_GT(other, 0);
+            char said = 0;
+            ASSERT_EQ(::read(ready[0], &said, 1), 1) << c.what;
+            bool letGone = false;
+            const auto letGo = [&] {
+                if (!letGone) EXPECT_EQ(::write(go[1], "!", 1), 1);
+                letGone = true;
+            };
+            const Files during = FolderContents(Dir.path());
+            NewProject("p.qdp", "mine");
+            HostRec.Clear();
+            if (c.waitsItOut) {
+                FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+                    if (s == SaveStep::Waiting) letGo();
+                };
+            } else {
+                FileSeams.JournalWait = std::chrono::milliseconds(50);
+            }
+            const bool saved = SaveProjectFile();
+            FileSeams = {};
+            FileSeams.Locks = locks;
+            // A project file that the other copy saved meanwhile is not replaced unasked.
+            const bool otherSaved = c.waitsItOut && !c.puttingRight;
+            EXPECT_EQ(saved, c.waitsItOut && !otherSaved) << c.what;
+            if (otherSaved) {
+                EXPECT_EQ(HostRec.Texts,
+                          std::vector<std::string>{
+                              "The project could not be saved to " + PathIn("p.qdp") +
+                              ": another copy of the program saved the project while this save was under way; please "
+                              "save again to choose whether to replace what that copy saved. The project file and its "
+                              "chart files on disk were left as they were."})
+                    << c.what;
+                EXPECT_TRUE(letGone) << c.what;  // it waited
+                letGo();
+            } else if (!c.waitsItOut) {
+                EXPECT_EQ(HostRec.Texts,
+                          std::vector<std::string>{
+                              "The project could not be saved to " + PathIn("p.qdp") +
+                              ": another copy of the program is saving a project in its folder, or putting right a save "
+                              "there that was interrupted; please save again when that copy is done. The project file "
+                              "and its chart files on disk were left as they were."})
+                    << c.what;
+                EXPECT_EQ(FolderContents(Dir.path()), during) << c.what;
+                letGo();
+            } else {
+                EXPECT_TRUE(HostRec.Texts.empty()) << c.what;
+                EXPECT_TRUE(letGone) << c.what;  // it waited
+                letGo();
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(other, &status, 0), other);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;  // that copy saved, or put back
+            for (const int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+            const std::string last = c.waitsItOut && !otherSaved ? "mine" : c.puttingRight ? "old" : "other";
+            EXPECT_EQ(Open("p.qdp"), last) << c.what;
+            EXPECT_TRUE(HostRec.Texts.empty()) << c.what;
+            EXPECT_EQ(FolderContents(Dir.path()), last == "old" ? Joined(oldSet, others) : setOf(last)) << c.what;
+        }
+    }
+}
+
+// A save run in another process that stops after the `nth` step `at` until
+// Go(); Saved() waits for its end and tells whether it saved.
+class PausedSave {
+public:
+    PausedSave(SaveStep at, int nth, const std::function<bool()>& save) {
+        if (::pipe(ready_) != 0 || ::pipe(go_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        int seen = 0;
+        FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+            if (s != at || ++seen != nth) return;
+            char byte = 0;
+            [[maybe_unused]] const ssize_t said = ::write(ready_[1], "!", 1);
+            [[maybe_unused]] const ssize_t heard = ::read(go_[0], &byte, 1);
+        };
+        ::_exit(save() ? 0 : 1);
+    }
+    ~PausedSave() {
+        Go();
+        if (pid_ > 0 && !ended_) ::waitpid(pid_, nullptr, 0);
+        for (const int fd : {ready_[0], ready_[1], go_[0], go_[1]}) ::close(fd);
+    }
+    // It has reached its step.
+    bool Paused() {
+        char byte = 0;
+        return pid_ > 0 && ::read(ready_[0], &byte, 1) == 1;
+    }
+    void Go() {
+        if (!gone_ && pid_ > 0) [[maybe_unused]] const ssize_t said = ::write(go_[1], "!", 1);
+        gone_ = true;
+    }
+    bool Saved() {
+        Go();
+        int status = 0;
+        ended_ = pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_;
+        return ended_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    int ready_[2] = {-1, -1}, go_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool gone_ = false, ended_ = false;
+};
+
+// A save stopped as it made its journal, before its first line was whole,
+// had made nothing: the journal goes, and files of the user's named with its
+// tag and number (after no file of the save) stay.
+TEST_F(KilledSave, ASaveStoppedAsItMadeItsJournalHadMadeNothing) {
+    const QString save = SaveSuffix(OwnerTag("p.qdp"), "0000abcd");
+    for (const char* text : {"", "Quendrix save jour"}) {
+        Files users = Joined(oldSet, others);
+        users["notes.txt" + save + ".old"] = "the user's notes";
+        ResetFolder(users);
+        WriteAll(Dir.filePath("p.qdp" + save + ".jnl"), text);
+        EXPECT_EQ(Open("p.qdp"), "old") << text;
+        EXPECT_EQ(HostRec.Texts, std::vector{CutShortTextAt(Dir.filePath("p.qdp"))}) << text;
+        EXPECT_EQ(FolderContents(Dir.path()), users) << text;
+    }
+}
+
+// A save holds its folder from before its journal exists until the journal
+// is locked: an open in that moment waits, and never takes the new journal
+// for one of a save cut short (which it would remove, telling of a save
+// interrupted while that save goes on).
+TEST_F(KilledSave, AnOpenNeverTakesAJournalThatASaveHasJustMade) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp");
+    std::vector<InterruptedSave> found;
+    FileSeams.JournalWait = std::chrono::milliseconds(50);
+    FileSeams.Interrupt = [&](FileCall call, const std::string& path) {
+        if (call != FileCall::Lock || !path.ends_with(".jnl") || !found.empty()) return false;
+        found = RecoverInterruptedSaves(PathIn("p.qdp"));  // another copy's open, between the two calls
+        ClearInterruptedSaves(found);
+        return false;
+    };
+    EXPECT_TRUE(SaveProjectFile());
+    FileSeams = {};
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].Result, InterruptedSave::Outcome::Busy);
+    EXPECT_EQ(Open("p.qdp"), "new");
+    EXPECT_TRUE(HostRec.Texts.empty());
+    EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others));
+}
+
+// Where the file system's locks cannot tell whether a journal's save is
+// under way (they fail; or another computer's lock may not show here), the
+// journal tells who wrote it: a save of a copy of this computer that has
+// ended is put right as ever, one still running is waited for, and one of
+// another computer, or of a journal that does not say, is left as it is and
+// named: nothing of it is changed, and the project is not saved over it.
+TEST_F(KilledSave, WhereLocksCannotTellOnlyASaveWhoseCopyHasEndedIsPutRight) {
+    struct Case {
+        const char* what;
+        LocksAre locks;
+        bool running;    // the copy that saves still runs, paused after its first rename
+        bool format4;    // its journal rewritten as an earlier version's, which does not say who wrote it
+        bool otherComputer;  // this open is on another computer
+    };
+    const Case cases[] = {
+        {"locks fail, the copy ended", LocksAre::Failing, false, false, false},
+        {"locks fail, the copy runs", LocksAre::Failing, true, false, false},
+        {"locks fail, the journal does not say who wrote it", LocksAre::Failing, false, true, false},
+        {"locks show on one computer, the open on another", LocksAre::LocalOnly, false, false, true},
+    };
+    const std::string host = ThisWriter().Host;
     for (const Case& c : cases) {
         ResetFolder(Joined(oldSet, others));
-        if (c.puttingRight) {
-            NewProject("p.qdp");
-            ASSERT_TRUE(EndedAt(SaveStep::Renamed, 2, [] { SaveProjectFile(); })) << c.what;
-        }
-        int ready[2], go[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        ASSERT_EQ(::pipe(go), 0);
-        const pid_t other = ::fork();
-        if (other == 0) {
-            ::close(go[1]);  // goes on also when this test ends
-            bool held = false;
-            FileSeams.AtStep = [&](SaveStep s, const std::string&) {
-                if (s != (c.puttingRight ? SaveStep::PutBack : SaveStep::Kept) || held) return;
-                held = true;
-                char byte = 0;
-                [[maybe_unused]] const ssize_t said = ::write(ready[1], "!", 1);
-                [[maybe_unused]] const ssize_t heard = ::read(go[0], &byte, 1);
-            };
-            bool done = false;
-            if (c.puttingRight) {
-                done = OpenProjectFileAt(PathIn("p.qdp")) && Eng.BasicInfo.ProjNotes == "old";
-            } else {
-                NewProject("p.qdp", "other");
-                done = SaveProjectFile();
-            }
-            ::_exit(done ? 0 : 1);
-        }
-        ASSERT_GT(other, 0);
-        char said = 0;
-        ASSERT_EQ(::read(ready[0], &said, 1), 1) << c.what;
-        bool letGone = false;
-        const auto letGo = [&] {
-            if (!letGone) EXPECT_EQ(::write(go[1], "!", 1), 1);
-            letGone = true;
-        };
-        const Files during = FolderContents(Dir.path());
-        NewProject("p.qdp", "mine");
-        HostRec.Clear();
-        if (c.waitsItOut) {
-            FileSeams.AtStep = [&](SaveStep s, const std::string&) {
-                if (s == SaveStep::Waiting) letGo();
-            };
+        NewProject("p.qdp");
+        std::optional<PausedSave> running;
+        if (c.running) {
+            running.emplace(SaveStep::Renamed, 1, [] { return SaveProjectFile(); });
+            ASSERT_TRUE(running->Paused()) << c.what;
         } else {
-            FileSeams.JournalWait = std::chrono::milliseconds(50);
+            ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); })) << c.what;
         }
-        const bool saved = SaveProjectFile();
-        FileSeams = {};
-        EXPECT_EQ(saved, c.waitsItOut) << c.what;
-        if (!c.waitsItOut) {
-            EXPECT_EQ(HostRec.Texts,
-                      std::vector<std::string>{
-                          "The project could not be saved to " + PathIn("p.qdp") +
-                          ": another copy of the program is saving a project in its folder, or putting right a save "
-                          "there that was interrupted; please save again when that copy is done. The project file "
-                          "and its chart files on disk were left as they were."})
+        const QString journal = SaveFileOf("p.qdp", "jnl");
+        if (c.format4)
+            RewriteJournal(journal, "Quendrix save journal 4 xxh3-128",
+                           [](const QList<QByteArray>& f) { return "file\t" + f.join('\t'); });
+        const Files killed = FolderContents(Dir.path());
+        FileSeams.Locks = c.locks;
+        FileSeams.Computer = c.otherComputer ? "elsewhere" : "";
+        FileSeams.JournalWait = std::chrono::milliseconds(50);
+        const std::string opened = Open("p.qdp");
+        if (!c.running && !c.format4 && !c.otherComputer) {
+            EXPECT_EQ(opened, "old") << c.what;
+            EXPECT_EQ(HostRec.Texts, std::vector{PutBackText("p.qdp", Replaced(1))}) << c.what;
+            EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << c.what;
+            continue;
+        }
+        EXPECT_EQ(FolderContents(Dir.path()), killed) << c.what;  // nothing changed
+        if (c.running) {
+            EXPECT_EQ(opened, "not opened") << c.what;
+            EXPECT_EQ(HostRec.Texts, std::vector<std::string>{"The project " + PathIn("p.qdp") +
+                                                              " was not opened: another copy of the program is saving "
+                                                              "it, or putting right a save of it that was interrupted, "
+                                                              "and its files are changing. Please open it again when "
+                                                              "that copy is done.\r\n"})
                 << c.what;
-            EXPECT_EQ(FolderContents(Dir.path()), during) << c.what;
-            letGo();
-        } else {
-            EXPECT_TRUE(HostRec.Texts.empty()) << c.what;
-            EXPECT_TRUE(letGone) << c.what;  // it waited
-            letGo();
+            FileSeams = {};
+            EXPECT_TRUE(running->Saved()) << c.what;
+            EXPECT_EQ(Open("p.qdp"), "new") << c.what;
+            EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others)) << c.what;
+            continue;
         }
+        ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
+        const std::string why =
+            c.format4 ? "its file system could not lock it (No locks available), and it does not say which copy of "
+                        "the program wrote it"
+                      : "it was written by a copy of the program on the computer " + host +
+                            ", and this computer may not see that copy's lock on it (the folder is on a network file "
+                            "system)";
+        EXPECT_EQ(HostRec.Texts[0].substr(0, HostRec.Texts[0].find("\r\n")),
+                  "A save of the project, " + PathIn("p.qdp") +
+                      ", may be under way in another copy of the program: its record of that save, " +
+                      NameOf(journal) + ", is there, and " + why +
+                      ". So it was left as it is; nothing of that save was changed or removed.")
+            << c.what;
+        EXPECT_NE(HostRec.Texts[0].find(c.format4 ? "If that save was interrupted, copy the folder"
+                                                  : "If that save was interrupted, open the project on " + host +
+                                                        ", or copy the folder"),
+                  std::string::npos)
+            << HostRec.Texts[0];
+        // Nor is the project saved over it: its files would be of two saves.
+        HostRec.Clear();
+        EXPECT_FALSE(SaveProjectFile()) << c.what;
+        ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
+        EXPECT_NE(HostRec.Texts[0].find("another copy of the program may be under way"), std::string::npos)
+            << HostRec.Texts[0];
+        EXPECT_EQ(FolderContents(Dir.path()), killed) << c.what;
+        // Where the locks and the journal tell, the open puts it right.
+        FileSeams = {};
+        EXPECT_EQ(Open("p.qdp"), "old") << c.what;
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << c.what;
+    }
+}
+
+// An open reads the project file and its chart files of one save, also
+// while another copy saves the project: with the folder's lock held shared,
+// that copy waits until they are read; where the locks fail, the open sees
+// that a save put files in place meanwhile, and reads them again.
+TEST_F(KilledSave, AnOpenReadsTheProjectFileAndItsChartFilesOfOneSave) {
+    for (const LocksAre locks : {LocksAre::System, LocksAre::Failing}) {
+        const char* what = locks == LocksAre::System ? "locks" : "locks that fail";
+        ResetFolder(Joined(newSet, others));
+        NewProject("p.qdp", "mine");
+        ASSERT_TRUE(SaveProjectFile());
+        FileSeams.Locks = locks;
+        pid_t other = -1;
+        Windows.OnReadChart = [&](const std::string&) {
+            if (other >= 0) return;
+            // Another copy saves the project between the reads of the project file and its first chart.
+            int said[2];
+            ASSERT_EQ(::pipe(said), 0);
+            other = ::fork();
+            if (other == 0) {
+                ::close(said[0]);
+                // The other copy is a program of its own: not a holder of this open's lock on the folder.
+                for (const QFileInfo& fd :
+                     QDir("/proc/self/fd").entryInfoList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot))
+                    if (fd.symLinkTarget() == Dir.path()) ::close(fd.fileName().toInt());
+                Windows.OnReadChart = nullptr;
+                NewProject("p.qdp", "other");
+                FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+                    if (s == SaveStep::Waiting) [[maybe_unused]] const ssize_t n = ::write(said[1], "w", 1);
+                };
+                ::_exit(SaveProjectFile() ? 0 : 1);
+            }
+            ::close(said[1]);
+            char byte = 0;  // it waits for the open, or (the locks failing) it has saved
+            [[maybe_unused]] const ssize_t heard = ::read(said[0], &byte, 1);
+            ::close(said[0]);
+        };
+        const std::string opened = Open("p.qdp");
+        Windows.OnReadChart = nullptr;
         int status = 0;
-        ASSERT_EQ(::waitpid(other, &status, 0), other);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;  // that copy saved, or put back
-        for (const int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
-        const std::string last = c.waitsItOut ? "mine" : c.puttingRight ? "old" : "other";
-        EXPECT_EQ(Open("p.qdp"), last) << c.what;
-        EXPECT_TRUE(HostRec.Texts.empty()) << c.what;
-        EXPECT_EQ(FolderContents(Dir.path()), last == "old" ? Joined(oldSet, others) : setOf(last)) << c.what;
+        ASSERT_EQ(::waitpid(other, &status, 0), other) << what;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what;  // that copy saved
+        const std::string version = locks == LocksAre::System ? "mine" : "other";
+        EXPECT_EQ(opened, version) << what;
+        EXPECT_EQ(Windows.ChartsShown, (std::vector<std::string>{"chart a " + version, "chart b " + version})) << what;
+        FileSeams = {};
+        EXPECT_EQ(Open("p.qdp"), "other") << what;
     }
 }
 
@@ -1128,12 +1382,12 @@ TEST_F(KilledSave, AJournalOfALaterFormatOrThatDoesNotParseChangesNothingAndName
     const Case cases[] = {
         {"format 5",
          [](const QByteArray& first, const QByteArray& lines) {
-             return QByteArray(first).replace(" 4 ", " 5 ") + lines;
+             return QByteArray(first).replace(" 5 ", " 6 ") + lines;
          },
-         "its record of that save, %j, was written by a later version of the program (journal format 5)"},
+         "its record of that save, %j, was written by a later version of the program (journal format 6)"},
         {"format 12, with lines of a kind this version does not know",
          [](const QByteArray& first, const QByteArray& lines) {
-             return QByteArray(first).replace(" 4 ", " 12 ") + "chunk\t7\n" + lines;
+             return QByteArray(first).replace(" 5 ", " 12 ") + "chunk\t7\n" + lines;
          },
          "its record of that save, %j, was written by a later version of the program (journal format 12)"},
         {"a digest that does not parse",
@@ -1203,7 +1457,7 @@ TEST_F(KilledSave, ASaveOfAProjectThatIsGoneIsNotSaidToEndAtItsNextSave) {
     ASSERT_FALSE(QFileInfo::exists(Dir.filePath("q.qdp")));
     const QStringList journals = QDir(Dir.path()).entryList({"q.qdp.qx*.jnl"});
     ASSERT_EQ(journals.size(), 1);
-    RewriteJournal(Dir.filePath(journals[0]), "Quendrix save journal 5 sha256",
+    RewriteJournal(Dir.filePath(journals[0]), "Quendrix save journal 6 sha256",
                    [](const QList<QByteArray>& f) { return "file\t" + f.join('\t'); });
     EXPECT_EQ(Open("p.qdp"), "old");
     ASSERT_EQ(HostRec.Texts.size(), 1u);

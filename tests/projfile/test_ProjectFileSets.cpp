@@ -442,6 +442,30 @@ TEST_F(ChangedOnDisk, TheFileAsOpenedIsWhatCounts) {
     ExpectAskedAndRefused("changed after the open");
 }
 
+// Another copy's save that ends after this save looked (and, where the file
+// had changed, asked) is not replaced unasked: the commit looks again once
+// it holds the folder, changes nothing and says why; the next save asks.
+TEST_F(ChangedOnDisk, ASaveEndedAfterTheCheckIsNotReplacedUnasked) {
+    for (const bool changedBefore : {false, true}) {
+        const char* what = changedBefore ? "asked and answered Yes before" : "unchanged when checked";
+        if (changedBefore) OtherCopySaves("the other copy's first save");
+        HostRec.Clear();
+        HostRec.Answers = {AnswerYes};
+        FileSeams.AtStep = [&](SaveStep step, const std::string&) {
+            if (step == SaveStep::Written) OtherCopySaves("the other copy's save");
+        };
+        EXPECT_FALSE(SaveProjectFile()) << what;
+        FileSeams = {};
+        EXPECT_EQ(HostRec.Texts.back(), "The project could not be saved to " + PathIn("p.qdp") +
+                                            ": another copy of the program saved the project while this save was "
+                                            "under way; please save again to choose whether to replace what that "
+                                            "copy saved. The file on disk was left as it was.")
+            << what;
+        EXPECT_EQ(ReadAll(Q(PathIn("p.qdp"))), "the other copy's save") << what;
+        ExpectAskedAndRefused(what);
+    }
+}
+
 TEST_F(ChangedOnDisk, NoQuestionWhereNoOneElsesWorkIsLost) {
     // The file is gone: the save puts it back.
     ASSERT_TRUE(QFile::remove(Q(PathIn("p.qdp"))));

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTest>
+#include <cstdlib>
 
 #include "EnterResponseFixture.h"
 #include "frmDiaVertDisp.h"
@@ -357,7 +359,11 @@ TEST_F(EnterResponseDialog, ShownGeometryFollowsTheLayout) {
     QApplication::processEvents();
     EXPECT_NEAR(d.width(), TwipsToPixelsX(8985), 1);
     d.resize(900, 400);
-    QApplication::processEvents();
+    // On a busy machine the resize reaches the window a while later: wait until the layout followed it.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return d.width() == 900 &&
+               std::abs(d.cmdVertDispHelp->geometry().right() - (d.width() - 1 - TwipsToPixelsX(90))) <= 2;
+    }));
     const QRect help = d.cmdVertDispHelp->geometry();
     EXPECT_NEAR(help.right(), d.width() - 1 - TwipsToPixelsX(90), 2);
     EXPECT_NEAR(help.bottom(), d.height() - 1 - TwipsToPixelsY(90), 2);

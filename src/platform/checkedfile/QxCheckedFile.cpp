@@ -21,10 +21,6 @@ namespace {
 // sync at the end; with 256 kB or 4 MB less is won).
 constexpr qint64 kWriteBackBytes = qint64{1} << 20;
 
-constexpr char kAnotherCopyCommits[] =
-    "another copy of the program is saving a project in its folder, or putting right a save there that was "
-    "interrupted; please save again when that copy is done";
-
 }  // namespace
 
 // --- one file ------------------------------------------------------------------
@@ -296,10 +292,24 @@ bool CheckedFileSet::Commit() {
     SaveJournal& j = *journal_;
     // One commit at a time in the folder: another copy's save of the same
     // files, or its putting right of an interrupted save, ends before this
-    // one keeps a file, or this one changes nothing.
+    // one keeps a file, or this one changes nothing.  Where the folder's
+    // lock cannot be taken, the journals of other copies' saves tell.
     FolderLock commits;
-    if (!HoldFolder(commits, QFileInfo(j.Path()).absolutePath(), QDeadlineTimer(FileSeams.JournalWait)))
-        return Abort(owner_, kAnotherCopyCommits);
+    const QDeadlineTimer deadline(FileSeams.JournalWait);
+    const LockIs held = HoldFolder(commits, QFileInfo(j.Path()).absolutePath(), deadline);
+    if (held == LockIs::Held) return Abort(owner_, kAnotherCopyCommits);
+    if (const std::string why = OtherSaveUnderWay(j, held == LockIs::Taken, deadline); !why.empty())
+        return Abort(owner_, why);
+    // What the caller saw of the owner before the save began (and asked the
+    // user about) is what this save replaces: another copy's save may have
+    // ended since.
+    if (ownerSeen_) {
+        const FileIdentity now = IdentityOf(QString::fromStdString(owner_));
+        if (now.Exists != ownerSeen_->Exists || (now.Exists && !now.SameData(*ownerSeen_)))
+            return Abort(owner_,
+                         "another copy of the program saved the project while this save was under way; please save "
+                         "again to choose whether to replace what that copy saved");
+    }
     const auto journalFailed = [&](const std::string& why) {
         return Abort(owner_, "its save journal could not be written (" + why + ")");
     };

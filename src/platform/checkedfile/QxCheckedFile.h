@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,10 @@ public:
     // with their journals: the owner's new file makes them moot.
     bool Commit();
     void Discard();
+    // The owner must still be `seen` (the same file with the same data, or
+    // none) when the commit holds its folder: else another copy saved it
+    // after the caller looked, and the commit fails, changing nothing.
+    void OwnerMustStay(const FileIdentity& seen) { ownerSeen_ = seen; }
     // A failure of the caller's own (a file it could not make): the set will not be put in place.
     bool Fail(const std::string& path, const std::string& why) { return FailWith(path, why); }
 
@@ -179,6 +184,7 @@ private:
 
     std::vector<std::unique_ptr<CheckedFileWriter>> files_;
     std::string owner_;
+    std::optional<FileIdentity> ownerSeen_;
     std::unique_ptr<checkedfile::SaveJournal> journal_;
     bool keepJournal_ = false;  // an undo failed part way: the journal stays for the next open
     std::string error_;

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "QxCheckedFileNames.h"
@@ -42,6 +43,28 @@ QByteArray JournalPath(const QDir& dir, const QString& path) {
 
 QString PathIn(const QDir& dir, const QByteArray& field) {
     return QDir::cleanPath(dir.absoluteFilePath(QString::fromUtf8(QByteArray::fromPercentEncoding(field))));
+}
+
+// The line that names the copy of the program writing the journal (format
+// 5 on): "by", then the computer, its run, its processes' namespace, the
+// process and when it began, the computer's name, and when the save made
+// the journal, each percent-encoded.
+QByteArray WriterLine(const SaveWriter& w) {
+    QByteArray line = "by";
+    for (const std::string& field : {w.Machine, w.Boot, w.Namespace, std::to_string(w.Process),
+                                     std::to_string(w.Started), w.Host, std::to_string(w.Began)})
+        line += '\t' + QByteArray::fromStdString(field).toPercentEncoding();
+    return line + '\n';
+}
+
+bool ParseWriter(const QList<QByteArray>& f, SaveWriter& w) {
+    if (f.size() != 8 || f[0] != "by") return false;
+    auto text = [&](int i) { return QByteArray::fromPercentEncoding(f[i]).toStdString(); };
+    bool p = false, t = false, b = false;
+    w = {text(1), text(2), text(3), QByteArray::fromPercentEncoding(f[4]).toLongLong(&p),
+         QByteArray::fromPercentEncoding(f[5]).toLongLong(&t), text(6),
+         QByteArray::fromPercentEncoding(f[7]).toLongLong(&b)};
+    return p && t && b;
 }
 
 // The format's number that a first line gives; 0 where it gives none.
@@ -106,6 +129,7 @@ void NameFiles(const QList<QByteArray>& lines, const QDir& dir, const QString& t
             if (!made.Target.isEmpty()) r.Named.push_back(made);
             continue;
         }
+        if (!f.isEmpty() && f[0] == "by") continue;
         if (!f.isEmpty() && f[0] == "file") f.removeFirst();
         if (f.size() < 3 || f[0].isEmpty()) continue;
         JournalEntry e;
@@ -152,6 +176,10 @@ bool ReadEntries(const QList<QByteArray>& lines, int format, const QDir& dir, co
     if (!HashOf(lines[0], format, hash, hashKnown)) return false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         QList<QByteArray> f = lines[i].split('\t');
+        if (format >= 5 && i == 1) {
+            if (SaveWriter w; !ParseWriter(f, w)) return false;
+            continue;
+        }
         if (format >= 4) {
             if (JournalEntry made; MadeLine(f, dir, tag, made)) {
                 if (made.Target.isEmpty()) return false;
@@ -174,8 +202,13 @@ JournalRead ReadJournal(const QByteArray& text, const QString& journal, const QS
     // Whole lines only: a kill may have cut the last one.
     QList<QByteArray> lines = text.left(text.lastIndexOf('\n') + 1).split('\n');
     lines.removeLast();
-    if (lines.isEmpty()) return r;
+    if (lines.isEmpty()) {
+        r.NoLine = true;
+        return r;
+    }
     r.Format = FormatOf(lines[0]);
+    r.WriterKnown = r.Format >= 5 && lines.size() > 1 && ParseWriter(lines[1].split('\t'), r.Writer);
+    r.Claim = r.WriterKnown && lines.size() > 2 && lines[2] == "claim";
 
     const bool complete = lines.size() > 1 && text.endsWith('\n') &&
                           lines.last() + '\n' == EndLine(text.left(text.size() - lines.last().size() - 1));
@@ -257,17 +290,58 @@ JournalRead ReadJournalAt(const QString& path, const QString& tag) {
     return ReadJournalIn(file, tag);
 }
 
-namespace {
-
-// Another copy of the program holds `what`: false once `deadline` has
-// passed, else true after a moment's wait (SaveStep::Waiting told when the
-// wait begins).
 bool WaitedFor(const QString& what, const QDeadlineTimer& deadline, bool& waiting) {
     if (deadline.hasExpired()) return false;
     if (!waiting) FileSeams.Step(SaveStep::Waiting, what.toStdString());
     waiting = true;
     QThread::msleep(10);
     return true;
+}
+
+namespace {
+
+// Who wrote the journal open in `file`: false where its first lines do not say.
+bool WriterOf(QFile& file, SaveWriter& writer) {
+    if (!file.seek(0)) return false;
+    const QList<QByteArray> lines = file.read(4096).split('\n');
+    return lines.size() > 2 && FormatOf(lines[0]) >= 5 && ParseWriter(lines[1].split('\t'), writer);
+}
+
+enum class Holder {
+    None,    // no save under way holds the journal
+    Saving,  // a save under way holds it
+    Unsure,  // this copy cannot tell
+};
+
+// Whether a save under way holds the journal open in `file`, which this
+// process could lock (`lock` Taken) or not (Failed).  Where the file system
+// is this computer's own, its lock is all there is to see.  On one that
+// other computers may share, their locks may not show here: a save of
+// another computer, or of a journal that does not say who wrote it, may be
+// under way.  Where the file system cannot lock, only the state of the
+// journal's writer tells, known on its own computer.  `why` says why this
+// copy cannot tell.
+Holder HolderOf(QFile& file, const LockTry& lock, std::string& why) {
+    SaveWriter w;
+    const bool known = WriterOf(file, w);
+    const WriterIs state = known ? StateOf(w) : WriterIs::Unknown;
+    const std::string on = known ? "the computer " + (w.Host.empty() ? w.Machine : w.Host) : std::string();
+    if (lock.Is == LockIs::Taken) {
+        if (state != WriterIs::Unknown || !LocksMayBeLocalOnly(QFileInfo(file.fileName()).absolutePath()))
+            return Holder::None;
+        why = known ? "it was written by a copy of the program on " + on +
+                          ", and this computer may not see that copy's lock on it (the folder is on a network file "
+                          "system)"
+                    : "it does not say which copy of the program wrote it, and this computer may not see another "
+                      "computer's lock on it (the folder is on a network file system)";
+        return Holder::Unsure;
+    }
+    if (state == WriterIs::Running) return Holder::Saving;
+    if (state == WriterIs::Ended) return Holder::None;
+    why = "its file system could not lock it (" + lock.Why + "), and " +
+          (known ? "it was written by a copy of the program on " + on + ", whose state this computer cannot see"
+                 : "it does not say which copy of the program wrote it");
+    return Holder::Unsure;
 }
 
 }  // namespace
@@ -287,25 +361,95 @@ JournalTaken TakeJournal(const QString& path, QFile& file, const QDeadlineTimer&
         // Locked, and still the file of that name (not one that was put right
         // and deleted meanwhile); a save under way may write to it between
         // the two looks.
-        const bool locked = LockJournal(file);
+        const LockTry lock = LockJournal(file);
         const FileIdentity opened = IdentityOf(file);
         if (FileSeams.BetweenLooks) FileSeams.BetweenLooks(path.toStdString());
-        const bool same = opened.SameFile(IdentityOf(path));
-        if (locked && same) {
+        if (!opened.SameFile(IdentityOf(path))) {
+            file.close();
+            return JournalTaken::Gone;
+        }
+        std::string unsure;
+        const Holder holder = lock.Is == LockIs::Held ? Holder::Saving : HolderOf(file, lock, unsure);
+        if (holder == Holder::Unsure) {
+            why = unsure;
+            return JournalTaken::Unsure;
+        }
+        if (holder == Holder::None) {
             if (!writable && !RemovalProblem(file).empty()) return JournalTaken::Unwritable;
             why.clear();
             return JournalTaken::Taken;
         }
         file.close();
-        if (!same) return JournalTaken::Gone;
         if (!WaitedFor(path, deadline, waiting)) return JournalTaken::Busy;
     }
 }
 
-bool HoldFolder(FolderLock& lock, const QString& folder, const QDeadlineTimer& deadline) {
-    for (bool waiting = false; !lock.TryLock(folder);)
-        if (!WaitedFor(folder, deadline, waiting)) return false;
-    return true;
+SaveUnderWay HeldBySave(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) return SaveUnderWay::No;
+    const LockTry lock = LockJournal(file);
+    std::string why;
+    switch (lock.Is == LockIs::Held ? Holder::Saving : HolderOf(file, lock, why)) {
+    case Holder::Saving: return SaveUnderWay::Yes;
+    case Holder::Unsure: return SaveUnderWay::Unsure;
+    case Holder::None: break;
+    }
+    return SaveUnderWay::No;
+}
+
+LockIs HoldFolder(FolderLock& lock, const QString& folder, const QDeadlineTimer& deadline) {
+    for (bool waiting = false;;) {
+        const LockTry got = lock.TryLock(folder);
+        if (got.Is != LockIs::Held || !WaitedFor(folder, deadline, waiting)) return got.Is;
+    }
+}
+
+JournalTaken TakeInFolder(FolderLock& lock, const QString& path, QFile& file, const QDeadlineTimer& deadline,
+                          std::string& why) {
+    const QString folder = QFileInfo(path).absolutePath();
+    for (bool waiting = false;;) {
+        if (HoldFolder(lock, folder, deadline) == LockIs::Held) return JournalTaken::Busy;
+        const JournalTaken taken = TakeJournal(path, file, QDeadlineTimer(0), why);
+        if (taken != JournalTaken::Busy) return taken;
+        lock.Release();
+        if (!WaitedFor(path, deadline, waiting)) return JournalTaken::Busy;
+    }
+}
+
+std::string OtherSaveUnderWay(const SaveJournal& own, bool lockedOut, const QDeadlineTimer& deadline,
+                              bool unsureStops) {
+    const QFileInfo mine(own.Path());
+    const SaveWriter& me = own.Writer();
+    for (bool waiting = false;;) {
+        QString earlier;  // a save under way that began before this one
+        for (const SaveFileName& n : SaveFilesIn(mine.absolutePath())) {
+            if (!n.IsJournal() || n.Name == mine.fileName()) continue;
+            QFile file(mine.absoluteDir().filePath(n.Name));
+            if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) continue;
+            const LockTry lock = LockJournal(file);
+            std::string why;
+            const Holder holder = lock.Is == LockIs::Held ? Holder::Saving : HolderOf(file, lock, why);
+            if (holder == Holder::Unsure && unsureStops && n.Tag == own.Tag()) {
+                SaveWriter w;
+                // (Opening it on the computer that wrote it helps only where that is another.)
+                const std::string on = !WriterOf(file, w) || w.Host == ThisWriter().Host ? std::string()
+                                       : w.Host.empty()                                   ? w.Machine
+                                                                                          : w.Host;
+                return "a save of the project by another copy of the program may be under way: its record of that "
+                       "save, " +
+                       file.fileName().toStdString() + ", is there, and " + why +
+                       "; please save again when that copy is done (if that save was interrupted, " +
+                       (on.empty() ? std::string() : "open the project on " + on + ", or ") +
+                       "copy the folder to a disk of this computer and open the project there, which puts it right)";
+            }
+            if (holder != Holder::Saving || lockedOut) continue;
+            SaveWriter w;
+            if (!WriterOf(file, w) || w.Began < me.Began || (w.Began == me.Began && n.Name < mine.fileName()))
+                earlier = file.fileName();
+        }
+        if (earlier.isEmpty()) return {};
+        if (!WaitedFor(earlier, deadline, waiting)) return kAnotherCopyCommits;
+    }
 }
 
 std::string RenameInSave(const QString& from, const QString& to, const std::string& path) {
@@ -316,29 +460,44 @@ std::string RenameInSave(const QString& from, const QString& to, const std::stri
 
 // --- the commit's steps ---------------------------------------------------------
 
-std::string SaveJournal::Begin(const QString& ownerPath) {
+std::string SaveJournal::Begin(const QString& ownerPath, bool claim) {
     if (std::string fault = SavedNameFault(ownerPath); !fault.empty()) return fault;
     const QFileInfo owner(ownerPath);
     tag_ = OwnerTag(owner.fileName());
+    // The folder's lock is held from before the journal exists until it is
+    // locked and says who writes it: an open putting right interrupted saves
+    // holds it too while it looks at a journal, and so never meets one that
+    // is not yet locked.
+    FolderLock making;
+    if (HoldFolder(making, owner.absolutePath(), QDeadlineTimer(FileSeams.JournalWait)) == LockIs::Held)
+        return kAnotherCopyCommits;
+    // Its first lines are written as soon as it exists, so that where the
+    // file system cannot lock it, it says at once who is saving.
+    writer_ = ThisWriter();
+    const QByteArray head = kFirstLine + QByteArray::number(kJournalFormat) + ' ' + HashName(SaveHash()) + '\n';
+    const QByteArray tail = claim ? QByteArray("claim\n") : QByteArray();
     for (int attempt = 0;; ++attempt) {
         id_ = RandomPart();
         path_ = owner.absoluteFilePath() + SaveSuffix(tag_, id_) + QStringLiteral(".jnl");
         file_.setFileName(path_);
         if (file_.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            // Stamped once it exists: a save whose stamp is later made its journal later.
+            writer_.Began = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
+            if (std::string why = Append(head + WriterLine(writer_) + tail); !why.empty()) {
+                file_.close();
+                RemoveNamed(path_);
+                return "its save journal could not be written (" + why + ")";
+            }
             // Locked while it is still the file of that name (no other copy cleared it in between).
-            if (LockJournal(file_) && IdentityOf(file_).SameFile(IdentityOf(path_))) break;
+            if (LockJournal(file_).Is != LockIs::Held && IdentityOf(file_).SameFile(IdentityOf(path_))) break;
             file_.close();
+            text_.clear();
         } else if (!QFileInfo::exists(path_)) {
             return file_.errorString().toStdString();
         }
         if (attempt == 8) return "its save could not begin: " + std::string(std::strerror(EEXIST));
-    }
-    const QByteArray first =
-        kFirstLine + QByteArray::number(kJournalFormat) + ' ' + HashName(SaveHash()) + QByteArray("\n");
-    if (std::string why = Append(first); !why.empty()) {
-        file_.close();
-        RemoveNamed(path_);
-        return "its save journal could not be written (" + why + ")";
     }
     return {};
 }

@@ -4,7 +4,10 @@
 // embedded database keeps one.
 //
 // The journal's text: a first line that names its format by number and the
-// hash of its digests ("Quendrix save journal 4 xxh3-128"); then, as the
+// hash of its digests ("Quendrix save journal 5 xxh3-128"); a "by" line
+// that names the copy of the program writing it (its computer, process and
+// when the save began: where the file system's lock cannot tell another
+// copy whether the save is still under way, this can); then, as the
 // save goes, a line for each file the save makes beside a target ("tmp" a
 // temporary file, "old" a kept old file), written before the file is made
 // (one for each name tried); once every file is written, a
@@ -28,7 +31,8 @@
 // a later format, or one whose lines do not parse, changes nothing: its
 // files are named to the user.  Formats read: 1 (device, inode and size of
 // the new file only), 2 (sizes and SHA-256 of the new and the old file), 3
-// (as 2, with the hash named), 4 (as 3, with the files made as they are made).
+// (as 2, with the hash named), 4 (as 3, with the files made as they are
+// made), 5 (as 4, with the "by" line).
 #pragma once
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -71,7 +75,7 @@ struct SavedFile {
 namespace checkedfile {
 
 // The format this version writes; a journal of a higher number is a later version's.
-inline constexpr int kJournalFormat = 4;
+inline constexpr int kJournalFormat = 5;
 
 // One file of a set as its journal records it (absolute paths).
 struct JournalEntry {
@@ -111,6 +115,14 @@ struct JournalRead {
     // read, one entry a line.
     std::vector<JournalEntry> Named;
     std::string Why;
+    // Who wrote it (format 5 on), where its line was read.
+    SaveWriter Writer;
+    bool WriterKnown = false;
+    // A claim (SaveJournal::Begin): never a save's, it names nothing.
+    bool Claim = false;
+    // Not one whole line: its save was stopped as it made it (a save writes
+    // its first line before it makes anything else), and made nothing.
+    bool NoLine = false;
 };
 
 // The line that ends a journal whose text before it is `body`: "end <n>
@@ -133,21 +145,60 @@ enum class JournalTaken {
     Unwritable,  // there, but it cannot be opened for writing, nor removed (a read-only medium, an
                  // immutable file, a folder the user may not write); `file` is open and locked where it
                  // can be read
+    Unsure,      // whether a save under way holds it cannot be told (the file system could not lock it,
+                 // or may not show another computer's lock); `file` is open, and nothing may be done with it
 };
 // Opens and locks the journal at `path`, waiting until `deadline` while a
 // save under way holds it (SaveStep::Waiting is told when the wait begins).
-// Nothing writes to a journal once its save has ended, so one that the user
-// may not write but may remove (its folder's to allow) is taken through an
-// open for reading.  `why` says what the system said of a journal that
-// cannot be written.
+// Where the lock cannot tell (HolderOf in the source), the journal's writer
+// is asked after.  Nothing writes to a journal once its save has ended, so
+// one that the user may not write but may remove (its folder's to allow) is
+// taken through an open for reading.  `why` says what the system said of a
+// journal that cannot be written, or why it is Unsure.
 JournalTaken TakeJournal(const QString& path, QFile& file, const QDeadlineTimer& deadline, std::string& why);
 
-// Takes the lock on `folder` (FolderLock) that one save's commit, or one
-// putting right of interrupted saves, holds while it changes the files of
-// the saves there; waits until `deadline` while another copy of the
-// program holds it (SaveStep::Waiting is told when the wait begins).  False
-// where that copy holds it still.
-bool HoldFolder(FolderLock& lock, const QString& folder, const QDeadlineTimer& deadline);
+// Another copy of the program holds `what`: false once `deadline` has
+// passed, else true after a moment's wait (SaveStep::Waiting told when the
+// wait begins).
+bool WaitedFor(const QString& what, const QDeadlineTimer& deadline, bool& waiting);
+
+// Whether a save under way holds the journal at `path`, as TakeJournal would
+// find, without taking it or waiting (No also where it is gone).
+enum class SaveUnderWay { No, Yes, Unsure };
+SaveUnderWay HeldBySave(const QString& path);
+
+// Takes the lock on `folder` (FolderLock) that one save's commit, the making
+// of a journal, or one putting right of interrupted saves holds while it
+// changes the files of the saves there; waits until `deadline` while another
+// copy of the program holds it (SaveStep::Waiting is told when the wait
+// begins).  Held where that copy holds it still; Failed where the file
+// system cannot lock (nothing is kept out then).
+LockIs HoldFolder(FolderLock& lock, const QString& folder, const QDeadlineTimer& deadline);
+
+// TakeJournal under the lock of the journal's folder (`lock`, held on
+// return unless Busy), which no save makes its journal without: a journal
+// taken so is never one that a save has just made and not yet locked.  It
+// never waits for a save with the folder's lock held (that save may be
+// waiting for the folder).
+JournalTaken TakeInFolder(FolderLock& lock, const QString& path, QFile& file, const QDeadlineTimer& deadline,
+                          std::string& why);
+
+// Why the save of the journal `own` may not put its files in place now ("" where it may): a
+// save of its project whose journal cannot be told to be another copy's
+// live one or not (it may be; its files would mix), or, where the folder's
+// lock does not keep other copies out (`lockedOut` false: it could not be
+// taken), a save in the folder under way in another copy that began before
+// this one, waited for until `deadline` (the one that began later waits:
+// two copies never wait for each other).  Without `unsureStops`, only the
+// saves under way count.
+class SaveJournal;
+std::string OtherSaveUnderWay(const SaveJournal& own, bool lockedOut, const QDeadlineTimer& deadline,
+                              bool unsureStops = true);
+
+// Why a save cannot change its files now: another copy holds its folder.
+inline constexpr char kAnotherCopyCommits[] =
+    "another copy of the program is saving a project in its folder, or putting right a save there that was "
+    "interrupted; please save again when that copy is done";
 
 // Puts `from` in place of `to` for the file of a save named `path` (where a
 // test's FileSeams.FailRename can make it fail); "" or what went wrong.
@@ -165,11 +216,17 @@ public:
     SaveJournal& operator=(const SaveJournal&) = delete;
 
     // Makes the journal of a save beside `owner` (the project file), locked,
-    // with its first line.
-    std::string Begin(const QString& owner);
+    // with its first line and the line of its writer.  A `claim` is the
+    // journal of no save: where the folder's lock fails, a copy that puts
+    // right interrupted saves makes one (a "claim" line after its writer's)
+    // and abandons it when it is done, so that other copies' saves and opens
+    // wait for it as for a save under way.
+    std::string Begin(const QString& owner, bool claim = false);
     const QString& Path() const { return path_; }
     const QString& Tag() const { return tag_; }
     const QString& Id() const { return id_; }
+    // Who writes it, and when it was made.
+    const SaveWriter& Writer() const { return writer_; }
     // A file the save is about to make beside a target (`kind` "tmp",
     // "old"): it goes on record before it is made, so that a save cut short
     // leaves nothing that its journal does not name.  A name on record that
@@ -206,6 +263,7 @@ private:
     std::string Append(const QByteArray& lines);
 
     QString path_, tag_, id_;
+    SaveWriter writer_;
     QFile file_;       // open and locked until the end
     QByteArray text_;  // what was written, for the checksum
     QStringList kept_;  // the kept files made

@@ -191,6 +191,7 @@ bool CopyCutShort(const JournalEntry& e, const std::vector<JournalEntry>& made) 
 // file renamed and saved under its new name), is moot as well.
 bool CutShortOnDisk(const JournalRead& read, const QDir& dir, const SaveFileName& journal,
                     const std::vector<SaveFileName>& names, bool saved = false) {
+    if (read.NoLine) return true;  // (files beside it with its tag and number are someone else's)
     std::vector<JournalEntry> made = read.Made;
     // The last file the journal names; the kept files beside it with its
     // save's tag and number that its lines do not name (of formats 1 to 3,
@@ -315,6 +316,22 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
     const std::vector<SaveFileName> names = SaveFilesIn(dir.path());
     // One wait for the whole folder, however many saves are under way in it.
     const QDeadlineTimer deadline(FileSeams.JournalWait);
+    // Where the folder's lock fails, a claim stands for it: other copies'
+    // saves and opens wait for it as for a save under way, and this open for
+    // theirs that began before it.
+    std::unique_ptr<SaveJournal> claim;
+    if (FolderLock probe; probe.TryLock(dir.absolutePath()).Is == LockIs::Failed) {
+        claim = std::make_unique<SaveJournal>();
+        if (!claim->Begin(QString::fromStdString(owner), true).empty()) claim.reset();
+    }
+    if (claim && !OtherSaveUnderWay(*claim, false, deadline, false).empty()) {
+        claim->Abandon();
+        InterruptedSave busy;
+        busy.Owner = owner;
+        busy.Own = true;
+        busy.Result = Outcome::Busy;
+        return {busy};
+    }
     bool busy = false;
     for (const SaveFileName& n : names) {
         if (!n.IsJournal()) continue;
@@ -329,12 +346,12 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
         auto file = std::make_unique<QFile>();
         std::string why;
         // A save under way in another copy of the program, or its undo, is
-        // waited for: its files are changing.
-        const JournalTaken taken = TakeJournal(path, *file, deadline, why);
-        if (taken == JournalTaken::Gone) continue;
-        // Nor is anything changed while another copy commits a save here.
+        // waited for: its files are changing.  Nor is anything changed while
+        // another copy commits a save here, or makes a journal.
         FolderLock commits;
-        if (taken == JournalTaken::Busy || !HoldFolder(commits, dir.absolutePath(), deadline)) {
+        const JournalTaken taken = TakeInFolder(commits, path, *file, deadline, why);
+        if (taken == JournalTaken::Gone) continue;
+        if (taken == JournalTaken::Busy) {
             if (own && !busy) {
                 save.Result = Outcome::Busy;
                 found.push_back(save);
@@ -343,6 +360,29 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
             continue;
         }
         JournalRead read = WithinReach(file->isOpen() ? ReadJournalIn(*file, n.Tag) : ReadJournalAt(path, n.Tag), dir);
+        if (read.Claim) {  // no save's: one left by a copy that ended goes
+            if (taken == JournalTaken::Taken) RemoveNamed(path);
+            continue;
+        }
+        if (taken == JournalTaken::Unsure) {
+            // Perhaps another copy's save under way: nothing of it is touched.
+            // Its files are named (as far as its journal tells) where its
+            // project is opened, or where it had begun to put them in place.
+            const bool complete = read.Is == JournalRead::State::Complete;
+            if (!own && !complete) continue;
+            save.Result = Outcome::Untouched;
+            save.JournalIs = InterruptedSave::Record::MayBeUnderWay;
+            save.JournalWhy = why;
+            save.Complete = complete;
+            // (Opening it on the computer that wrote it helps only where that is another.)
+            if (read.WriterKnown && read.Writer.Host != ThisWriter().Host)
+                save.WrittenOn = read.Writer.Host.empty() ? read.Writer.Machine : read.Writer.Host;
+            save.Files = complete ? LookAtSave(read.Entries, opened) : NamedFiles(read, dir, n, names);
+            const QString ownerTarget = TargetOf(saveOwner);
+            for (InterruptedSave::File& f : save.Files) f.IsOwner = QString::fromStdString(f.Path) == ownerTarget;
+            found.push_back(save);
+            continue;
+        }
         if (read.Is == JournalRead::State::CutShort) {
             // Another project's save that never began is its own to clear
             // while its project file is there to be opened.
@@ -384,7 +424,7 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
     }
     // Nor is a save put right while another copy commits a save here.
     FolderLock puttingRight;
-    if (!pending.empty() && !HoldFolder(puttingRight, dir.absolutePath(), deadline)) {
+    if (!pending.empty() && HoldFolder(puttingRight, dir.absolutePath(), deadline) == LockIs::Held) {
         for (const Pending& p : pending)
             if (p.Save.Own && !busy) {
                 found.push_back(p.Save);
@@ -398,6 +438,7 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
         for (InterruptedSave::File& f : p.Save.Files) f.IsOwner = QString::fromStdString(f.Path) == p.OwnerTarget;
         found.push_back(std::move(p.Save));
     }
+    if (claim) claim->Abandon();
     return found;
 }
 
@@ -414,6 +455,43 @@ void ClearInterruptedSaves(const std::vector<InterruptedSave>& saves) {
         SyncFolderOf(path);
         FileSeams.Step(SaveStep::Cleared, s.Journal);
     }
+}
+
+bool SetRead::Begin(const std::string& owner, const QDeadlineTimer& deadline) {
+    const QFileInfo info(QString::fromStdString(owner));
+    owner_ = info.absoluteFilePath();
+    const QDir dir = info.absoluteDir();
+    for (bool waiting = false;;) {
+        const LockTry got = lock_.TryLock(dir.absolutePath(), true);
+        if (got.Is == LockIs::Held) {
+            if (!WaitedFor(dir.absolutePath(), deadline, waiting)) return false;
+            continue;
+        }
+        begun_ = LookNow();
+        // With the lock kept, no commit runs while the files are read.
+        if (got.Is == LockIs::Taken && !LocksMayBeLocalOnly(dir.absolutePath())) return true;
+        // Else a save of the project under way might put files in place
+        // while they are read, with its journal there before and after.
+        const bool underWay = std::any_of(begun_.Journals.begin(), begun_.Journals.end(), [&](const QString& name) {
+            SaveFileName n;
+            return ParseSaveFileName(name, n) && IsOwnersFile(dir, n.Base, info) &&
+                   HeldBySave(dir.filePath(name)) == SaveUnderWay::Yes;
+        });
+        if (!underWay) return true;
+        lock_.Release();
+        if (!WaitedFor(owner_, deadline, waiting)) return false;
+    }
+}
+
+bool SetRead::Unchanged() const { return LookNow() == begun_; }
+
+SetRead::Look SetRead::LookNow() const {
+    Look look;
+    look.Owner = IdentityOf(owner_);
+    for (const SaveFileName& n : SaveFilesIn(QFileInfo(owner_).absolutePath()))
+        if (n.IsJournal()) look.Journals.append(n.Name);
+    look.Journals.sort();
+    return look;
 }
 
 void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files) {

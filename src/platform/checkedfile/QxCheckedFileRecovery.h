@@ -20,7 +20,9 @@
 // saves left: at an open and after a save, only files that a journal names,
 // or that are named after the project's own files, are removed.
 #pragma once
+#include <QDeadlineTimer>
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,9 @@ struct InterruptedSave {
         Damaged,     // complete, but its lines do not parse
         Unwritable,  // read, but it can be neither opened for writing nor removed (JournalWhy)
         Unreadable,  // it cannot be read at all (JournalWhy)
+        // Whether the save is another copy's under way cannot be told
+        // (JournalWhy): neither the file system's lock nor its writer says.
+        MayBeUnderWay,
     };
     std::string Owner;  // as the journal names it; the file being opened, spelled as opened, where it is that file
     bool Own = false;   // a save of the project being opened (the same file, however its name is spelled)
@@ -54,6 +59,8 @@ struct InterruptedSave {
     Record JournalIs = Record::Read;
     int JournalFormat = 0;
     std::string JournalWhy;
+    // The computer whose copy of the program wrote the journal, where it says ("" where not).
+    std::string WrittenOn;
     // The journal was complete: the save may have begun to put files in place
     // (else every file is as before it, and Files is empty).
     bool Complete = true;
@@ -98,6 +105,34 @@ void ClearInterruptedSaves(const std::vector<InterruptedSave>& saves);
 // of `files` (its chart files), beside the file a name leads to, T being
 // `owner`'s tag.  Nothing else is touched, whatever it is named.
 void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files);
+
+// The look under which an open reads a project file and its chart files,
+// so that they are all of one save: the folder's lock held shared, which a
+// commit waits for; and, since a file system may fail to keep other copies
+// out with it, what shows that a save changed the files meanwhile (a
+// journal made or removed, the project file replaced).
+class SetRead {
+public:
+    // Waits until `deadline` while another copy commits a save in the
+    // folder of `owner`, or, where its lock does not keep that copy out, a
+    // save of `owner` is under way; false where one still is.
+    bool Begin(const std::string& owner, const QDeadlineTimer& deadline);
+    // No save of the folder made or removed its journal, nor was the project
+    // file replaced, since Begin.
+    bool Unchanged() const;
+
+private:
+    struct Look {
+        FileIdentity Owner;
+        QStringList Journals;
+        bool operator==(const Look&) const = default;
+    };
+    Look LookNow() const;
+
+    checkedfile::FolderLock lock_;
+    QString owner_;
+    Look begun_;
+};
 
 namespace checkedfile {
 

@@ -62,7 +62,17 @@ enum class FileCall {
 // call is made.  JournalWait is how long an open waits, for all the
 // journals of its folder together, for saves under way in another copy of
 // the program, and a save's commit for another copy's commit or putting
-// right in its folder (tests shorten it).
+// right in its folder (tests shorten it).  Locks makes the locks behave as
+// LocksAre says; Computer, where not empty, stands for this computer's
+// identity in a save's journal (and its name in messages): a test's copy of
+// the program on another computer.
+// Locks, as a test has them behave (CheckedFileSeams::Locks): as the system's;
+// each failing as on a file system without them (ENOLCK); or each taken
+// whoever holds it, as on a file system whose locks only the computer that
+// takes them sees, in a copy of the program on another computer (with
+// CheckedFileSeams::Computer naming that one).
+enum class LocksAre { System, Failing, LocalOnly };
+
 // A read of a journal as FailJournalRead makes it fail.
 struct JournalReadFault {
     int Error = 0;       // the read fails with this error number
@@ -80,6 +90,8 @@ struct CheckedFileSeams {
     std::function<int(const std::string& link)> FailLink;
     std::function<bool(FileCall call, const std::string& path)> Interrupt;
     std::chrono::milliseconds JournalWait{5000};
+    LocksAre Locks = LocksAre::System;
+    std::string Computer;
     void Step(SaveStep step, const std::string& path) const {
         if (AtStep) AtStep(step, path);
     }

@@ -13,10 +13,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef Q_OS_LINUX
 #include <linux/fs.h>
+#include <sys/vfs.h>
 #endif
 #include <vector>
 
@@ -80,11 +82,25 @@ bool SyncData(int fd, const QString& path, std::string& why) {
     return true;
 }
 
-// An exclusive lock on the open `fd`, not waiting; false where another
-// process holds it.
-bool Locked(int fd, const QString& path) {
-    return Uninterrupted(FileCall::Lock, path, [&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) == 0 ||
-           errno != EWOULDBLOCK;
+using checkedfile::LockIs;
+using checkedfile::LockTry;
+
+// A lock on the open `fd`, not waiting.  Any error but the lock's being
+// held elsewhere means the file system could not lock it (ENOLCK, EINVAL,
+// ENOSYS ...): that is never taken for a lock.
+LockTry Locked(int fd, const QString& path, bool shared = false) {
+    switch (FileSeams.Locks) {
+    case LocksAre::Failing: return {LockIs::Failed, SystemText(ENOLCK)};
+    case LocksAre::LocalOnly:
+        // Another computer's locks are its own: they neither keep out nor are kept out by this one's.
+        if (!FileSeams.Computer.empty()) return {LockIs::Taken, {}};
+        break;
+    case LocksAre::System: break;
+    }
+    if (Uninterrupted(FileCall::Lock, path, [&] { return ::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB); }) == 0)
+        return {LockIs::Taken, {}};
+    if (errno == EWOULDBLOCK) return {LockIs::Held, {}};
+    return {LockIs::Failed, SystemText(errno)};
 }
 
 }  // namespace
@@ -339,22 +355,138 @@ std::string RemovalProblem(const QFile& file) {
     return {};
 }
 
-bool LockJournal(QFile& file) { return Locked(file.handle(), file.fileName()); }
+LockTry LockJournal(QFile& file) { return Locked(file.handle(), file.fileName()); }
 
-bool FolderLock::TryLock(const QString& folder) {
+LockTry FolderLock::TryLock(const QString& folder, bool shared) {
     Release();
     const QByteArray native = Native(folder);
     fd_ = Uninterrupted(FileCall::Open, folder,
                         [&] { return ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    if (fd_ >= 0 && Locked(fd_, folder)) return true;
-    const bool held = fd_ >= 0;
-    Release();
-    return !held;
+    if (fd_ < 0) return {LockIs::Failed, SystemText(errno)};
+    const LockTry got = Locked(fd_, folder, shared);
+    if (got.Is != LockIs::Taken) Release();
+    return got;
 }
 
 void FolderLock::Release() {
     if (fd_ >= 0) ::close(fd_);  // releases the lock
     fd_ = -1;
+}
+
+namespace {
+
+// The first line of a small file of the system's ("" where there is none).
+std::string FirstLineOf(const char* path) {
+    QFile f(QString::fromLatin1(path));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readLine(256).trimmed().toStdString();
+}
+
+// When the process `pid` began, in clock ticks since the computer was
+// started (the 22nd field of its stat file); 0 where it is not known.
+int64_t StartOf(int64_t pid) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray stat = f.read(4096);
+    // The command's name, in parentheses, may hold spaces: the fields count from its end.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 19 ? fields[19].toLongLong() : 0;
+}
+
+}  // namespace
+
+SaveWriter ThisWriter() {
+    SaveWriter w;
+    w.Machine = FirstLineOf("/etc/machine-id");
+    if (w.Machine.empty()) w.Machine = FirstLineOf("/var/lib/dbus/machine-id");
+    w.Boot = FirstLineOf("/proc/sys/kernel/random/boot_id");
+    // Without an identity of its own (a container may have none), the
+    // computer is known for this run of it alone.
+    if (w.Machine.empty() && !w.Boot.empty()) w.Machine = "run " + w.Boot;
+    w.Namespace = QFile::symLinkTarget(QStringLiteral("/proc/self/ns/pid")).section('/', -1).toStdString();
+    w.Process = ::getpid();
+    w.Started = StartOf(w.Process);
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) == 0) w.Host = host;
+    if (!FileSeams.Computer.empty()) w.Machine = w.Boot = w.Host = FileSeams.Computer;
+    return w;
+}
+
+WriterIs StateOf(const SaveWriter& writer) {
+    const SaveWriter me = ThisWriter();
+    // (Another run of a computer of the same identity may be a copy of its
+    // disk's image, running now: its processes are not known here.)
+    if (writer.Machine.empty() || writer.Machine != me.Machine || me.Boot.empty() || writer.Boot != me.Boot ||
+        writer.Namespace.empty() || writer.Namespace != me.Namespace || writer.Process <= 0)
+        return WriterIs::Unknown;
+    if (::kill(static_cast<pid_t>(writer.Process), 0) != 0 && errno == ESRCH) return WriterIs::Ended;
+    const int64_t started = StartOf(writer.Process);
+    return started != 0 && started != writer.Started ? WriterIs::Ended : WriterIs::Running;
+}
+
+#ifdef Q_OS_LINUX
+namespace {
+
+// The type of the file system that holds `folder` and its options, as the
+// system's table of mounts names them ("fuseblk", "nfs4" with
+// "rw,vers=4.2,...,local_lock=none"); "" where it does not tell.
+struct Mounted {
+    std::string Type;
+    QList<QByteArray> Options;
+};
+Mounted MountOf(const QString& folder) {
+    const QString path = QFileInfo(folder).canonicalFilePath();
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    Mounted found;
+    if (path.isEmpty() || !table.open(QIODevice::ReadOnly)) return found;
+    qsizetype longest = -1;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        // "id parent major:minor root mount-point options ... - type source super-options"
+        const QList<QByteArray> f = line.split(' ');
+        const qsizetype dash = f.indexOf("-");
+        if (f.size() < 5 || dash < 0 || dash + 3 >= f.size()) continue;
+        const QString point = QString::fromUtf8(f[4]).replace(QStringLiteral("\\040"), QStringLiteral(" "));
+        const bool holds = path == point || path.startsWith(point.endsWith('/') ? point : point + '/');
+        if (holds && point.size() > longest) {
+            longest = point.size();
+            found = {f[dash + 1].toStdString(), f[dash + 3].split(',')};
+        }
+    }
+    return found;
+}
+
+}  // namespace
+#endif
+
+bool LocksMayBeLocalOnly(const QString& folder) {
+    if (FileSeams.Locks == LocksAre::LocalOnly) return true;
+#ifdef Q_OS_LINUX
+    struct statfs fs {};
+    if (::statfs(Native(folder).constData(), &fs) != 0) return true;
+    switch (static_cast<uint32_t>(fs.f_type)) {
+    case 0x6969: {  // NFS: its locks go to the server, unless it was told to keep them here
+        const Mounted m = MountOf(folder);
+        return m.Type.empty() || m.Options.contains("nolock") || m.Options.contains("local_lock=all") ||
+               m.Options.contains("local_lock=flock");
+    }
+    case 0x65735546:  // FUSE: a disk of this computer (fuseblk), or sshfs and others
+        return MountOf(folder).Type != "fuseblk";
+    case 0x517B:      // SMB
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x01021997:  // 9P
+    case 0x5346414F:  // AFS
+    case 0x00C36400:  // Ceph
+    case 0x73757245:  // Coda
+    case 0x7461636F:  // OCFS2
+    case 0x01161970:  // GFS2
+        return true;
+    default: return false;
+    }
+#else
+    (void)folder;
+    return true;
+#endif
 }
 
 std::string SyncFolders(const QStringList& files) {

@@ -115,30 +115,75 @@ void CopyPermissions(const QString& from, QFile& to);
 // removed: immutable, append-only); "" where it can.
 std::string RemovalProblem(const QFile& file);
 
+// What a try for a lock found.
+enum class LockIs {
+    Taken,   // this process holds it now
+    Held,    // another process holds it
+    Failed,  // the file system could not lock the file (a network file system without locks): who else
+             // may hold it is not known
+};
+struct LockTry {
+    LockIs Is = LockIs::Failed;
+    std::string Why;  // of Failed: what the system said
+};
+
 // The journal of a save under way is locked by its process; a kill releases
-// the lock.  False when another process holds it (a file system without
-// locks cannot tell, and counts as unlocked).
-bool LockJournal(QFile& file);
+// the lock.
+LockTry LockJournal(QFile& file);
 
 // The lock on a folder that lets one copy of the program at a time change
-// the files of the saves in it: one save's commit, or the putting right of
-// interrupted saves.  It is the folder's own, so nothing of it stays when
-// its holder is killed (the system releases it).
+// the files of the saves in it: one save's commit, the making of a save's
+// journal, or the putting right of interrupted saves; shared, it keeps
+// these out while an open reads a project's files.  It is the folder's own,
+// so nothing of it stays when its holder is killed (the system releases
+// it).
 class FolderLock {
 public:
     FolderLock() = default;
     ~FolderLock() { Release(); }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
-    // False while another holds it (a file system without locks, or a
-    // folder that cannot be opened for reading, cannot tell, and counts as
-    // unlocked).
-    bool TryLock(const QString& folder);
+    // Not waiting.  A folder that cannot be opened for reading cannot be
+    // locked (Failed).
+    LockTry TryLock(const QString& folder, bool shared = false);
     void Release();
 
 private:
     int fd_ = -1;
 };
+
+// --- who writes a save ----------------------------------------------------------
+
+// The copy of the program that writes a save's journal, so that another
+// copy can tell whether that save may still be under way where the file
+// system's lock cannot say: it could not lock, or it is a network file
+// system, whose locks only the computer that took them may see.
+struct SaveWriter {
+    std::string Machine;    // the computer, as long as it is installed ("" where the system does not tell)
+    std::string Boot;       // its run since it was last started
+    std::string Namespace;  // the processes it shares ids with (a container has its own)
+    int64_t Process = 0;
+    int64_t Started = 0;  // when that process began, so that a later one of the same id is told apart
+    std::string Host;     // the computer's name, for messages
+    // Of a journal's writer: when its save made the journal, on the clock
+    // that every process of the computer shares (nanoseconds).
+    int64_t Began = 0;
+    bool operator==(const SaveWriter&) const = default;
+};
+// This copy of the program (FileSeams.Computer stands for another computer).
+SaveWriter ThisWriter();
+enum class WriterIs {
+    Running,  // that process runs still
+    Ended,    // it has ended
+    Unknown,  // of another computer or container, or one the system does not tell
+};
+WriterIs StateOf(const SaveWriter& writer);
+
+// Another computer may take a lock on a file in `folder` that this one does
+// not see: a network file system whose locks stay on the computer that
+// takes them (NFS told to keep them there, SMB, sshfs and other FUSE file
+// systems but a disk's); also where the system does not tell.
+bool LocksMayBeLocalOnly(const QString& folder);
 
 }  // namespace checkedfile
 }  // namespace quendrix

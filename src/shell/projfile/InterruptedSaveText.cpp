@@ -68,6 +68,7 @@ std::string WhyNotPutBack(const InterruptedSave& s, const SaveFileNames& name) {
     case Record::Damaged: return record + "is damaged";
     case Record::Unwritable: return record + "cannot be opened for writing (" + s.JournalWhy + ")";
     case Record::Unreadable: return record + "cannot be read (" + s.JournalWhy + ")";
+    case Record::MayBeUnderWay: return record + "may be another copy's save under way (" + s.JournalWhy + ")";
     case Record::Read: break;
     }
     std::vector<std::string> why, unknown;
@@ -266,6 +267,27 @@ std::string PutBackText(const InterruptedSave& s, const std::string& opened, con
            " put back as before that save." + EnterAgainText(own);
 }
 
+// A save that may be another copy's under way: nothing of it was touched;
+// the files as they are, and how to have it put right if it was interrupted.
+std::string MayBeUnderWayText(const InterruptedSave& s, const SaveFileNames& name) {
+    const bool own = s.Own;
+    std::string told = "A save of " + std::string(own ? "the" : "another") + " project, " + s.Owner +
+                       ", may be under way in another copy of the program: its record of that save, " +
+                       name(s.Journal) + ", is there, and " + s.JournalWhy +
+                       ". So it was left as it is; nothing of that save was changed or removed.\r\n\r\n" +
+                       (own ? "The project is opened from the files in " + name.Folder() + " as they are now:"
+                            : "Its files in " + name.Folder() + " are now:");
+    for (const SavedFile* f : OwnerFirst(s)) told += "\r\n" + FileLine(*f, name, s.Complete);
+    told += std::string("\r\n\r\nIf that copy is still saving, they are changing: open the project again when it is "
+                        "done. Until then ") +
+            (own ? "this project" : "that project") +
+            " is not saved here, so that its files never become a mix of two saves. If that save was interrupted, " +
+            (s.WrittenOn.empty() ? std::string() : "open the project on " + s.WrittenOn + ", or ") +
+            "copy the folder to a disk of this computer and open the project there" +
+            (s.WrittenOn.empty() ? ", which puts that save right." : ": either puts that save right.");
+    return told;
+}
+
 // A save whose files were left as they are: why, the files, and what the user can do.
 std::string LeftAsItIsText(const InterruptedSave& s, const SaveFileNames& name) {
     const bool own = s.Own;
@@ -341,7 +363,9 @@ std::string InterruptedSaveText(const InterruptedSave& s, const std::string& ope
         return "The project " + opened +
                " was not opened: another copy of the program is saving it, or putting right a save of it that was "
                "interrupted, and its files are changing. Please open it again when that copy is done.";
-    case Outcome::Untouched: return s.Complete ? LeftAsItIsText(s, name) : NotClearedText(s, name);
+    case Outcome::Untouched:
+        if (s.JournalIs == Record::MayBeUnderWay) return MayBeUnderWayText(s, name);
+        return s.Complete ? LeftAsItIsText(s, name) : NotClearedText(s, name);
     case Outcome::NotAllPutBack: return NotAllPutBackText(s, name);
     case Outcome::Completed: return CompletedText(s, opened);
     }

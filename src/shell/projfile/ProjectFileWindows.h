@@ -2,7 +2,9 @@
 // installs the real implementation; until then every call does nothing, so
 // the file code runs (and is tested) without any window.
 #pragma once
+#include <QByteArray>
 #include <cstdint>
+#include <string>
 
 namespace quendrix {
 
@@ -16,6 +18,12 @@ public:
     // Re-create the windows counted in MdiWinInfo after a file was read.
     virtual void CreateDbaseWinForFileLoad() {}
     virtual void LoadChartsFromFile() {}
+    // Reads the chart file at `path` whole, for LoadChartsFromFile to show
+    // (an open reads the chart files with the project file); false with
+    // `why` where it cannot be read, as the chart windows say it.
+    virtual bool ReadChartFile(const std::string& /*path*/, QByteArray& /*bytes*/, std::string& /*why*/) {
+        return false;
+    }
     virtual void CreateCurrTrialWinForFileLoad() {}
     // Writes every chart window to its chart file in ProjFileInfo.FileDir and
     // records the names in ChartInfoList and MdiWinInfo.NextChartFileNo.

@@ -1,5 +1,6 @@
 #include "modProjectFile.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -9,6 +10,7 @@
 #include "InterruptedSaveText.h"
 #include "QxCheckedFileHash.h"
 #include "QxCheckedFileRecovery.h"
+#include "QxCheckedFileSeams.h"
 #include "QxText.h"
 #include "modTests.h"
 
@@ -282,6 +284,10 @@ bool SaveProjectFile() {
             FileMessage(SaveRefusedText(path, why));
             return;
         }
+        // What is on disk now is what this save may replace (asked about
+        // where it changed): another copy's save that ends before the commit
+        // is not overwritten unasked.
+        const FileIdentity seen = IdentityOf(QPath(path));
         if (ChangedOnDisk(path) && !MayOverwriteChangedFile(path)) return;
 
         // The chart files get their names before the project file stores
@@ -304,6 +310,7 @@ bool SaveProjectFile() {
         // it was.
         const bool existed = QFileInfo::exists(QPath(path));
         CheckedFileSet files(path);
+        files.OwnerMustStay(seen);
         {
             const SaveFilesInUse inUse(files);
             FileWindows().SaveChartsToFile();
@@ -358,54 +365,102 @@ bool SaveProjectFile() {
     return saved;
 }
 
+namespace {
+
+// Reads the project file at `path` into `staged` (`opened`: who it was),
+// and each chart file that it names for a chart window into `charts`;
+// false (the user told) where the project file cannot be read or is refused.
+bool ReadProjectSet(const std::string& path, QNPStagingRec& staged, FileIdentity& opened,
+                    std::map<std::string, ProjectFileState::ChartFileRead>& charts) {
+    QFile file;
+    qint64 size = 0;
+    if (const std::string refusal = OpenForReading(path, file, size); !refusal.empty()) {
+        FileMessage(refusal);
+        return false;
+    }
+    if (size > QNPMaxFileBytes) {
+        FileMessage("The file " + path + " is " + IntToText(static_cast<int64_t>(size)) +
+                    " bytes long, more than a project file can be (at most " +
+                    IntToText(static_cast<int64_t>(QNPMaxFileBytes)) + " bytes). The file was not opened.");
+        return false;
+    }
+
+    // The bytes are read piece by piece as the checks need them; a bad
+    // file is refused at its first bad byte, before the rest is read.
+    // Its digest is taken on the way, so that the next save need not read
+    // it again to tell it apart later.
+    DigestWhileReading digest;
+    try {
+        QNPReader reader(static_cast<size_t>(size), [&](char* to, size_t n) {
+            size_t got = 0;
+            while (got < n) {
+                const qint64 k = file.read(to + got, static_cast<qint64>(n - got));
+                if (k < 0) throw ReadRefused{file.errorString().toStdString()};
+                if (k == 0) break;
+                got += static_cast<size_t>(k);
+            }
+            digest.Add(to, got);
+            return got;
+        });
+        DecodeProjectFile(reader, staged);
+    } catch (const ReadRefused& e) {
+        FileMessage("The project file " + path + " could not be read: " + e.Why + ".");
+        return false;
+    } catch (const QNPFormatError& e) {
+        FileMessage("The file " + path + " is not a Quendrix project file, or it is damaged: " + e.what() +
+                    ". The file was not opened.");
+        return false;
+    }
+    opened = IdentityOf(file);
+    digest.Remember(file);
+    file.close();
+    charts.clear();
+    for (int32_t i = 0; i < staged.MdiWinInfo.NoOfChartWin && i < staged.ChartInfoList.Count(); ++i) {
+        const std::string& name = staged.ChartInfoList[i].ChartFileName;
+        if (name.empty() || name == "F") continue;
+        const std::string chart = ChartFilePath(name);
+        if (chart.empty() || charts.count(chart)) continue;
+        ProjectFileState::ChartFileRead& read = charts[chart];
+        read.Read = FileWindows().ReadChartFile(chart, read.Bytes, read.Why);
+    }
+    return true;
+}
+
+// Another copy of the program is changing the project's files.
+std::string BusyText(const std::string& path) {
+    InterruptedSave busy;
+    busy.Result = InterruptedSave::Outcome::Busy;
+    return InterruptedSaveText(busy, path);
+}
+
+}  // namespace
+
 bool OpenProjectFile() {
     bool replaced = false;
     Guard("OpenProjectFile", [&] {
         const std::string path = Eng.ProjFileInfo.FilePath;
         if (!PutRightInterruptedSaves(path)) return;
-        QFile file;
-        qint64 size = 0;
-        if (const std::string refusal = OpenForReading(path, file, size); !refusal.empty()) {
-            FileMessage(refusal);
-            return;
-        }
-        if (size > QNPMaxFileBytes) {
-            FileMessage("The file " + path + " is " + IntToText(static_cast<int64_t>(size)) +
-                        " bytes long, more than a project file can be (at most " +
-                        IntToText(static_cast<int64_t>(QNPMaxFileBytes)) + " bytes). The file was not opened.");
-            return;
-        }
-
-        // The bytes are read piece by piece as the checks need them; a bad
-        // file is refused at its first bad byte, before the rest is read.
-        // Its digest is taken on the way, so that the next save need not read
-        // it again to tell it apart later.
+        // The project file and its chart files are read all of one save:
+        // while another copy puts a save's files in place they are read
+        // again once it is done.
         QNPStagingRec staged;
-        DigestWhileReading digest;
-        try {
-            QNPReader reader(static_cast<size_t>(size), [&](char* to, size_t n) {
-                size_t got = 0;
-                while (got < n) {
-                    const qint64 k = file.read(to + got, static_cast<qint64>(n - got));
-                    if (k < 0) throw ReadRefused{file.errorString().toStdString()};
-                    if (k == 0) break;
-                    got += static_cast<size_t>(k);
-                }
-                digest.Add(to, got);
-                return got;
-            });
-            DecodeProjectFile(reader, staged);
-        } catch (const ReadRefused& e) {
-            FileMessage("The project file " + path + " could not be read: " + e.Why + ".");
-            return;
-        } catch (const QNPFormatError& e) {
-            FileMessage("The file " + path + " is not a Quendrix project file, or it is damaged: " + e.what() +
-                        ". The file was not opened.");
-            return;
+        FileIdentity opened;
+        std::map<std::string, ProjectFileState::ChartFileRead> charts;
+        const QDeadlineTimer deadline(FileSeams.JournalWait);
+        for (;;) {
+            SetRead reading;
+            if (!reading.Begin(path, deadline)) {
+                FileMessage(BusyText(path));
+                return;
+            }
+            staged = QNPStagingRec();
+            if (!ReadProjectSet(path, staged, opened, charts)) return;
+            if (reading.Unchanged()) break;
+            if (deadline.hasExpired()) {
+                FileMessage(BusyText(path));
+                return;
+            }
         }
-        const FileIdentity opened = IdentityOf(file);
-        digest.Remember(file);
-        file.close();
         RemoveLeftoversOf(path, staged);
         // Chart file names are used only as plain names in the project's
         // folder; any other name counts as a chart whose file failed (and is
@@ -425,7 +480,9 @@ bool OpenProjectFile() {
         FileWindows().ClearOptimization();
         QNPInfoToOptimization();
         FileWindows().CreateDbaseWinForFileLoad();
+        PFile.ChartFilesRead = std::move(charts);
         FileWindows().LoadChartsFromFile();
+        PFile.ChartFilesRead.clear();
         FileWindows().CreateCurrTrialWinForFileLoad();
         ResetKillChartFileList();
     });

@@ -1,6 +1,8 @@
 // Saving and opening the project file, and the file's names.
 #pragma once
+#include <QByteArray>
 #include <QtGlobal>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,16 @@ struct ProjectFileState {
     // Of the file last opened, by chart definition: a chart file name that
     // was not a plain name (and so was read as "F"); empty for the others.
     std::vector<std::string> RefusedChartFileNames;
+    // The chart files of the file being opened, by path, read whole with it
+    // (so that they are of one save): their bytes, or why they could not be
+    // read (as ReadChart2DFile says).  Empty but while the chart windows are
+    // made from them.
+    struct ChartFileRead {
+        bool Read = false;
+        QByteArray Bytes;
+        std::string Why;
+    };
+    std::map<std::string, ChartFileRead> ChartFilesRead;
 };
 extern ProjectFileState PFile;
 
