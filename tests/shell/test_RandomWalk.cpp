@@ -63,6 +63,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -1935,15 +1936,19 @@ void RelabelRow(QNPStagingRec& s, int32_t row, const std::string& label) {
 // label, the earlier evaluations a reevaluation found (also where none has
 // begun), a first-simplex row against its vertex before the first move (a
 // mixture's sum kept), the caption numbers against the open windows', the
-// next chart file number near its top, a comment's row.
-std::string ChangeDerivedField(QNPStagingRec& s, Dice& d) {
+// next chart file number near its top, a comment's row.  `kind` names the
+// change without its values, for the walk's sums.
+std::string ChangeDerivedField(QNPStagingRec& s, Dice& d, std::string& kind) {
     const int32_t rows = s.MainDbaseList.Count();
     const int delta = d.Pick(std::vector<int>{-1, 0, 1});
     const std::string moved = delta < 0 ? " one below" : delta > 0 ? " one above" : " onto";
+    // Where the change is never onto its source: one below, or one above.
+    const std::string off = delta < 0 ? " one below" : " one above";
     switch (d.Below(9)) {
     case 0: {  // the last trial's number against the highest the rows hold
         if (Trim(s.ProjStatus.LastNumTrialNo).empty()) return "nothing (no trial numbered)";
         const double highest = HighestTrialNumber(s);
+        kind = "the last trial's number" + moved + " the highest a row holds";
         s.ProjStatus.LastNumTrialNo = FixedText32(std::to_string(static_cast<int64_t>(highest) + delta)).Text();
         return "LastNumTrialNo" + moved + " the highest number, " + Num(highest);
     }
@@ -1954,10 +1959,15 @@ std::string ChangeDerivedField(QNPStagingRec& s, Dice& d) {
         bool reEvaluation = false;
         if (!TrialLabelNumber(s.MainDbaseList[r - 1].TrialNo.Text(), before, reEvaluation))
             return "nothing (no number)";
-        const std::string label = d.Chance(0.3)   ? std::to_string(static_cast<int64_t>(HighestTrialNumber(s)) + 1)
-                                  : d.Chance(0.3) ? std::to_string(static_cast<int64_t>(before) + delta) + "RE" +
-                                                        std::to_string(1 + d.Below(3))
-                                                  : std::to_string(static_cast<int64_t>(before) + delta);
+        // One above every number, a reevaluation of the number moved, or the number moved.
+        const int shape = d.Chance(0.3) ? 0 : d.Chance(0.3) ? 1 : 2;
+        const std::string number = std::to_string(static_cast<int64_t>(before) + delta);
+        const std::string label = shape == 0   ? std::to_string(static_cast<int64_t>(HighestTrialNumber(s)) + 1)
+                                  : shape == 1 ? number + "RE" + std::to_string(1 + d.Below(3))
+                                               : number;
+        kind = shape == 0   ? "a row numbered one above every number"
+               : shape == 1 ? "a row labelled as a reevaluation of a number" + moved + " the row before's"
+                            : "a row's number" + moved + " the row before's";
         RelabelRow(s, r, label);
         return "row " + std::to_string(r) + " labelled \"" + label + "\"";
     }
@@ -1966,6 +1976,7 @@ std::string ChangeDerivedField(QNPStagingRec& s, Dice& d) {
         bool reEvaluation = false;
         if (!TrialLabelNumber(s.CurrTrialInfo.LastTrialNo.Text(), n, reEvaluation)) return "nothing (no newest trial)";
         s.CurrTrialInfo.LastTrialNo = std::to_string(static_cast<int64_t>(n) + (delta == 0 ? 1 : delta));
+        kind = "the newest trial's label" + off + " its row's";
         return "CurrTrialInfo.LastTrialNo = " + s.CurrTrialInfo.LastTrialNo.Trimmed();
     }
     case 3: {  // an earlier evaluation moved to another row, or one more or less
@@ -1975,10 +1986,12 @@ std::string ChangeDerivedField(QNPStagingRec& s, Dice& d) {
         if (d.Chance(0.5)) {
             const int32_t was = re.ReEvFoundTrackNo[i];
             re.ReEvFoundTrackNo[i] = d.Chance(0.3) ? 0 : std::clamp(was + (delta == 0 ? 1 : delta), 0, rows - 1);
+            kind = "an earlier evaluation's row moved";
             return "ReEvFoundTrackNo(" + std::to_string(i) + ") " + std::to_string(was) + " -> " +
                    std::to_string(re.ReEvFoundTrackNo[i]);
         }
         re.NoOfReEvFound += delta == 0 ? 1 : delta;
+        kind = "the number of earlier evaluations" + off + " those found";
         re.ReEvFoundTrackNo.ReDimPreserve(std::max(re.NoOfReEvFound - 1, 0));
         if (re.NoOfReEvFound > 0) re.ReEvFoundTrackNo[re.NoOfReEvFound - 1] = d.Below(std::max(rows, 1));
         return "NoOfReEvFound = " + std::to_string(re.NoOfReEvFound);
@@ -1990,6 +2003,7 @@ std::string ChangeDerivedField(QNPStagingRec& s, Dice& d) {
         re.ReEvFoundTrackNo.ReDim(std::max(re.NoOfReEvFound - 1, 0));
         for (int32_t& r : re.ReEvFoundTrackNo) r = d.Below(std::max(rows, 1));
         if (d.Chance(0.3)) re.ReEvTrialsBack = d.Below(2);
+        kind = "earlier evaluations listed where no reevaluation has begun";
         return "no reevaluation begun, NoOfReEvFound = " + std::to_string(re.NoOfReEvFound) +
                ", ReEvTrialsBack = " + std::to_string(re.ReEvTrialsBack);
     }
@@ -1997,9 +2011,12 @@ std::string ChangeDerivedField(QNPStagingRec& s, Dice& d) {
         if (s.ProjStatus.FirstReflectionDone == 1 || s.CurrSimList.Count() < 2 || rows < s.CurrSimList.Count())
             return "nothing (after the first move)";
         const int32_t i = d.Below(s.CurrSimList.Count());
-        TrialRec& t = d.Chance(0.5) ? s.MainDbaseList[i] : s.CurrSimList[i];
+        const bool inRow = d.Chance(0.5);
+        TrialRec& t = inRow ? s.MainDbaseList[i] : s.CurrSimList[i];
+        const std::string which = inRow ? "a first-simplex row's " : "a first-simplex vertex's ";
         if (d.Chance(0.2) && !t.RVarVal.empty()) {
             t.RVarVal[0] += delta == 0 ? 1 : delta;
+            kind = which + "response moved before the first move";
             return "row or vertex " + std::to_string(i) + " of the first simplex, response 0 moved";
         }
         std::vector<int32_t> moving;
@@ -2009,6 +2026,7 @@ std::string ChangeDerivedField(QNPStagingRec& s, Dice& d) {
         const int32_t k = d.Pick(moving);
         const double by = d.Pick(std::vector<double>{1, 0.001, 1E-9}) * (delta == 0 ? 1 : delta);
         t.CVarVal[k] += by;
+        kind = which + "setting moved before the first move";
         const int32_t fill = s.ProjStatus.MixFillCVarIndex;
         if (s.ProjStatus.MixtureProject == -1 && s.CVarInfoList[k].Mixture == 1 && fill >= 0 &&
             fill < t.CVarVal.Count())
@@ -2018,20 +2036,27 @@ std::string ChangeDerivedField(QNPStagingRec& s, Dice& d) {
     }
     case 6: {  // a caption number against the windows' captions
         MdiWinInfoRec& w = s.MdiWinInfo;
-        const int kind = d.Below(3);
+        const int of = d.Below(3);
         const Counter which[] = {Counter::DbaseWinCaption, Counter::ChartWinCaption, Counter::CurrTrialWinCaption};
         int32_t* counter[] = {&w.DbaseWinCaptionNo, &w.ChartWinCaptionNo, &w.CurrTrialWinCaptionNo};
         const DynList<std::string>* captions[] = {&w.DbaseWinCaption, &w.ChartWinCaption, &w.CurrTrialWinCaption};
         const int32_t windows[] = {w.NoOfDbaseWin, w.NoOfChartWin, w.NoOfCurrTrialWin};
+        const char* names[] = {"database", "chart", "current-trial"};
         int64_t highest = 0;
-        for (int32_t i = 0; i < windows[kind] && i < captions[kind]->Count(); ++i)
-            highest = std::max(highest, CaptionNumber(which[kind], (*captions[kind])[i]));
-        *counter[kind] = d.Chance(0.2) ? 0 : static_cast<int32_t>(std::max<int64_t>(highest + delta, 0));
-        return "caption number " + std::to_string(kind) + " = " + std::to_string(*counter[kind]) + " (highest in use " +
+        for (int32_t i = 0; i < windows[of] && i < captions[of]->Count(); ++i)
+            highest = std::max(highest, CaptionNumber(which[of], (*captions[of])[i]));
+        const bool zero = d.Chance(0.2);
+        *counter[of] = zero ? 0 : static_cast<int32_t>(std::max<int64_t>(highest + delta, 0));
+        kind = std::string("the ") + names[of] + " windows' caption number" +
+               (zero ? " 0" : moved + " the highest in use");
+        return "caption number " + std::to_string(of) + " = " + std::to_string(*counter[of]) + " (highest in use " +
                std::to_string(highest) + ")";
     }
     case 7: {  // the next chart file number near its top
-        s.MdiWinInfo.NextChartFileNo = QNPMaxCount - d.Below(3);
+        const int32_t below = d.Below(3);
+        s.MdiWinInfo.NextChartFileNo = QNPMaxCount - below;
+        kind = below == 0 ? "the next chart file number at its top"
+                          : "the next chart file number " + std::to_string(below) + " below its top";
         return "MdiWinInfo.NextChartFileNo = " + std::to_string(s.MdiWinInfo.NextChartFileNo);
     }
     default: {  // a comment's row
@@ -2039,6 +2064,7 @@ std::string ChangeDerivedField(QNPStagingRec& s, Dice& d) {
         const int32_t c = d.Below(s.NoOfComments);
         const int32_t was = s.CommentList[c].TrackNo;
         s.CommentList[c].TrackNo = std::clamp(was + (delta == 0 ? 1 : delta), 0, rows - 1);
+        kind = "a comment's row" + off + " its own";
         return "comment " + std::to_string(c) + "'s row " + std::to_string(was) + " -> " +
                std::to_string(s.CommentList[c].TrackNo);
     }
@@ -2046,14 +2072,30 @@ std::string ChangeDerivedField(QNPStagingRec& s, Dice& d) {
 }
 
 // One change of the kinds a file of another program, or a damaged one, may
-// hold; returns what it changed.
-std::string ChangeOneField(QNPStagingRec& s, Dice& d) {
+// hold; returns what it changed, and `kind` names it without its values.
+std::string ChangeOneField(QNPStagingRec& s, Dice& d, std::string& kind) {
     const int32_t vertices = s.CurrSimList.Count();
     auto vertex = [&] { return d.Below(std::max(1, vertices)); };
     const std::vector<double> tops = {
         1E+100, -1E+100, std::nextafter(1E+100, 0.0), -std::nextafter(1E+100, 0.0), std::nextafter(1E+100, 1E+300),
         1E+99};
-    switch (d.Below(14)) {
+    static const char* const kKinds[] = {"a menu slot flipped",
+                                         "a menu slot flipped",
+                                         "a counter at or near the top of its domain",
+                                         "a vertex's row",
+                                         "a vertex's lists, or a vertex missing",
+                                         "the vertex a reevaluation names, or its trial",
+                                         "a mixture summing to 100 outside 0 to 100",
+                                         "a coefficient at or past a bound",
+                                         "a real at or near the number limit",
+                                         "a mark of the project or of a trial",
+                                         "nothing changed",
+                                         "nothing changed",
+                                         "nothing changed",
+                                         "a text of 32,767 or 32,768 characters"};
+    const int32_t change = d.Below(14);
+    kind = std::string("field: ") + kKinds[change];
+    switch (change) {
     case 0:
     case 1: {  // a menu slot flipped, now and then with what was applied
         const int32_t slot = d.Below(NoOfMenuSlots);
@@ -2187,7 +2229,11 @@ std::string ChangeOneField(QNPStagingRec& s, Dice& d) {
     }
     case 10:
     case 11:
-    case 12: return ChangeDerivedField(s, d);
+    case 12: {
+        const std::string what = ChangeDerivedField(s, d, kind);
+        if (what.rfind("nothing", 0) != 0) kind = "derived field: " + kind;
+        return what;
+    }
     case 9: {  // a mark of the project or of a trial
         const int32_t value = d.Pick(std::vector<int32_t>{-1, 0, 1, 2});
         ProjStatusRec& p = s.ProjStatus;
@@ -2218,44 +2264,54 @@ std::string ChangeOneField(QNPStagingRec& s, Dice& d) {
 }
 
 // One change of the bytes: a bit flipped, a byte set, or the file cut.
-std::string ChangeOneByte(QByteArray& b, Dice& d) {
+std::string ChangeOneByte(QByteArray& b, Dice& d, std::string& kind) {
+    kind = "bytes: nothing changed";
     if (b.isEmpty()) return "nothing";
     const int at = d.Below(static_cast<int>(b.size()));
     switch (d.Below(3)) {
     case 0: {
         const int bit = d.Below(8);
         b[at] = static_cast<char>(b[at] ^ (1 << bit));
+        kind = "bytes: a bit flipped";
         return "bit " + std::to_string(bit) + " of byte " + std::to_string(at) + " flipped";
     }
     case 1: {
         const int v = d.Pick(std::vector<int>{0, 0xFF, 0x7F, 0x80, 1, d.Below(256)});
         b[at] = static_cast<char>(v);
+        kind = "bytes: a byte set";
         return "byte " + std::to_string(at) + " = " + std::to_string(v);
     }
-    default: b.truncate(at); return "cut after " + std::to_string(at) + " bytes";
+    default:
+        b.truncate(at);
+        kind = "bytes: the file cut";
+        return "cut after " + std::to_string(at) + " bytes";
     }
 }
 
-// The project file `base` changed in one or two places; `what` says where.
-QByteArray ChangedProjectBytes(const QByteArray& base, Dice& d, std::string& what) {
+// The project file `base` changed in one or two places; `what` says where,
+// and `kinds` names each change without its values.
+QByteArray ChangedProjectBytes(const QByteArray& base, Dice& d, std::string& what, std::vector<std::string>& kinds) {
     QByteArray bytes = base;
     const int changes = d.Chance(0.3) ? 2 : 1;
     what.clear();
+    kinds.clear();
     for (int k = 0; k < changes; ++k) {
         if (!what.empty()) what += "; ";
+        std::string& kind = kinds.emplace_back();
         if (d.Chance(0.25)) {
-            what += ChangeOneByte(bytes, d);
+            what += ChangeOneByte(bytes, d, kind);
             continue;
         }
         QNPStagingRec s;
         try {
             DecodeProjectFile(bytes.constData(), static_cast<size_t>(bytes.size()), s);
         } catch (const QNPFormatError&) {
-            what += ChangeOneByte(bytes, d);  // the first change left no fields to read
+            what += ChangeOneByte(bytes, d, kind);  // the first change left no fields to read
             continue;
         }
-        std::string one = ChangeOneField(s, d);
-        for (int tries = 0; tries < 5 && one.rfind("nothing", 0) == 0; ++tries) one = ChangeOneField(s, d);
+        std::string one = ChangeOneField(s, d, kind);
+        for (int tries = 0; tries < 5 && one.rfind("nothing", 0) == 0; ++tries) one = ChangeOneField(s, d, kind);
+        if (one.rfind("nothing", 0) == 0) kind = "field: nothing changed";
         what += one;
         const std::string encoded = EncodeStaging(s);
         bytes = QByteArray(encoded.data(), static_cast<qsizetype>(encoded.size()));
@@ -2288,6 +2344,8 @@ TEST(RandomWalk, FromChangedProjectFiles) {
     const char* keepEnv = std::getenv("QX_WALK_KEEP");
     const QString keep = keepEnv ? QString::fromLocal8Bit(keepEnv) : QString();
     int accepted = 0, refused = 0, failed = 0, commands = 0, checks = 0;
+    // Of each kind of change: the files accepted, refused and failed.
+    std::map<std::string, std::array<int, 3>> byKind;
 
     if (const char* rerun = std::getenv("QX_WALK_CHANGED_FILE"); rerun && *rerun) {
         const QFileInfo file(QString::fromLocal8Bit(rerun));
@@ -2331,8 +2389,9 @@ TEST(RandomWalk, FromChangedProjectFiles) {
             const long walkSeed = s * 1000 + k;
             Dice dice(static_cast<uint64_t>(walkSeed));
             std::string what;
+            std::vector<std::string> kinds;
             std::map<QString, QByteArray> files = base;
-            files["walk.qdp"] = ChangedProjectBytes(base.at("walk.qdp"), dice, what);
+            files["walk.qdp"] = ChangedProjectBytes(base.at("walk.qdp"), dice, what, kinds);
             const std::string name = "case " + std::to_string(s) + "." + std::to_string(k) + " (" + reached + "; " +
                                      what.substr(0, 300) + ")";
             // Kept before the walk, so that a crash leaves it behind.
@@ -2342,6 +2401,8 @@ TEST(RandomWalk, FromChangedProjectFiles) {
             std::fflush(stdout);
             Walk walk(static_cast<uint64_t>(walkSeed), steps);
             const bool ok = walk.RunFrom(files);
+            const int outcome = !ok ? 2 : walk.Refused() ? 1 : 0;
+            for (const std::string& kind : kinds) ++byKind[kind][static_cast<size_t>(outcome)];
             if (walk.Refused() && ok) {
                 ++refused;
                 if (verbose) std::printf("  refused: %s\n", walk.Refusal().c_str());
@@ -2380,6 +2441,7 @@ TEST(RandomWalk, FromChangedProjectFiles) {
             }
         }
     }
+    for (const auto& [kind, n] : byKind) std::printf("WALK KIND %d %d %d %s\n", n[0], n[1], n[2], kind.c_str());
     std::printf(
         "WALK CHANGED seeds %ld..%ld: %d accepted, %d refused, %d failed; %d commands, %d save-and-open checks\n",
         first, first + seeds - 1, accepted, refused, failed, commands, checks);
