@@ -130,6 +130,7 @@
 #include "modReEvaluate.h"
 #include "modRegistry.h"
 #include "modRounding.h"
+#include "modTutor.h"
 
 using namespace quendrix;
 
@@ -539,9 +540,13 @@ private:
 
 // Every program-wide variable as a program that has just started has it, so
 // that a seed walks the same whatever ran before it in this test program.
-void StartAsANewProgram() {
+// The tutorials' simulators reseed the generator from the clock before each
+// draw: the clock is `seed` here, so that the responses they measure are
+// the seed's own, with the opens or without.
+void StartAsANewProgram(uint64_t seed) {
     Eng = EngineState();
-    EngServices.Random.Seed(UniformRandom::StartSeed);
+    EngServices.Random = UniformRandom();
+    EngServices.Random.Clock = [seed] { return seed; };
     EngServices.SavedDeviateValid = 0;
     StartSim = StartSimState();
     CalcResp = CalcRespState();
@@ -556,7 +561,7 @@ void StartAsANewProgram() {
 
 void Walk::Start() {
     QApplication::setQuitOnLastWindowClosed(false);
-    StartAsANewProgram();
+    StartAsANewProgram(seed_);
     SetEngineHost(&host_);
     prevWindows_ = SetProjectFileWindows(&fileWindows_);
     scripted_ = std::make_unique<test::ScriptedDialogs>();
@@ -606,6 +611,7 @@ void Walk::Stop() {
     }
     SetProjectFileWindows(prevWindows_);
     SetVariableStartValues();
+    EngServices.Random.Clock = nullptr;
     Shl.DbaseWinList.ReDim(0);
     Shl.ChartWinList.ReDim(0);
     Shl.CurrTrialWinList.ReDim(0);
@@ -1679,6 +1685,26 @@ std::string TwinDifference(const Walk& with, const Walk& without) {
         }
     }
     return {};
+}
+
+// A seed's program measures the same noisy responses with a tutorial's
+// simulator whatever ran before it: a walk before it that drew noise, left a
+// deviate waiting, or reseeded the generator.
+TEST(RandomWalk, ASeedsProgramMeasuresTheSameWithTheSimulatorWhateverRanBefore) {
+    auto measured = [](uint64_t seed) {
+        StartAsANewProgram(seed);
+        std::vector<double> r;
+        for (const double x : {20.0, 35.5, 50.0}) r.push_back(TutorialAReponse({x, 100 - x, 0}, 1));
+        return r;
+    };
+    const std::vector<double> first = measured(807154);
+    for (const int before : {1, 2, 5}) {
+        StartAsANewProgram(7);
+        for (int i = 0; i < before; ++i) TutorialAReponse({10, 20, 70}, 1);
+        EXPECT_EQ(measured(807154), first) << before << " drawn before";
+    }
+    EXPECT_NE(measured(807155), first) << "another seed, other noise";
+    EngServices.Random.Clock = nullptr;
 }
 
 TEST(RandomWalk, SaveAndOpenAfterEveryCommand) {
