@@ -40,6 +40,9 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
     const QByteArray fields = "p.qdp\t" + temp + '\t' + kept + "\t1\t2\t3\t" + digest + "\t4\t" + digest;
     const QByteArray made = "tmp\t" + temp + "\nold\t" + kept + '\n';
     const QByteArray v4 = "Quendrix save journal 4 sha256\n";
+    // The same files under another save's number.
+    const QByteArray other = SaveSuffix(tag, "0badf00d").toUtf8();
+    const QByteArray othersFields = QByteArray(fields).replace(save.toUtf8(), other);
     struct Case {
         const char* what;
         QByteArray text;
@@ -74,6 +77,15 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
          EndedJournal("Quendrix save journal 3 sha256\n" + QByteArray(fields).replace(temp, "x.tmp") + '\n'),
          State::Damaged, 3, 0, 0, 1},
         {"no format", EndedJournal("Quendrix save journal four\n" + fields + '\n'), State::Damaged, 0, 0, 0, 1},
+        {"format 4, a file line naming another save's files", EndedJournal(v4 + made + "file\t" + othersFields + '\n'),
+         State::Damaged, 4, 0, 0, 3},
+        {"format 4, a made line naming another save's file",
+         EndedJournal(v4 + "tmp\tp.qdp" + other + ".tmp\n" + made + "file\t" + fields + '\n'), State::Damaged, 4, 0, 0,
+         3},
+        {"format 4 cut short, a made line naming another save's file", v4 + made + "old\tp.qdp" + other + ".old\n",
+         State::Damaged, 4, 0, 0, 2},
+        {"format 3, another save's number (not kept by formats 1 to 3)",
+         EndedJournal("Quendrix save journal 3 sha256\n" + othersFields + '\n'), State::Complete, 3, 1, 0, 0},
         {"not a journal", EndedJournal("some text\n"), State::Damaged, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -83,13 +95,15 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
         EXPECT_EQ(r.Entries.size(), c.entries) << c.what;
         EXPECT_EQ(static_cast<size_t>(r.Made.size()), c.made) << c.what;
         EXPECT_EQ(r.Named.size(), c.named) << c.what;
+        // (the files of a journal of formats 1 to 3 carry any number)
+        const QByteArray number = c.text.contains(other) ? other : save.toUtf8();
         for (const JournalEntry& e : r.Entries) {
             EXPECT_EQ(e.Target, QDir::cleanPath(dir.filePath("p.qdp"))) << c.what;
-            EXPECT_EQ(e.Temp, QDir::cleanPath(dir.filePath(temp))) << c.what;
-            EXPECT_EQ(e.Kept, QDir::cleanPath(dir.filePath(kept))) << c.what;
+            EXPECT_EQ(e.Temp, QDir::cleanPath(dir.filePath(QByteArray(temp).replace(save.toUtf8(), number)))) << c.what;
+            EXPECT_EQ(e.Kept, QDir::cleanPath(dir.filePath(QByteArray(kept).replace(save.toUtf8(), number)))) << c.what;
         }
-        // A journal not read whole still names its files, where its lines do (one entry a line); one cut
-        // short the files it made.
+        // A journal not read whole still names its files, where its lines do (one entry a line), never
+        // another save's; one cut short the files it made.
         for (const std::vector<JournalEntry>* named : {&r.Named, &r.Made})
             for (const JournalEntry& e : *named) {
                 EXPECT_EQ(e.Target, QDir::cleanPath(dir.filePath("p.qdp"))) << c.what;

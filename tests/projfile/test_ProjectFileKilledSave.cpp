@@ -1596,10 +1596,17 @@ TEST_F(KilledSave, TwoInterruptedSavesArePutRightNewestFirst) {
             newer();
             UseFile(PathIn("p.qdp"));
             ASSERT_TRUE(EndedAt(SaveStep::Renamed, c.laterRenamed, [] { SaveProjectFile(); }));
+            // The later save's number made `laterId`, in the names of its files and in its journal's lines.
             for (const QString& name : QDir(Dir.path()).entryList({"p.qdp.qx*.jnl"})) {
                 if (others.count(name) || Dir.filePath(name) == earlier) continue;
-                ASSERT_TRUE(
-                    QFile::rename(Dir.filePath(name), Dir.filePath(name.left(name.size() - 12) + laterId + ".jnl")));
+                const QString save = name.mid(5).chopped(4), renumbered = save.chopped(8) + laterId;
+                QByteArray text = QByteArray::fromStdString(ReadAll(Dir.filePath(name)));
+                text = EndedJournal(text.left(text.lastIndexOf("end ")).replace(save.toUtf8(), renumbered.toUtf8()));
+                ASSERT_TRUE(QFile::remove(Dir.filePath(name)));
+                WriteAll(Dir.filePath("p.qdp" + renumbered + ".jnl"), text.toStdString());
+                for (const QString& file : QDir(Dir.path()).entryList({"*" + save + ".*"}))
+                    ASSERT_TRUE(QFile::rename(Dir.filePath(file),
+                                              Dir.filePath(QString(file).replace(save, renumbered))));
             }
             EXPECT_EQ(Open("p.qdp"), c.opened) << what;
             EXPECT_EQ(HostRec.Texts, c.told) << what;

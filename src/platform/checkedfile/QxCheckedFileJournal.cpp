@@ -96,22 +96,38 @@ bool MadeLine(const QList<QByteArray>& f, const QDir& dir, const QString& tag, J
     return true;
 }
 
+// From format 4 on, every file that a save makes carries its journal's
+// number ("<tag>-<id>"): `path`, named so, is another save's (`id`: its
+// journal's number; "" where its journal's name gives none).
+bool OfAnotherSave(const QString& path, const QString& id, int format) {
+    SaveFileName n;
+    return format >= 4 && !id.isEmpty() && !path.isEmpty() && ParseSaveFileName(QFileInfo(path).fileName(), n) &&
+           n.Id != id;
+}
+bool NamesAnotherSave(const JournalEntry& e, const QString& id, int format) {
+    return OfAnotherSave(e.Temp, id, format) || OfAnotherSave(e.Kept, id, format);
+}
+
 // The files that each line of a complete journal not read whole names: a
 // "tmp" or "old" line the file made, a "file" line (and a line of formats 1
-// to 3) its first three fields, target, temporary and kept file.
-void NameFiles(const QList<QByteArray>& lines, const QDir& dir, const QString& tag, JournalRead& r) {
+// to 3) its first three fields, target, temporary and kept file; never a
+// file of another save.
+void NameFiles(const QList<QByteArray>& lines, const QDir& dir, const QString& tag, const QString& id, JournalRead& r) {
     for (qsizetype i = 1; i < lines.size(); ++i) {
         QList<QByteArray> f = lines[i].split('\t');
         if (JournalEntry made; MadeLine(f, dir, tag, made)) {
-            if (!made.Target.isEmpty()) r.Named.push_back(made);
+            if (!made.Target.isEmpty() && !NamesAnotherSave(made, id, r.Format)) r.Named.push_back(made);
             continue;
         }
         if (!f.isEmpty() && f[0] == "file") f.removeFirst();
         if (f.size() < 3 || f[0].isEmpty()) continue;
         JournalEntry e;
         e.Target = PathIn(dir, f[0]);
-        if (const QString temp = PathIn(dir, f[1]); NamedAfter(temp, e.Target, tag, "tmp")) e.Temp = temp;
-        if (const QString kept = PathIn(dir, f[2]); f[2] != "-" && NamedAfter(kept, e.Target, tag, "old"))
+        if (const QString temp = PathIn(dir, f[1]);
+            NamedAfter(temp, e.Target, tag, "tmp") && !OfAnotherSave(temp, id, r.Format))
+            e.Temp = temp;
+        if (const QString kept = PathIn(dir, f[2]);
+            f[2] != "-" && NamedAfter(kept, e.Target, tag, "old") && !OfAnotherSave(kept, id, r.Format))
             e.Kept = kept;
         r.Named.push_back(e);
     }
@@ -144,8 +160,9 @@ void ReadFileLines(const QList<QByteArray>& lines, const QDir& dir, const QStrin
     }
 }
 
-// A complete journal of a format this version reads: its files, or false.
-bool ReadEntries(const QList<QByteArray>& lines, int format, const QDir& dir, const QString& tag,
+// A complete journal of a format this version reads: its files, or false
+// (also where a line names a file of another save).
+bool ReadEntries(const QList<QByteArray>& lines, int format, const QDir& dir, const QString& tag, const QString& id,
                  std::vector<JournalEntry>& entries) {
     HashKind hash = HashKind::Sha256;
     bool hashKnown = true;
@@ -154,13 +171,13 @@ bool ReadEntries(const QList<QByteArray>& lines, int format, const QDir& dir, co
         QList<QByteArray> f = lines[i].split('\t');
         if (format >= 4) {
             if (JournalEntry made; MadeLine(f, dir, tag, made)) {
-                if (made.Target.isEmpty()) return false;
+                if (made.Target.isEmpty() || NamesAnotherSave(made, id, format)) return false;
                 continue;
             }
             if (f.isEmpty() || f.takeFirst() != "file") return false;
         }
         JournalEntry e;
-        if (!ParseEntry(f, format, hash, hashKnown, dir, tag, e)) return false;
+        if (!ParseEntry(f, format, hash, hashKnown, dir, tag, e) || NamesAnotherSave(e, id, format)) return false;
         entries.push_back(e);
     }
     return true;
@@ -171,6 +188,8 @@ bool ReadEntries(const QList<QByteArray>& lines, int format, const QDir& dir, co
 JournalRead ReadJournal(const QByteArray& text, const QString& journal, const QString& tag) {
     JournalRead r;
     const QDir dir = QFileInfo(journal).absoluteDir();
+    SaveFileName named;
+    const QString id = ParseSaveFileName(QFileInfo(journal).fileName(), named) ? named.Id : QString();
     // Whole lines only: a kill may have cut the last one.
     QList<QByteArray> lines = text.left(text.lastIndexOf('\n') + 1).split('\n');
     lines.removeLast();
@@ -186,16 +205,26 @@ JournalRead ReadJournal(const QByteArray& text, const QString& journal, const QS
                 if (JournalEntry made; MadeLine(lines[i].split('\t'), dir, tag, made) && !made.Target.isEmpty())
                     r.Made.push_back(made);
         ReadFileLines(lines, dir, tag, r);
+        // One that names a file of another save is not this save's: nothing is done through it.
+        const auto another = [&](const JournalEntry& e) { return NamesAnotherSave(e, id, r.Format); };
+        if (std::any_of(r.Made.begin(), r.Made.end(), another) ||
+            std::any_of(r.Written.begin(), r.Written.end(), another)) {
+            r.Is = JournalRead::State::Damaged;
+            r.Made.clear();
+            r.Written.clear();
+            r.FileLines = 0;
+            NameFiles(lines, dir, tag, id, r);
+        }
         return r;
     }
     lines.removeLast();
-    if (r.Format >= 1 && r.Format <= kJournalFormat && ReadEntries(lines, r.Format, dir, tag, r.Entries)) {
+    if (r.Format >= 1 && r.Format <= kJournalFormat && ReadEntries(lines, r.Format, dir, tag, id, r.Entries)) {
         r.Is = JournalRead::State::Complete;
         return r;
     }
     r.Entries.clear();
     r.Is = r.Format > kJournalFormat ? JournalRead::State::Later : JournalRead::State::Damaged;
-    NameFiles(lines, dir, tag, r);
+    NameFiles(lines, dir, tag, id, r);
     return r;
 }
 
@@ -364,12 +393,12 @@ std::string SaveJournal::KeepOldFiles(std::vector<JournalEntry>& entries, size_t
         if (!old.Exists) continue;
         // Taken before the second name changes the file's status.
         const QByteArray known = RememberedDigest(old);
+        // Under the save's number, as every file it makes (a name that is taken fails the save).
         const std::string taken = std::strerror(EEXIST);
         std::string err = taken;
         bool copied = false;
-        for (int attempt = 0; attempt < 8 && err == taken; ++attempt) {
-            e.Kept = e.Target + SaveSuffix(tag_, attempt == 0 ? id_ : RandomPart()) + QStringLiteral(".old");
-            if (!NothingAt(e.Kept)) continue;
+        e.Kept = e.Target + SaveSuffix(tag_, id_) + QStringLiteral(".old");
+        if (NothingAt(e.Kept)) {
             if (std::string why = WillMake(e.Kept, "old"); !why.empty()) {
                 e.Kept.clear();
                 failed = entries.size();
