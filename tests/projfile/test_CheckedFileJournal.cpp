@@ -390,7 +390,7 @@ TEST_F(CommitSteps, WithoutHardLinksAKilledSaveLeavesOnlyFilesItsJournalNames) {
 
         const std::vector<InterruptedSave> saves = RecoverInterruptedSaves(In("p.qdp").toStdString());
         ClearInterruptedSaves(saves);
-        RemoveSaveLeftovers(In("p.qdp").toStdString(), {In("pch0.oc2").toStdString()});
+        RemoveSaveLeftovers(In("p.qdp").toStdString(), {In("pch0.oc2").toStdString()}, saves);
         EXPECT_EQ(FolderContents(Dir.path()), before) << c.what;
         for (const auto& [name, bytes] : before) {
             struct stat st {};

@@ -535,23 +535,25 @@ SavedFileIs KeptAs(const JournalEntry& e) {
 }
 
 // A target that is not there, whose version is under another name: its new
-// file renamed to `opened` (by device and inode, and its bytes), or its old
-// file, whose kept copy has another name too or whose bytes `opened` holds.
-void LookForMoved(const JournalEntry& e, const QString& opened, Look& l) {
-    if (l.Target != SavedFileIs::Missing || opened.isEmpty()) return;
+// file renamed or copied to the file opened (by its bytes; of the first
+// format, by device and inode), or its old file, whose kept copy has another
+// name too or whose bytes the file opened holds (also where the kept copy is
+// gone).  The file opened stands for the save's project file only.
+void LookForMoved(const JournalEntry& e, const OpenedFile& opened, Look& l) {
+    if (l.Target != SavedFileIs::Missing || opened.Path.isEmpty() || e.Target != opened.Owner) return;
     const bool hashed = !e.NewDigest.isEmpty();
-    const FileIdentity o = IdentityOf(opened);
-    if (o.Exists && o.Device == e.New.Device && o.Inode == e.New.Inode && o.Size == e.New.Size &&
-        (!hashed || ByBytes(opened, e) == SavedFileIs::New)) {
+    const FileIdentity o = IdentityOf(opened.Path);
+    if (!o.Exists) return;
+    const SavedFileIs is = hashed ? ByBytes(opened.Path, e) : SavedFileIs::Unknown;
+    if (hashed ? is == SavedFileIs::New : o.Device == e.New.Device && o.Inode == e.New.Inode && o.Size == e.New.Size) {
         l.Target = SavedFileIs::New;
         l.Moved = true;
-    } else if (l.Kept == SavedFileIs::Old &&
-               (HasOtherNames(e.Kept) || (hashed && o.Exists && ByBytes(opened, e) == SavedFileIs::Old))) {
+    } else if (is == SavedFileIs::Old || (l.Kept == SavedFileIs::Old && HasOtherNames(e.Kept))) {
         l.Moved = true;
     }
 }
 
-Look LookAt(const JournalEntry& e, const QString& opened = {}) {
+Look LookAt(const JournalEntry& e, const OpenedFile& opened = {}) {
     Look l;
     l.Target = !e.NewDigest.isEmpty() ? ByBytes(e.Target, e) : TargetByIdentity(e);
     if (!e.Kept.isEmpty()) l.Kept = KeptAs(e);
@@ -561,6 +563,7 @@ Look LookAt(const JournalEntry& e, const QString& opened = {}) {
 
 // The file can be made what it was before that save.
 bool CanPutBack(const JournalEntry& e, const Look& l) {
+    if (l.Target == SavedFileIs::Missing && l.Moved) return true;  // it is, under another name
     if (e.Kept.isEmpty()) return l.Target == SavedFileIs::New || l.Target == SavedFileIs::Missing;
     return l.Target == SavedFileIs::Old ||
            ((l.Target == SavedFileIs::New || l.Target == SavedFileIs::Missing) && l.Kept == SavedFileIs::Old);
@@ -587,15 +590,20 @@ std::string PutBack(const JournalEntry& e, const Look& l, bool& changed) {
     return err;
 }
 
-// The save's new file not yet in place, where it is still there as written
-// (by its bytes; for a journal of the first format, by its name and size).
+// The save's new file not yet in place, where it is still there as written:
+// by its bytes (those of the old file only where the new ones are the
+// same); for a journal of the first format, by device, inode and size, which
+// a copy of the folder does not keep.
 std::string WrittenOf(const JournalEntry& e) {
-    SavedFileIs is = SavedFileIs::Unknown;
-    if (!e.NewDigest.isEmpty())
-        is = ByBytes(e.Temp, e);
-    else if (const FileIdentity t = IdentityOf(e.Temp); t.Exists && t.Size == e.New.Size)
-        is = SavedFileIs::New;
-    return is == SavedFileIs::New || is == SavedFileIs::Old ? e.Temp.toStdString() : std::string();
+    if (e.NewDigest.isEmpty()) {
+        const FileIdentity t = IdentityOf(e.Temp);
+        const bool written = t.Exists && RegularFileAt(e.Temp) && t.Device == e.New.Device && t.Inode == e.New.Inode &&
+                             t.Size == e.New.Size;
+        return written ? e.Temp.toStdString() : std::string();
+    }
+    const SavedFileIs is = ByBytes(e.Temp, e);
+    const bool sameBytes = e.OldDigest == e.NewDigest && e.OldSize == e.New.Size;
+    return is == SavedFileIs::New || (is == SavedFileIs::Old && sameBytes) ? e.Temp.toStdString() : std::string();
 }
 
 SavedFile FoundAs(const JournalEntry& e, const Look& l) {
@@ -609,7 +617,7 @@ SavedFile FoundAs(const JournalEntry& e, const Look& l) {
 }
 
 // Each file of the save of `entries` as it is found now (`looks`).
-std::vector<SavedFile> FoundFiles(const std::vector<JournalEntry>& entries, const QString& opened,
+std::vector<SavedFile> FoundFiles(const std::vector<JournalEntry>& entries, const OpenedFile& opened,
                                   std::vector<Look>& looks) {
     std::vector<SavedFile> files;
     for (const JournalEntry& e : entries) {
@@ -619,10 +627,13 @@ std::vector<SavedFile> FoundFiles(const std::vector<JournalEntry>& entries, cons
     return files;
 }
 
-// The save's new file where it lies beside a file that is not it.
+// The save's new file where it lies beside a file that is not it; else its
+// temporary file, where one is there.
 void AddWritten(const std::vector<JournalEntry>& entries, std::vector<SavedFile>& files) {
-    for (size_t i = 0; i < entries.size(); ++i)
+    for (size_t i = 0; i < entries.size(); ++i) {
         if (files[i].Is != SavedFileIs::New) files[i].Written = WrittenOf(entries[i]);
+        files[i].Temp = files[i].Written.empty() && !NothingAt(entries[i].Temp) ? entries[i].Temp.toStdString() : "";
+    }
 }
 
 // After a put back, as the disk shows: which files it made as before that
@@ -637,12 +648,13 @@ void LookAgain(const std::vector<JournalEntry>& entries, const std::vector<bool>
         f.Changed = changed[i] && (e.Kept.isEmpty() ? NothingAt(e.Target) : IdentityOf(e.Target).SameFile(kept[i]));
         if (!e.Kept.isEmpty() && NothingAt(e.Kept)) f.KeptIs = SavedFileIs::Missing;
         f.Written = now.Target == SavedFileIs::New ? std::string() : WrittenOf(e);
+        f.Temp = f.Written.empty() && !NothingAt(e.Temp) ? e.Temp.toStdString() : "";
     }
 }
 
 }  // namespace
 
-std::vector<SavedFile> LookAtSave(const std::vector<JournalEntry>& entries, const QString& opened) {
+std::vector<SavedFile> LookAtSave(const std::vector<JournalEntry>& entries, const OpenedFile& opened) {
     std::vector<Look> looks;
     std::vector<SavedFile> files = FoundFiles(entries, opened, looks);
     AddWritten(entries, files);
@@ -650,7 +662,7 @@ std::vector<SavedFile> LookAtSave(const std::vector<JournalEntry>& entries, cons
 }
 
 PlayedBack PlayBack(const std::vector<JournalEntry>& entries, std::vector<SavedFile>& files, QStringList& touched,
-                    bool completes, const QString& opened) {
+                    bool completes, const OpenedFile& opened) {
     std::vector<Look> looks;
     files = FoundFiles(entries, opened, looks);
     const auto is = [&](SavedFileIs want) {

@@ -78,7 +78,8 @@ QStringList OwnersFilesOf(const QDir& dir, const SaveFileName& journal, const st
 
 // The files of the save of a journal that cannot be read whole, each as
 // Unknown: those its lines name, those beside it named after a file with
-// the save's tag and number (for naming only), and its project file.
+// the save's tag and number (for naming only), and its project file.  What
+// its temporary and kept files hold cannot be told either.
 std::vector<SavedFile> NamedFiles(const JournalRead& read, const QDir& dir, const SaveFileName& journal,
                                   const std::vector<SaveFileName>& names) {
     std::map<QString, SavedFile> byTarget;
@@ -86,7 +87,7 @@ std::vector<SavedFile> NamedFiles(const JournalRead& read, const QDir& dir, cons
         SavedFile& f = byTarget[target];
         f.Path = target.toStdString();
         f.Is = NothingAt(target) ? SavedFileIs::Missing : SavedFileIs::Unknown;
-        if (!temp.isEmpty() && IdentityOf(temp).Exists) f.Written = temp.toStdString();
+        if (!temp.isEmpty() && !NothingAt(temp)) f.Temp = temp.toStdString();  // what it holds cannot be told
         if (!kept.isEmpty() && !NothingAt(kept)) {
             f.Kept = kept.toStdString();
             f.KeptIs = SavedFileIs::Unknown;
@@ -287,7 +288,7 @@ std::vector<size_t> PutRight(std::vector<Pending>& pending, const QString& opene
             Pending& p = pending[i];
             if (p.Done) continue;
             QStringList touched{QString::fromStdString(p.Save.Journal)};
-            const PlayedBack played = PlayBack(p.Entries, p.Save.Files, touched, true, opened);
+            const PlayedBack played = PlayBack(p.Entries, p.Save.Files, touched, true, {opened, p.OwnerTarget});
             p.Save.Result = played == PlayedBack::All         ? Outcome::PutBack
                             : played == PlayedBack::NotAll    ? Outcome::NotAllPutBack
                             : played == PlayedBack::Completed ? Outcome::Completed
@@ -301,6 +302,188 @@ std::vector<size_t> PutRight(std::vector<Pending>& pending, const QString& opene
     for (const size_t i : order)
         if (!pending[i].Done) done.push_back(i);
     return done;
+}
+
+// What interrupted saves left beside a project's files that no journal
+// claims: the files of one save (its tag and number) in one folder.
+struct Leftovers {
+    QString Folder, Tag, Id;
+    // Its project file, where a file named after it has its tag: the project's
+    // own (any spelling of its name), or one whose file is gone (renamed
+    // since); "" where none has (its journal cleared as cut short, or the
+    // save ended by a later save).
+    QString Owner;
+    bool Own = false;  // a save of the project
+    QStringList Files;
+};
+
+// What interrupted saves of `owner`'s sets left beside it and beside each
+// of `files` (its chart files) and no journal claims any more, save by save:
+// "<file>.qx<T>-<R>.tmp" and ".old" of these files, beside the file a name
+// leads to, T being `owner`'s tag; and of saves of projects whose file is
+// gone, those named after these files or their own project file.  Nothing
+// else, whatever it is named.  `names`: what SaveFilesIn gave for the
+// folder `listed`.
+std::vector<Leftovers> LeftoversOf(const std::string& owner, const std::vector<std::string>& files,
+                                   const QString& listed, const std::vector<SaveFileName>& names) {
+    const QFileInfo ownerInfo(QString::fromStdString(owner));
+    // By folder, the files that the names given lead to (where their files
+    // were made, whatever they are now).
+    std::map<QString, QStringList> targets;
+    auto add = [&](const std::string& path) {
+        const QFileInfo t(TargetOf(QString::fromStdString(path)));
+        targets[t.absolutePath()].append(t.fileName());
+    };
+    add(owner);
+    for (const std::string& f : files) add(f);
+    std::vector<Leftovers> found;
+    for (const auto& [folder, inFolder] : targets) {
+        const QStringList& bases = inFolder;  // a variable of its own: the lambdas below take it
+        const QDir dir(folder);
+        const std::vector<SaveFileName> listing = folder == listed ? names : SaveFilesIn(folder);
+        // Whose saves' files these are: the project's, under any spelling of
+        // its file's name (each spelling gives its own tag); and, for the
+        // names of these files, those of saves that have ended (no journal)
+        // of projects whose file is gone (renamed since).
+        QSet<QString> tags{OwnerTag(ownerInfo.fileName())};
+        // By tag, the project file's name as the saves of that tag spell it.
+        std::map<QString, QString> ownerBase{{OwnerTag(ownerInfo.fileName()), ownerInfo.fileName()}};
+        QSet<QString> endedGone;  // "<tag>-<id>"
+        QStringList goneOwners;
+        for (const SaveFileName& n : listing) {
+            if (OwnerTag(n.Base) != n.Tag) continue;
+            if (IsOwnersFile(QDir(ownerInfo.absolutePath()), n.Base, ownerInfo) && dir == ownerInfo.absoluteDir()) {
+                tags.insert(n.Tag);
+                ownerBase[n.Tag] = n.Base;
+            } else if (NothingAt(dir.filePath(n.Base))) {
+                endedGone.insert(n.Tag + '-' + n.Id);
+                goneOwners.append(n.Base);
+                ownerBase[n.Tag] = n.Base;
+            }
+        }
+        const auto named = [&](const QString& base) {
+            return bases.contains(base) || std::any_of(bases.begin(), bases.end(), [&](const QString& b) {
+                       return SameFileAs(dir.filePath(base), dir.filePath(b));
+                   });
+        };
+        // A save whose project file's own files are gone too (cleared with
+        // its journal cut short, which named nothing made, or ended by a
+        // save of the project under a new name): its tag is that of no file
+        // in the folder.  Its files named after the project's chart files
+        // (not its project file, whose name a user may have taken) go.
+        QSet<QString> present;
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            if (SaveFileName n; !ParseSaveFileName(name, n)) present.insert(OwnerTag(name));
+        const auto ofNoFileHere = [&](const SaveFileName& n) {
+            return !tags.contains(n.Tag) && !present.contains(n.Tag) && n.Base != bases.first() && named(n.Base);
+        };
+        // A save whose journal is there is under way, or not yet put right.
+        const auto journalThere = [&](const SaveFileName& n) {
+            return std::any_of(listing.begin(), listing.end(), [&](const SaveFileName& j) {
+                return j.Is("jnl") && j.Tag == n.Tag && j.Id == n.Id && QFileInfo::exists(dir.filePath(j.Name));
+            });
+        };
+        std::map<QString, Leftovers> bySave;
+        for (const SaveFileName& n : listing) {
+            if (n.Is("jnl")) continue;
+            const bool ours = tags.contains(n.Tag) && named(n.Base);
+            const bool gone = endedGone.contains(n.Tag + '-' + n.Id) &&
+                              (named(n.Base) || (goneOwners.contains(n.Base) && OwnerTag(n.Base) == n.Tag));
+            if ((!ours && !gone && !ofNoFileHere(n)) || journalThere(n)) continue;
+            Leftovers& l = bySave[n.Tag + '-' + n.Id];
+            l.Folder = folder;
+            l.Tag = n.Tag;
+            l.Id = n.Id;
+            l.Own = ours;
+            if (ours || gone) l.Owner = (ours ? ownerInfo.absoluteDir() : dir).filePath(ownerBase.at(n.Tag));
+            l.Files.append(dir.filePath(n.Name));
+        }
+        for (auto& [save, l] : bySave) found.push_back(std::move(l));
+    }
+    return found;
+}
+
+// `a` and `b` are regular files with the same bytes (one file, or two).
+bool SameBytes(const QString& a, const QString& b) {
+    if (!RegularFileAt(a)) return false;
+    const FileIdentity x = IdentityOf(a), y = IdentityOf(b);
+    if (!x.Exists || !y.Exists) return false;
+    if (x.SameFile(y)) return true;
+    if (x.Size != y.Size) return false;
+    const QByteArray digest = DigestOf(a, SaveHash());
+    return !digest.isEmpty() && digest == DigestOf(b, SaveHash());
+}
+
+// A save whose journal is gone (deleted, or something else in its place):
+// what it left beside its files, `left`, is told apart only by comparing
+// each file with its target.  A kept or a temporary file with its target's
+// bytes is redundant; so is each kept file of a save that put every file in
+// place, as the disk shows: no temporary file left (only its rename takes
+// one away; a target may have been renamed since).  Where each file is
+// redundant they go, and the save is told of no more (no Files).  Else
+// nothing is removed, and each target is what the files beside it show:
+// where a temporary file that is not its bytes lies beside it, not yet
+// replaced (the version from before that save); where its kept file differs
+// from it and no temporary file is left, replaced (the version that save
+// wrote, the kept one the version from before); else neither can be told.
+// No temporary file is said to be what that save wrote: without its record,
+// nothing tells that it was written whole.  `opened`: the file being opened.
+InterruptedSave WithoutJournal(const Leftovers& left, const std::string& opened) {
+    struct Beside {
+        QString Kept, Temp;
+    };
+    std::map<QString, Beside> byTarget;
+    for (const QString& f : left.Files) {
+        SaveFileName n;
+        ParseSaveFileName(QFileInfo(f).fileName(), n);
+        Beside& b = byTarget[QDir::cleanPath(QDir(left.Folder).filePath(n.Base))];
+        (n.Is("old") ? b.Kept : b.Temp) = f;
+    }
+    bool placed = true, redundant = true;
+    for (const auto& [target, b] : byTarget) {
+        placed = placed && b.Temp.isEmpty() && (b.Kept.isEmpty() || RegularFileAt(b.Kept));
+        redundant = redundant && (b.Kept.isEmpty() || SameBytes(b.Kept, target)) &&
+                    (b.Temp.isEmpty() || SameBytes(b.Temp, target));
+    }
+    InterruptedSave save;
+    if (placed || redundant) {
+        for (const QString& f : left.Files) RemoveNamed(f);
+        return save;
+    }
+    const QString ownerTarget = TargetOf(left.Owner);
+    for (const auto& [target, b] : byTarget) {
+        SavedFile f;
+        f.Path = target.toStdString();
+        f.IsOwner = target == ownerTarget;
+        f.Kept = b.Kept.toStdString();
+        f.KeptIs = b.Kept.isEmpty() ? SavedFileIs::Missing : SavedFileIs::Unknown;
+        f.Temp = b.Temp.toStdString();
+        if (!IdentityOf(target).Exists) {
+            f.Is = NothingAt(target) ? SavedFileIs::Missing : SavedFileIs::Unknown;
+            // The project file renamed since: the file opened holds its kept bytes.
+            f.Moved = f.IsOwner && !b.Kept.isEmpty() && SameBytes(b.Kept, QString::fromStdString(opened));
+            if (f.Moved) f.KeptIs = SavedFileIs::Old;
+        } else if (!b.Kept.isEmpty() && !SameBytes(b.Kept, target)) {
+            const bool replaced = b.Temp.isEmpty() && RegularFileAt(b.Kept);
+            f.Is = replaced ? SavedFileIs::New : SavedFileIs::Unknown;
+            if (replaced) f.KeptIs = SavedFileIs::Old;
+        } else {
+            f.Is = SavedFileIs::Old;  // its kept file holds its bytes, or a temporary file lies beside it
+            if (!b.Kept.isEmpty()) f.KeptIs = SavedFileIs::Old;
+        }
+        save.Files.push_back(f);
+    }
+    save.Owner = left.Own ? opened : left.Owner.toStdString();
+    save.Own = left.Own;
+    save.OwnerGone = NothingAt(left.Owner);
+    save.Result = InterruptedSave::Outcome::Untouched;
+    save.JournalIs = InterruptedSave::Record::Gone;
+    const QString journal = left.Owner + SaveSuffix(left.Tag, left.Id) + QStringLiteral(".jnl");
+    save.Journal = journal.toStdString();
+    QFile file;
+    qint64 size = 0;
+    save.JournalWhy = OpenRegularFile(journal, file, size).Why;  // what is there in its place, if anything
+    return save;
 }
 
 }  // namespace
@@ -377,7 +560,7 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
         save.JournalIs = RecordOf(taken, read);
         save.JournalFormat = read.Format;
         save.JournalWhy = read.Is == JournalRead::State::Unread ? read.Why : why;
-        save.Files = read.Is == JournalRead::State::Complete ? LookAtSave(read.Entries, opened)
+        save.Files = read.Is == JournalRead::State::Complete ? LookAtSave(read.Entries, {opened, ownerTarget})
                                                              : NamedFiles(read, dir, n, names);
         for (InterruptedSave::File& f : save.Files) f.IsOwner = QString::fromStdString(f.Path) == ownerTarget;
         found.push_back(save);
@@ -416,8 +599,25 @@ void ClearInterruptedSaves(const std::vector<InterruptedSave>& saves) {
     }
 }
 
-void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files) {
-    checkedfile::RemoveSaveLeftovers(owner, files, QString(), {});
+std::vector<InterruptedSave> RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files,
+                                                 const std::vector<InterruptedSave>& putRight) {
+    std::vector<InterruptedSave> found;
+    QSet<QString> ended;  // "<tag>-<id>" of the saves that this open put right (their journals cleared)
+    for (const InterruptedSave& s : putRight)
+        if (SaveFileName n;
+            (s.Result == InterruptedSave::Outcome::PutBack || s.Result == InterruptedSave::Outcome::Completed) &&
+            ParseSaveFileName(QFileInfo(QString::fromStdString(s.Journal)).fileName(), n))
+            ended.insert(n.Tag + '-' + n.Id);
+    for (Leftovers& left : LeftoversOf(owner, files, QString(), {})) {
+        if (left.Owner.isEmpty() || ended.contains(left.Tag + '-' + left.Id)) {
+            for (const QString& f : left.Files) RemoveNamed(f);
+            continue;
+        }
+        InterruptedSave save = WithoutJournal(left, owner);
+        if (save.Files.empty()) continue;  // redundant, or every file put in place: it goes
+        found.push_back(std::move(save));
+    }
+    return found;
 }
 
 namespace checkedfile {
@@ -443,67 +643,8 @@ void ClearEndedSaves(const QString& owner, const std::vector<SaveFileName>& name
 
 void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files, const QString& listed,
                          const std::vector<SaveFileName>& names) {
-    const QFileInfo ownerInfo(QString::fromStdString(owner));
-    // By folder, the files that the names given lead to (where their files
-    // were made, whatever they are now).
-    std::map<QString, QStringList> targets;
-    auto add = [&](const std::string& path) {
-        const QFileInfo t(TargetOf(QString::fromStdString(path)));
-        targets[t.absolutePath()].append(t.fileName());
-    };
-    add(owner);
-    for (const std::string& f : files) add(f);
-    for (const auto& [folder, inFolder] : targets) {
-        const QStringList& bases = inFolder;  // a variable of its own: the lambdas below take it
-        const QDir dir(folder);
-        const std::vector<SaveFileName> listing = folder == listed ? names : SaveFilesIn(folder);
-        // Whose saves' files these are: the project's, under any spelling of
-        // its file's name (each spelling gives its own tag); and, for the
-        // names of these files, those of saves that have ended (no journal)
-        // of projects whose file is gone (renamed since).
-        QSet<QString> tags{OwnerTag(ownerInfo.fileName())};
-        QSet<QString> endedGone;  // "<tag>-<id>"
-        QStringList goneOwners;
-        for (const SaveFileName& n : listing) {
-            if (OwnerTag(n.Base) != n.Tag) continue;
-            if (IsOwnersFile(QDir(ownerInfo.absolutePath()), n.Base, ownerInfo) && dir == ownerInfo.absoluteDir())
-                tags.insert(n.Tag);
-            else if (NothingAt(dir.filePath(n.Base))) {
-                endedGone.insert(n.Tag + '-' + n.Id);
-                goneOwners.append(n.Base);
-            }
-        }
-        const auto named = [&](const QString& base) {
-            return bases.contains(base) || std::any_of(bases.begin(), bases.end(), [&](const QString& b) {
-                       return SameFileAs(dir.filePath(base), dir.filePath(b));
-                   });
-        };
-        // A save whose project file's own files are gone too (cleared with
-        // its journal cut short, which named nothing made): its tag is that of
-        // no file in the folder.  Its files named after the project's chart
-        // files (not its project file, whose name a user may have taken) go.
-        QSet<QString> present;
-        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            if (SaveFileName n; !ParseSaveFileName(name, n)) present.insert(OwnerTag(name));
-        const auto ofNoFileHere = [&](const SaveFileName& n) {
-            return !tags.contains(n.Tag) && !present.contains(n.Tag) && n.Base != bases.first() && named(n.Base);
-        };
-        // A save whose journal is there is under way, or not yet put right.
-        const auto journalThere = [&](const SaveFileName& n) {
-            return std::any_of(listing.begin(), listing.end(), [&](const SaveFileName& j) {
-                return j.Is("jnl") && j.Tag == n.Tag && j.Id == n.Id && QFileInfo::exists(dir.filePath(j.Name));
-            });
-        };
-        for (const SaveFileName& n : listing) {
-            if (n.Is("jnl")) continue;
-            const bool ours = tags.contains(n.Tag) && named(n.Base);
-            const bool ended = (endedGone.contains(n.Tag + '-' + n.Id) &&
-                                (named(n.Base) || (goneOwners.contains(n.Base) && OwnerTag(n.Base) == n.Tag))) ||
-                               ofNoFileHere(n);
-            if ((!ours && !ended) || journalThere(n)) continue;
-            RemoveNamed(dir.filePath(n.Name));
-        }
-    }
+    for (const Leftovers& left : LeftoversOf(owner, files, listed, names))
+        for (const QString& f : left.Files) RemoveNamed(f);
 }
 
 }  // namespace checkedfile

@@ -47,6 +47,8 @@ struct InterruptedSave {
         Damaged,     // complete, but its lines do not parse
         Unwritable,  // read, but it can be neither opened for writing nor removed (JournalWhy)
         Unreadable,  // it cannot be read at all (JournalWhy)
+        Gone,        // not there, or something else in its place (JournalWhy: what): its files are told apart only by
+                     // comparing each with what lies beside it
     };
     std::string Owner;  // as the journal names it; the file being opened, spelled as opened, where it is that file
     bool Own = false;   // a save of the project being opened (the same file, however its name is spelled)
@@ -93,11 +95,19 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner);
 // The others stay, and the next open looks at their files again.
 void ClearInterruptedSaves(const std::vector<InterruptedSave>& saves);
 
-// Removes what interrupted saves of `owner`'s sets left and no journal
+// At an open, what interrupted saves of `owner`'s sets left and no journal
 // claims any more: "<file>.qx<T>-<R>.tmp" and ".old" of `owner` and of each
 // of `files` (its chart files), beside the file a name leads to, T being
-// `owner`'s tag.  Nothing else is touched, whatever it is named.
-void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files);
+// `owner`'s tag (and those of saves of projects whose file is gone, named
+// after these files or their own).  Nothing else is touched, whatever it is
+// named.  What the saves that this open has put right (`putRight`, as
+// RecoverInterruptedSaves gave them) left goes.  A save whose journal is gone
+// loses only what is redundant (a kept or temporary file with its target's
+// bytes, or kept files where each file was put in place); else none of its
+// files is removed, and it is returned (Record::Gone, Untouched) with each
+// file as the files beside it show it, for the user to be told.
+std::vector<InterruptedSave> RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files,
+                                                 const std::vector<InterruptedSave>& putRight = {});
 
 namespace checkedfile {
 
@@ -109,8 +119,10 @@ namespace checkedfile {
 // SaveFilesIn gave for `owner`'s folder.
 void ClearEndedSaves(const QString& owner, const std::vector<SaveFileName>& names);
 
-// RemoveSaveLeftovers, with what SaveFilesIn gave for the folder `listed`
-// taken as that folder's names (a save lists its folder once).
+// After a save: what RemoveSaveLeftovers finds goes whole, whatever it is
+// (the save's new files make it moot), with what SaveFilesIn gave for the
+// folder `listed` taken as that folder's names (a save lists its folder
+// once).
 void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files, const QString& listed,
                          const std::vector<SaveFileName>& names);
 

@@ -173,9 +173,9 @@ void TakeTrials(DynList<TrialRec>& to, DynList<TrialRec>& from, int32_t highest)
 // file and its chart files are again of one save; the user is told, and
 // only then is the save's record cleared (a kill before that tells again).
 // False when the project is not to be opened now: another copy of the
-// program is still changing its files.
-bool PutRightInterruptedSaves(const std::string& path) {
-    const std::vector<InterruptedSave> saves = RecoverInterruptedSaves(path);
+// program is still changing its files.  `saves`: those found.
+bool PutRightInterruptedSaves(const std::string& path, std::vector<InterruptedSave>& saves) {
+    saves = RecoverInterruptedSaves(path);
     std::vector<std::string> texts;
     bool busy = false;
     for (const InterruptedSave& s : saves) {
@@ -192,13 +192,19 @@ bool PutRightInterruptedSaves(const std::string& path) {
 }
 
 // What interrupted saves left beside the project file and the chart files
-// that `read` names.
-void RemoveLeftoversOf(const std::string& path, const QNPStagingRec& read) {
+// that `read` names, where it is of no use (those of the saves put right,
+// `putRight`); a save whose journal is gone and whose files are not all
+// redundant is told of, its files left as they are.
+void RemoveLeftoversOf(const std::string& path, const QNPStagingRec& read,
+                       const std::vector<InterruptedSave>& putRight) {
     std::vector<std::string> charts;
     for (const ChartRec& c : read.ChartInfoList)
         if (!c.ChartFileName.empty() && c.ChartFileName != "F")
             if (std::string chart = ChartFilePath(c.ChartFileName); !chart.empty()) charts.push_back(chart);
-    RemoveSaveLeftovers(path, charts);
+    std::string told;
+    for (const InterruptedSave& s : RemoveSaveLeftovers(path, charts, putRight))
+        told += InterruptedSaveText(s, path) + "\r\n";
+    if (!told.empty()) FileMessage(told);
 }
 
 void ResetKillChartFileList() {
@@ -362,7 +368,8 @@ bool OpenProjectFile() {
     bool replaced = false;
     Guard("OpenProjectFile", [&] {
         const std::string path = Eng.ProjFileInfo.FilePath;
-        if (!PutRightInterruptedSaves(path)) return;
+        std::vector<InterruptedSave> putRight;
+        if (!PutRightInterruptedSaves(path, putRight)) return;
         QFile file;
         qint64 size = 0;
         if (const std::string refusal = OpenForReading(path, file, size); !refusal.empty()) {
@@ -406,7 +413,7 @@ bool OpenProjectFile() {
         const FileIdentity opened = IdentityOf(file);
         digest.Remember(file);
         file.close();
-        RemoveLeftoversOf(path, staged);
+        RemoveLeftoversOf(path, staged, putRight);
         // Chart file names are used only as plain names in the project's
         // folder; any other name counts as a chart whose file failed (and is
         // kept aside, so that the chart windows can say why they stay closed).
