@@ -50,7 +50,8 @@ std::string NameOf(const std::string& path) { return NameOf(QString::fromStdStri
 // kept or a temporary file, or one it says to copy for either set), holds
 // those bytes (`before`, `written`: by the name of the target); each it says
 // is not there, or gone, is not there; a kept file it says was changed since
-// is not the version from before (or no regular file).  Targets of neither set are not held.
+// is not the version from before (or no regular file); a mix it keeps has
+// files that are versions of that save.  Targets of neither set are not held.
 void ExpectToldAsOnDisk(const std::string& told, const QString& folder, const Files& before, const Files& written) {
     const auto at = [&](const QString& name) { return QDir(folder).filePath(name); };
     const auto is = [&](const QString& file, const Files& set, const QString& target, const char* claim) {
@@ -83,6 +84,14 @@ void ExpectToldAsOnDisk(const std::string& told, const QString& folder, const Fi
         static const QRegularExpression writtenIn(QStringLiteral("The version that save wrote is in ([^ ]+)\\."));
         if (const QRegularExpressionMatch w = writtenIn.match(rest); w.hasMatch())
             is(w.captured(1), written, target, "the version that save wrote");
+    }
+    // A mix is of files that are versions of that save.
+    if (text.contains(QStringLiteral("keeps this mix."))) {
+        static const QRegularExpression aVersion(
+            QStringLiteral("\r\n[^ :]+: (the version that save wrote|still the version that save wrote|the version "
+                           "from before that save|not there, as before that save)"));
+        EXPECT_TRUE(aVersion.match(text).hasMatch()) << "a mix of files none of which is a version of that save:\n"
+                                                     << told;
     }
     static const QRegularExpression copies(QStringLiteral(
         "((?:copy [^ ,]+ to [^ ,]+(?:, | and )?)+) \\(the files (from before that save|that save wrote)\\)"));
@@ -1966,6 +1975,42 @@ TEST_F(KilledSave, ACompleteJournalOfAProjectRenamedSinceIsClearedOnceItsFilesAr
         expected.erase("p.qdp");
         EXPECT_EQ(FolderContents(folder), expected) << c.what;
     }
+}
+
+// A complete journal of an earlier save of the project, put back beside the
+// journal of a save killed since, after a save in between had replaced
+// every file: the later save is put back; the earlier, none of whose files
+// is a version of it any more, changes nothing, is named, and is not called
+// a mix; the next save ends it.
+TEST_F(KilledSave, AnOlderCompleteJournalBesideANewerOneChangesNothingAndIsNotCalledAMix) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+    const QString older = SaveFileOf("p.qdp", "jnl");
+    const std::string olderText = ReadAll(older);
+    EXPECT_EQ(Open("p.qdp"), "old");
+    NewProject("p.qdp", "middle");
+    ASSERT_TRUE(SaveProjectFile());
+    const Files middle = FolderContents(Dir.path());
+    NewProject("p.qdp");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 2, [] { SaveProjectFile(); }));
+    WriteAll(older, olderText);
+    toldBefore = middle;  // of the later save
+    EXPECT_EQ(Open("p.qdp"), "middle");
+    ASSERT_EQ(HostRec.Texts.size(), 1u);
+    const std::string& told = HostRec.Texts[0];
+    EXPECT_NE(told.find(PutBackText("p.qdp", Replaced(2))), std::string::npos) << told;
+    EXPECT_NE(told.find("because p.qdp, pch0.oc2 and pch1.oc2 cannot be told to be either their versions from before "
+                        "that save or the ones that save wrote. Nothing was changed or removed."),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("Saving the project now keeps its files as they are."), std::string::npos) << told;
+    Files after = middle;
+    after[QFileInfo(older).fileName()] = olderText;
+    EXPECT_EQ(FolderContents(Dir.path()), after);
+    NewProject("p.qdp");
+    ASSERT_TRUE(SaveProjectFile());
+    EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others));
 }
 
 }  // namespace

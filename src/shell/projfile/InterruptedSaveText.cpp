@@ -154,9 +154,15 @@ std::string MixText(const InterruptedSave& s, const SaveFileNames& name) {
     const bool gone = !own && s.OwnerGone;
     // Where the files were told apart: the copies that make them one set.
     const bool known = s.JournalIs == Record::Read || s.JournalIs == Record::Unwritable || s.JournalIs == Record::Gone;
+    // A mix has files that are versions of that save: not where none is one any more (another save since).
+    const bool mix = std::any_of(s.Files.begin(), s.Files.end(), [](const SavedFile& f) {
+        return f.Is == SavedFileIs::Old || f.Is == SavedFileIs::New || (f.Is == SavedFileIs::Missing && f.Kept.empty());
+    });
     std::string text = gone ? "Its project file " + name(s.Owner) + " is not there."
                             : std::string("Saving ") + (own ? "the" : "that") + " project now keeps " +
-                                  (known ? "this mix." : "its files as they are, which may be of two saves.");
+                                  (!known ? "its files as they are, which may be of two saves."
+                                   : mix  ? "this mix."
+                                          : "its files as they are.");
     if (s.JournalIs == Record::Unwritable || s.JournalIs == Record::Unreadable)
         text += " To have its files put back, make " + name(s.Journal) +
                 (s.JournalIs == Record::Unwritable ? " writable" : " readable and writable") +
