@@ -20,10 +20,13 @@
 // those of other versions: the first line "Quendrix save journal <N>", N
 // the format's number, compared as a number; the end line as above, and no
 // file put in place before the journal is complete and durable; from format
-// 4 on, the "tmp" and "old" lines as above.  A journal without a valid end
-// line was cut short, or damaged since: the recovery takes it as cut short
-// (its save never began to put files in place, the files its "tmp" and
-// "old" lines name are of no use) only where the disk agrees.  A journal
+// 4 on, the "tmp" and "old" lines as above, and every file a save makes
+// named with its journal's number (a journal whose lines name another
+// number is not that save's: it counts as damaged, its files of other
+// numbers unnamed).  A journal without a valid end line was cut short, or
+// damaged since: the recovery takes it as cut short (its save never began
+// to put files in place, the files its "tmp" and "old" lines name are of no
+// use) only where the disk agrees.  A journal
 // that cannot be read whole is read again, then told as unread.  A complete journal of
 // a later format, or one whose lines do not parse, changes nothing: its
 // files are named to the user.  Formats read: 1 (device, inode and size of

@@ -18,7 +18,8 @@
 // caller has told the user (ClearInterruptedSaves), so that a kill in
 // between tells the user at the next open.  And clearing what interrupted
 // saves left: at an open and after a save, only files that a journal names,
-// or that are named after the project's own files, are removed.
+// or that are named after the project's own files, are removed; at an open,
+// of a save whose journal is gone, only those that are redundant.
 #pragma once
 #include <QString>
 #include <string>
