@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <chrono>
@@ -51,7 +52,7 @@ std::string NameOf(const std::string& path) { return NameOf(QString::fromStdStri
 // those bytes (`before`, `written`: by the name of the target); each it says
 // is not there, or gone, is not there; a kept file it says was changed since
 // is not the version from before (or no regular file); a mix it keeps has
-// files that are versions of that save.  Targets of neither set are not held.
+// files that are versions of that save, not all of one.  Targets of neither set are not held.
 void ExpectToldAsOnDisk(const std::string& told, const QString& folder, const Files& before, const Files& written) {
     const auto at = [&](const QString& name) { return QDir(folder).filePath(name); };
     const auto is = [&](const QString& file, const Files& set, const QString& target, const char* claim) {
@@ -85,13 +86,21 @@ void ExpectToldAsOnDisk(const std::string& told, const QString& folder, const Fi
         if (const QRegularExpressionMatch w = writtenIn.match(rest); w.hasMatch())
             is(w.captured(1), written, target, "the version that save wrote");
     }
-    // A mix is of files that are versions of that save.
-    if (text.contains(QStringLiteral("keeps this mix."))) {
-        static const QRegularExpression aVersion(
-            QStringLiteral("\r\n[^ :]+: (the version that save wrote|still the version that save wrote|the version "
-                           "from before that save|not there, as before that save)"));
-        EXPECT_TRUE(aVersion.match(text).hasMatch()) << "a mix of files none of which is a version of that save:\n"
-                                                     << told;
+    // A mix is of files that are versions of that save, not all of one (where each file is listed).
+    if (text.contains(QStringLiteral("keeps this mix.")) && text.contains(QStringLiteral("as they are now"))) {
+        static const QRegularExpression line(QStringLiteral("\r\n[^ :]+: ([^.(]+)"));
+        QSet<QString> said;
+        for (auto l = line.globalMatch(text); l.hasNext();) {
+            const QString is = l.next().captured(1).trimmed();
+            said.insert(is == QStringLiteral("the version from before that save") ||
+                                is == QStringLiteral("not there, as before that save")
+                            ? QStringLiteral("before")
+                        : is.endsWith(QStringLiteral("the version that save wrote")) ? QStringLiteral("written")
+                                                                                     : QStringLiteral("neither"));
+        }
+        EXPECT_TRUE((said.contains("before") || said.contains("written")) && said.size() > 1)
+            << "a mix of files that are not versions of that save, or all of one:\n"
+            << told;
     }
     static const QRegularExpression copies(QStringLiteral(
         "((?:copy [^ ,]+ to [^ ,]+(?:, | and )?)+) \\(the files (from before that save|that save wrote)\\)"));

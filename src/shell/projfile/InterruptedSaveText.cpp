@@ -154,10 +154,16 @@ std::string MixText(const InterruptedSave& s, const SaveFileNames& name) {
     const bool gone = !own && s.OwnerGone;
     // Where the files were told apart: the copies that make them one set.
     const bool known = s.JournalIs == Record::Read || s.JournalIs == Record::Unwritable || s.JournalIs == Record::Gone;
-    // A mix has files that are versions of that save: not where none is one any more (another save since).
-    const bool mix = std::any_of(s.Files.begin(), s.Files.end(), [](const SavedFile& f) {
-        return f.Is == SavedFileIs::Old || f.Is == SavedFileIs::New || (f.Is == SavedFileIs::Missing && f.Kept.empty());
-    });
+    // A mix has files that are versions of that save, not all of one: not where none is one any more
+    // (another save since), nor where each is the version from before it.
+    const auto isBefore = [](const SavedFile& f) {
+        return f.Is == SavedFileIs::Old || (f.Is == SavedFileIs::Missing && f.Kept.empty());
+    };
+    const auto isWritten = [](const SavedFile& f) { return f.Is == SavedFileIs::New; };
+    const bool mix =
+        std::any_of(s.Files.begin(), s.Files.end(), [&](const SavedFile& f) { return isBefore(f) || isWritten(f); }) &&
+        !std::all_of(s.Files.begin(), s.Files.end(), isBefore) &&
+        !std::all_of(s.Files.begin(), s.Files.end(), isWritten);
     std::string text = gone ? "Its project file " + name(s.Owner) + " is not there."
                             : std::string("Saving ") + (own ? "the" : "that") + " project now keeps " +
                                   (!known ? "its files as they are, which may be of two saves."
