@@ -2022,5 +2022,39 @@ TEST_F(KilledSave, AnOlderCompleteJournalBesideANewerOneChangesNothingAndIsNotCa
     EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others));
 }
 
+// What a save whose journal is gone left tells which version each file is
+// only while no later save of the project has changed the files: here a
+// later save, killed after its last rename, stands (completed) at the open;
+// the earlier save's files are then told only where a comparison proves it
+// (a kept file with its target's bytes), never as "not yet replaced" or
+// "replaced" by that save.
+TEST_F(KilledSave, ASaveWhoseJournalIsGoneIsToldByTheFilesBesideOnlyWhileNoLaterSaveChangedThem) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+    const QString journal = SaveFileOf("p.qdp", "jnl");
+    ASSERT_TRUE(QFile::remove(journal));
+    NewProject("p.qdp", "later");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 3, [] { SaveProjectFile(); }));
+    const Files before = FolderContents(Dir.path());
+    toldBefore = toldWritten = {};  // two saves: each message is held against the disk below
+    EXPECT_EQ(Open("p.qdp"), "later");
+    ASSERT_EQ(HostRec.Texts.size(), 2u);
+    EXPECT_EQ(HostRec.Texts[0], CompletedTextAt(QString::fromStdString(PathIn("p.qdp"))));
+    const std::string& told = HostRec.Texts[1];
+    EXPECT_NE(told.find("because its record of that save, " + NameOf(journal) + ", is gone."), std::string::npos)
+        << told;
+    for (const char* name : {"p.qdp", "pch0.oc2", "pch1.oc2"})
+        EXPECT_EQ(told.find(std::string("\r\n") + name + ": the version"), std::string::npos) << told;
+    EXPECT_EQ(told.find("For one consistent set"), std::string::npos) << told;
+    // Nothing of the earlier save was removed; the next save removes it.
+    for (const auto& [name, bytes] : before)
+        if (name.contains(QFileInfo(journal).fileName().mid(5).chopped(4)))
+            EXPECT_TRUE(QFileInfo::exists(Dir.filePath(name)));
+    NewProject("p.qdp");
+    ASSERT_TRUE(SaveProjectFile());
+    EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others));
+}
+
 }  // namespace
 }  // namespace quendrix::test

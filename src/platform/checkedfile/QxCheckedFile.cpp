@@ -257,17 +257,20 @@ void CheckedFileSet::ClearAfterCommit(const std::vector<JournalEntry>& entries) 
     ForgetDigests();
     std::vector<std::string> paths;
     for (size_t i = 0; i < entries.size(); ++i) {
-        RemoveNamed(entries[i].Kept);
         RememberDigest(files_[i]->identity_, entries[i].NewDigest);
         paths.push_back(files_[i]->path_);
     }
+    const QString save = journal_->Tag() + '-' + journal_->Id();
     journal_.reset();
     done_ = true;
     const QString owner = QString::fromStdString(owner_);
     const QString folder = QFileInfo(owner).absolutePath();
     const std::vector<SaveFileName> names = SaveFilesIn(folder);
     ClearEndedSaves(owner, names);
-    checkedfile::RemoveSaveLeftovers(owner_, paths, folder, names);
+    checkedfile::RemoveSaveLeftovers(owner_, paths, folder, names, save);
+    // Its own kept files last: while they are there, the next open sees that
+    // a save has put its files in place since the others' were left.
+    for (const JournalEntry& e : entries) RemoveNamed(e.Kept);
 }
 
 bool CheckedFileSet::Commit() {

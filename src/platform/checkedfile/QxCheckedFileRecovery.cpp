@@ -314,6 +314,9 @@ struct Leftovers {
     // save ended by a later save).
     QString Owner;
     bool Own = false;  // a save of the project
+    // No other save of its project has left a journal or files in the folder:
+    // nothing shows that another save has changed its files since.
+    bool Alone = true;
     QStringList Files;
 };
 
@@ -398,6 +401,13 @@ std::vector<Leftovers> LeftoversOf(const std::string& owner, const std::vector<s
             if (ours || gone) l.Owner = (ours ? ownerInfo.absoluteDir() : dir).filePath(ownerBase.at(n.Tag));
             l.Files.append(dir.filePath(n.Name));
         }
+        for (auto& [save, l] : bySave) {
+            l.Alone = std::none_of(listing.begin(), listing.end(),
+                                   [&](const SaveFileName& n) { return n.IsJournal() && n.Tag == l.Tag; }) &&
+                      std::none_of(bySave.begin(), bySave.end(), [&](const auto& other) {
+                          return other.second.Tag == l.Tag && other.second.Id != l.Id;
+                      });
+        }
         for (auto& [save, l] : bySave) found.push_back(std::move(l));
     }
     return found;
@@ -422,13 +432,16 @@ bool SameBytes(const QString& a, const QString& b) {
 // one away; a target may have been renamed since).  Where each file is
 // redundant they go, and the save is told of no more (no Files).  Else
 // nothing is removed, and each target is what the files beside it show:
-// where a temporary file that is not its bytes lies beside it, not yet
-// replaced (the version from before that save); where its kept file differs
-// from it and no temporary file is left, replaced (the version that save
-// wrote, the kept one the version from before); else neither can be told.
-// No temporary file is said to be what that save wrote: without its record,
-// nothing tells that it was written whole.  `opened`: the file being opened.
-InterruptedSave WithoutJournal(const Leftovers& left, const std::string& opened) {
+// where its kept file holds its bytes, not replaced (the version from
+// before that save); and, where no later save may have changed the files
+// since (`alone`), where a temporary file that is not its bytes lies beside
+// it, not yet replaced (the version from before), where its kept file
+// differs from it and no temporary file is left, replaced (the version that
+// save wrote, the kept one the version from before); else neither can be
+// told.  No temporary file is said to be what that save wrote: without its
+// record, nothing tells that it was written whole.  `opened`: the file being
+// opened.
+InterruptedSave WithoutJournal(const Leftovers& left, const std::string& opened, bool alone) {
     struct Beside {
         QString Kept, Temp;
     };
@@ -463,13 +476,17 @@ InterruptedSave WithoutJournal(const Leftovers& left, const std::string& opened)
             // The project file renamed since: the file opened holds its kept bytes.
             f.Moved = f.IsOwner && !b.Kept.isEmpty() && SameBytes(b.Kept, QString::fromStdString(opened));
             if (f.Moved) f.KeptIs = SavedFileIs::Old;
-        } else if (!b.Kept.isEmpty() && !SameBytes(b.Kept, target)) {
+        } else if (!b.Kept.isEmpty() && SameBytes(b.Kept, target)) {
+            f.Is = SavedFileIs::Old;
+            f.KeptIs = SavedFileIs::Old;
+        } else if (!alone) {
+            f.Is = SavedFileIs::Unknown;
+        } else if (!b.Kept.isEmpty()) {
             const bool replaced = b.Temp.isEmpty() && RegularFileAt(b.Kept);
             f.Is = replaced ? SavedFileIs::New : SavedFileIs::Unknown;
             if (replaced) f.KeptIs = SavedFileIs::Old;
         } else {
-            f.Is = SavedFileIs::Old;  // its kept file holds its bytes, or a temporary file lies beside it
-            if (!b.Kept.isEmpty()) f.KeptIs = SavedFileIs::Old;
+            f.Is = SavedFileIs::Old;  // a temporary file lies beside it: not yet replaced
         }
         save.Files.push_back(f);
     }
@@ -613,7 +630,13 @@ std::vector<InterruptedSave> RemoveSaveLeftovers(const std::string& owner, const
             for (const QString& f : left.Files) RemoveNamed(f);
             continue;
         }
-        InterruptedSave save = WithoutJournal(left, owner);
+        // Nor has a save of its project that this open put right changed its files since.
+        const bool alone = left.Alone && std::none_of(putRight.begin(), putRight.end(), [&](const InterruptedSave& s) {
+                               SaveFileName n;
+                               return ParseSaveFileName(QFileInfo(QString::fromStdString(s.Journal)).fileName(), n) &&
+                                      n.Tag == left.Tag && n.Id != left.Id;
+                           });
+        InterruptedSave save = WithoutJournal(left, owner, alone);
         if (save.Files.empty()) continue;  // redundant, or every file put in place: it goes
         found.push_back(std::move(save));
     }
@@ -642,9 +665,10 @@ void ClearEndedSaves(const QString& owner, const std::vector<SaveFileName>& name
 }
 
 void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files, const QString& listed,
-                         const std::vector<SaveFileName>& names) {
+                         const std::vector<SaveFileName>& names, const QString& except) {
     for (const Leftovers& left : LeftoversOf(owner, files, listed, names))
-        for (const QString& f : left.Files) RemoveNamed(f);
+        if (left.Tag + '-' + left.Id != except)
+            for (const QString& f : left.Files) RemoveNamed(f);
 }
 
 }  // namespace checkedfile

@@ -121,11 +121,11 @@ namespace checkedfile {
 void ClearEndedSaves(const QString& owner, const std::vector<SaveFileName>& names);
 
 // After a save: what RemoveSaveLeftovers finds goes whole, whatever it is
-// (the save's new files make it moot), with what SaveFilesIn gave for the
-// folder `listed` taken as that folder's names (a save lists its folder
-// once).
+// (the save's new files make it moot), but the files of the save `except`
+// ("<tag>-<id>": that save's own), with what SaveFilesIn gave for the folder
+// `listed` taken as that folder's names (a save lists its folder once).
 void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files, const QString& listed,
-                         const std::vector<SaveFileName>& names);
+                         const std::vector<SaveFileName>& names, const QString& except = {});
 
 }  // namespace checkedfile
 }  // namespace quendrix
