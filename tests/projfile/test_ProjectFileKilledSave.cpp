@@ -52,7 +52,8 @@ std::string NameOf(const std::string& path) { return NameOf(QString::fromStdStri
 // those bytes (`before`, `written`: by the name of the target); each it says
 // is not there, or gone, is not there; a kept file it says was changed since
 // is not the version from before (or no regular file); a mix it keeps has
-// files that are versions of that save, not all of one.  Targets of neither set are not held.
+// files that are versions of that save, not all of one; a file it says to
+// delete was not there before that save.  Targets of neither set are not held.
 void ExpectToldAsOnDisk(const std::string& told, const QString& folder, const Files& before, const Files& written) {
     const auto at = [&](const QString& name) { return QDir(folder).filePath(name); };
     const auto is = [&](const QString& file, const Files& set, const QString& target, const char* claim) {
@@ -102,8 +103,9 @@ void ExpectToldAsOnDisk(const std::string& told, const QString& folder, const Fi
             << "a mix of files that are not versions of that save, or all of one:\n"
             << told;
     }
-    static const QRegularExpression copies(QStringLiteral(
-        "((?:copy [^ ,]+ to [^ ,]+(?:, | and )?)+) \\(the files (from before that save|that save wrote)\\)"));
+    static const QRegularExpression copies(
+        QStringLiteral("((?:(?:copy [^ ,]+ to|delete) [^ ,]+(?:, | and )?)+) \\(the files (from before that save|that "
+                       "save wrote)\\)"));
     for (auto c = copies.globalMatch(text); c.hasNext();) {
         const QRegularExpressionMatch m = c.next();
         const bool wrote = m.captured(2) == QStringLiteral("that save wrote");
@@ -112,6 +114,14 @@ void ExpectToldAsOnDisk(const std::string& told, const QString& folder, const Fi
             const QRegularExpressionMatch o = one.next();
             is(o.captured(1), wrote ? written : before, o.captured(2),
                wrote ? "the version that save wrote" : "the version from before that save");
+        }
+        // A file to delete for the set from before that save is one that save made.
+        static const QRegularExpression remove(QStringLiteral("delete ([^ ,]+)"));
+        for (auto one = remove.globalMatch(m.captured(1)); one.hasNext();) {
+            const QString target = one.next().captured(1);
+            EXPECT_FALSE(before.count(target))
+                << target.toStdString() << " is to be deleted, but it was there before that save:\n"
+                << told;
         }
     }
     static const QRegularExpression keptGone(QStringLiteral(
@@ -2054,6 +2064,28 @@ TEST_F(KilledSave, ASaveWhoseJournalIsGoneIsToldByTheFilesBesideOnlyWhileNoLater
     NewProject("p.qdp");
     ASSERT_TRUE(SaveProjectFile());
     EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others));
+}
+
+// Two saves whose journals are gone, the earlier cut short, the later killed
+// between its renames: neither is told by the files beside its targets
+// (either may have changed the other's files since), nothing is removed, and
+// no message says to delete a file or calls the files a mix it cannot show.
+TEST_F(KilledSave, TwoSavesWhoseJournalsAreGoneAreNeitherToldByGuess) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp");
+    ASSERT_TRUE(EndedAt(SaveStep::Written, 1, [] { SaveProjectFile(); }));
+    const QString earlier = SaveFileOf("p.qdp", "jnl");
+    ASSERT_TRUE(QFile::remove(earlier));
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+    ASSERT_TRUE(QFile::remove(SaveFileOf("p.qdp", "jnl")));
+    const Files before = FolderContents(Dir.path());
+    EXPECT_EQ(Open("p.qdp"), "old");
+    ASSERT_EQ(HostRec.Texts.size(), 1u);
+    const std::string& told = HostRec.Texts[0];
+    EXPECT_NE(told.find(NameOf(earlier) + ", is gone"), std::string::npos) << told;
+    for (const char* guess : {"delete ", "this mix", ": the version that save wrote", "as the files it left beside"})
+        EXPECT_EQ(told.find(guess), std::string::npos) << guess << "\n" << told;
+    EXPECT_EQ(FolderContents(Dir.path()), before);
 }
 
 }  // namespace

@@ -123,9 +123,10 @@ bool ToFilesBefore(const InterruptedSave& s, const SaveFileNames& name, bool fai
     std::vector<std::string> each;
     for (const SavedFile* f : OwnerFirst(s)) {
         if (failed ? f->Why.empty() : !Replaced(*f)) continue;
+        // (Without its journal, a file with no kept one beside it need not be one that save made.)
         if (!f->Kept.empty() && f->KeptIs == SavedFileIs::Old)
             each.push_back("copy " + name(f->Kept) + " to " + name(f->Path));
-        else if (f->Kept.empty() && f->Is != SavedFileIs::Missing)
+        else if (f->Kept.empty() && f->Is != SavedFileIs::Missing && s.JournalIs != Record::Gone)
             each.push_back("delete " + name(f->Path));
         else
             return false;
@@ -160,10 +161,14 @@ std::string MixText(const InterruptedSave& s, const SaveFileNames& name) {
         return f.Is == SavedFileIs::Old || (f.Is == SavedFileIs::Missing && f.Kept.empty());
     };
     const auto isWritten = [](const SavedFile& f) { return f.Is == SavedFileIs::New; };
-    const bool mix =
-        std::any_of(s.Files.begin(), s.Files.end(), [&](const SavedFile& f) { return isBefore(f) || isWritten(f); }) &&
-        !std::all_of(s.Files.begin(), s.Files.end(), isBefore) &&
-        !std::all_of(s.Files.begin(), s.Files.end(), isWritten);
+    // (Without its journal, a file not told is no sign of a mix: one of each must be told.)
+    const bool mix = s.JournalIs == Record::Gone
+                         ? std::any_of(s.Files.begin(), s.Files.end(), isBefore) &&
+                               std::any_of(s.Files.begin(), s.Files.end(), isWritten)
+                         : std::any_of(s.Files.begin(), s.Files.end(),
+                                       [&](const SavedFile& f) { return isBefore(f) || isWritten(f); }) &&
+                               !std::all_of(s.Files.begin(), s.Files.end(), isBefore) &&
+                               !std::all_of(s.Files.begin(), s.Files.end(), isWritten);
     std::string text = gone ? "Its project file " + name(s.Owner) + " is not there."
                             : std::string("Saving ") + (own ? "the" : "that") + " project now keeps " +
                                   (!known ? "its files as they are, which may be of two saves."
