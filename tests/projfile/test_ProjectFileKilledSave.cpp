@@ -2088,5 +2088,27 @@ TEST_F(KilledSave, TwoSavesWhoseJournalsAreGoneAreNeitherToldByGuess) {
     EXPECT_EQ(FolderContents(Dir.path()), before);
 }
 
+// The same where the file system has no hard links (the old files kept as
+// copies): a save cut off once every kept copy was made, its project file
+// renamed since, is cleared at the open of the new name, which holds the
+// bytes kept of the project file.
+TEST_F(KilledSave, ACutOffSaveWithoutHardLinksOfAProjectRenamedSinceIsCleared) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp");
+    ASSERT_TRUE(EndedAt(SaveStep::Kept, 1, [] {
+        FileSeams.FailLink = [](const std::string&) { return EPERM; };
+        SaveProjectFile();
+    }));
+    ASSERT_FALSE(SaveFileOf("p.qdp", "old").isEmpty());
+    ASSERT_TRUE(QFile::rename(Dir.filePath("p.qdp"), Dir.filePath("r.qdp")));
+    EXPECT_EQ(Open("r.qdp"), "old");
+    EXPECT_EQ(HostRec.Texts,
+              std::vector<std::string>{"An interrupted save of the project " + PathIn("p.qdp") +
+                                       ", whose project file is not there, had not replaced any of its files; what "
+                                       "it left beside them was removed. What that save was to store is not in "
+                                       "that project and has to be entered again.\r\n"});
+    for (const auto& [name, bytes] : LeftBeside()) EXPECT_TRUE(name.startsWith("pch1.oc2.qx")) << name.toStdString();
+}
+
 }  // namespace
 }  // namespace quendrix::test

@@ -151,18 +151,27 @@ bool IsOwnersFile(const QDir& dir, const QString& name, const QFileInfo& owner) 
     return name == owner.fileName() || SameFileAs(dir.filePath(name), owner.absoluteFilePath());
 }
 
+// `a` and `b` are regular files with the same bytes (one file, or two).
+bool SameBytes(const QString& a, const QString& b) {
+    if (!RegularFileAt(a)) return false;
+    const FileIdentity x = IdentityOf(a), y = IdentityOf(b);
+    if (!x.Exists || !y.Exists) return false;
+    if (x.SameFile(y)) return true;
+    if (x.Size != y.Size) return false;
+    const QByteArray digest = DigestOf(a, SaveHash());
+    return !digest.isEmpty() && digest == DigestOf(b, SaveHash());
+}
+
 // A kept file that may go without losing a version: its target is that very
 // file (a hard link) or a copy of its bytes; where its target is not there
-// (moved since), the kept file has another name too.
-bool KeptIsItsTarget(const QString& kept, const QString& target) {
+// (moved since), the kept file has another name too, or the file being
+// opened (`opened`: the project file renamed) holds its bytes.
+bool KeptIsItsTarget(const QString& kept, const QString& target, const QString& opened = {}) {
     if (NothingAt(kept)) return true;
-    if (!RegularFileAt(kept)) return false;
-    const FileIdentity k = IdentityOf(kept), t = IdentityOf(target);
-    if (!t.Exists) return NothingAt(target) && HasOtherNames(kept);
-    if (k.SameFile(t)) return true;
-    if (k.Size != t.Size) return false;
-    const QByteArray digest = DigestOf(kept, SaveHash());
-    return !digest.isEmpty() && digest == DigestOf(target, SaveHash());
+    if (!IdentityOf(target).Exists)
+        return NothingAt(target) && RegularFileAt(kept) &&
+               (HasOtherNames(kept) || (!opened.isEmpty() && SameBytes(kept, opened)));
+    return SameBytes(kept, target);
 }
 
 // The last file that a save cut short named, a kept file being copied
@@ -189,9 +198,11 @@ bool CopyCutShort(const JournalEntry& e, const std::vector<JournalEntry>& made) 
 // number stand for its lines.
 // After a save (`saved`), a kept file whose target that save has just put
 // in place (its digest remembered), or whose target is gone (the project
-// file renamed and saved under its new name), is moot as well.
+// file renamed and saved under its new name), is moot as well; at an open,
+// one whose target is gone and whose bytes the file opened (`opened`)
+// holds.
 bool CutShortOnDisk(const JournalRead& read, const QDir& dir, const SaveFileName& journal,
-                    const std::vector<SaveFileName>& names, bool saved = false) {
+                    const std::vector<SaveFileName>& names, bool saved = false, const QString& opened = {}) {
     std::vector<JournalEntry> made = read.Made;
     // The last file the journal names; the kept files beside it with its
     // save's tag and number that its lines do not name (of formats 1 to 3,
@@ -217,7 +228,7 @@ bool CutShortOnDisk(const JournalRead& read, const QDir& dir, const SaveFileName
         const JournalEntry& e = made[i];
         const bool placed = saved && (NothingAt(e.Target) || !RememberedDigest(IdentityOf(e.Target)).isEmpty());
         const bool last = named > 0 ? i + 1 == named : i + 1 == made.size();
-        if (!e.Kept.isEmpty() && !placed && !KeptIsItsTarget(e.Kept, e.Target) &&
+        if (!e.Kept.isEmpty() && !placed && !KeptIsItsTarget(e.Kept, e.Target, opened) &&
             !(last && read.FileLines == 0 && CopyCutShort(e, made)))
             return false;
         if (read.FileLines > 0 && !e.Temp.isEmpty() && !last && NothingAt(e.Temp) && !NothingAt(e.Target)) {
@@ -413,17 +424,6 @@ std::vector<Leftovers> LeftoversOf(const std::string& owner, const std::vector<s
     return found;
 }
 
-// `a` and `b` are regular files with the same bytes (one file, or two).
-bool SameBytes(const QString& a, const QString& b) {
-    if (!RegularFileAt(a)) return false;
-    const FileIdentity x = IdentityOf(a), y = IdentityOf(b);
-    if (!x.Exists || !y.Exists) return false;
-    if (x.SameFile(y)) return true;
-    if (x.Size != y.Size) return false;
-    const QByteArray digest = DigestOf(a, SaveHash());
-    return !digest.isEmpty() && digest == DigestOf(b, SaveHash());
-}
-
 // A save whose journal is gone (deleted, or something else in its place):
 // what it left beside its files, `left`, is told apart only by comparing
 // each file with its target.  A kept or a temporary file with its target's
@@ -547,7 +547,7 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
             // Another project's save that never began is its own to clear
             // while its project file is there to be opened.
             if (!own && !save.OwnerGone) continue;
-            if (CutShortOnDisk(read, dir, n, names)) {
+            if (CutShortOnDisk(read, dir, n, names, false, opened)) {
                 save.Complete = false;
                 // Locked, what it made can go even where the journal cannot.
                 if (file->isOpen()) RemoveFilesOfSave(read, dir, n, names);
