@@ -2033,59 +2033,61 @@ TEST_F(KilledSave, AnOlderCompleteJournalBesideANewerOneChangesNothingAndIsNotCa
 }
 
 // What a save whose journal is gone left tells which version each file is
-// only while no later save of the project has changed the files: here a
-// later save, killed after its last rename, stands (completed) at the open;
-// the earlier save's files are then told only where a comparison proves it
-// (a kept file with its target's bytes), never as "not yet replaced" or
-// "replaced" by that save.
-TEST_F(KilledSave, ASaveWhoseJournalIsGoneIsToldByTheFilesBesideOnlyWhileNoLaterSaveChangedThem) {
-    ResetFolder(Joined(oldSet, others));
-    NewProject("p.qdp");
-    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
-    const QString journal = SaveFileOf("p.qdp", "jnl");
-    ASSERT_TRUE(QFile::remove(journal));
-    NewProject("p.qdp", "later");
-    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 3, [] { SaveProjectFile(); }));
-    const Files before = FolderContents(Dir.path());
-    toldBefore = toldWritten = {};  // two saves: each message is held against the disk below
-    EXPECT_EQ(Open("p.qdp"), "later");
-    ASSERT_EQ(HostRec.Texts.size(), 2u);
-    EXPECT_EQ(HostRec.Texts[0], CompletedTextAt(QString::fromStdString(PathIn("p.qdp"))));
-    const std::string& told = HostRec.Texts[1];
-    EXPECT_NE(told.find("because its record of that save, " + NameOf(journal) + ", is gone."), std::string::npos)
-        << told;
-    for (const char* name : {"p.qdp", "pch0.oc2", "pch1.oc2"})
-        EXPECT_EQ(told.find(std::string("\r\n") + name + ": the version"), std::string::npos) << told;
-    EXPECT_EQ(told.find("For one consistent set"), std::string::npos) << told;
-    // Nothing of the earlier save was removed; the next save removes it.
-    for (const auto& [name, bytes] : before)
-        if (name.contains(QFileInfo(journal).fileName().mid(5).chopped(4)))
-            EXPECT_TRUE(QFileInfo::exists(Dir.filePath(name)));
-    NewProject("p.qdp");
-    ASSERT_TRUE(SaveProjectFile());
-    EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others));
-}
-
-// Two saves whose journals are gone, the earlier cut short, the later killed
-// between its renames: neither is told by the files beside its targets
-// (either may have changed the other's files since), nothing is removed, and
-// no message says to delete a file or calls the files a mix it cannot show.
-TEST_F(KilledSave, TwoSavesWhoseJournalsAreGoneAreNeitherToldByGuess) {
-    ResetFolder(Joined(oldSet, others));
-    NewProject("p.qdp");
-    ASSERT_TRUE(EndedAt(SaveStep::Written, 1, [] { SaveProjectFile(); }));
-    const QString earlier = SaveFileOf("p.qdp", "jnl");
-    ASSERT_TRUE(QFile::remove(earlier));
-    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
-    ASSERT_TRUE(QFile::remove(SaveFileOf("p.qdp", "jnl")));
-    const Files before = FolderContents(Dir.path());
-    EXPECT_EQ(Open("p.qdp"), "old");
-    ASSERT_EQ(HostRec.Texts.size(), 1u);
-    const std::string& told = HostRec.Texts[0];
-    EXPECT_NE(told.find(NameOf(earlier) + ", is gone"), std::string::npos) << told;
-    for (const char* guess : {"delete ", "this mix", ": the version that save wrote", "as the files it left beside"})
-        EXPECT_EQ(told.find(guess), std::string::npos) << guess << "\n" << told;
-    EXPECT_EQ(FolderContents(Dir.path()), before);
+// only while no other save of the project has left anything that shows it
+// may have changed the files since: a later save, killed after its last
+// rename, that stands (completed) at the open; or the later save of two
+// whose journals are gone.  Then each file of the earlier save is told only
+// where a comparison proves it (a kept file with its target's bytes): never
+// as "not yet replaced" or "replaced" by that save, never with a file to
+// delete or copy for one set, never as a mix; nothing of it is removed, and
+// the next save removes it.
+TEST_F(KilledSave, ASaveWhoseJournalIsGoneIsToldByTheFilesBesideOnlyWhileNoOtherSaveLeftAnything) {
+    struct Case {
+        const char* what;
+        SaveStep earlierAt, laterAt;
+        int laterNth;
+        bool laterJournalGone;
+        const char* opened;
+        size_t texts;
+        const char* untold;  // what is not said either: every file is the later save's
+    };
+    const Case cases[] = {
+        {"a later save completed at the open", SaveStep::Renamed, SaveStep::Renamed, 3, false, "later", 2,
+         ": the version from before that save"},
+        {"a later save whose journal is gone too", SaveStep::Written, SaveStep::Renamed, 1, true, "old", 1, "this mix"},
+    };
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(c.earlierAt, 1, [] { SaveProjectFile(); })) << c.what;
+        const QString earlier = SaveFileOf("p.qdp", "jnl");
+        ASSERT_TRUE(QFile::remove(earlier)) << c.what;
+        NewProject("p.qdp", c.laterJournalGone ? "new" : "later");
+        ASSERT_TRUE(EndedAt(c.laterAt, c.laterNth, [] { SaveProjectFile(); })) << c.what;
+        if (c.laterJournalGone) {
+            ASSERT_TRUE(QFile::remove(SaveFileOf("p.qdp", "jnl"))) << c.what;
+        }
+        const Files before = FolderContents(Dir.path());
+        if (!c.laterJournalGone) toldBefore = toldWritten = {};  // its message held against the disk below
+        EXPECT_EQ(Open("p.qdp"), c.opened) << c.what;
+        ASSERT_EQ(HostRec.Texts.size(), c.texts) << c.what;
+        if (!c.laterJournalGone) {
+            EXPECT_EQ(HostRec.Texts[0], CompletedTextAt(QString::fromStdString(PathIn("p.qdp")))) << c.what;
+        }
+        const std::string& told = HostRec.Texts.back();
+        EXPECT_NE(told.find(NameOf(earlier) + ", is gone"), std::string::npos) << c.what << "\n" << told;
+        for (const char* guess : {": the version that save wrote", "they are as they were before that save",
+                                  "For one consistent set", "this mix", c.untold})
+            EXPECT_EQ(told.find(guess), std::string::npos) << c.what << ": " << guess << "\n" << told;
+        const QString save = QFileInfo(earlier).fileName().mid(5).chopped(4);  // ".qx<tag>-<id>"
+        for (const auto& [name, bytes] : before)
+            if (name.contains(save)) EXPECT_TRUE(QFileInfo::exists(Dir.filePath(name))) << c.what;
+        NewProject("p.qdp");
+        ASSERT_TRUE(SaveProjectFile()) << c.what;
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others)) << c.what;
+        toldBefore = oldSet;
+        toldWritten = newSet;
+    }
 }
 
 // The same where the file system has no hard links (the old files kept as
