@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -1109,11 +1110,12 @@ TEST_F(KilledSave, TwoCopiesChangingTheFilesAtOnceEndInTheFilesOfOneSave) {
                 };
                 bool done = false;
                 if (c.puttingRight) {
-                    // It reads the files it put back, or (the locks failing) those
-                    // of this save, which went on once they were put back.
+                    // It reads the files it put back, or those of this save, which
+                    // went on once they were put back (and may take the folder
+                    // before this open reads).
                     done = OpenProjectFileAt(PathIn("p.qdp")) &&
-                           (Eng.BasicInfo.ProjNotes == "old" ||
-                            (locks == LocksAre::Failing && c.waitsItOut && Eng.BasicInfo.ProjNotes == "mine"));
+                           (Eng.BasicInfo.ProjNotes == "old" || (c.waitsItOut && Eng.BasicInfo.ProjNotes == "mine"));
+                    if (!done) std::fprintf(stderr, "the other copy read \"%s\"\n", Eng.BasicInfo.ProjNotes.c_str());
                 } else {
                     NewProject("p.qdp", "other");
                     done = SaveProjectFile();
