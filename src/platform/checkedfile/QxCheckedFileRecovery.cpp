@@ -413,7 +413,8 @@ std::vector<Leftovers> LeftoversOf(const std::string& owner, const std::vector<s
             if (ours || gone) l.Owner = (ours ? ownerInfo.absoluteDir() : dir).filePath(ownerBase.at(n.Tag));
             l.Files.append(dir.filePath(n.Name));
         }
-        for (auto& [save, l] : bySave) {
+        for (auto& entry : bySave) {
+            Leftovers& l = entry.second;
             l.Alone = std::none_of(listing.begin(), listing.end(),
                                    [&](const SaveFileName& n) { return n.IsJournal() && n.Tag == l.Tag; }) &&
                       std::none_of(bySave.begin(), bySave.end(), [&](const auto& other) {
