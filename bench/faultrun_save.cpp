@@ -341,20 +341,31 @@ int Race(const QString& work, const QString& mine, const QString& go, int k) {
 }
 
 // Each complete journal of p.qdp as a later version would write it: its
-// first line names format 9, and it is complete still.
+// first line names format 9, and it is complete still.  Written as a new
+// file put in its place (user-space FAT garbles a file cut and written again
+// in place).
 int Later(const QString& work) {
     int rewritten = 0;
     for (const QString& name : QDir(work).entryList({"p.qdp.qx*-*.jnl"}, QDir::Files)) {
-        QFile f(work + "/" + name);
-        if (!f.open(QIODevice::ReadWrite)) continue;
+        const QString path = work + "/" + name;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) continue;
         const QByteArray text = f.readAll();
+        f.close();
         const qsizetype end = text.lastIndexOf("\nend ");
         if (end < 0 || !text.startsWith("Quendrix save journal 5 ")) continue;
         QByteArray body = text.left(end + 1);
         body.replace(0, 24, "Quendrix save journal 9 ");
-        f.resize(0);
-        f.write(body + checkedfile::EndLine(body));
-        ++rewritten;
+        QFile edit(path + ".edit");
+        if (!edit.open(QIODevice::WriteOnly | QIODevice::Truncate)) continue;
+        const QByteArray later = body + checkedfile::EndLine(body);
+        const bool written = edit.write(later) == later.size() && edit.flush();
+        edit.close();
+        if (written &&
+            std::rename(QFile::encodeName(edit.fileName()).constData(), QFile::encodeName(path).constData()) == 0)
+            ++rewritten;
+        else
+            QFile::remove(edit.fileName());
     }
     Say("rewrote " + std::to_string(rewritten));
     return 0;

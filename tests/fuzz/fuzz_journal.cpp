@@ -7,11 +7,14 @@
 // - one of a later format, or damaged, gives no files to put back; one cut
 //   short names as made, or in its lines, only files named after a target,
 //   beside it;
-// - the same text with a valid end line is never taken for one cut short.
+// - the same text with a valid end line is never taken for one cut short;
+// - from format 4 on, no file of another save's number is given.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+#include <QFileInfo>
 
 #include "QxCheckedFileJournal.h"
 #include "QxCheckedFileNames.h"
@@ -20,6 +23,9 @@ namespace {
 
 using namespace quendrix;
 using namespace quendrix::checkedfile;
+
+// The number of the journal read.
+const QString kId = QStringLiteral("0000abcd");
 
 [[noreturn]] void Stop(const char* what) {
     std::fprintf(stderr, "%s\n", what);
@@ -60,13 +66,19 @@ void Check(const QByteArray& text, const QString& journal, const QString& tag) {
             if ((!e.Temp.isEmpty() && !NamedAfter(e.Temp, e.Target, tag, "tmp")) ||
                 (!e.Kept.isEmpty() && !NamedAfter(e.Kept, e.Target, tag, "old")))
                 Stop("a journal not read whole names a file that is not named after its target");
+    if (r.Format >= 4)
+        for (const std::vector<JournalEntry>* files : {&r.Entries, &r.Named, &r.Made, &r.Written})
+            for (const JournalEntry& e : *files)
+                for (const QString& file : {e.Temp, e.Kept})
+                    if (SaveFileName n; ParseSaveFileName(QFileInfo(file).fileName(), n) && n.Id != kId)
+                        Stop("a journal gives a file of another save's number");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString tag = OwnerTag(QStringLiteral("p.qdp"));
-    const QString journal = QStringLiteral("/fuzz/p.qdp") + SaveSuffix(tag, QStringLiteral("0000abcd")) + ".jnl";
+    const QString journal = QStringLiteral("/fuzz/p.qdp") + SaveSuffix(tag, kId) + ".jnl";
     const QByteArray text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     Check(text, journal, tag);
     // Its whole lines, closed by a valid end line: complete, whatever they say.

@@ -41,6 +41,9 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
     const QByteArray made = "tmp\t" + temp + "\nold\t" + kept + '\n';
     const QByteArray v4 = "Quendrix save journal 4 sha256\n";
     const QByteArray v5 = "Quendrix save journal 5 sha256\nby\tm\tb\tpid%3A%5B1%5D\t7\t8\thost\t9\n";
+    // The same files under another save's number.
+    const QByteArray other = SaveSuffix(tag, "0badf00d").toUtf8();
+    const QByteArray othersFields = QByteArray(fields).replace(save.toUtf8(), other);
     struct Case {
         const char* what;
         QByteArray text;
@@ -79,6 +82,15 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
          EndedJournal("Quendrix save journal 3 sha256\n" + QByteArray(fields).replace(temp, "x.tmp") + '\n'),
          State::Damaged, 3, 0, 0, 1},
         {"no format", EndedJournal("Quendrix save journal four\n" + fields + '\n'), State::Damaged, 0, 0, 0, 1},
+        {"format 4, a file line naming another save's files", EndedJournal(v4 + made + "file\t" + othersFields + '\n'),
+         State::Damaged, 4, 0, 0, 3},
+        {"format 4, a made line naming another save's file",
+         EndedJournal(v4 + "tmp\tp.qdp" + other + ".tmp\n" + made + "file\t" + fields + '\n'), State::Damaged, 4, 0, 0,
+         3},
+        {"format 4 cut short, a made line naming another save's file", v4 + made + "old\tp.qdp" + other + ".old\n",
+         State::Damaged, 4, 0, 0, 2},
+        {"format 3, another save's number (not kept by formats 1 to 3)",
+         EndedJournal("Quendrix save journal 3 sha256\n" + othersFields + '\n'), State::Complete, 3, 1, 0, 0},
         {"not a journal", EndedJournal("some text\n"), State::Damaged, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -91,13 +103,15 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
         // Format 5 names its writer.
         EXPECT_EQ(r.WriterKnown, c.format == 5 && c.is != State::Damaged) << c.what;
         if (r.WriterKnown) EXPECT_EQ(r.Writer, (SaveWriter{"m", "b", "pid:[1]", 7, 8, "host", 9})) << c.what;
+        // (the files of a journal of formats 1 to 3 carry any number)
+        const QByteArray number = c.text.contains(other) ? other : save.toUtf8();
         for (const JournalEntry& e : r.Entries) {
             EXPECT_EQ(e.Target, QDir::cleanPath(dir.filePath("p.qdp"))) << c.what;
-            EXPECT_EQ(e.Temp, QDir::cleanPath(dir.filePath(temp))) << c.what;
-            EXPECT_EQ(e.Kept, QDir::cleanPath(dir.filePath(kept))) << c.what;
+            EXPECT_EQ(e.Temp, QDir::cleanPath(dir.filePath(QByteArray(temp).replace(save.toUtf8(), number)))) << c.what;
+            EXPECT_EQ(e.Kept, QDir::cleanPath(dir.filePath(QByteArray(kept).replace(save.toUtf8(), number)))) << c.what;
         }
-        // A journal not read whole still names its files, where its lines do (one entry a line); one cut
-        // short the files it made.
+        // A journal not read whole still names its files, where its lines do (one entry a line), never
+        // another save's; one cut short the files it made.
         for (const std::vector<JournalEntry>* named : {&r.Named, &r.Made})
             for (const JournalEntry& e : *named) {
                 EXPECT_EQ(e.Target, QDir::cleanPath(dir.filePath("p.qdp"))) << c.what;
@@ -416,7 +430,7 @@ TEST_F(CommitSteps, WithoutHardLinksAKilledSaveLeavesOnlyFilesItsJournalNames) {
 
         const std::vector<InterruptedSave> saves = RecoverInterruptedSaves(In("p.qdp").toStdString());
         ClearInterruptedSaves(saves);
-        RemoveSaveLeftovers(In("p.qdp").toStdString(), {In("pch0.oc2").toStdString()});
+        RemoveSaveLeftovers(In("p.qdp").toStdString(), {In("pch0.oc2").toStdString()}, saves);
         EXPECT_EQ(FolderContents(Dir.path()), before) << c.what;
         for (const auto& [name, bytes] : before) {
             struct stat st {};

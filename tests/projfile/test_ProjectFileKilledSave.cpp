@@ -17,9 +17,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -42,6 +45,100 @@ Files Joined(Files a, const Files& b) {
 // A file as the messages name it in its project's folder.
 std::string NameOf(const QString& path) { return QFileInfo(path).fileName().toStdString(); }
 std::string NameOf(const std::string& path) { return NameOf(QString::fromStdString(path)); }
+
+// What a message about an interrupted save says of its files' versions, held
+// against the files in `folder` after the open: each file it calls the
+// version from before that save, or the one that save wrote (a target, a
+// kept or a temporary file, or one it says to copy for either set), holds
+// those bytes (`before`, `written`: by the name of the target); each it says
+// is not there, or gone, is not there; a kept file it says was changed since
+// is not the version from before (or no regular file); a mix it keeps has
+// files that are versions of that save, not all of one; a file it says to
+// delete was not there before that save.  Targets of neither set are not held.
+void ExpectToldAsOnDisk(const std::string& told, const QString& folder, const Files& before, const Files& written) {
+    const auto at = [&](const QString& name) { return QDir(folder).filePath(name); };
+    const auto is = [&](const QString& file, const Files& set, const QString& target, const char* claim) {
+        if (!set.count(target)) return;
+        EXPECT_TRUE(QFileInfo::exists(at(file)) && ReadAll(at(file)) == set.at(target))
+            << file.toStdString() << " is called " << claim << " of " << target.toStdString() << ":\n"
+            << told;
+    };
+    const auto notThere = [&](const QString& file) {
+        EXPECT_FALSE(QFileInfo::exists(at(file)) || QFileInfo(at(file)).isSymLink())
+            << file.toStdString() << " is said not to be there:\n"
+            << told;
+    };
+    const QString text = QString::fromStdString(told);
+    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+        static const QRegularExpression fileLine(QStringLiteral("^([^ :]+): (.*)$"));
+        const QRegularExpressionMatch m = fileLine.match(line);
+        if (!m.hasMatch() || !(before.count(m.captured(1)) || written.count(m.captured(1)))) continue;
+        const QString target = m.captured(1), rest = m.captured(2);
+        if (rest.startsWith(QStringLiteral("the version that save wrote")) ||
+            rest.startsWith(QStringLiteral("still the version that save wrote")))
+            is(target, written, target, "the version that save wrote");
+        if (rest.startsWith(QStringLiteral("the version from before that save")))
+            is(target, before, target, "the version from before that save");
+        if (rest.startsWith(QStringLiteral("not there"))) notThere(target);
+        static const QRegularExpression keptIn(
+            QStringLiteral("The version from before that save is kept in ([^ ]+)\\."));
+        if (const QRegularExpressionMatch k = keptIn.match(rest); k.hasMatch())
+            is(k.captured(1), before, target, "the version from before that save");
+        static const QRegularExpression writtenIn(QStringLiteral("The version that save wrote is in ([^ ]+)\\."));
+        if (const QRegularExpressionMatch w = writtenIn.match(rest); w.hasMatch())
+            is(w.captured(1), written, target, "the version that save wrote");
+    }
+    // A mix is of files that are versions of that save, not all of one (where each file is listed).
+    if (text.contains(QStringLiteral("keeps this mix.")) && text.contains(QStringLiteral("as they are now"))) {
+        static const QRegularExpression line(QStringLiteral("\r\n[^ :]+: ([^.(]+)"));
+        QSet<QString> said;
+        for (auto l = line.globalMatch(text); l.hasNext();) {
+            const QString is = l.next().captured(1).trimmed();
+            said.insert(is == QStringLiteral("the version from before that save") ||
+                                is == QStringLiteral("not there, as before that save")
+                            ? QStringLiteral("before")
+                        : is.endsWith(QStringLiteral("the version that save wrote")) ? QStringLiteral("written")
+                                                                                     : QStringLiteral("neither"));
+        }
+        EXPECT_TRUE((said.contains("before") || said.contains("written")) && said.size() > 1)
+            << "a mix of files that are not versions of that save, or all of one:\n"
+            << told;
+    }
+    static const QRegularExpression copies(
+        QStringLiteral("((?:(?:copy [^ ,]+ to|delete) [^ ,]+(?:, | and )?)+) \\(the files (from before that save|that "
+                       "save wrote)\\)"));
+    for (auto c = copies.globalMatch(text); c.hasNext();) {
+        const QRegularExpressionMatch m = c.next();
+        const bool wrote = m.captured(2) == QStringLiteral("that save wrote");
+        static const QRegularExpression copy(QStringLiteral("copy ([^ ,]+) to ([^ ,]+)"));
+        for (auto one = copy.globalMatch(m.captured(1)); one.hasNext();) {
+            const QRegularExpressionMatch o = one.next();
+            is(o.captured(1), wrote ? written : before, o.captured(2),
+               wrote ? "the version that save wrote" : "the version from before that save");
+        }
+        // A file to delete for the set from before that save is one that save made.
+        static const QRegularExpression remove(QStringLiteral("delete ([^ ,]+)"));
+        for (auto one = remove.globalMatch(m.captured(1)); one.hasNext();) {
+            const QString target = one.next().captured(1);
+            EXPECT_FALSE(before.count(target))
+                << target.toStdString() << " is to be deleted, but it was there before that save:\n"
+                << told;
+        }
+    }
+    static const QRegularExpression keptGone(QStringLiteral(
+        "the version of ([^ ]+) from before that save, kept in ([^ ,]+), (is gone|has been changed since)"));
+    for (auto k = keptGone.globalMatch(text); k.hasNext();) {
+        const QRegularExpressionMatch m = k.next();
+        if (m.captured(3) == QStringLiteral("is gone")) {
+            notThere(m.captured(2));
+        } else if (before.count(m.captured(1))) {  // (a link is no kept file, whatever it leads to)
+            const QFileInfo kept(at(m.captured(2)));
+            EXPECT_TRUE(kept.isSymLink() || !kept.isFile() || ReadAll(at(m.captured(2))) != before.at(m.captured(1)))
+                << m.captured(2).toStdString() << " is said to be changed since:\n"
+                << told;
+        }
+    }
+}
 
 // Runs `work` in a child process that ends when the `nth` step `at` is done;
 // true when it ended there.
@@ -133,6 +230,8 @@ protected:
         others = FolderContents(Dir.path());
         for (const auto& [name, bytes] : oldSet) others.erase(name);
         ASSERT_EQ(others.size(), 13u);  // q's file, journal, three temporary and three kept files, five of the user's
+        toldBefore = oldSet;
+        toldWritten = newSet;
         ResetProgram();
     }
     void TearDown() override {
@@ -168,8 +267,10 @@ protected:
     }
     void ResetFolder(const Files& files) {
         QDir d(Dir.path());
-        for (const QString& name : d.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            ASSERT_TRUE(d.remove(name));
+        for (const QString& name : d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            ASSERT_TRUE(QFileInfo(d.filePath(name)).isDir() && !QFileInfo(d.filePath(name)).isSymLink()
+                            ? QDir(d.filePath(name)).removeRecursively()
+                            : d.remove(name));
         for (const auto& [name, bytes] : files) WriteAll(d.filePath(name), bytes);
     }
     // The one file of `kind` ("jnl", "old") that p.qdp's interrupted save has of `target`.
@@ -179,21 +280,22 @@ protected:
             if (!others.count(n)) ours.append(n);
         return ours.size() == 1 ? Dir.filePath(ours[0]) : QString();
     }
-    std::string Open(const std::string& name) {
-        ResetProgram();
-        HostRec.Clear();
-        return OpenProjectFileAt(PathIn(name)) ? Eng.BasicInfo.ProjNotes : "not opened";
-    }
+    std::string Open(const std::string& name) { return OpenAt(QString::fromStdString(PathIn(name))); }
     // What the open says of the save of `name` that it put back: `replaced`
     // the files it put back; "" none (every file was as before that save).
     std::string PutBackText(const std::string& name, const std::string& replaced) const {
         return PutBackTextAt(QString::fromStdString(PathIn(name)), replaced);
     }
 
+    // Opens `path`; what each message says of the versions of the files is
+    // held against the disk after the open (toldBefore, toldWritten).
     std::string OpenAt(const QString& path) {
         ResetProgram();
         HostRec.Clear();
-        return OpenProjectFileAt(path.toStdString()) ? Eng.BasicInfo.ProjNotes : "not opened";
+        const std::string opened = OpenProjectFileAt(path.toStdString()) ? Eng.BasicInfo.ProjNotes : "not opened";
+        for (const std::string& told : HostRec.Texts)
+            ExpectToldAsOnDisk(told, QFileInfo(path).absolutePath(), toldBefore, toldWritten);
+        return opened;
     }
     static std::string PutBackTextAt(const QString& path, const std::string& replaced) {
         return "The last save of the project " + path.toStdString() +
@@ -268,6 +370,9 @@ protected:
     }
 
     Files oldSet, newSet, others;
+    // The versions from before the save that an open finds interrupted, and
+    // of that save: the files of the messages are held against them.
+    Files toldBefore, toldWritten;
 };
 
 TEST_F(KilledSave, TheNextOpenFindsOneSaveWhereverTheSaveWasKilled) {
@@ -831,7 +936,9 @@ TEST_F(KilledSave, AnOpenKilledWhilePuttingASaveRightLeavesTheTellingToTheNextOp
 
 // What interrupted saves left is removed by the open and by the next save
 // only where it is named after the project file or a chart file of the
-// project (the one opened, or the one saved), with the project's tag.
+// project (the one opened, or the one saved), with the project's tag (by
+// the open, of a save whose journal is gone, only what holds its target's
+// bytes: here each file named after one of the project's holds them).
 TEST_F(KilledSave, OnlyTheTemporaryAndKeptFilesOfTheProjectsOwnFilesAreLeftovers) {
     ResetFolder(Joined(oldSet, others));
     NewProject("p.qdp");
@@ -851,7 +958,11 @@ TEST_F(KilledSave, OnlyTheTemporaryAndKeptFilesOfTheProjectsOwnFilesAreLeftovers
     };
     for (const bool atSave : {false, true}) {
         ResetFolder(Joined(oldSet, others));
-        for (const Name& n : names) WriteAll(Dir.filePath(n.name), "left");
+        const auto bytesOf = [&](const QString& name) {  // its target's, where it is one of the project's
+            const QString target = name.left(name.indexOf(".qx"));
+            return oldSet.count(target) ? oldSet[target] : std::string("left");
+        };
+        for (const Name& n : names) WriteAll(Dir.filePath(n.name), bytesOf(n.name));
         if (atSave) {
             NewProject("p.qdp");
             ASSERT_TRUE(SaveProjectFile());
@@ -861,7 +972,7 @@ TEST_F(KilledSave, OnlyTheTemporaryAndKeptFilesOfTheProjectsOwnFilesAreLeftovers
         }
         Files expected = Joined(atSave ? newSet : oldSet, others);
         for (const Name& n : names)
-            if (atSave ? n.leftAtSave : n.leftAtOpen) expected[n.name] = "left";
+            if (atSave ? n.leftAtSave : n.leftAtOpen) expected[n.name] = bytesOf(n.name);
         EXPECT_EQ(FolderContents(Dir.path()), expected) << (atSave ? "at the save" : "at the open");
     }
 }
@@ -999,11 +1110,12 @@ TEST_F(KilledSave, TwoCopiesChangingTheFilesAtOnceEndInTheFilesOfOneSave) {
                 };
                 bool done = false;
                 if (c.puttingRight) {
-                    // It reads the files it put back, or (the locks failing) those
-                    // of this save, which went on once they were put back.
+                    // It reads the files it put back, or those of this save, which
+                    // went on once they were put back (and may take the folder
+                    // before this open reads).
                     done = OpenProjectFileAt(PathIn("p.qdp")) &&
-                           (Eng.BasicInfo.ProjNotes == "old" ||
-                            (locks == LocksAre::Failing && c.waitsItOut && Eng.BasicInfo.ProjNotes == "mine"));
+                           (Eng.BasicInfo.ProjNotes == "old" || (c.waitsItOut && Eng.BasicInfo.ProjNotes == "mine"));
+                    if (!done) std::fprintf(stderr, "the other copy read \"%s\"\n", Eng.BasicInfo.ProjNotes.c_str());
                 } else {
                     NewProject("p.qdp", "other");
                     done = SaveProjectFile();
@@ -1371,8 +1483,9 @@ TEST_F(KilledSave, AProjectFileRenamedOrCopiedAfterTheKillIsToldWhatWasPutBack) 
 
 // A complete journal that this version cannot read, of a later version's
 // format or one whose lines do not parse, is never taken for one cut short:
-// nothing is changed or removed, the files are named with the versions that
-// lie beside them, and the next save of the project ends that save.
+// nothing is changed or removed, the files are named with the files that
+// lie beside them (what those hold, which the journal would tell, is not
+// said), and the next save of the project ends that save.
 TEST_F(KilledSave, AJournalOfALaterFormatOrThatDoesNotParseChangesNothingAndNamesTheFiles) {
     struct Case {
         const char* what;
@@ -1424,13 +1537,14 @@ TEST_F(KilledSave, AJournalOfALaterFormatOrThatDoesNotParseChangesNothingAndName
                       "that save, because " +
                       why + ". Nothing was changed or removed.\r\n\r\nThe project is opened from the files in " +
                       Dir.path().toStdString() +
-                      " as they are now:\r\np.qdp: one of the two versions, which cannot be told. The version from "
-                      "before that save is kept in " +
-                      kept2 + ". The version that save wrote is in " + written2 +
-                      ".\r\npch0.oc2: one of the two versions, which cannot be told. The version from before that save "
-                      "is kept in " +
-                      kept0 + ".\r\npch1.oc2: not there. The version that save wrote is in " + written1 +
-                      ".\r\n\r\nSaving the project now keeps its files as they are, which may be of two saves." +
+                      " as they are now:\r\np.qdp: one of the two versions, which cannot be told. That save left " +
+                      kept2 + " and " + written2 +
+                      " beside it, whose versions cannot be told.\r\npch0.oc2: one of the two versions, which cannot "
+                      "be told. That save left " +
+                      kept0 + " beside it, whose version cannot be told.\r\npch1.oc2: not there. That save left " +
+                      written1 +
+                      " beside it, whose version cannot be told.\r\n\r\nSaving the project now keeps its files as "
+                      "they are, which may be of two saves." +
                       (why.find("later version") != std::string::npos
                            ? " To have its files put back, open the project with the version of the program that "
                              "saved it."
@@ -1749,6 +1863,18 @@ TEST_F(KilledSave, TheOpenActsOnWhatTheDiskShowsAndTellsWhatItDid) {
              QFile::link(outside, kept);
          },
          "p.qdp", "on-", true, ", has been changed since. Nothing was changed or removed."},
+        {"a journal of a later format, a temporary file emptied since", SaveStep::Renamed, 1,
+         [this, spoil] {
+             spoil([](QByteArray& j) { j = EndedJournal(j.left(j.lastIndexOf("end ")).replace(" 5 ", " 9 ")); })();
+             QFile::resize(SaveFileOf("p.qdp", "tmp"), 0);
+         },
+         "p.qdp", "on-", true, "was written by a later version of the program (journal format 9)"},
+        {"a temporary file holding the bytes from before that save, a kept file gone", SaveStep::Renamed, 1,
+         [this] {
+             QFile::remove(SaveFileOf("pch0.oc2", "old"));
+             WriteAll(SaveFileOf("p.qdp", "tmp"), oldSet["p.qdp"]);
+         },
+         "p.qdp", "on-", true, ", is gone. Nothing was changed or removed."},
         {"the first save of a new project, killed after its last rename: it stands", SaveStep::Renamed, 3, [] {},
          "p.qdp", "nnn", false,
          "The last save of the project %d/p.qdp was interrupted, but it had put all of its files in place: it was "
@@ -1850,10 +1976,17 @@ TEST_F(KilledSave, TwoInterruptedSavesArePutRightNewestFirst) {
             newer();
             UseFile(PathIn("p.qdp"));
             ASSERT_TRUE(EndedAt(SaveStep::Renamed, c.laterRenamed, [] { SaveProjectFile(); }));
+            // The later save's number made `laterId`, in the names of its files and in its journal's lines.
             for (const QString& name : QDir(Dir.path()).entryList({"p.qdp.qx*.jnl"})) {
                 if (others.count(name) || Dir.filePath(name) == earlier) continue;
-                ASSERT_TRUE(
-                    QFile::rename(Dir.filePath(name), Dir.filePath(name.left(name.size() - 12) + laterId + ".jnl")));
+                const QString save = name.mid(5).chopped(4), renumbered = save.chopped(8) + laterId;
+                QByteArray text = QByteArray::fromStdString(ReadAll(Dir.filePath(name)));
+                text = EndedJournal(text.left(text.lastIndexOf("end ")).replace(save.toUtf8(), renumbered.toUtf8()));
+                ASSERT_TRUE(QFile::remove(Dir.filePath(name)));
+                WriteAll(Dir.filePath("p.qdp" + renumbered + ".jnl"), text.toStdString());
+                for (const QString& file : QDir(Dir.path()).entryList({"*" + save + ".*"}))
+                    ASSERT_TRUE(QFile::rename(Dir.filePath(file),
+                                              Dir.filePath(QString(file).replace(save, renumbered))));
             }
             EXPECT_EQ(Open("p.qdp"), c.opened) << what;
             EXPECT_EQ(HostRec.Texts, c.told) << what;
@@ -1905,6 +2038,334 @@ TEST_F(KilledSave, ACutShortSaveOfTheThirdFormatOfAProjectRenamedSinceLeavesNoth
         ASSERT_TRUE(SaveProjectFile());
         EXPECT_EQ(LeftBeside(), Files()) << openFirst;
     }
+}
+
+// A save whose journal is gone (deleted, or a folder in its place) is told
+// apart only by comparing each file it left beside a target with that
+// target: a kept file that holds its target's bytes, or a temporary file
+// that does, is redundant.  Where each is, or where no temporary file is
+// left and every kept file differs from its target (every file was put in
+// place), what it left goes, as before.  Else the open removes nothing of
+// it and says which version each file is, as the files beside them show,
+// and which to copy back for one set; the next save removes them.  The
+// user's files that carry that save's tag and number stay.
+TEST_F(KilledSave, ASaveWhoseJournalIsGoneKeepsWhatIsNotRedundantAndSaysWhichVersionEachFileIs) {
+    enum class Told { Mix, NoneReplaced, Nothing };
+    struct Case {
+        const char* what;
+        SaveStep at;
+        int nth;
+        bool folder;  // a folder in the journal's place, else it is deleted
+        Told told;
+    };
+    const Case cases[] = {
+        {"after the first rename", SaveStep::Renamed, 1, false, Told::Mix},
+        {"after the second rename", SaveStep::Renamed, 2, false, Told::Mix},
+        {"after the first rename, a folder in the journal's place", SaveStep::Renamed, 1, true, Told::Mix},
+        {"every file written, none in place", SaveStep::Written, 1, false, Told::NoneReplaced},
+        {"the journal complete, none in place", SaveStep::Journaled, 1, true, Told::NoneReplaced},
+        {"after the last rename: every file in place", SaveStep::Renamed, 3, false, Told::Nothing},
+    };
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(c.at, c.nth, [] { SaveProjectFile(); })) << c.what;
+        const QString journal = SaveFileOf("p.qdp", "jnl");
+        const QString save = QFileInfo(journal).fileName().mid(5).chopped(4);  // ".qx<tag>-<id>"
+        Files mine;
+        for (const QString& name :
+             {"notes.txt" + save + ".tmp", "notes.txt" + save + ".old", "pch9.oc2" + save + ".old"})
+            mine[name] = "the user's " + name.toStdString();
+        for (const auto& [name, bytes] : mine) WriteAll(Dir.filePath(name), bytes);
+        ASSERT_TRUE(QFile::remove(journal)) << c.what;
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkdir(journal)) << c.what;
+        }
+        const std::string record = "its record of that save, " + NameOf(journal) +
+                                   (c.folder ? ", is not a file (it is a folder)" : ", is gone");
+        const std::string tempP = NameOf(SaveFileOf("p.qdp", "tmp")), tempC = NameOf(SaveFileOf("pch0.oc2", "tmp")),
+                          keptC = NameOf(SaveFileOf("pch0.oc2", "old"));
+        std::string told;
+        if (c.told == Told::Mix) {
+            told =
+                LeftAsTheyAreText("p.qdp", record,
+                                  {"p.qdp: the version from before that save.",
+                                   "pch0.oc2: the version that save wrote."},
+                                  "copy " + keptC + " to pch0.oc2 (the files from before that save)", {tempP, keptC});
+            told.replace(told.find(" as they are now:"), 17,
+                         " as they are now, as the files that save left beside them show:");
+        } else if (c.told == Told::NoneReplaced) {
+            told = "The last save of the project " + PathIn("p.qdp") +
+                   " was interrupted before it had replaced any of its files, as the files it left beside them show: "
+                   "they are as they were before that save. I" +
+                   record.substr(1) +
+                   ". Nothing was changed or removed. What that save was to store is not in the project and has to "
+                   "be entered again.\r\n\r\nThe files " +
+                   tempP + " and " + tempC +
+                   " are removed when this project is next saved. To keep any of them, copy it to another folder "
+                   "before you save. Until this project is next saved, each open of it shows this message again.\r\n";
+        }
+        const Files before = FolderContents(Dir.path());
+        for (int open = 0; open < 2; ++open) {  // and again at the next open
+            EXPECT_EQ(Open("p.qdp"), c.told == Told::Nothing ? "new" : "old") << c.what;
+            EXPECT_EQ(HostRec.Texts, told.empty() ? std::vector<std::string>() : std::vector{told}) << c.what;
+            if (c.told != Told::Nothing) {
+                EXPECT_EQ(FolderContents(Dir.path()), before) << c.what;
+            } else {
+                EXPECT_EQ(FolderContents(Dir.path()), Joined(Joined(newSet, others), mine)) << c.what;
+            }
+        }
+        NewProject("p.qdp");
+        ASSERT_TRUE(SaveProjectFile()) << c.what;
+        Files saved = Joined(Joined(newSet, others), mine);
+        if (c.folder) saved[QFileInfo(journal).fileName()] = "not a file";  // a folder is no file of a save's
+        EXPECT_EQ(FolderContents(Dir.path()), saved) << c.what;
+    }
+}
+
+// The same of a project renamed since: the open of its new name leaves what
+// that save left and names it, and the save under the new name removes it.
+TEST_F(KilledSave, ASaveWhoseJournalIsGoneOfAProjectRenamedSinceIsNamedAndEndedByTheNextSave) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+    const QString journal = SaveFileOf("p.qdp", "jnl");
+    const std::string keptC = NameOf(SaveFileOf("pch0.oc2", "old"));
+    ASSERT_TRUE(QFile::remove(journal));
+    ASSERT_TRUE(QFile::rename(Dir.filePath("p.qdp"), Dir.filePath("r.qdp")));
+    const Files before = FolderContents(Dir.path());
+    EXPECT_EQ(Open("r.qdp"), "old");
+    ASSERT_EQ(HostRec.Texts.size(), 1u);
+    const std::string& told = HostRec.Texts[0];
+    for (const std::string& part :
+         {"The last save of the project " + PathIn("p.qdp") + " was interrupted before it was complete.",
+          "because its record of that save, " + NameOf(journal) + ", is gone. Nothing was changed or removed.",
+          std::string("\r\npch0.oc2: the version that save wrote.\r\n"),
+          "copy " + keptC + " to pch0.oc2 (the files from before that save)",
+          std::string(" are removed when this project is next saved.")})
+        EXPECT_NE(told.find(part), std::string::npos) << part << "\n" << told;
+    EXPECT_EQ(FolderContents(Dir.path()), before);
+    NewProject("r.qdp");
+    ASSERT_TRUE(SaveProjectFile());
+    EXPECT_EQ(LeftBeside(), Files());
+}
+
+// A journal whose lines name the files of another save (their tag and
+// number not those of its own name: another save's journal copied, or
+// renamed) is not that save's: nothing is put back, completed or removed
+// through it; it is named as damaged.  Where it was renamed, the save whose
+// files its lines name has no journal any more, and is told as such.
+TEST_F(KilledSave, AJournalWhoseLinesNameAnotherSavesFilesChangesNothingThroughIt) {
+    struct Case {
+        const char* what;
+        SaveStep at;
+        bool copied;  // else renamed
+    };
+    const Case cases[] = {
+        {"complete, renamed", SaveStep::Renamed, false},
+        {"complete, copied", SaveStep::Renamed, true},
+        {"cut short, renamed", SaveStep::Kept, false},
+        {"cut short, copied", SaveStep::Kept, true},
+    };
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(c.at, 1, [] { SaveProjectFile(); })) << c.what;
+        const QString journal = SaveFileOf("p.qdp", "jnl");
+        const QString other = journal.chopped(12) + "0badf00d.jnl";
+        ASSERT_TRUE(c.copied ? QFile::copy(journal, other) : QFile::rename(journal, other)) << c.what;
+        const Files before = FolderContents(Dir.path());
+        EXPECT_EQ(Open("p.qdp"), "old") << c.what;
+        std::string texts;
+        for (const std::string& t : HostRec.Texts) texts += t;
+        EXPECT_NE(texts.find("its record of that save, " + NameOf(other) +
+                             ", is damaged. Nothing was changed or removed."),
+                  std::string::npos)
+            << c.what << "\n"
+            << texts;
+        if (c.copied) {  // its own journal puts that save right
+            Files after = Joined(oldSet, others);
+            after[QFileInfo(other).fileName()] = before.at(QFileInfo(other).fileName());
+            EXPECT_EQ(FolderContents(Dir.path()), after) << c.what;
+        } else {
+            EXPECT_EQ(FolderContents(Dir.path()), before) << c.what;
+            EXPECT_NE(texts.find(", is gone"), std::string::npos) << c.what << "\n" << texts;
+        }
+        NewProject("p.qdp");
+        ASSERT_TRUE(SaveProjectFile()) << c.what;
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others)) << c.what;
+    }
+}
+
+// A complete journal of a project renamed since, whose files are one
+// version as their bytes show, the project file found under its new name
+// (the file opened holds its version), is cleared at the open of that name
+// once the user is told, and not told again at every open.
+TEST_F(KilledSave, ACompleteJournalOfAProjectRenamedSinceIsClearedOnceItsFilesAreOneVersion) {
+    QTemporaryDir copies;
+    struct Case {
+        const char* what;
+        bool putBackBefore;  // an open put every file back and was killed before it told the user
+        bool copied;         // the folder copied (cp -a) before the rename: every file a new inode
+        const char* opened;
+        std::string told;  // %n the name opened
+    };
+    const Case cases[] = {
+        {"put back, not yet told", true, false, "old",
+         "An interrupted save of the project %p in the same folder had left its files as they were before it; what "
+         "it left beside them was removed. What that save was to store is not in that project and has to be entered "
+         "again.\r\n"},
+        {"put back, not yet told, in a copy of the folder", true, true, "old",
+         "An interrupted save of the project %p in the same folder had left its files as they were before it; what "
+         "it left beside them was removed. What that save was to store is not in that project and has to be entered "
+         "again.\r\n"},
+        {"every file in place, in a copy of the folder", false, true, "new",
+         "The project file %n is the one that a save of the project %p wrote. That save was interrupted, but it had "
+         "put all of its files in place: it was completed.\r\n"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Renamed, c.putBackBefore ? 2 : 3, [] { SaveProjectFile(); })) << c.what;
+        if (c.putBackBefore) {
+            ASSERT_TRUE(EndedAt(SaveStep::PutBack, 3, [this] { OpenProjectFileAt(PathIn("p.qdp")); })) << c.what;
+        }
+        QString folder = Dir.path();
+        if (c.copied) {
+            folder = copies.path() + "/" + QString::number(++n);
+            ASSERT_EQ(QProcess::execute("cp", {"-a", Dir.path(), folder}), 0) << c.what;
+        }
+        ASSERT_TRUE(QFile::rename(folder + "/p.qdp", folder + "/r.qdp")) << c.what;
+        std::string told = c.told;
+        for (const auto& [mark, by] :
+             {std::pair{"%n", folder.toStdString() + "/r.qdp"}, std::pair{"%p", folder.toStdString() + "/p.qdp"}})
+            if (const size_t at = told.find(mark); at != std::string::npos) told.replace(at, 2, by);
+        for (int open = 0; open < 2; ++open) {
+            EXPECT_EQ(OpenAt(folder + "/r.qdp"), c.opened) << c.what;
+            EXPECT_EQ(HostRec.Texts, open == 0 ? std::vector{told} : std::vector<std::string>()) << c.what;
+        }
+        Files expected = Joined(c.putBackBefore ? oldSet : newSet, others);
+        expected["r.qdp"] = expected["p.qdp"];
+        expected.erase("p.qdp");
+        EXPECT_EQ(FolderContents(folder), expected) << c.what;
+    }
+}
+
+// A complete journal of an earlier save of the project, put back beside the
+// journal of a save killed since, after a save in between had replaced
+// every file: the later save is put back; the earlier, none of whose files
+// is a version of it any more, changes nothing, is named, and is not called
+// a mix; the next save ends it.
+TEST_F(KilledSave, AnOlderCompleteJournalBesideANewerOneChangesNothingAndIsNotCalledAMix) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+    const QString older = SaveFileOf("p.qdp", "jnl");
+    const std::string olderText = ReadAll(older);
+    EXPECT_EQ(Open("p.qdp"), "old");
+    NewProject("p.qdp", "middle");
+    ASSERT_TRUE(SaveProjectFile());
+    const Files middle = FolderContents(Dir.path());
+    NewProject("p.qdp");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 2, [] { SaveProjectFile(); }));
+    WriteAll(older, olderText);
+    toldBefore = middle;  // of the later save
+    EXPECT_EQ(Open("p.qdp"), "middle");
+    ASSERT_EQ(HostRec.Texts.size(), 1u);
+    const std::string& told = HostRec.Texts[0];
+    EXPECT_NE(told.find(PutBackText("p.qdp", Replaced(2))), std::string::npos) << told;
+    EXPECT_NE(told.find("because p.qdp, pch0.oc2 and pch1.oc2 cannot be told to be either their versions from before "
+                        "that save or the ones that save wrote. Nothing was changed or removed."),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find("Saving the project now keeps its files as they are."), std::string::npos) << told;
+    Files after = middle;
+    after[QFileInfo(older).fileName()] = olderText;
+    EXPECT_EQ(FolderContents(Dir.path()), after);
+    NewProject("p.qdp");
+    ASSERT_TRUE(SaveProjectFile());
+    EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others));
+}
+
+// What a save whose journal is gone left tells which version each file is
+// only while no other save of the project has left anything that shows it
+// may have changed the files since: a later save, killed after its last
+// rename, that stands (completed) at the open; or the later save of two
+// whose journals are gone.  Then each file of the earlier save is told only
+// where a comparison proves it (a kept file with its target's bytes): never
+// as "not yet replaced" or "replaced" by that save, never with a file to
+// delete or copy for one set, never as a mix; nothing of it is removed, and
+// the next save removes it.
+TEST_F(KilledSave, ASaveWhoseJournalIsGoneIsToldByTheFilesBesideOnlyWhileNoOtherSaveLeftAnything) {
+    struct Case {
+        const char* what;
+        SaveStep earlierAt, laterAt;
+        int laterNth;
+        bool laterJournalGone;
+        const char* opened;
+        size_t texts;
+        const char* untold;  // what is not said either: every file is the later save's
+    };
+    const Case cases[] = {
+        {"a later save completed at the open", SaveStep::Renamed, SaveStep::Renamed, 3, false, "later", 2,
+         ": the version from before that save"},
+        {"a later save whose journal is gone too", SaveStep::Written, SaveStep::Renamed, 1, true, "old", 1, "this mix"},
+    };
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(c.earlierAt, 1, [] { SaveProjectFile(); })) << c.what;
+        const QString earlier = SaveFileOf("p.qdp", "jnl");
+        ASSERT_TRUE(QFile::remove(earlier)) << c.what;
+        NewProject("p.qdp", c.laterJournalGone ? "new" : "later");
+        ASSERT_TRUE(EndedAt(c.laterAt, c.laterNth, [] { SaveProjectFile(); })) << c.what;
+        if (c.laterJournalGone) {
+            ASSERT_TRUE(QFile::remove(SaveFileOf("p.qdp", "jnl"))) << c.what;
+        }
+        const Files before = FolderContents(Dir.path());
+        if (!c.laterJournalGone) toldBefore = toldWritten = {};  // its message held against the disk below
+        EXPECT_EQ(Open("p.qdp"), c.opened) << c.what;
+        ASSERT_EQ(HostRec.Texts.size(), c.texts) << c.what;
+        if (!c.laterJournalGone) {
+            EXPECT_EQ(HostRec.Texts[0], CompletedTextAt(QString::fromStdString(PathIn("p.qdp")))) << c.what;
+        }
+        const std::string& told = HostRec.Texts.back();
+        EXPECT_NE(told.find(NameOf(earlier) + ", is gone"), std::string::npos) << c.what << "\n" << told;
+        for (const char* guess : {": the version that save wrote", "they are as they were before that save",
+                                  "For one consistent set", "this mix", c.untold})
+            EXPECT_EQ(told.find(guess), std::string::npos) << c.what << ": " << guess << "\n" << told;
+        const QString save = QFileInfo(earlier).fileName().mid(5).chopped(4);  // ".qx<tag>-<id>"
+        for (const auto& [name, bytes] : before)
+            if (name.contains(save)) EXPECT_TRUE(QFileInfo::exists(Dir.filePath(name))) << c.what;
+        NewProject("p.qdp");
+        ASSERT_TRUE(SaveProjectFile()) << c.what;
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others)) << c.what;
+        toldBefore = oldSet;
+        toldWritten = newSet;
+    }
+}
+
+// The same where the file system has no hard links (the old files kept as
+// copies): a save cut off once every kept copy was made, its project file
+// renamed since, is cleared at the open of the new name, which holds the
+// bytes kept of the project file.
+TEST_F(KilledSave, ACutOffSaveWithoutHardLinksOfAProjectRenamedSinceIsCleared) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp");
+    ASSERT_TRUE(EndedAt(SaveStep::Kept, 1, [] {
+        FileSeams.FailLink = [](const std::string&) { return EPERM; };
+        SaveProjectFile();
+    }));
+    ASSERT_FALSE(SaveFileOf("p.qdp", "old").isEmpty());
+    ASSERT_TRUE(QFile::rename(Dir.filePath("p.qdp"), Dir.filePath("r.qdp")));
+    EXPECT_EQ(Open("r.qdp"), "old");
+    EXPECT_EQ(HostRec.Texts,
+              std::vector<std::string>{"An interrupted save of the project " + PathIn("p.qdp") +
+                                       ", whose project file is not there, had not replaced any of its files; what "
+                                       "it left beside them was removed. What that save was to store is not in "
+                                       "that project and has to be entered again.\r\n"});
+    for (const auto& [name, bytes] : LeftBeside()) EXPECT_TRUE(name.startsWith("pch1.oc2.qx")) << name.toStdString();
 }
 
 }  // namespace

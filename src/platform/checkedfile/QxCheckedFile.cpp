@@ -57,15 +57,14 @@ bool CheckedFileWriter::Open() {
     if (const std::string fault = SavedNameFault(target_); !fault.empty()) return Fail(fault);
     // A temporary file of our own beside the target, so that it can be
     // renamed onto it; never one that someone else made.  A file of a set
-    // goes on its save's record first.
+    // goes on its save's record first, and carries its save's number (a
+    // journal that names another number is not that save's): where that
+    // name is taken, the save fails.
     for (int attempt = 0;; ++attempt) {
-        const QString middle = !journal_ ? QLatin1Char('.') + RandomPart()
-                                         : SaveSuffix(journal_->Tag(), attempt == 0 ? journal_->Id() : RandomPart());
+        const QString middle =
+            !journal_ ? QLatin1Char('.') + RandomPart() : SaveSuffix(journal_->Tag(), journal_->Id());
         const QString name = target_ + middle + QStringLiteral(".tmp");
-        if (journal_ && !NothingAt(name)) {
-            if (attempt == 8) return Fail(std::strerror(EEXIST));
-            continue;
-        }
+        if (journal_ && !NothingAt(name)) return Fail(std::strerror(EEXIST));
         if (journal_)
             if (const std::string why = journal_->WillMake(QFileInfo(name).absoluteFilePath(), "tmp"); !why.empty())
                 return Fail("its save journal could not be written (" + why + ")");
@@ -254,17 +253,20 @@ void CheckedFileSet::ClearAfterCommit(const std::vector<JournalEntry>& entries) 
     ForgetDigests();
     std::vector<std::string> paths;
     for (size_t i = 0; i < entries.size(); ++i) {
-        RemoveNamed(entries[i].Kept);
         RememberDigest(files_[i]->identity_, entries[i].NewDigest);
         paths.push_back(files_[i]->path_);
     }
+    const QString save = journal_->Tag() + '-' + journal_->Id();
     journal_.reset();
     done_ = true;
     const QString owner = QString::fromStdString(owner_);
     const QString folder = QFileInfo(owner).absolutePath();
     const std::vector<SaveFileName> names = SaveFilesIn(folder);
     ClearEndedSaves(owner, names);
-    checkedfile::RemoveSaveLeftovers(owner_, paths, folder, names);
+    checkedfile::RemoveSaveLeftovers(owner_, paths, folder, names, save);
+    // Its own kept files last: while they are there, the next open sees that
+    // a save has put its files in place since the others' were left.
+    for (const JournalEntry& e : entries) RemoveNamed(e.Kept);
 }
 
 bool CheckedFileSet::Commit() {

@@ -119,14 +119,27 @@ bool MadeLine(const QList<QByteArray>& f, const QDir& dir, const QString& tag, J
     return true;
 }
 
+// From format 4 on, every file that a save makes carries its journal's
+// number ("<tag>-<id>"): `path`, named so, is another save's (`id`: its
+// journal's number; "" where its journal's name gives none).
+bool OfAnotherSave(const QString& path, const QString& id, int format) {
+    SaveFileName n;
+    return format >= 4 && !id.isEmpty() && !path.isEmpty() && ParseSaveFileName(QFileInfo(path).fileName(), n) &&
+           n.Id != id;
+}
+bool NamesAnotherSave(const JournalEntry& e, const QString& id, int format) {
+    return OfAnotherSave(e.Temp, id, format) || OfAnotherSave(e.Kept, id, format);
+}
+
 // The files that each line of a complete journal not read whole names: a
 // "tmp" or "old" line the file made, a "file" line (and a line of formats 1
-// to 3) its first three fields, target, temporary and kept file.
-void NameFiles(const QList<QByteArray>& lines, const QDir& dir, const QString& tag, JournalRead& r) {
+// to 3) its first three fields, target, temporary and kept file; never a
+// file of another save.
+void NameFiles(const QList<QByteArray>& lines, const QDir& dir, const QString& tag, const QString& id, JournalRead& r) {
     for (qsizetype i = 1; i < lines.size(); ++i) {
         QList<QByteArray> f = lines[i].split('\t');
         if (JournalEntry made; MadeLine(f, dir, tag, made)) {
-            if (!made.Target.isEmpty()) r.Named.push_back(made);
+            if (!made.Target.isEmpty() && !NamesAnotherSave(made, id, r.Format)) r.Named.push_back(made);
             continue;
         }
         if (!f.isEmpty() && f[0] == "by") continue;
@@ -134,8 +147,11 @@ void NameFiles(const QList<QByteArray>& lines, const QDir& dir, const QString& t
         if (f.size() < 3 || f[0].isEmpty()) continue;
         JournalEntry e;
         e.Target = PathIn(dir, f[0]);
-        if (const QString temp = PathIn(dir, f[1]); NamedAfter(temp, e.Target, tag, "tmp")) e.Temp = temp;
-        if (const QString kept = PathIn(dir, f[2]); f[2] != "-" && NamedAfter(kept, e.Target, tag, "old"))
+        if (const QString temp = PathIn(dir, f[1]);
+            NamedAfter(temp, e.Target, tag, "tmp") && !OfAnotherSave(temp, id, r.Format))
+            e.Temp = temp;
+        if (const QString kept = PathIn(dir, f[2]);
+            f[2] != "-" && NamedAfter(kept, e.Target, tag, "old") && !OfAnotherSave(kept, id, r.Format))
             e.Kept = kept;
         r.Named.push_back(e);
     }
@@ -168,8 +184,9 @@ void ReadFileLines(const QList<QByteArray>& lines, const QDir& dir, const QStrin
     }
 }
 
-// A complete journal of a format this version reads: its files, or false.
-bool ReadEntries(const QList<QByteArray>& lines, int format, const QDir& dir, const QString& tag,
+// A complete journal of a format this version reads: its files, or false
+// (also where a line names a file of another save).
+bool ReadEntries(const QList<QByteArray>& lines, int format, const QDir& dir, const QString& tag, const QString& id,
                  std::vector<JournalEntry>& entries) {
     HashKind hash = HashKind::Sha256;
     bool hashKnown = true;
@@ -182,13 +199,13 @@ bool ReadEntries(const QList<QByteArray>& lines, int format, const QDir& dir, co
         }
         if (format >= 4) {
             if (JournalEntry made; MadeLine(f, dir, tag, made)) {
-                if (made.Target.isEmpty()) return false;
+                if (made.Target.isEmpty() || NamesAnotherSave(made, id, format)) return false;
                 continue;
             }
             if (f.isEmpty() || f.takeFirst() != "file") return false;
         }
         JournalEntry e;
-        if (!ParseEntry(f, format, hash, hashKnown, dir, tag, e)) return false;
+        if (!ParseEntry(f, format, hash, hashKnown, dir, tag, e) || NamesAnotherSave(e, id, format)) return false;
         entries.push_back(e);
     }
     return true;
@@ -199,6 +216,8 @@ bool ReadEntries(const QList<QByteArray>& lines, int format, const QDir& dir, co
 JournalRead ReadJournal(const QByteArray& text, const QString& journal, const QString& tag) {
     JournalRead r;
     const QDir dir = QFileInfo(journal).absoluteDir();
+    SaveFileName named;
+    const QString id = ParseSaveFileName(QFileInfo(journal).fileName(), named) ? named.Id : QString();
     // Whole lines only: a kill may have cut the last one.
     QList<QByteArray> lines = text.left(text.lastIndexOf('\n') + 1).split('\n');
     lines.removeLast();
@@ -219,16 +238,26 @@ JournalRead ReadJournal(const QByteArray& text, const QString& journal, const QS
                 if (JournalEntry made; MadeLine(lines[i].split('\t'), dir, tag, made) && !made.Target.isEmpty())
                     r.Made.push_back(made);
         ReadFileLines(lines, dir, tag, r);
+        // One that names a file of another save is not this save's: nothing is done through it.
+        const auto another = [&](const JournalEntry& e) { return NamesAnotherSave(e, id, r.Format); };
+        if (std::any_of(r.Made.begin(), r.Made.end(), another) ||
+            std::any_of(r.Written.begin(), r.Written.end(), another)) {
+            r.Is = JournalRead::State::Damaged;
+            r.Made.clear();
+            r.Written.clear();
+            r.FileLines = 0;
+            NameFiles(lines, dir, tag, id, r);
+        }
         return r;
     }
     lines.removeLast();
-    if (r.Format >= 1 && r.Format <= kJournalFormat && ReadEntries(lines, r.Format, dir, tag, r.Entries)) {
+    if (r.Format >= 1 && r.Format <= kJournalFormat && ReadEntries(lines, r.Format, dir, tag, id, r.Entries)) {
         r.Is = JournalRead::State::Complete;
         return r;
     }
     r.Entries.clear();
     r.Is = r.Format > kJournalFormat ? JournalRead::State::Later : JournalRead::State::Damaged;
-    NameFiles(lines, dir, tag, r);
+    NameFiles(lines, dir, tag, id, r);
     return r;
 }
 
@@ -523,12 +552,12 @@ std::string SaveJournal::KeepOldFiles(std::vector<JournalEntry>& entries, size_t
         if (!old.Exists) continue;
         // Taken before the second name changes the file's status.
         const QByteArray known = RememberedDigest(old);
+        // Under the save's number, as every file it makes (a name that is taken fails the save).
         const std::string taken = std::strerror(EEXIST);
         std::string err = taken;
         bool copied = false;
-        for (int attempt = 0; attempt < 8 && err == taken; ++attempt) {
-            e.Kept = e.Target + SaveSuffix(tag_, attempt == 0 ? id_ : RandomPart()) + QStringLiteral(".old");
-            if (!NothingAt(e.Kept)) continue;
+        e.Kept = e.Target + SaveSuffix(tag_, id_) + QStringLiteral(".old");
+        if (NothingAt(e.Kept)) {
             if (std::string why = WillMake(e.Kept, "old"); !why.empty()) {
                 e.Kept.clear();
                 failed = entries.size();
@@ -665,23 +694,25 @@ SavedFileIs KeptAs(const JournalEntry& e) {
 }
 
 // A target that is not there, whose version is under another name: its new
-// file renamed to `opened` (by device and inode, and its bytes), or its old
-// file, whose kept copy has another name too or whose bytes `opened` holds.
-void LookForMoved(const JournalEntry& e, const QString& opened, Look& l) {
-    if (l.Target != SavedFileIs::Missing || opened.isEmpty()) return;
+// file renamed or copied to the file opened (by its bytes; of the first
+// format, by device and inode), or its old file, whose kept copy has another
+// name too or whose bytes the file opened holds (also where the kept copy is
+// gone).  The file opened stands for the save's project file only.
+void LookForMoved(const JournalEntry& e, const OpenedFile& opened, Look& l) {
+    if (l.Target != SavedFileIs::Missing || opened.Path.isEmpty() || e.Target != opened.Owner) return;
     const bool hashed = !e.NewDigest.isEmpty();
-    const FileIdentity o = IdentityOf(opened);
-    if (o.Exists && o.Device == e.New.Device && o.Inode == e.New.Inode && o.Size == e.New.Size &&
-        (!hashed || ByBytes(opened, e) == SavedFileIs::New)) {
+    const FileIdentity o = IdentityOf(opened.Path);
+    if (!o.Exists) return;
+    const SavedFileIs is = hashed ? ByBytes(opened.Path, e) : SavedFileIs::Unknown;
+    if (hashed ? is == SavedFileIs::New : o.Device == e.New.Device && o.Inode == e.New.Inode && o.Size == e.New.Size) {
         l.Target = SavedFileIs::New;
         l.Moved = true;
-    } else if (l.Kept == SavedFileIs::Old &&
-               (HasOtherNames(e.Kept) || (hashed && o.Exists && ByBytes(opened, e) == SavedFileIs::Old))) {
+    } else if (is == SavedFileIs::Old || (l.Kept == SavedFileIs::Old && HasOtherNames(e.Kept))) {
         l.Moved = true;
     }
 }
 
-Look LookAt(const JournalEntry& e, const QString& opened = {}) {
+Look LookAt(const JournalEntry& e, const OpenedFile& opened = {}) {
     Look l;
     l.Target = !e.NewDigest.isEmpty() ? ByBytes(e.Target, e) : TargetByIdentity(e);
     if (!e.Kept.isEmpty()) l.Kept = KeptAs(e);
@@ -691,6 +722,7 @@ Look LookAt(const JournalEntry& e, const QString& opened = {}) {
 
 // The file can be made what it was before that save.
 bool CanPutBack(const JournalEntry& e, const Look& l) {
+    if (l.Target == SavedFileIs::Missing && l.Moved) return true;  // it is, under another name
     if (e.Kept.isEmpty()) return l.Target == SavedFileIs::New || l.Target == SavedFileIs::Missing;
     return l.Target == SavedFileIs::Old ||
            ((l.Target == SavedFileIs::New || l.Target == SavedFileIs::Missing) && l.Kept == SavedFileIs::Old);
@@ -717,15 +749,20 @@ std::string PutBack(const JournalEntry& e, const Look& l, bool& changed) {
     return err;
 }
 
-// The save's new file not yet in place, where it is still there as written
-// (by its bytes; for a journal of the first format, by its name and size).
+// The save's new file not yet in place, where it is still there as written:
+// by its bytes (those of the old file only where the new ones are the
+// same); for a journal of the first format, by device, inode and size, which
+// a copy of the folder does not keep.
 std::string WrittenOf(const JournalEntry& e) {
-    SavedFileIs is = SavedFileIs::Unknown;
-    if (!e.NewDigest.isEmpty())
-        is = ByBytes(e.Temp, e);
-    else if (const FileIdentity t = IdentityOf(e.Temp); t.Exists && t.Size == e.New.Size)
-        is = SavedFileIs::New;
-    return is == SavedFileIs::New || is == SavedFileIs::Old ? e.Temp.toStdString() : std::string();
+    if (e.NewDigest.isEmpty()) {
+        const FileIdentity t = IdentityOf(e.Temp);
+        const bool written = t.Exists && RegularFileAt(e.Temp) && t.Device == e.New.Device && t.Inode == e.New.Inode &&
+                             t.Size == e.New.Size;
+        return written ? e.Temp.toStdString() : std::string();
+    }
+    const SavedFileIs is = ByBytes(e.Temp, e);
+    const bool sameBytes = e.OldDigest == e.NewDigest && e.OldSize == e.New.Size;
+    return is == SavedFileIs::New || (is == SavedFileIs::Old && sameBytes) ? e.Temp.toStdString() : std::string();
 }
 
 SavedFile FoundAs(const JournalEntry& e, const Look& l) {
@@ -739,7 +776,7 @@ SavedFile FoundAs(const JournalEntry& e, const Look& l) {
 }
 
 // Each file of the save of `entries` as it is found now (`looks`).
-std::vector<SavedFile> FoundFiles(const std::vector<JournalEntry>& entries, const QString& opened,
+std::vector<SavedFile> FoundFiles(const std::vector<JournalEntry>& entries, const OpenedFile& opened,
                                   std::vector<Look>& looks) {
     std::vector<SavedFile> files;
     for (const JournalEntry& e : entries) {
@@ -749,10 +786,13 @@ std::vector<SavedFile> FoundFiles(const std::vector<JournalEntry>& entries, cons
     return files;
 }
 
-// The save's new file where it lies beside a file that is not it.
+// The save's new file where it lies beside a file that is not it; else its
+// temporary file, where one is there.
 void AddWritten(const std::vector<JournalEntry>& entries, std::vector<SavedFile>& files) {
-    for (size_t i = 0; i < entries.size(); ++i)
+    for (size_t i = 0; i < entries.size(); ++i) {
         if (files[i].Is != SavedFileIs::New) files[i].Written = WrittenOf(entries[i]);
+        files[i].Temp = files[i].Written.empty() && !NothingAt(entries[i].Temp) ? entries[i].Temp.toStdString() : "";
+    }
 }
 
 // After a put back, as the disk shows: which files it made as before that
@@ -767,12 +807,13 @@ void LookAgain(const std::vector<JournalEntry>& entries, const std::vector<bool>
         f.Changed = changed[i] && (e.Kept.isEmpty() ? NothingAt(e.Target) : IdentityOf(e.Target).SameFile(kept[i]));
         if (!e.Kept.isEmpty() && NothingAt(e.Kept)) f.KeptIs = SavedFileIs::Missing;
         f.Written = now.Target == SavedFileIs::New ? std::string() : WrittenOf(e);
+        f.Temp = f.Written.empty() && !NothingAt(e.Temp) ? e.Temp.toStdString() : "";
     }
 }
 
 }  // namespace
 
-std::vector<SavedFile> LookAtSave(const std::vector<JournalEntry>& entries, const QString& opened) {
+std::vector<SavedFile> LookAtSave(const std::vector<JournalEntry>& entries, const OpenedFile& opened) {
     std::vector<Look> looks;
     std::vector<SavedFile> files = FoundFiles(entries, opened, looks);
     AddWritten(entries, files);
@@ -780,7 +821,7 @@ std::vector<SavedFile> LookAtSave(const std::vector<JournalEntry>& entries, cons
 }
 
 PlayedBack PlayBack(const std::vector<JournalEntry>& entries, std::vector<SavedFile>& files, QStringList& touched,
-                    bool completes, const QString& opened) {
+                    bool completes, const OpenedFile& opened) {
     std::vector<Look> looks;
     files = FoundFiles(entries, opened, looks);
     const auto is = [&](SavedFileIs want) {

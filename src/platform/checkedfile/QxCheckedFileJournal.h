@@ -23,10 +23,13 @@
 // those of other versions: the first line "Quendrix save journal <N>", N
 // the format's number, compared as a number; the end line as above, and no
 // file put in place before the journal is complete and durable; from format
-// 4 on, the "tmp" and "old" lines as above.  A journal without a valid end
-// line was cut short, or damaged since: the recovery takes it as cut short
-// (its save never began to put files in place, the files its "tmp" and
-// "old" lines name are of no use) only where the disk agrees.  A journal
+// 4 on, the "tmp" and "old" lines as above, and every file a save makes
+// named with its journal's number (a journal whose lines name another
+// number is not that save's: it counts as damaged, its files of other
+// numbers unnamed).  A journal without a valid end line was cut short, or
+// damaged since: the recovery takes it as cut short (its save never began
+// to put files in place, the files its "tmp" and "old" lines name are of no
+// use) only where the disk agrees.  A journal
 // that cannot be read whole is read again, then told as unread.  A complete journal of
 // a later format, or one whose lines do not parse, changes nothing: its
 // files are named to the user.  Formats read: 1 (device, inode and size of
@@ -65,6 +68,7 @@ struct SavedFile {
     std::string Kept;                           // where the file from before that save was kept; "" when there was none
     SavedFileIs KeptIs = SavedFileIs::Missing;  // Old, Missing or Unknown
     std::string Written;                        // the save's new file where it is still beside the target, not in place
+    std::string Temp;  // else a temporary file of the save beside the target, not known to hold what it wrote
     std::string Why;                            // why this one could not be put back
     // Its version is under another name now (moved since, as the disk shows:
     // the file being opened, or another name of its kept file); it is not made again.
@@ -278,14 +282,22 @@ enum class PlayedBack {
     None,       // not every file could be told apart or brought back: none was changed or removed
     Completed,  // every file was found to be the one that save wrote: it stands, its kept and temporary files went
 };
+// The file being opened, which stands for the project file of a save, where
+// that is not there, when it holds that file's version (renamed or copied
+// since).
+struct OpenedFile {
+    QString Path;
+    QString Owner;  // where the save made its project file
+};
+
 // Each file of the save of `entries` as it is found now, by its bytes (the
 // first format: by device and inode), with the save's new file where it
 // lies beside a file that is not it.  A kept file counts only as a regular
-// file (never a link) with the old file's identity or bytes.  `opened`, the
-// file being opened, stands for a target that is not there where it is that
-// target's version under a new name (its new file by device and inode, or
-// the old one by its bytes).
-std::vector<SavedFile> LookAtSave(const std::vector<JournalEntry>& entries, const QString& opened = {});
+// file (never a link) with the old file's identity or bytes.  The file
+// `opened` stands for the save's project file where that is not there and
+// it holds that file's version (its new file by its bytes, or by device
+// and inode; the old one by its bytes).
+std::vector<SavedFile> LookAtSave(const std::vector<JournalEntry>& entries, const OpenedFile& opened = {});
 // Undoes the save of a complete journal when every one of its files can be
 // made what it was before that save; else changes nothing.  Where every
 // file is the one that save wrote and `completes`, the save stands instead:
@@ -295,7 +307,7 @@ std::vector<SavedFile> LookAtSave(const std::vector<JournalEntry>& entries, cons
 // folders need a sync.  A target that is not there and whose version is
 // under another name (Moved) is not made again: only its kept name goes.
 PlayedBack PlayBack(const std::vector<JournalEntry>& entries, std::vector<SavedFile>& files, QStringList& touched,
-                    bool completes = false, const QString& opened = {});
+                    bool completes = false, const OpenedFile& opened = {});
 
 }  // namespace checkedfile
 }  // namespace quendrix

@@ -8,7 +8,7 @@
 namespace quendrix::checkedfile {
 
 QString RandomPart() {
-    return QString::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, QLatin1Char('0'));
+    return QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, QLatin1Char('0'));
 }
 
 QString OwnerTag(const QString& ownerName) {

@@ -2,9 +2,9 @@
 // the set's temporary and kept files "<target>.qx<T>-<R>.tmp" and ".old"
 // beside their targets, T being a hash of the owner's file name (which
 // project they belong to) and R the save's random number (another one where
-// that name is taken).  A name of this form says whose it may be; only the
-// files that a journal names, or that are named after the project's own
-// files, are ever removed.
+// the journal's name is taken; every file of one save carries its number).
+// A name of this form says whose it may be; only the files that a journal
+// names, or that are named after the project's own files, are ever removed.
 #pragma once
 #include <QString>
 #include <string>
@@ -12,7 +12,8 @@
 
 namespace quendrix::checkedfile {
 
-// Eight hex digits, at random.
+// Eight hex digits, at random (from the system: two processes, even one
+// forked from the other, draw apart).
 QString RandomPart();
 // Which project a save's files belong to: its owner's file name, hashed.
 QString OwnerTag(const QString& ownerName);

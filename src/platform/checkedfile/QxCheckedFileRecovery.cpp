@@ -78,7 +78,8 @@ QStringList OwnersFilesOf(const QDir& dir, const SaveFileName& journal, const st
 
 // The files of the save of a journal that cannot be read whole, each as
 // Unknown: those its lines name, those beside it named after a file with
-// the save's tag and number (for naming only), and its project file.
+// the save's tag and number (for naming only), and its project file.  What
+// its temporary and kept files hold cannot be told either.
 std::vector<SavedFile> NamedFiles(const JournalRead& read, const QDir& dir, const SaveFileName& journal,
                                   const std::vector<SaveFileName>& names) {
     std::map<QString, SavedFile> byTarget;
@@ -86,7 +87,7 @@ std::vector<SavedFile> NamedFiles(const JournalRead& read, const QDir& dir, cons
         SavedFile& f = byTarget[target];
         f.Path = target.toStdString();
         f.Is = NothingAt(target) ? SavedFileIs::Missing : SavedFileIs::Unknown;
-        if (!temp.isEmpty() && IdentityOf(temp).Exists) f.Written = temp.toStdString();
+        if (!temp.isEmpty() && !NothingAt(temp)) f.Temp = temp.toStdString();  // what it holds cannot be told
         if (!kept.isEmpty() && !NothingAt(kept)) {
             f.Kept = kept.toStdString();
             f.KeptIs = SavedFileIs::Unknown;
@@ -150,18 +151,27 @@ bool IsOwnersFile(const QDir& dir, const QString& name, const QFileInfo& owner) 
     return name == owner.fileName() || SameFileAs(dir.filePath(name), owner.absoluteFilePath());
 }
 
+// `a` and `b` are regular files with the same bytes (one file, or two).
+bool SameBytes(const QString& a, const QString& b) {
+    if (!RegularFileAt(a)) return false;
+    const FileIdentity x = IdentityOf(a), y = IdentityOf(b);
+    if (!x.Exists || !y.Exists) return false;
+    if (x.SameFile(y)) return true;
+    if (x.Size != y.Size) return false;
+    const QByteArray digest = DigestOf(a, SaveHash());
+    return !digest.isEmpty() && digest == DigestOf(b, SaveHash());
+}
+
 // A kept file that may go without losing a version: its target is that very
 // file (a hard link) or a copy of its bytes; where its target is not there
-// (moved since), the kept file has another name too.
-bool KeptIsItsTarget(const QString& kept, const QString& target) {
+// (moved since), the kept file has another name too, or the file being
+// opened (`opened`: the project file renamed) holds its bytes.
+bool KeptIsItsTarget(const QString& kept, const QString& target, const QString& opened = {}) {
     if (NothingAt(kept)) return true;
-    if (!RegularFileAt(kept)) return false;
-    const FileIdentity k = IdentityOf(kept), t = IdentityOf(target);
-    if (!t.Exists) return NothingAt(target) && HasOtherNames(kept);
-    if (k.SameFile(t)) return true;
-    if (k.Size != t.Size) return false;
-    const QByteArray digest = DigestOf(kept, SaveHash());
-    return !digest.isEmpty() && digest == DigestOf(target, SaveHash());
+    if (!IdentityOf(target).Exists)
+        return NothingAt(target) && RegularFileAt(kept) &&
+               (HasOtherNames(kept) || (!opened.isEmpty() && SameBytes(kept, opened)));
+    return SameBytes(kept, target);
 }
 
 // The last file that a save cut short named, a kept file being copied
@@ -188,9 +198,11 @@ bool CopyCutShort(const JournalEntry& e, const std::vector<JournalEntry>& made) 
 // number stand for its lines.
 // After a save (`saved`), a kept file whose target that save has just put
 // in place (its digest remembered), or whose target is gone (the project
-// file renamed and saved under its new name), is moot as well.
+// file renamed and saved under its new name), is moot as well; at an open,
+// one whose target is gone and whose bytes the file opened (`opened`)
+// holds.
 bool CutShortOnDisk(const JournalRead& read, const QDir& dir, const SaveFileName& journal,
-                    const std::vector<SaveFileName>& names, bool saved = false) {
+                    const std::vector<SaveFileName>& names, bool saved = false, const QString& opened = {}) {
     if (read.NoLine) return true;  // (files beside it with its tag and number are someone else's)
     std::vector<JournalEntry> made = read.Made;
     // The last file the journal names; the kept files beside it with its
@@ -217,7 +229,7 @@ bool CutShortOnDisk(const JournalRead& read, const QDir& dir, const SaveFileName
         const JournalEntry& e = made[i];
         const bool placed = saved && (NothingAt(e.Target) || !RememberedDigest(IdentityOf(e.Target)).isEmpty());
         const bool last = named > 0 ? i + 1 == named : i + 1 == made.size();
-        if (!e.Kept.isEmpty() && !placed && !KeptIsItsTarget(e.Kept, e.Target) &&
+        if (!e.Kept.isEmpty() && !placed && !KeptIsItsTarget(e.Kept, e.Target, opened) &&
             !(last && read.FileLines == 0 && CopyCutShort(e, made)))
             return false;
         if (read.FileLines > 0 && !e.Temp.isEmpty() && !last && NothingAt(e.Temp) && !NothingAt(e.Target)) {
@@ -288,7 +300,7 @@ std::vector<size_t> PutRight(std::vector<Pending>& pending, const QString& opene
             Pending& p = pending[i];
             if (p.Done) continue;
             QStringList touched{QString::fromStdString(p.Save.Journal)};
-            const PlayedBack played = PlayBack(p.Entries, p.Save.Files, touched, true, opened);
+            const PlayedBack played = PlayBack(p.Entries, p.Save.Files, touched, true, {opened, p.OwnerTarget});
             p.Save.Result = played == PlayedBack::All         ? Outcome::PutBack
                             : played == PlayedBack::NotAll    ? Outcome::NotAllPutBack
                             : played == PlayedBack::Completed ? Outcome::Completed
@@ -302,6 +314,195 @@ std::vector<size_t> PutRight(std::vector<Pending>& pending, const QString& opene
     for (const size_t i : order)
         if (!pending[i].Done) done.push_back(i);
     return done;
+}
+
+// What interrupted saves left beside a project's files that no journal
+// claims: the files of one save (its tag and number) in one folder.
+struct Leftovers {
+    QString Folder, Tag, Id;
+    // Its project file, where a file named after it has its tag: the project's
+    // own (any spelling of its name), or one whose file is gone (renamed
+    // since); "" where none has (its journal cleared as cut short, or the
+    // save ended by a later save).
+    QString Owner;
+    bool Own = false;  // a save of the project
+    // No other save of its project has left a journal or files in the folder:
+    // nothing shows that another save has changed its files since.
+    bool Alone = true;
+    QStringList Files;
+};
+
+// What interrupted saves of `owner`'s sets left beside it and beside each
+// of `files` (its chart files) and no journal claims any more, save by save:
+// "<file>.qx<T>-<R>.tmp" and ".old" of these files, beside the file a name
+// leads to, T being `owner`'s tag; and of saves of projects whose file is
+// gone, those named after these files or their own project file.  Nothing
+// else, whatever it is named.  `names`: what SaveFilesIn gave for the
+// folder `listed`.
+std::vector<Leftovers> LeftoversOf(const std::string& owner, const std::vector<std::string>& files,
+                                   const QString& listed, const std::vector<SaveFileName>& names) {
+    const QFileInfo ownerInfo(QString::fromStdString(owner));
+    // By folder, the files that the names given lead to (where their files
+    // were made, whatever they are now).
+    std::map<QString, QStringList> targets;
+    auto add = [&](const std::string& path) {
+        const QFileInfo t(TargetOf(QString::fromStdString(path)));
+        targets[t.absolutePath()].append(t.fileName());
+    };
+    add(owner);
+    for (const std::string& f : files) add(f);
+    std::vector<Leftovers> found;
+    for (const auto& [folder, inFolder] : targets) {
+        const QStringList& bases = inFolder;  // a variable of its own: the lambdas below take it
+        const QDir dir(folder);
+        const std::vector<SaveFileName> listing = folder == listed ? names : SaveFilesIn(folder);
+        // Whose saves' files these are: the project's, under any spelling of
+        // its file's name (each spelling gives its own tag); and, for the
+        // names of these files, those of saves that have ended (no journal)
+        // of projects whose file is gone (renamed since).
+        QSet<QString> tags{OwnerTag(ownerInfo.fileName())};
+        // By tag, the project file's name as the saves of that tag spell it.
+        std::map<QString, QString> ownerBase{{OwnerTag(ownerInfo.fileName()), ownerInfo.fileName()}};
+        QSet<QString> endedGone;  // "<tag>-<id>"
+        QStringList goneOwners;
+        for (const SaveFileName& n : listing) {
+            if (OwnerTag(n.Base) != n.Tag) continue;
+            if (IsOwnersFile(QDir(ownerInfo.absolutePath()), n.Base, ownerInfo) && dir == ownerInfo.absoluteDir()) {
+                tags.insert(n.Tag);
+                ownerBase[n.Tag] = n.Base;
+            } else if (NothingAt(dir.filePath(n.Base))) {
+                endedGone.insert(n.Tag + '-' + n.Id);
+                goneOwners.append(n.Base);
+                ownerBase[n.Tag] = n.Base;
+            }
+        }
+        const auto named = [&](const QString& base) {
+            return bases.contains(base) || std::any_of(bases.begin(), bases.end(), [&](const QString& b) {
+                       return SameFileAs(dir.filePath(base), dir.filePath(b));
+                   });
+        };
+        // A save whose project file's own files are gone too (cleared with
+        // its journal cut short, which named nothing made, or ended by a
+        // save of the project under a new name): its tag is that of no file
+        // in the folder.  Its files named after the project's chart files
+        // (not its project file, whose name a user may have taken) go.
+        QSet<QString> present;
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            if (SaveFileName n; !ParseSaveFileName(name, n)) present.insert(OwnerTag(name));
+        const auto ofNoFileHere = [&](const SaveFileName& n) {
+            return !tags.contains(n.Tag) && !present.contains(n.Tag) && n.Base != bases.first() && named(n.Base);
+        };
+        // A save whose journal is there is under way, or not yet put right.
+        const auto journalThere = [&](const SaveFileName& n) {
+            return std::any_of(listing.begin(), listing.end(), [&](const SaveFileName& j) {
+                return j.Is("jnl") && j.Tag == n.Tag && j.Id == n.Id && QFileInfo::exists(dir.filePath(j.Name));
+            });
+        };
+        std::map<QString, Leftovers> bySave;
+        for (const SaveFileName& n : listing) {
+            if (n.Is("jnl")) continue;
+            const bool ours = tags.contains(n.Tag) && named(n.Base);
+            const bool gone = endedGone.contains(n.Tag + '-' + n.Id) &&
+                              (named(n.Base) || (goneOwners.contains(n.Base) && OwnerTag(n.Base) == n.Tag));
+            if ((!ours && !gone && !ofNoFileHere(n)) || journalThere(n)) continue;
+            Leftovers& l = bySave[n.Tag + '-' + n.Id];
+            l.Folder = folder;
+            l.Tag = n.Tag;
+            l.Id = n.Id;
+            l.Own = ours;
+            if (ours || gone) l.Owner = (ours ? ownerInfo.absoluteDir() : dir).filePath(ownerBase.at(n.Tag));
+            l.Files.append(dir.filePath(n.Name));
+        }
+        for (auto& entry : bySave) {
+            Leftovers& l = entry.second;
+            l.Alone = std::none_of(listing.begin(), listing.end(),
+                                   [&](const SaveFileName& n) { return n.IsJournal() && n.Tag == l.Tag; }) &&
+                      std::none_of(bySave.begin(), bySave.end(), [&](const auto& other) {
+                          return other.second.Tag == l.Tag && other.second.Id != l.Id;
+                      });
+        }
+        for (auto& [save, l] : bySave) found.push_back(std::move(l));
+    }
+    return found;
+}
+
+// A save whose journal is gone (deleted, or something else in its place):
+// what it left beside its files, `left`, is told apart only by comparing
+// each file with its target.  A kept or a temporary file with its target's
+// bytes is redundant; so is each kept file of a save that put every file in
+// place, as the disk shows: no temporary file left (only its rename takes
+// one away; a target may have been renamed since).  Where each file is
+// redundant they go, and the save is told of no more (no Files).  Else
+// nothing is removed, and each target is what the files beside it show:
+// where its kept file holds its bytes, not replaced (the version from
+// before that save); and, where no later save may have changed the files
+// since (`alone`), where a temporary file that is not its bytes lies beside
+// it, not yet replaced (the version from before), where its kept file
+// differs from it and no temporary file is left, replaced (the version that
+// save wrote, the kept one the version from before); else neither can be
+// told.  No temporary file is said to be what that save wrote: without its
+// record, nothing tells that it was written whole.  `opened`: the file being
+// opened.
+InterruptedSave WithoutJournal(const Leftovers& left, const std::string& opened, bool alone) {
+    struct Beside {
+        QString Kept, Temp;
+    };
+    std::map<QString, Beside> byTarget;
+    for (const QString& f : left.Files) {
+        SaveFileName n;
+        ParseSaveFileName(QFileInfo(f).fileName(), n);
+        Beside& b = byTarget[QDir::cleanPath(QDir(left.Folder).filePath(n.Base))];
+        (n.Is("old") ? b.Kept : b.Temp) = f;
+    }
+    bool placed = true, redundant = true;
+    for (const auto& [target, b] : byTarget) {
+        placed = placed && b.Temp.isEmpty() && (b.Kept.isEmpty() || RegularFileAt(b.Kept));
+        redundant = redundant && (b.Kept.isEmpty() || SameBytes(b.Kept, target)) &&
+                    (b.Temp.isEmpty() || SameBytes(b.Temp, target));
+    }
+    InterruptedSave save;
+    if (placed || redundant) {
+        for (const QString& f : left.Files) RemoveNamed(f);
+        return save;
+    }
+    const QString ownerTarget = TargetOf(left.Owner);
+    for (const auto& [target, b] : byTarget) {
+        SavedFile f;
+        f.Path = target.toStdString();
+        f.IsOwner = target == ownerTarget;
+        f.Kept = b.Kept.toStdString();
+        f.KeptIs = b.Kept.isEmpty() ? SavedFileIs::Missing : SavedFileIs::Unknown;
+        f.Temp = b.Temp.toStdString();
+        if (!IdentityOf(target).Exists) {
+            f.Is = NothingAt(target) ? SavedFileIs::Missing : SavedFileIs::Unknown;
+            // The project file renamed since: the file opened holds its kept bytes.
+            f.Moved = f.IsOwner && !b.Kept.isEmpty() && SameBytes(b.Kept, QString::fromStdString(opened));
+            if (f.Moved) f.KeptIs = SavedFileIs::Old;
+        } else if (!b.Kept.isEmpty() && SameBytes(b.Kept, target)) {
+            f.Is = SavedFileIs::Old;
+            f.KeptIs = SavedFileIs::Old;
+        } else if (!alone) {
+            f.Is = SavedFileIs::Unknown;
+        } else if (!b.Kept.isEmpty()) {
+            const bool replaced = b.Temp.isEmpty() && RegularFileAt(b.Kept);
+            f.Is = replaced ? SavedFileIs::New : SavedFileIs::Unknown;
+            if (replaced) f.KeptIs = SavedFileIs::Old;
+        } else {
+            f.Is = SavedFileIs::Old;  // a temporary file lies beside it: not yet replaced
+        }
+        save.Files.push_back(f);
+    }
+    save.Owner = left.Own ? opened : left.Owner.toStdString();
+    save.Own = left.Own;
+    save.OwnerGone = NothingAt(left.Owner);
+    save.Result = InterruptedSave::Outcome::Untouched;
+    save.JournalIs = InterruptedSave::Record::Gone;
+    const QString journal = left.Owner + SaveSuffix(left.Tag, left.Id) + QStringLiteral(".jnl");
+    save.Journal = journal.toStdString();
+    QFile file;
+    qint64 size = 0;
+    save.JournalWhy = OpenRegularFile(journal, file, size).Why;  // what is there in its place, if anything
+    return save;
 }
 
 }  // namespace
@@ -377,8 +578,8 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
             // (Opening it on the computer that wrote it helps only where that is another.)
             if (read.WriterKnown && read.Writer.Host != ThisWriter().Host)
                 save.WrittenOn = read.Writer.Host.empty() ? read.Writer.Machine : read.Writer.Host;
-            save.Files = complete ? LookAtSave(read.Entries, opened) : NamedFiles(read, dir, n, names);
             const QString ownerTarget = TargetOf(saveOwner);
+            save.Files = complete ? LookAtSave(read.Entries, {opened, ownerTarget}) : NamedFiles(read, dir, n, names);
             for (InterruptedSave::File& f : save.Files) f.IsOwner = QString::fromStdString(f.Path) == ownerTarget;
             found.push_back(save);
             continue;
@@ -387,7 +588,7 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
             // Another project's save that never began is its own to clear
             // while its project file is there to be opened.
             if (!own && !save.OwnerGone) continue;
-            if (CutShortOnDisk(read, dir, n, names)) {
+            if (CutShortOnDisk(read, dir, n, names, false, opened)) {
                 save.Complete = false;
                 // Locked, what it made can go even where the journal cannot.
                 if (file->isOpen()) RemoveFilesOfSave(read, dir, n, names);
@@ -417,7 +618,7 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
         save.JournalIs = RecordOf(taken, read);
         save.JournalFormat = read.Format;
         save.JournalWhy = read.Is == JournalRead::State::Unread ? read.Why : why;
-        save.Files = read.Is == JournalRead::State::Complete ? LookAtSave(read.Entries, opened)
+        save.Files = read.Is == JournalRead::State::Complete ? LookAtSave(read.Entries, {opened, ownerTarget})
                                                              : NamedFiles(read, dir, n, names);
         for (InterruptedSave::File& f : save.Files) f.IsOwner = QString::fromStdString(f.Path) == ownerTarget;
         found.push_back(save);
@@ -494,8 +695,36 @@ SetRead::Look SetRead::LookNow() const {
     return look;
 }
 
-void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files) {
-    checkedfile::RemoveSaveLeftovers(owner, files, QString(), {});
+std::vector<InterruptedSave> RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files,
+                                                 const std::vector<InterruptedSave>& putRight) {
+    std::vector<InterruptedSave> found;
+    QSet<QString> ended;  // "<tag>-<id>" of the saves that this open put right (their journals cleared)
+    for (const InterruptedSave& s : putRight)
+        if (SaveFileName n;
+            (s.Result == InterruptedSave::Outcome::PutBack || s.Result == InterruptedSave::Outcome::Completed) &&
+            ParseSaveFileName(QFileInfo(QString::fromStdString(s.Journal)).fileName(), n))
+            ended.insert(n.Tag + '-' + n.Id);
+    for (Leftovers& left : LeftoversOf(owner, files, QString(), {})) {
+        if (left.Owner.isEmpty() || ended.contains(left.Tag + '-' + left.Id)) {
+            for (const QString& f : left.Files) RemoveNamed(f);
+            continue;
+        }
+        // Nor has a save of its project that this open put right changed its files since.
+        const bool alone = left.Alone && std::none_of(putRight.begin(), putRight.end(), [&](const InterruptedSave& s) {
+                               SaveFileName n;
+                               return ParseSaveFileName(QFileInfo(QString::fromStdString(s.Journal)).fileName(), n) &&
+                                      n.Tag == left.Tag && n.Id != left.Id;
+                           });
+        InterruptedSave save = WithoutJournal(left, owner, alone);
+        if (save.Files.empty()) continue;  // redundant, or every file put in place: it goes
+        // Where the folder's lock keeps no other copy out, a save of its that
+        // ended meanwhile (its files put in place, then its journal removed)
+        // shows fewer files than were listed: it is not told of.
+        if (!std::all_of(left.Files.begin(), left.Files.end(), [](const QString& f) { return !NothingAt(f); }))
+            continue;
+        found.push_back(std::move(save));
+    }
+    return found;
 }
 
 namespace checkedfile {
@@ -520,68 +749,10 @@ void ClearEndedSaves(const QString& owner, const std::vector<SaveFileName>& name
 }
 
 void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files, const QString& listed,
-                         const std::vector<SaveFileName>& names) {
-    const QFileInfo ownerInfo(QString::fromStdString(owner));
-    // By folder, the files that the names given lead to (where their files
-    // were made, whatever they are now).
-    std::map<QString, QStringList> targets;
-    auto add = [&](const std::string& path) {
-        const QFileInfo t(TargetOf(QString::fromStdString(path)));
-        targets[t.absolutePath()].append(t.fileName());
-    };
-    add(owner);
-    for (const std::string& f : files) add(f);
-    for (const auto& [folder, inFolder] : targets) {
-        const QStringList& bases = inFolder;  // a variable of its own: the lambdas below take it
-        const QDir dir(folder);
-        const std::vector<SaveFileName> listing = folder == listed ? names : SaveFilesIn(folder);
-        // Whose saves' files these are: the project's, under any spelling of
-        // its file's name (each spelling gives its own tag); and, for the
-        // names of these files, those of saves that have ended (no journal)
-        // of projects whose file is gone (renamed since).
-        QSet<QString> tags{OwnerTag(ownerInfo.fileName())};
-        QSet<QString> endedGone;  // "<tag>-<id>"
-        QStringList goneOwners;
-        for (const SaveFileName& n : listing) {
-            if (OwnerTag(n.Base) != n.Tag) continue;
-            if (IsOwnersFile(QDir(ownerInfo.absolutePath()), n.Base, ownerInfo) && dir == ownerInfo.absoluteDir())
-                tags.insert(n.Tag);
-            else if (NothingAt(dir.filePath(n.Base))) {
-                endedGone.insert(n.Tag + '-' + n.Id);
-                goneOwners.append(n.Base);
-            }
-        }
-        const auto named = [&](const QString& base) {
-            return bases.contains(base) || std::any_of(bases.begin(), bases.end(), [&](const QString& b) {
-                       return SameFileAs(dir.filePath(base), dir.filePath(b));
-                   });
-        };
-        // A save whose project file's own files are gone too (cleared with
-        // its journal cut short, which named nothing made): its tag is that of
-        // no file in the folder.  Its files named after the project's chart
-        // files (not its project file, whose name a user may have taken) go.
-        QSet<QString> present;
-        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            if (SaveFileName n; !ParseSaveFileName(name, n)) present.insert(OwnerTag(name));
-        const auto ofNoFileHere = [&](const SaveFileName& n) {
-            return !tags.contains(n.Tag) && !present.contains(n.Tag) && n.Base != bases.first() && named(n.Base);
-        };
-        // A save whose journal is there is under way, or not yet put right.
-        const auto journalThere = [&](const SaveFileName& n) {
-            return std::any_of(listing.begin(), listing.end(), [&](const SaveFileName& j) {
-                return j.Is("jnl") && j.Tag == n.Tag && j.Id == n.Id && QFileInfo::exists(dir.filePath(j.Name));
-            });
-        };
-        for (const SaveFileName& n : listing) {
-            if (n.Is("jnl")) continue;
-            const bool ours = tags.contains(n.Tag) && named(n.Base);
-            const bool ended = (endedGone.contains(n.Tag + '-' + n.Id) &&
-                                (named(n.Base) || (goneOwners.contains(n.Base) && OwnerTag(n.Base) == n.Tag))) ||
-                               ofNoFileHere(n);
-            if ((!ours && !ended) || journalThere(n)) continue;
-            RemoveNamed(dir.filePath(n.Name));
-        }
-    }
+                         const std::vector<SaveFileName>& names, const QString& except) {
+    for (const Leftovers& left : LeftoversOf(owner, files, listed, names))
+        if (left.Tag + '-' + left.Id != except)
+            for (const QString& f : left.Files) RemoveNamed(f);
 }
 
 }  // namespace checkedfile

@@ -18,7 +18,8 @@
 // caller has told the user (ClearInterruptedSaves), so that a kill in
 // between tells the user at the next open.  And clearing what interrupted
 // saves left: at an open and after a save, only files that a journal names,
-// or that are named after the project's own files, are removed.
+// or that are named after the project's own files, are removed; at an open,
+// of a save whose journal is gone, only those that are redundant.
 #pragma once
 #include <QDeadlineTimer>
 #include <QString>
@@ -52,6 +53,8 @@ struct InterruptedSave {
         // Whether the save is another copy's under way cannot be told
         // (JournalWhy): neither the file system's lock nor its writer says.
         MayBeUnderWay,
+        Gone,  // not there, or something else in its place (JournalWhy: what): its files are told apart only by
+               // comparing each with what lies beside it
     };
     std::string Owner;  // as the journal names it; the file being opened, spelled as opened, where it is that file
     bool Own = false;   // a save of the project being opened (the same file, however its name is spelled)
@@ -100,11 +103,19 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner);
 // The others stay, and the next open looks at their files again.
 void ClearInterruptedSaves(const std::vector<InterruptedSave>& saves);
 
-// Removes what interrupted saves of `owner`'s sets left and no journal
+// At an open, what interrupted saves of `owner`'s sets left and no journal
 // claims any more: "<file>.qx<T>-<R>.tmp" and ".old" of `owner` and of each
 // of `files` (its chart files), beside the file a name leads to, T being
-// `owner`'s tag.  Nothing else is touched, whatever it is named.
-void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files);
+// `owner`'s tag (and those of saves of projects whose file is gone, named
+// after these files or their own).  Nothing else is touched, whatever it is
+// named.  What the saves that this open has put right (`putRight`, as
+// RecoverInterruptedSaves gave them) left goes.  A save whose journal is gone
+// loses only what is redundant (a kept or temporary file with its target's
+// bytes, or kept files where each file was put in place); else none of its
+// files is removed, and it is returned (Record::Gone, Untouched) with each
+// file as the files beside it show it, for the user to be told.
+std::vector<InterruptedSave> RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files,
+                                                 const std::vector<InterruptedSave>& putRight = {});
 
 // The look under which an open reads a project file and its chart files,
 // so that they are all of one save: the folder's lock held shared, which a
@@ -144,10 +155,12 @@ namespace checkedfile {
 // SaveFilesIn gave for `owner`'s folder.
 void ClearEndedSaves(const QString& owner, const std::vector<SaveFileName>& names);
 
-// RemoveSaveLeftovers, with what SaveFilesIn gave for the folder `listed`
-// taken as that folder's names (a save lists its folder once).
+// After a save: what RemoveSaveLeftovers finds goes whole, whatever it is
+// (the save's new files make it moot), but the files of the save `except`
+// ("<tag>-<id>": that save's own), with what SaveFilesIn gave for the folder
+// `listed` taken as that folder's names (a save lists its folder once).
 void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files, const QString& listed,
-                         const std::vector<SaveFileName>& names);
+                         const std::vector<SaveFileName>& names, const QString& except = {});
 
 }  // namespace checkedfile
 }  // namespace quendrix

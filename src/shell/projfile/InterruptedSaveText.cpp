@@ -69,6 +69,7 @@ std::string WhyNotPutBack(const InterruptedSave& s, const SaveFileNames& name) {
     case Record::Unwritable: return record + "cannot be opened for writing (" + s.JournalWhy + ")";
     case Record::Unreadable: return record + "cannot be read (" + s.JournalWhy + ")";
     case Record::MayBeUnderWay: return record + "may be another copy's save under way (" + s.JournalWhy + ")";
+    case Record::Gone: return record + (s.JournalWhy.empty() ? "is gone" : "is not a file (" + s.JournalWhy + ")");
     case Record::Read: break;
     }
     std::vector<std::string> why, unknown;
@@ -89,7 +90,9 @@ std::string WhyNotPutBack(const InterruptedSave& s, const SaveFileNames& name) {
 }
 
 // One file of an interrupted save that was left as it is: which version it
-// is; where the journal could not be read, where the other versions are.
+// is; where the journal could not be read, where the other versions are
+// (only where their bytes were found to be those versions), or which files
+// that save left beside it.
 std::string FileLine(const SavedFile& f, const SaveFileNames& name, bool read) {
     std::string text = name(f.Path) + ": ";
     switch (f.Is) {
@@ -100,8 +103,17 @@ std::string FileLine(const SavedFile& f, const SaveFileNames& name, bool read) {
         text += read ? "neither version, as far as can be told." : "one of the two versions, which cannot be told.";
         break;
     }
-    if (!read && !f.Kept.empty()) text += " The version from before that save is kept in " + name(f.Kept) + ".";
-    if (!read && !f.Written.empty()) text += " The version that save wrote is in " + name(f.Written) + ".";
+    if (read) return text;
+    std::vector<std::string> untold;
+    if (!f.Kept.empty() && f.KeptIs == SavedFileIs::Old)
+        text += " The version from before that save is kept in " + name(f.Kept) + ".";
+    else if (!f.Kept.empty() && f.KeptIs == SavedFileIs::Unknown)
+        untold.push_back(name(f.Kept));
+    if (!f.Written.empty()) text += " The version that save wrote is in " + name(f.Written) + ".";
+    if (!f.Temp.empty()) untold.push_back(name(f.Temp));
+    if (!untold.empty())
+        text += " That save left " + Listed(untold) + " beside it, whose " +
+                (untold.size() == 1 ? "version cannot" : "versions cannot") + " be told.";
     return text;
 }
 
@@ -112,9 +124,10 @@ bool ToFilesBefore(const InterruptedSave& s, const SaveFileNames& name, bool fai
     std::vector<std::string> each;
     for (const SavedFile* f : OwnerFirst(s)) {
         if (failed ? f->Why.empty() : !Replaced(*f)) continue;
+        // (Without its journal, a file with no kept one beside it need not be one that save made.)
         if (!f->Kept.empty() && f->KeptIs == SavedFileIs::Old)
             each.push_back("copy " + name(f->Kept) + " to " + name(f->Path));
-        else if (f->Kept.empty() && f->Is != SavedFileIs::Missing)
+        else if (f->Kept.empty() && f->Is != SavedFileIs::Missing && s.JournalIs != Record::Gone)
             each.push_back("delete " + name(f->Path));
         else
             return false;
@@ -142,10 +155,26 @@ std::string MixText(const InterruptedSave& s, const SaveFileNames& name) {
     // Another project whose file is not there cannot be saved or opened now.
     const bool gone = !own && s.OwnerGone;
     // Where the files were told apart: the copies that make them one set.
-    const bool known = s.JournalIs == Record::Read || s.JournalIs == Record::Unwritable;
+    const bool known = s.JournalIs == Record::Read || s.JournalIs == Record::Unwritable || s.JournalIs == Record::Gone;
+    // A mix has files that are versions of that save, not all of one: not where none is one any more
+    // (another save since), nor where each is the version from before it.
+    const auto isBefore = [](const SavedFile& f) {
+        return f.Is == SavedFileIs::Old || (f.Is == SavedFileIs::Missing && f.Kept.empty());
+    };
+    const auto isWritten = [](const SavedFile& f) { return f.Is == SavedFileIs::New; };
+    // (Without its journal, a file not told is no sign of a mix: one of each must be told.)
+    const bool mix = s.JournalIs == Record::Gone
+                         ? std::any_of(s.Files.begin(), s.Files.end(), isBefore) &&
+                               std::any_of(s.Files.begin(), s.Files.end(), isWritten)
+                         : std::any_of(s.Files.begin(), s.Files.end(),
+                                       [&](const SavedFile& f) { return isBefore(f) || isWritten(f); }) &&
+                               !std::all_of(s.Files.begin(), s.Files.end(), isBefore) &&
+                               !std::all_of(s.Files.begin(), s.Files.end(), isWritten);
     std::string text = gone ? "Its project file " + name(s.Owner) + " is not there."
                             : std::string("Saving ") + (own ? "the" : "that") + " project now keeps " +
-                                  (known ? "this mix." : "its files as they are, which may be of two saves.");
+                                  (!known ? "its files as they are, which may be of two saves."
+                                   : mix  ? "this mix."
+                                          : "its files as they are.");
     if (s.JournalIs == Record::Unwritable || s.JournalIs == Record::Unreadable)
         text += " To have its files put back, make " + name(s.Journal) +
                 (s.JournalIs == Record::Unwritable ? " writable" : " readable and writable") +
@@ -174,12 +203,15 @@ std::string MixText(const InterruptedSave& s, const SaveFileNames& name) {
 // not in place, which the next save of its project removes, and (`repeats`)
 // that until then the message comes back; where that save cannot clear the
 // interrupted one (its journal cannot be written, its project file is
-// gone), what must come first.
+// gone), what must come first.  What a save whose journal is gone left is
+// removed by the next save of the project opened, whichever project it was
+// of.
 std::string UntilSavedText(const InterruptedSave& s, const SaveFileNames& name, bool repeats) {
-    const bool own = s.Own;
+    const bool own = s.Own || s.JournalIs == Record::Gone;
     std::vector<std::string> beside;
     for (const SavedFile* f : OwnerFirst(s)) {
         if (!f->Written.empty()) beside.push_back(name(f->Written));
+        if (!f->Temp.empty()) beside.push_back(name(f->Temp));
         const bool keptThere = !f->Kept.empty() && f->KeptIs != SavedFileIs::Missing;
         if (keptThere && (f->Is != SavedFileIs::Old || !f->Why.empty())) beside.push_back(name(f->Kept));
     }
@@ -291,7 +323,7 @@ std::string MayBeUnderWayText(const InterruptedSave& s, const SaveFileNames& nam
 // A save whose files were left as they are: why, the files, and what the user can do.
 std::string LeftAsItIsText(const InterruptedSave& s, const SaveFileNames& name) {
     const bool own = s.Own;
-    const bool read = s.JournalIs == Record::Read || s.JournalIs == Record::Unwritable;
+    const bool read = s.JournalIs == Record::Read || s.JournalIs == Record::Unwritable || s.JournalIs == Record::Gone;
     const bool allWritten = !s.Files.empty() && std::all_of(s.Files.begin(), s.Files.end(), [](const SavedFile& f) {
         return f.Is == SavedFileIs::New;
     });
@@ -304,12 +336,14 @@ std::string LeftAsItIsText(const InterruptedSave& s, const SaveFileNames& name) 
                "are, because " +
                WhyNotPutBack(s, name) + ". Nothing was changed or removed." + UntilSavedText(s, name, true);
     }
+    // Without its journal, the files beside them tell which version each is.
+    const std::string shown = s.JournalIs == Record::Gone ? ", as the files that save left beside them show:" : ":";
     std::string told = "The last save of the project " + s.Owner +
                        " was interrupted before it was complete. Its files could not be put back as they were "
                        "before that save, because " +
                        WhyNotPutBack(s, name) + ". Nothing was changed or removed.\r\n\r\n" +
-                       (own ? "The project is opened from the files in " + name.Folder() + " as they are now:"
-                            : "Its files in " + name.Folder() + " are now:");
+                       (own ? "The project is opened from the files in " + name.Folder() + " as they are now" + shown
+                            : "Its files in " + name.Folder() + " are now" + shown);
     for (const SavedFile* f : OwnerFirst(s)) told += "\r\n" + FileLine(*f, name, read);
     return told + "\r\n\r\n" + MixText(s, name) + UntilSavedText(s, name, true);
 }
@@ -326,6 +360,20 @@ std::string NotAllPutBackText(const InterruptedSave& s, const SaveFileNames& nam
                                  : "still the version that save wrote (" + f->Why + ").");
     }
     return told + "\r\n\r\n" + MixText(s, name) + UntilSavedText(s, name, false);
+}
+
+// A save whose journal is gone and which, as the files it left beside them
+// show, had replaced none of its files: they are left as they are.
+std::string NoneReplacedText(const InterruptedSave& s, const SaveFileNames& name) {
+    const bool own = s.Own;
+    std::string record = WhyNotPutBack(s, name);
+    record[0] = 'I';
+    return (own ? "The last save of the project " + s.Owner + " was interrupted before it had replaced"
+                : "An interrupted save of the project " + s.Owner +
+                      (s.OwnerGone ? ", whose project file is not there," : " in the same folder") +
+                      " had not replaced") +
+           " any of its files, as the files it left beside them show: they are as they were before that save. " +
+           record + ". Nothing was changed or removed." + EnterAgainText(own) + UntilSavedText(s, name, true);
 }
 
 // A save cut short whose record cannot be removed: no file was replaced.
@@ -365,6 +413,10 @@ std::string InterruptedSaveText(const InterruptedSave& s, const std::string& ope
                "interrupted, and its files are changing. Please open it again when that copy is done.";
     case Outcome::Untouched:
         if (s.JournalIs == Record::MayBeUnderWay) return MayBeUnderWayText(s, name);
+        if (s.JournalIs == Record::Gone && std::none_of(s.Files.begin(), s.Files.end(), [](const SavedFile& f) {
+                return f.Is == SavedFileIs::New || f.Is == SavedFileIs::Unknown;
+            }))
+            return NoneReplacedText(s, name);
         return s.Complete ? LeftAsItIsText(s, name) : NotClearedText(s, name);
     case Outcome::NotAllPutBack: return NotAllPutBackText(s, name);
     case Outcome::Completed: return CompletedText(s, opened);

@@ -175,9 +175,9 @@ void TakeTrials(DynList<TrialRec>& to, DynList<TrialRec>& from, int32_t highest)
 // file and its chart files are again of one save; the user is told, and
 // only then is the save's record cleared (a kill before that tells again).
 // False when the project is not to be opened now: another copy of the
-// program is still changing its files.
-bool PutRightInterruptedSaves(const std::string& path) {
-    const std::vector<InterruptedSave> saves = RecoverInterruptedSaves(path);
+// program is still changing its files.  `saves`: those found.
+bool PutRightInterruptedSaves(const std::string& path, std::vector<InterruptedSave>& saves) {
+    saves = RecoverInterruptedSaves(path);
     std::vector<std::string> texts;
     bool busy = false;
     for (const InterruptedSave& s : saves) {
@@ -194,13 +194,19 @@ bool PutRightInterruptedSaves(const std::string& path) {
 }
 
 // What interrupted saves left beside the project file and the chart files
-// that `read` names.
-void RemoveLeftoversOf(const std::string& path, const QNPStagingRec& read) {
+// that `read` names, where it is of no use (those of the saves put right,
+// `putRight`); a save whose journal is gone and whose files are not all
+// redundant is returned told of, its files left as they are.
+std::string RemoveLeftoversOf(const std::string& path, const QNPStagingRec& read,
+                              const std::vector<InterruptedSave>& putRight) {
     std::vector<std::string> charts;
     for (const ChartRec& c : read.ChartInfoList)
         if (!c.ChartFileName.empty() && c.ChartFileName != "F")
             if (std::string chart = ChartFilePath(c.ChartFileName); !chart.empty()) charts.push_back(chart);
-    RemoveSaveLeftovers(path, charts);
+    std::string told;
+    for (const InterruptedSave& s : RemoveSaveLeftovers(path, charts, putRight))
+        told += InterruptedSaveText(s, path) + "\r\n";
+    return told;
 }
 
 void ResetKillChartFileList() {
@@ -439,13 +445,15 @@ bool OpenProjectFile() {
     bool replaced = false;
     Guard("OpenProjectFile", [&] {
         const std::string path = Eng.ProjFileInfo.FilePath;
-        if (!PutRightInterruptedSaves(path)) return;
+        std::vector<InterruptedSave> putRight;
+        if (!PutRightInterruptedSaves(path, putRight)) return;
         // The project file and its chart files are read all of one save:
         // while another copy puts a save's files in place they are read
         // again once it is done.
         QNPStagingRec staged;
         FileIdentity opened;
         std::map<std::string, ProjectFileState::ChartFileRead> charts;
+        std::string leftovers;
         const QDeadlineTimer deadline(FileSeams.JournalWait);
         for (;;) {
             SetRead reading;
@@ -455,13 +463,18 @@ bool OpenProjectFile() {
             }
             staged = QNPStagingRec();
             if (!ReadProjectSet(path, staged, opened, charts)) return;
-            if (reading.Unchanged()) break;
+            if (reading.Unchanged()) {
+                // Still under the lock, which a commit waits for: a save that
+                // ends meanwhile is not taken for one whose journal is gone.
+                leftovers = RemoveLeftoversOf(path, staged, putRight);
+                break;
+            }
             if (deadline.hasExpired()) {
                 FileMessage(BusyText(path));
                 return;
             }
         }
-        RemoveLeftoversOf(path, staged);
+        if (!leftovers.empty()) FileMessage(leftovers);
         // Chart file names are used only as plain names in the project's
         // folder; any other name counts as a chart whose file failed (and is
         // kept aside, so that the chart windows can say why they stay closed).
