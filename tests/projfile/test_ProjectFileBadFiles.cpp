@@ -1,10 +1,12 @@
 // Files that are not project files, or are damaged: each gives one message
 // and changes nothing.  Bytes after the last item are accepted.
+#include <QDir>
 #include <QFile>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <new>
 
 #include "FileTestSupport.h"
@@ -417,6 +419,36 @@ TEST_F(ProjectFileBadFiles, IndicesAndCountsAtTheEndsOfTheirRangeAreRefused) {
          "the number of chart windows is 2147483647"},
     };
     ExpectEachRefused(rich, cases);
+}
+
+// The fuzz corpus of the project-file reader: the inputs that found a fault
+// are refused with the message that names their damage, and every other
+// file, a seed, opens without a message, so that the fuzz runs start past
+// the rules (QX_KEEP_SAVED keeps the states the file tests save, to pick
+// new seeds from when the rules change).
+TEST_F(ProjectFileBadFiles, FuzzInputsThatFoundFaultsAreRefusedAndTheSeedsOpen) {
+    const std::map<std::string, const char*> found = {
+        {"control_variable_list_short.qdp", "the mark of control-variable slot 0 is -318767103"},
+    };
+    const QDir corpus(QX_PROJFILE_CORPUS);
+    const QStringList files = corpus.entryList(QDir::Files);
+    ASSERT_GT(files.size(), 10);
+    for (const QString& file : files) {
+        const std::string name = file.toStdString(), bytes = ReadAll(corpus.filePath(file));
+        if (const auto f = found.find(name); f != found.end()) {
+            GoodFileBytes();
+            ExpectRefused(bytes, name);
+            ASSERT_EQ(HostRec.Texts.size(), 1u) << name;
+            EXPECT_NE(HostRec.Texts[0].find(f->second), std::string::npos) << HostRec.Texts[0];
+            continue;
+        }
+        ResetProgram();
+        HostRec.Clear();
+        WriteAll(Dir.filePath(file), bytes);
+        EXPECT_TRUE(OpenProjectFileAt(PathIn(name))) << name;
+        EXPECT_EQ(HostRec.Reports(), 0u) << name << ": " << (HostRec.Texts.empty() ? "" : HostRec.Texts[0]);
+    }
+    for (const auto& [name, says] : found) EXPECT_TRUE(files.contains(QString::fromStdString(name))) << name;
 }
 
 // A defined project whose first simplex is not yet computed keeps the reset's
