@@ -661,7 +661,7 @@ void CheckDefinitionCounts(const ProjectParts& s) {
         Disagree("the number of responses is " + IntToText(s.Header.NoOfRVar) + ", but the file holds " +
                  Count(s.RVarInfoList.Count(), "response definition", "response definitions"));
     const bool mixture = ps.MixtureProject == -1;
-    const int32_t dim = s.Header.NoOfCVar - (mixture ? 1 : 0);
+    const int64_t dim = int64_t{s.Header.NoOfCVar} - (mixture ? 1 : 0);
     if (s.Header.SimplexDim != dim)
         Disagree("the simplex dimension is " + IntToText(s.Header.SimplexDim) + ", but " +
                  Count(s.Header.NoOfCVar, "control variable", "control variables") + (mixture ? " of a mixture" : "") +
