@@ -411,6 +411,8 @@ TEST_F(ProjectFileBadFiles, IndicesAndCountsAtTheEndsOfTheirRangeAreRefused) {
          "the fill variable of the mixture is slot -2147483648"},
         {"a row's comment", [](QNPStagingRec& s) { s.MainDbaseList[3].CommentIndex = kLowest; },
          "row 3 of the trial database has comment -2147483648"},
+        {"the control variables", [](QNPStagingRec& s) { s.Header.NoOfCVar = kLowest; },
+         "the number of control variables is -2147483648"},
         {"the simplex dimension", [](QNPStagingRec& s) { s.Header.SimplexDim = kHighest; },
          "the simplex dimension is 2147483647"},
         {"the slots", [](QNPStagingRec& s) { s.ProjStatus.NoOfCVarSlots = kHighest; },
