@@ -413,6 +413,13 @@ TEST_F(ProjectFileBadFiles, IndicesAndCountsAtTheEndsOfTheirRangeAreRefused) {
          "row 3 of the trial database has comment -2147483648"},
         {"the control variables", [](QNPStagingRec& s) { s.Header.NoOfCVar = kLowest; },
          "the number of control variables is -2147483648"},
+        {"a dropped reevaluation numbered beyond every counter",
+         [](QNPStagingRec& s) {
+             s.ProjStatus.ReEvPending = 0;
+             s.MainDbaseList[6].TrialNo = s.ReEvTrial.TrialNo = "1E+300";
+             s.EvTrial = s.MainDbaseList[6];
+         },
+         "a dropped reevaluation, takes the number 1E+300"},
         {"the simplex dimension", [](QNPStagingRec& s) { s.Header.SimplexDim = kHighest; },
          "the simplex dimension is 2147483647"},
         {"the slots", [](QNPStagingRec& s) { s.ProjStatus.NoOfCVarSlots = kHighest; },
