@@ -1381,9 +1381,8 @@ TEST_F(KilledSave, AnOpenReadsTheProjectFileAndItsChartFilesOfOneSave) {
             if (other == 0) {
                 ::close(said[0]);
                 // The other copy is a program of its own: not a holder of this open's lock on the folder.
-                for (const QFileInfo& fd :
-                     QDir("/proc/self/fd").entryInfoList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot))
-                    if (fd.symLinkTarget() == Dir.path()) ::close(fd.fileName().toInt());
+                for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::System))
+                    if (fd.symLinkTarget().startsWith(Dir.path())) ::close(fd.fileName().toInt());
                 Windows.OnReadChart = nullptr;
                 NewProject("p.qdp", "other");
                 FileSeams.AtStep = [&](SaveStep s, const std::string&) {

@@ -429,7 +429,9 @@ SaveUnderWay HeldBySave(const QString& path) {
 LockIs HoldFolder(FolderLock& lock, const QString& folder, const QDeadlineTimer& deadline) {
     for (bool waiting = false;;) {
         const LockTry got = lock.TryLock(folder);
-        if (got.Is != LockIs::Held || !WaitedFor(folder, deadline, waiting)) return got.Is;
+        if (got.Is == LockIs::Held && WaitedFor(folder, deadline, waiting)) continue;
+        if (got.Is == LockIs::Held) lock.Release();  // its pending lock too
+        return got.Is;
     }
 }
 
