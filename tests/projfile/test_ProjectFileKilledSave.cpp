@@ -30,6 +30,7 @@
 
 #include "FileTestSupport.h"
 #include "QxCheckedFile.h"
+#include "QxCheckedFileRecovery.h"
 
 namespace quendrix::test {
 namespace {
@@ -1086,7 +1087,7 @@ TEST_F(KilledSave, TwoCopiesChangingTheFilesAtOnceEndInTheFilesOfOneSave) {
                        {"pch1.oc2", "chart b " + version}},
                       others);
     };
-    for (const LocksAre locks : {LocksAre::System, LocksAre::Failing}) {
+    for (const LocksAre locks : {LocksAre::System, LocksAre::Failing, LocksAre::Nfs}) {
         for (const Case& c : cases) {
             ResetFolder(Joined(oldSet, others));
             FileSeams.Locks = locks;
@@ -1100,6 +1101,7 @@ TEST_F(KilledSave, TwoCopiesChangingTheFilesAtOnceEndInTheFilesOfOneSave) {
             const pid_t other = ::fork();
             if (other == 0) {
                 ::close(go[1]);  // goes on also when this test ends
+                if (locks == LocksAre::Nfs) FileSeams.Computer = "elsewhere";
                 bool held = false;
                 FileSeams.AtStep = [&](SaveStep s, const std::string&) {
                     if (s != (c.puttingRight ? SaveStep::PutBack : SaveStep::Kept) || held) return;
@@ -1248,23 +1250,29 @@ TEST_F(KilledSave, ASaveStoppedAsItMadeItsJournalHadMadeNothing) {
 // for one of a save cut short (which it would remove, telling of a save
 // interrupted while that save goes on).
 TEST_F(KilledSave, AnOpenNeverTakesAJournalThatASaveHasJustMade) {
-    ResetFolder(Joined(oldSet, others));
-    NewProject("p.qdp");
-    std::vector<InterruptedSave> found;
-    FileSeams.JournalWait = std::chrono::milliseconds(50);
-    FileSeams.Interrupt = [&](FileCall call, const std::string& path) {
-        if (call != FileCall::Lock || !path.ends_with(".jnl") || !found.empty()) return false;
-        found = RecoverInterruptedSaves(PathIn("p.qdp"));  // another copy's open, between the two calls
-        ClearInterruptedSaves(found);
-        return false;
-    };
-    EXPECT_TRUE(SaveProjectFile());
-    FileSeams = {};
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].Result, InterruptedSave::Outcome::Busy);
-    EXPECT_EQ(Open("p.qdp"), "new");
-    EXPECT_TRUE(HostRec.Texts.empty());
-    EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others));
+    // On NFS the open stands for a copy on another computer: the folder's lock is held at the server.
+    for (const LocksAre locks : {LocksAre::System, LocksAre::Nfs}) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        std::vector<InterruptedSave> found;
+        FileSeams.Locks = locks;
+        FileSeams.JournalWait = std::chrono::milliseconds(50);
+        FileSeams.Interrupt = [&](FileCall call, const std::string& path) {
+            if (call != FileCall::Lock || !path.ends_with(".jnl") || !found.empty()) return false;
+            FileSeams.Computer = locks == LocksAre::Nfs ? "elsewhere" : "";
+            found = RecoverInterruptedSaves(PathIn("p.qdp"));  // another copy's open, between the two calls
+            ClearInterruptedSaves(found);
+            FileSeams.Computer.clear();
+            return false;
+        };
+        EXPECT_TRUE(SaveProjectFile());
+        FileSeams = {};
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].Result, InterruptedSave::Outcome::Busy);
+        EXPECT_EQ(Open("p.qdp"), "new");
+        EXPECT_TRUE(HostRec.Texts.empty());
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others));
+    }
 }
 
 // Where the file system's locks cannot tell whether a journal's save is
@@ -1365,8 +1373,8 @@ TEST_F(KilledSave, WhereLocksCannotTellOnlyASaveWhoseCopyHasEndedIsPutRight) {
 // that copy waits until they are read; where the locks fail, the open sees
 // that a save put files in place meanwhile, and reads them again.
 TEST_F(KilledSave, AnOpenReadsTheProjectFileAndItsChartFilesOfOneSave) {
-    for (const LocksAre locks : {LocksAre::System, LocksAre::Failing}) {
-        const char* what = locks == LocksAre::System ? "locks" : "locks that fail";
+    for (const LocksAre locks : {LocksAre::System, LocksAre::Failing, LocksAre::Nfs}) {
+        const char* what = locks == LocksAre::System ? "locks" : locks == LocksAre::Nfs ? "NFS" : "locks that fail";
         ResetFolder(Joined(newSet, others));
         NewProject("p.qdp", "mine");
         ASSERT_TRUE(SaveProjectFile());
@@ -1385,6 +1393,7 @@ TEST_F(KilledSave, AnOpenReadsTheProjectFileAndItsChartFilesOfOneSave) {
                     if (fd.symLinkTarget().startsWith(Dir.path())) ::close(fd.fileName().toInt());
                 Windows.OnReadChart = nullptr;
                 NewProject("p.qdp", "other");
+                if (locks == LocksAre::Nfs) FileSeams.Computer = "elsewhere";  // another computer's copy
                 FileSeams.AtStep = [&](SaveStep s, const std::string&) {
                     if (s == SaveStep::Waiting) [[maybe_unused]] const ssize_t n = ::write(said[1], "w", 1);
                 };
@@ -1400,7 +1409,7 @@ TEST_F(KilledSave, AnOpenReadsTheProjectFileAndItsChartFilesOfOneSave) {
         int status = 0;
         ASSERT_EQ(::waitpid(other, &status, 0), other) << what;
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what;  // that copy saved
-        const std::string version = locks == LocksAre::System ? "mine" : "other";
+        const std::string version = locks == LocksAre::Failing ? "other" : "mine";
         EXPECT_EQ(opened, version) << what;
         EXPECT_EQ(Windows.ChartsShown, (std::vector<std::string>{"chart a " + version, "chart b " + version})) << what;
         FileSeams = {};
@@ -2365,6 +2374,112 @@ TEST_F(KilledSave, ACutOffSaveWithoutHardLinksOfAProjectRenamedSinceIsCleared) {
                                        "it left beside them was removed. What that save was to store is not in "
                                        "that project and has to be entered again.\r\n"});
     for (const auto& [name, bytes] : LeftBeside()) EXPECT_TRUE(name.startsWith("pch1.oc2.qx")) << name.toStdString();
+}
+
+// A host that, as a user who reads slowly, keeps its first message up until
+// the test lets it go; it tells the test when that message is up, and
+// whether any lock of the files was held then.
+class SlowReader : public FileTestHost {
+public:
+    SlowReader(int shown, int go) : shown_(shown), go_(go) {}
+    int32_t QuendrixMessage(int32_t, const std::string&) override {
+        if (std::exchange(read_, true)) return 1;
+        const char up = FileLocksHeld().empty() ? 'f' : 'L';
+        [[maybe_unused]] const ssize_t said = ::write(shown_, &up, 1);
+        char byte = 0;
+        [[maybe_unused]] const ssize_t heard = ::read(go_, &byte, 1);
+        return 1;
+    }
+
+private:
+    int shown_, go_;
+    bool read_ = false;
+};
+
+// No copy of the program waits for another one that only shows a message:
+// whatever an open has to tell (a damaged file, a file that is not there, a
+// save it put right), it tells it with no lock held, and a save of a project
+// in the same folder by another copy goes through meanwhile.
+TEST_F(KilledSave, AMessageShownKeepsNoOtherCopyWaiting) {
+    struct Case {
+        const char* what;
+        const char* opens;  // what the other copy opens
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a damaged project file", "q.qdp", [&] { WriteAll(Dir.filePath("q.qdp"), "not a project"); }},
+        {"a project file that is not there", "gone.qdp", [] {}},
+        {"a save of the project put back", "p.qdp",
+         [&] {
+             NewProject("p.qdp");
+             ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+         }},
+    };
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        c.make();
+        int shown[2], go[2];
+        ASSERT_EQ(::pipe(shown), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        const pid_t other = ::fork();
+        if (other == 0) {
+            SlowReader reader(shown[1], go[0]);
+            OpenProjectFileAt(PathIn(c.opens));
+            ::_exit(0);
+        }
+        ASSERT_GT(other, 0);
+        char up = 0;
+        ASSERT_EQ(::read(shown[0], &up, 1), 1) << c.what;
+        EXPECT_EQ(up, 'f') << c.what << ": a lock was held while its message was up";
+        NewProject("p.qdp", "mine");
+        HostRec.Clear();
+        FileSeams.JournalWait = std::chrono::milliseconds(200);  // it must not need to wait at all
+        EXPECT_TRUE(SaveProjectFile()) << c.what;
+        EXPECT_EQ(HostRec.Texts, std::vector<std::string>{}) << c.what;
+        FileSeams = {};
+        EXPECT_EQ(::write(go[1], "!", 1), 1);
+        ASSERT_EQ(::waitpid(other, nullptr, 0), other);
+        for (const int fd : {shown[0], shown[1], go[0], go[1]}) ::close(fd);
+        EXPECT_EQ(Open("p.qdp"), "mine") << c.what;
+    }
+}
+
+// A save that waits for opens to finish reading keeps new opens out until it
+// is done, as a database's writer keeps new readers out: copies that read
+// the project one after another, their reads overlapping, never starve it.
+TEST_F(KilledSave, ReadsOneAfterAnotherNeverStarveASave) {
+    ResetFolder(Joined(newSet, others));
+    int stop[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    std::vector<pid_t> readers;
+    for (int i = 0; i < 6; ++i) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(stop[1]);
+            ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+            // Each read takes a while, and the next begins at once, so that the reads of the copies overlap
+            // all the time.
+            char byte = 0;
+            while (::read(stop[0], &byte, 1) < 0 && errno == EAGAIN) {
+                SetRead reading;
+                if (reading.Begin(PathIn("p.qdp"), QDeadlineTimer(std::chrono::seconds(10)))) ::usleep(100'000);
+            }
+            ::_exit(0);
+        }
+        ASSERT_GT(pid, 0);
+        readers.push_back(pid);
+    }
+    ::close(stop[0]);
+    ::usleep(200'000);  // the opens are under way
+    for (const char* version : {"one", "two", "three"}) {
+        NewProject("p.qdp", version);
+        HostRec.Clear();
+        EXPECT_TRUE(SaveProjectFile()) << version;
+        EXPECT_EQ(HostRec.Texts, std::vector<std::string>{}) << version;
+    }
+    ::close(stop[1]);
+    for (const pid_t pid : readers) ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(Open("p.qdp"), "three");
 }
 
 }  // namespace
