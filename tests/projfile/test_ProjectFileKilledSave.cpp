@@ -53,7 +53,8 @@ std::string NameOf(const std::string& path) { return NameOf(QString::fromStdStri
 // kept or a temporary file, or one it says to copy for either set), holds
 // those bytes (`before`, `written`: by the name of the target); each it says
 // is not there, or gone, is not there; a kept file it says was changed since
-// is not the version from before (or no regular file); a mix it keeps has
+// is not the version from before (or no regular file); each it calls
+// neither version holds neither's bytes; a mix it keeps has
 // files that are versions of that save, not all of one; a file it says to
 // delete was not there before that save.  Targets of neither set are not held.
 void ExpectToldAsOnDisk(const std::string& told, const QString& folder, const Files& before, const Files& written) {
@@ -81,6 +82,13 @@ void ExpectToldAsOnDisk(const std::string& told, const QString& folder, const Fi
         if (rest.startsWith(QStringLiteral("the version from before that save")))
             is(target, before, target, "the version from before that save");
         if (rest.startsWith(QStringLiteral("not there"))) notThere(target);
+        // Neither version only where its bytes are neither.
+        if (rest.startsWith(QStringLiteral("neither version")))
+            for (const Files* set : {&before, &written})
+                if (set->count(target))
+                    EXPECT_FALSE(QFileInfo::exists(at(target)) && ReadAll(at(target)) == set->at(target))
+                        << target.toStdString() << " is called neither version:\n"
+                        << told;
         static const QRegularExpression keptIn(
             QStringLiteral("The version from before that save is kept in ([^ ]+)\\."));
         if (const QRegularExpressionMatch k = keptIn.match(rest); k.hasMatch())
@@ -821,8 +829,8 @@ TEST_F(KilledSave, AJournalOfTheFirstFormatNeverPutsBackWhatItCannotTell) {
                             folder.toStdString() + " as they are now:"),
                   std::string::npos)
             << told;
-        EXPECT_NE(told.find("\r\np.qdp: the version from before that save.\r\npch0.oc2: neither version, as far as can "
-                            "be told.\r\n"),
+        EXPECT_NE(told.find("\r\np.qdp: the version from before that save.\r\npch0.oc2: which version it is cannot be "
+                            "told.\r\n"),
                   std::string::npos)
             << told;
         EXPECT_NE(told.find("For one consistent set, close the project without saving, then copy " + NameOf(kept) +
@@ -1545,10 +1553,10 @@ TEST_F(KilledSave, AJournalOfALaterFormatOrThatDoesNotParseChangesNothingAndName
                       "that save, because " +
                       why + ". Nothing was changed or removed.\r\n\r\nThe project is opened from the files in " +
                       Dir.path().toStdString() +
-                      " as they are now:\r\np.qdp: one of the two versions, which cannot be told. That save left " +
+                      " as they are now:\r\np.qdp: which version it is cannot be told. That save left " +
                       kept2 + " and " + written2 +
-                      " beside it, whose versions cannot be told.\r\npch0.oc2: one of the two versions, which cannot "
-                      "be told. That save left " +
+                      " beside it, whose versions cannot be told.\r\npch0.oc2: which version it is cannot be told. "
+                      "That save left " +
                       kept0 + " beside it, whose version cannot be told.\r\npch1.oc2: not there. That save left " +
                       written1 +
                       " beside it, whose version cannot be told.\r\n\r\nSaving the project now keeps its files as "
@@ -2278,7 +2286,7 @@ TEST_F(KilledSave, AnOlderCompleteJournalBesideANewerOneChangesNothingAndIsNotCa
     NewProject("p.qdp");
     ASSERT_TRUE(EndedAt(SaveStep::Renamed, 2, [] { SaveProjectFile(); }));
     WriteAll(older, olderText);
-    toldBefore = middle;  // of the later save
+    toldBefore = toldWritten = {};  // the messages of two saves: each is held below
     EXPECT_EQ(Open("p.qdp"), "middle");
     ASSERT_EQ(HostRec.Texts.size(), 1u);
     const std::string& told = HostRec.Texts[0];
@@ -2480,6 +2488,99 @@ TEST_F(KilledSave, ReadsOneAfterAnotherNeverStarveASave) {
     ::close(stop[1]);
     for (const pid_t pid : readers) ::waitpid(pid, nullptr, 0);
     EXPECT_EQ(Open("p.qdp"), "three");
+}
+
+// A message calls a file neither version of a save only where its bytes are
+// neither; where they cannot be told, it says so.  Here a save whose
+// journal is gone is told by the files beside it while an older journal of
+// the project lies in the folder too (another save may have changed the
+// files since): which version each file it replaced is cannot be told.
+TEST_F(KilledSave, AFileIsCalledNeitherVersionOnlyWhereItsBytesAreNeither) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp", "first");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+    const QString older = SaveFileOf("p.qdp", "jnl");
+    const std::string olderText = ReadAll(older);
+    ASSERT_EQ(Open("p.qdp"), "old");
+    NewProject("p.qdp", "second");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+    ASSERT_TRUE(QFile::remove(SaveFileOf("p.qdp", "jnl")));
+    WriteAll(older, olderText);
+    toldBefore = toldWritten = {};  // two saves' messages: held below, each against its own
+    EXPECT_EQ(Open("p.qdp"), "old");
+    ASSERT_EQ(HostRec.Texts.size(), 2u);
+    // The first save's: pch0.oc2 holds the second save's chart, neither of the first's.
+    EXPECT_NE(HostRec.Texts[0].find("\r\np.qdp: the version from before that save.\r\npch0.oc2: neither version, as "
+                                    "far as can be told.\r\n"),
+              std::string::npos)
+        << HostRec.Texts[0];
+    // The second save's, told without its journal: its chart is what it wrote, which cannot be told here.
+    EXPECT_NE(HostRec.Texts[1].find("\r\npch0.oc2: which version it is cannot be told.\r\n"), std::string::npos)
+        << HostRec.Texts[1];
+    EXPECT_EQ(ReadAll(Dir.filePath("pch0.oc2")), "chart a second");
+}
+
+// A save that had put every file in place (killed once its journal was
+// removed) is told by the files beside it: a target whose temporary file
+// is gone is the version that save wrote, also where its kept file was
+// replaced by a symbolic link since (which is named, never followed).
+TEST_F(KilledSave, ATargetWhoseKeptFileBecameALinkIsStillTheVersionThatSaveWrote) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp");
+    ASSERT_TRUE(EndedAt(SaveStep::Committed, 1, [] { SaveProjectFile(); }));
+    const QString kept = SaveFileOf("pch0.oc2", "old");
+    ASSERT_FALSE(kept.isEmpty());
+    QTemporaryDir outside;
+    WriteAll(outside.filePath("elsewhere"), "chart a old");
+    ASSERT_TRUE(QFile::remove(kept));
+    ASSERT_TRUE(QFile::link(outside.filePath("elsewhere"), kept));
+    EXPECT_EQ(Open("p.qdp"), "new");
+    ASSERT_EQ(HostRec.Texts.size(), 1u);
+    const std::string& told = HostRec.Texts[0];
+    EXPECT_NE(told.find("are all the versions that its last save wrote (p.qdp and pch0.oc2)"), std::string::npos)
+        << told;
+    EXPECT_EQ(told.find("neither version"), std::string::npos) << told;
+    EXPECT_EQ(ReadAll(outside.filePath("elsewhere")), "chart a old");  // the link leads nowhere it changes
+}
+
+// A save committed after an interrupted one ends it, also where it was
+// killed right after its commit, before it could clear the earlier save:
+// the next open never undoes the later save's complete set, nor advises to.
+TEST_F(KilledSave, ASaveCommittedAfterAnInterruptedOneEndsItAlsoWhenKilledRightAfter) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp", "first");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));  // a mix, with its journal
+    // Another copy, which opened the project before, saves it whole and is killed right after its commit.
+    NewProject("p.qdp", "second");
+    ASSERT_TRUE(EndedAt(SaveStep::Committed, 1, [] { SaveProjectFile(); }));
+    const Files second = {{"p.qdp", ReadAll(Dir.filePath("p.qdp"))},
+                          {"pch0.oc2", "chart a second"},
+                          {"pch1.oc2", "chart b second"}};
+    EXPECT_EQ(Open("p.qdp"), "second");
+    EXPECT_EQ(HostRec.Texts, std::vector<std::string>{});
+    EXPECT_EQ(FolderContents(Dir.path()), Joined(second, others));
+}
+
+// A file of the user's named like a kept file of the project file is never
+// removed, whichever spelling of the project file's name opened it (here a
+// second name of the same file, as a file system that compares names
+// without case shows one).
+TEST_F(KilledSave, AUsersFileNamedLikeAKeptFileStaysUnderAnySpellingOfTheProject) {
+    for (const char* opened : {"p.qdp", "P.QDP"}) {
+        Files users = Joined(oldSet, others);
+        users["p.qdp.qx12345678-9abcdef0.old"] = "the user's notes";
+        users["pch0.oc2.qx12345678-9abcdef0.old"] = "the user's chart notes";
+        ResetFolder(users);
+        ASSERT_EQ(::link(QFile::encodeName(Dir.filePath("p.qdp")).constData(),
+                         QFile::encodeName(Dir.filePath("P.QDP")).constData()),
+                  0);
+        EXPECT_EQ(Open(opened), "old") << opened;
+        EXPECT_EQ(ReadAll(Dir.filePath("p.qdp.qx12345678-9abcdef0.old")), "the user's notes") << opened;
+        NewProject(opened, "new");
+        ASSERT_TRUE(SaveProjectFile()) << opened;
+        EXPECT_EQ(ReadAll(Dir.filePath("p.qdp.qx12345678-9abcdef0.old")), "the user's notes") << opened;
+        ASSERT_TRUE(QFile::remove(Dir.filePath("P.QDP")));
+    }
 }
 
 }  // namespace
