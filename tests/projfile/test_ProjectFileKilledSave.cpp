@@ -1399,8 +1399,7 @@ TEST_F(KilledSave, AnOpenReadsTheProjectFileAndItsChartFilesOfOneSave) {
                 // The other copy is a program of its own: not a holder of this open's lock on the folder.
                 for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::System))
                     if (fd.symLinkTarget().startsWith(Dir.path())) ::close(fd.fileName().toInt());
-                Windows.OnReadChart = nullptr;
-                NewProject("p.qdp", "other");
+                NewProject("p.qdp", "other");  // (this lambda stays: it runs now, and reads no chart again)
                 if (locks == LocksAre::Nfs) FileSeams.Computer = "elsewhere";  // another computer's copy
                 FileSeams.AtStep = [&](SaveStep s, const std::string&) {
                     if (s == SaveStep::Waiting) [[maybe_unused]] const ssize_t n = ::write(said[1], "w", 1);
