@@ -588,9 +588,10 @@ bool LocksMayBeLocalOnly(const QString& folder) {
     if (::statfs(Native(folder).constData(), &fs) != 0) return true;
     switch (static_cast<uint32_t>(fs.f_type)) {
     case 0x6969: {  // NFS: its locks go to the server, unless it was told to keep them here
+        // (The folder's lock is of the one kind, a journal's of the other: either kept here is local.)
         const Mounted m = MountOf(folder);
         return m.Type.empty() || m.Options.contains("nolock") || m.Options.contains("local_lock=all") ||
-               m.Options.contains("local_lock=flock");
+               m.Options.contains("local_lock=flock") || m.Options.contains("local_lock=posix");
     }
     case 0x65735546:  // FUSE: a disk of this computer (fuseblk), or sshfs and others
         return MountOf(folder).Type != "fuseblk";
