@@ -2582,5 +2582,28 @@ TEST_F(KilledSave, AUsersFileNamedLikeAKeptFileStaysUnderAnySpellingOfTheProject
     }
 }
 
+// An older save's journal and kept files put back beside a later save that
+// this open completes, and that began from the older one's files: the later
+// save ended the older one, whose files are never advised over its set.
+TEST_F(KilledSave, AnOlderSaveEndedByALaterOneThatThisOpenCompletesIsNotPutBackNorAdvised) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp", "first");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 3, [] { SaveProjectFile(); }));  // every file in place
+    Files first;
+    for (const auto& [name, bytes] : FolderContents(Dir.path()))
+        if (name.contains(".qx") && !others.count(name)) first[name] = bytes;  // its journal and kept files
+    ASSERT_EQ(Open("p.qdp"), "first");
+    NewProject("p.qdp", "second");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 3, [] { SaveProjectFile(); }));
+    for (const auto& [name, bytes] : first) WriteAll(Dir.filePath(name), bytes);
+    const Files second = {{"p.qdp", ReadAll(Dir.filePath("p.qdp"))},
+                          {"pch0.oc2", "chart a second"},
+                          {"pch1.oc2", "chart b second"}};
+    toldBefore = toldWritten = {};
+    EXPECT_EQ(Open("p.qdp"), "second");
+    EXPECT_EQ(HostRec.Texts, std::vector{CompletedTextAt(Dir.filePath("p.qdp"))});
+    EXPECT_EQ(FolderContents(Dir.path()), Joined(second, others));
+}
+
 }  // namespace
 }  // namespace quendrix::test

@@ -292,6 +292,23 @@ bool Follows(const std::vector<JournalEntry>& later, const std::vector<JournalEn
     return false;
 }
 
+// A save of `p`'s project that this open found to have put every file in
+// place (completed) began from a file that the save of `p` had written
+// (one it kept holds what `p`'s save wrote there, where that differs from
+// what was there before): its commit ended `p`'s save, whose files are not
+// to be put back over its own.
+bool EndedByCompletedSave(const Pending& p, const std::vector<Pending>& pending) {
+    return std::any_of(pending.begin(), pending.end(), [&](const Pending& q) {
+        if (&q == &p || q.Save.Result != InterruptedSave::Outcome::Completed) return false;
+        for (const JournalEntry& l : q.Entries)
+            for (const JournalEntry& e : p.Entries)
+                if (l.Target == e.Target && !l.Kept.isEmpty() && !e.NewDigest.isEmpty() && l.Hash == e.Hash &&
+                    e.OldDigest != e.NewDigest && l.OldSize == e.New.Size && l.OldDigest == e.NewDigest)
+                    return true;
+        return false;
+    });
+}
+
 // The order in which saves are put right: newest first, as their files tell
 // (a save that began from another's files is the later one), else as their
 // journals were last written.
@@ -676,6 +693,16 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
     }
     for (const size_t i : PutRight(pending, opened)) {
         Pending& p = pending[i];
+        if (p.Save.Result == Outcome::Untouched && EndedByCompletedSave(p, pending)) {
+            // As the later save's commit would have: the files this one made and its journal go.
+            for (const JournalEntry& e : p.Entries) {
+                RemoveNamed(e.Temp);
+                RemoveNamed(e.Kept);
+            }
+            RemoveNamed(QString::fromStdString(p.Save.Journal));
+            SyncFolderOf(QString::fromStdString(p.Save.Journal));
+            continue;
+        }
         for (InterruptedSave::File& f : p.Save.Files) f.IsOwner = QString::fromStdString(f.Path) == p.OwnerTarget;
         found.push_back(std::move(p.Save));
     }
