@@ -891,6 +891,7 @@ class Run:
         # (Another computer's copy leaves a save it cannot tell has ended as it is, and names it.)
         if "may be under way in another copy of the program" in said:
             return
+        self.check_torn_read(said, False, "second-set", "while the first put a save back")
         if not opened:
             self.fail(f"the second copy did not open the project: {said}")
         elif notes_of(opened[0]) != self.last_notes:
@@ -949,7 +950,7 @@ class Run:
         named = "may be under way in another copy of the program" in said or "Nothing was changed or removed" in said
         if named:
             self.c["during_named"] += 1
-        self.check_torn_read(said, named)
+        self.check_torn_read(said, named, "during-set", f"after step {self.during_step}")
         second = "none"
         if "\nsaved" in said:
             second = "saved"
@@ -986,10 +987,10 @@ class Run:
             self.fail(f"neither copy saved, but the files are {state} ({self.round_locks} locks)", "message")
         self.act_now = ""
 
-    def check_torn_read(self, said, named):
-        """What the second copy opened (kept by it in dir/during-set) is the set of one save, the one its
-        notes name, unless its message named the files."""
-        kept = self.dir + "/during-set"
+    def check_torn_read(self, said, named, folder, when):
+        """What a second copy opened (kept by it in dir/<folder>) is the set of one save, unless its message
+        named the files."""
+        kept = f"{self.dir}/{folder}"
         if named or "\nopened " not in "\n" + said or not os.path.isfile(kept + "/p.qdp"):
             return
         self.c["during_torn_checks"] += 1
@@ -1000,8 +1001,8 @@ class Run:
             n = data == read_bytes(f"{self.dir}/new/{f}")
             letters += "b" if o and n else "o" if o else "n" if n else "x"
         if "o" in letters and "n" in letters:
-            self.fail(f"the second copy ({self.round_locks} locks, after step {self.during_step}) opened a "
-                      f"project file and chart files of two saves, untold: {letters}", "mixed")
+            self.fail(f"the second copy ({self.round_locks} locks, {when}) opened a project file and chart files "
+                      f"of two saves, untold: {letters}", "mixed")
 
     def check_ended_save(self, saved_line):
         """A save that ended: the files are the new set and nothing is left beside them."""
@@ -1780,8 +1781,10 @@ def open_phase(run):
         if line == "step putback":
             putbacks += 1
             if second and not run.second_proc:
+                shutil.rmtree(run.dir + "/second-set", ignore_errors=True)
                 run.second_proc = run.start(run.dir + "/second.out", "look", run.work, "p.qdp",
-                                            env=run.env(**run.elsewhere_env()))
+                                            env=run.env(QX_FAULTRUN_LOOK_KEEP=run.dir + "/second-set",
+                                                        **run.elsewhere_env()))
             if putbacks == undo_kill:
                 run.stop_driver()
                 killed_in_undo = True
