@@ -453,6 +453,11 @@ class Run:
         shutil.rmtree(self.dir + "/snap", ignore_errors=True)
         self.copy_tree(self.work, self.dir + "/snap")
 
+    def end_inline(self):
+        """An act that checked itself is done: the folder as the kill left it again."""
+        self.from_snapshot()
+        self.act_now = ""
+
     def from_snapshot(self):
         shutil.rmtree(self.work, ignore_errors=True)
         self.copy_tree(self.dir + "/snap", self.work)
@@ -552,6 +557,11 @@ class Run:
         elif {n: md5(self.p(n)) for n in self.others} != self.others_sum:
             said.append("the other files changed")
         return "; ".join(said)
+
+    def no_save_leftovers(self, after):
+        left = self.save_leftovers()
+        if left:
+            self.fail(f"{after}: {left}", "left")
 
     def save_leftovers(self):
         """The files of saves in work that are not the others' nor the user's."""
@@ -836,9 +846,7 @@ class Run:
             return
         if "\nsaved" not in out:
             self.fail(f"{what}: the next open and save did not save: {one_line(out)}")
-        left = self.save_leftovers()
-        if left:
-            self.fail(f"{what}: after the next open and save of {name}: {left}", "left")
+        self.no_save_leftovers(f"{what}: after the next open and save of {name}")
 
     def edit_journal(self, path, what, *args):
         """The journal changed in place: "flip <byte> <bit>", "cut <bytes kept>" or "insert <after line n>
@@ -1048,14 +1056,20 @@ def unchanged_at_open(run, what):
         run.fail(f"the open changed files of a save whose journal it could not {what}")
 
 
-def later_after_open(run, said):
+def named_unchanged(run, said, could_not, counter, untold):
+    """After the open of a save whose journal it could not read or write: the files named, nothing of that
+    save changed; a save cut short, said to be as before it, is."""
     run.said_named = True
-    unchanged_at_open(run, "read")
+    unchanged_at_open(run, could_not)
     if said:
-        run.c["later_named"] += 1
+        run.c[counter] += 1
     else:
-        run.fail("a journal of a later format was not named")
+        run.fail(untold)
     run.cut_short_put_back()
+
+
+def later_after_open(run, said):
+    named_unchanged(run, said, "read", "later_named", "a journal of a later format was not named")
 
 
 @act("later_format", lambda r: has_complete(r) and r.journal_state() == "complete", unchanged=True,
@@ -1075,13 +1089,7 @@ def later_format(run, arg):
 
 
 def unwritable_after_open(run, said):
-    run.said_named = True
-    unchanged_at_open(run, "write")
-    if said:
-        run.c["unwritable_named"] += 1
-    else:
-        run.fail("a journal that cannot be written was not named")
-    run.cut_short_put_back()
+    named_unchanged(run, said, "write", "unwritable_named", "a journal that cannot be written was not named")
     # Once it can be written, another copy's open puts the save back (so that this round's save begins from
     # the files of one save).
     run.writable_again()
@@ -1160,8 +1168,7 @@ def renamed_cut(run, arg):
     for f in users:
         if read_bytes(run.p(f)) != f"the user's {f}\n".encode():
             run.fail(f"the user's file {f} was removed or changed")
-    run.from_snapshot()
-    run.act_now = ""
+    run.end_inline()
     return True
 
 
@@ -1442,11 +1449,8 @@ def renamed_committed(run, arg):
     run.check_copies(held, state, "the open of r.qdp")
     out = run.look("r.qdp", save=True)
     run.log(f"r.qdp opened and saved: {one_line(out)}")
-    left = run.save_leftovers()
-    if left:
-        run.fail(f"after r.qdp was opened and saved: {left}", "left")
-    run.from_snapshot()
-    run.act_now = ""
+    run.no_save_leftovers("after r.qdp was opened and saved")
+    run.end_inline()
     return True
 
 
@@ -1497,8 +1501,7 @@ def race(run, arg):
             run.check_words(line)
     if "not opened" in oa or "not opened" in ob:
         run.c["races_unopened"] += 1
-        run.from_snapshot()
-        run.act_now = ""
+        run.end_inline()
         return True
 
     def said_saved(out):
@@ -1511,8 +1514,7 @@ def race(run, arg):
             run.fail(f"neither copy saved, but the files changed (a: {sa}; b: {sb})", "message")
         if "message" not in oa or "message" not in ob:
             run.fail("a copy that did not save was not told why", "message")
-        run.from_snapshot()
-        run.act_now = ""
+        run.end_inline()
         return True
     state = ""
     for f in SET_FILES:
@@ -1535,11 +1537,8 @@ def race(run, arg):
             run.c["races_one_told"] += 1
         else:
             run.fail(f"the copy that lost was not told why: {one_line(lost_out)}", "message")
-    left = run.save_leftovers()
-    if left:
-        run.fail(f"after two copies saved at once: {left}", "left")
-    run.from_snapshot()
-    run.act_now = ""
+    run.no_save_leftovers("after two copies saved at once")
+    run.end_inline()
     return True
 
 
@@ -1550,8 +1549,7 @@ def other_spelling(run, arg):
     run.start_act("spelling", run.journal_state())
     run.snapshot()
     run.look_checked("opened as P.QDP", "P.QDP")
-    run.from_snapshot()
-    run.act_now = ""
+    run.end_inline()
     return True
 
 
@@ -1584,8 +1582,7 @@ def user_kept_name(run, arg):
     run.c["user_kept_name_acts"] += 1
     run.snapshot()
     user_kept_beside(run, name)
-    run.from_snapshot()
-    run.act_now = ""
+    run.end_inline()
     return True
 
 
