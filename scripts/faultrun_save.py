@@ -711,6 +711,7 @@ class Run:
         was not there before it.  Where the disk holds whole the set of a later save (`later_whole`), no copy
         or deletion it advises would change a file of it."""
         self.c["version_checks"] += 1
+        wrong = []  # what it calls each file, where the disk says otherwise
         for f in SET_FILES:
             if f" {f}: the version that save wrote." in text:
                 said = "new"
@@ -728,7 +729,9 @@ class Run:
                 now = (said if said in ("old", "new") else "old") if o and n else "old" if o else "new" if n \
                     else "neither"
             if now != said:
-                self.fail(f"the message calls {f} \"{said}\", but on disk it is {now}: {text}", "message")
+                wrong.append(f"{f} \"{said}\", but on disk it is {now}")
+        if wrong:
+            self.fail(f"the message calls {'; '.join(wrong)}: {text}", "message")
         # (A mix it says saving keeps is of two versions on disk.)
         if "keeps this mix." in text and sets == self.killed_sets and self.classify(sets=sets) in ("old", "new"):
             self.fail(f"the message calls the files a mix, but they are {self.classify(sets=sets)}: {text}",
