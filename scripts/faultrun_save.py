@@ -1962,8 +1962,10 @@ def save_phase(run):
                 env["QX_FAULTRUN_LOOK_KEEP"] = run.dir + "/during-set"
                 run.during_proc = run.start(run.dir + "/during.out", "look", run.work, "p.qdp", "save", env=env)
                 run.during_step = steps
-                # The save goes on after a moment, or once that copy is done.
-                for _ in range(run.rng.randrange(40)):
+                # The save goes on after a moment, or once that copy is done (on NFS, one time in two only
+                # then: what it did to the held save's journal is looked at before that save goes on).
+                wait = 1000 if run.round_locks == "nfs" and run.rng.randrange(2) == 0 else run.rng.randrange(40)
+                for _ in range(wait):
                     if run.during_done():
                         break
                     time.sleep(0.01)
