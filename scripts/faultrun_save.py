@@ -282,7 +282,7 @@ class Run:
             "during_first", "during_second", "during_unopened", "during_named", "during_killed", "during_torn_checks",
             "during_journal_checks", "gone_acts", "gone_named", "gone_cleared", "older_acts", "older_deleted",
             "advice_later_acts", "user_kept_name_acts", "message_wait_acts", "message_wait_saved",
-            "message_wait_other", "spelling_upper")}
+            "message_wait_other")}
         self.step_hits = {}
         self.after_transfer = {}
         self.act_runs = {}
@@ -1457,14 +1457,17 @@ def renamed_committed(run, arg):
     return True
 
 
-def race_locks(run):
-    """The locks of a round of two copies: the round's, or nfs where fewer than a fifth of such rounds so far
-    were nfs (and nfs is among the modes)."""
+def nfs_owed(run):
+    """Fewer than a fifth of the rounds of two copies so far (held saves and races, this one counted) had
+    NFS's locks, where they are among the modes."""
     runs = sum(run.during_runs.values()) + run.c["races"]
     nfs = run.during_runs.get("nfs", 0) + run.race_locks.get("nfs", 0)
-    if "nfs" in run.modes and nfs * 5 < runs + 1:
-        return "nfs"
-    return run.round_locks
+    return "nfs" in run.modes and nfs * 5 < runs + 1
+
+
+def race_locks(run):
+    """The locks of a race: the round's, or NFS's where they are owed."""
+    return "nfs" if nfs_owed(run) else run.round_locks
 
 
 @act("race", has_project)
@@ -1738,10 +1741,8 @@ def choose_locks(run):
     """This round's locks; the other copies of a round with locks seen on one computer only stand for
     another computer."""
     run.round_locks = run.rng.choice(run.modes)
-    if run.during_at and "nfs" in run.modes:
-        runs = sum(run.during_runs.values()) + run.c["races"]
-        if (run.during_runs.get("nfs", 0) + run.race_locks.get("nfs", 0)) * 5 < runs + 1:
-            run.round_locks = "nfs"
+    if run.during_at and nfs_owed(run):
+        run.round_locks = "nfs"
     run.elsewhere = "elsewhere" if run.round_locks in ("local", "nfs") else ""
     run.lock_rounds[run.round_locks] = run.lock_rounds.get(run.round_locks, 0) + 1
 
