@@ -76,7 +76,7 @@ import signal
 import subprocess
 import sys
 import time
-from dataclasses import dataclass, field
+from dataclasses import dataclass
 from typing import Callable, Optional
 
 SET_FILES = ("p.qdp", "pch0.oc2", "pch1.oc2", "pch2.oc2")
@@ -179,26 +179,19 @@ def advice(text):
     return steps
 
 
-class Failed(Exception):
-    pass
-
-
-# --- the table of acts -----------------------------------------------------------
+# --- an act -----------------------------------------------------------------------
 
 
 @dataclass
 class Act:
-    """An act on what a kill left.  `when` says whether what the kill left
-    allows it, `draws` how many lots it has among those that apply, `do` does
-    it (an act that opens the project itself checks that open there and puts
-    the folder back as the kill left it).  An act that leaves the disk to the
-    round's next open says what that open must show: `unchanged`, the files of
-    the save it names stay as they are (the message names them); `must_say`,
-    what one of its messages says (counted in `said`); `at_message`, a rule
-    for each of its messages; `after_open`, the checks once it opened; `while_shown`, what is done while
-    one of its messages waits for the user.  An act with `plan` is planned
-    before the save (it says whether the round takes it) and done after the
-    kill; it is not drawn."""
+    """An act on what a kill left, a row of ACTS.  `when` says whether what the kill left allows it, `draws`
+    how many lots it has among those that apply, `do` does it with `arg` (an act that opens the project
+    itself checks that open there and puts the folder back as the kill left it).  An act that leaves the
+    disk to the round's next open says what that open must show: `unchanged`, the files of the save it names
+    stay as they are (the message names them); `must_say`, what one of its messages says; `at_message`, a
+    rule for each of its messages; `after_open`, the checks once it opened; `while_shown`, what is done while
+    one of its messages waits for the user.  An act with `plan` is planned before the save (that says
+    whether the round takes it) and done after the kill; it is not drawn."""
     name: str
     when: Callable
     do: Callable
@@ -210,23 +203,7 @@ class Act:
     after_open: Optional[Callable] = None
     plan: Optional[Callable] = None
     while_shown: Optional[Callable] = None
-    said: int = 0
 
-    @property
-    def key(self):
-        return self.name + (" " + self.arg if self.arg else "")
-
-
-ACTS = []
-
-
-def act(name, when, draws=1, args=("",), **rules):
-    """Registers the function below as the act `name` (one entry per arg)."""
-    def register(do):
-        for a in args:
-            ACTS.append(Act(name, when, do, draws, a, **rules))
-        return do
-    return register
 
 
 # --- the run -------------------------------------------------------------------------
@@ -1033,7 +1010,7 @@ class Run:
 
 
 # --- the acts ------------------------------------------------------------------------
-# Each is registered in ACTS with when it applies and what must follow it.
+# Each has a row in ACTS (below): when it applies and what must follow it.
 
 
 def has_project(run):
@@ -1075,8 +1052,6 @@ def later_after_open(run, said):
     named_unchanged(run, said, "read", "later_named", "a journal of a later format was not named")
 
 
-@act("later_format", lambda r: has_complete(r) and r.journal_state() == "complete", unchanged=True,
-     must_say="was written by a later version of the program (journal format 9)", after_open=later_after_open)
 def later_format(run, arg):
     """The complete journal rewritten as a later version's: the next open must change nothing and name the
     files."""
@@ -1108,8 +1083,6 @@ def unwritable_after_open(run, said):
     run.owed = 0
 
 
-@act("make_unwritable", has_journal, unchanged=True, must_say="cannot be opened for writing",
-     after_open=unwritable_after_open)
 def make_unwritable(run, arg):
     """The journal of the save just killed made one that cannot be opened for writing: the next open must
     change nothing and name the files (or say that none was replaced); it is made writable again once that
@@ -1140,7 +1113,6 @@ def make_unwritable(run, arg):
     return True
 
 
-@act("renamed_cut", lambda r: r.journal_state() == "cut" and has_project(r))
 def renamed_cut(run, arg):
     """A save cut off before its journal was complete: the project file renamed (r.qdp), opened and saved
     under that name by another copy, which must say so and leave nothing of that save but the files of the
@@ -1175,7 +1147,6 @@ def renamed_cut(run, arg):
     return True
 
 
-@act("user_tag", has_journal)
 def user_tag(run, arg):
     """Files of the user's named with the interrupted save's own tag and number (after no file of the
     save), which stay from here on."""
@@ -1194,7 +1165,6 @@ def user_tag(run, arg):
     return True
 
 
-@act("open_other_name", has_project, args=("r.qdp", "s.qdp"))
 def open_other_name(run, name):
     """p.qdp renamed (r.qdp) or copied beside (s.qdp) and that name opened by another copy: the file opened
     pairs with the chart files of its own save, or was told they were put back; p.qdp's files are of one
@@ -1249,8 +1219,6 @@ def kept_after_open(run, said):
     run.c["kept_gone_named" if run.said_named else "kept_gone_unneeded"] += 1
 
 
-@act("delete_kept", lambda r: has_journal(r) and bool(kept_of_killed(r)), at_message=kept_at_message,
-     after_open=kept_after_open)
 def delete_kept(run, arg):
     """A kept old file of the interrupted save deleted (only one of the save just killed)."""
     kept = run.rng.choice(kept_of_killed(run))
@@ -1271,7 +1239,6 @@ def gone_after_open(run, said):
     run.c["gone_named" if run.said_killed else "gone_cleared"] += 1
 
 
-@act("gone_journal", has_journal, after_open=gone_after_open)
 def gone_journal(run, arg):
     """The journal of the save just killed deleted, or a folder put in its place: the next open must remove
     nothing of that save but what is redundant, and say which version each file is where it keeps them."""
@@ -1291,7 +1258,6 @@ def gone_journal(run, arg):
     return True
 
 
-@act("older_journal", lambda r: os.path.isdir(r.dir + "/older") and has_complete(r))
 def older_journal(run, arg):
     """A complete journal of an earlier save of the project (kept aside when a kill left it, with that save's
     sets) put back beside the journal of the save just killed, or in its place (that one deleted), with or
@@ -1324,10 +1290,7 @@ def flip_bit(run, arg):
     return True
 
 
-act("flip_bit", has_complete, draws=2)(flip_bit)
 
-
-@act("insert_line", has_complete)
 def insert_line(run, arg):
     """A line put into the complete journal: one of its own again, one naming a file of its save, or
     another's; the next open is checked."""
@@ -1352,7 +1315,6 @@ def cut_sweep_when(run):
     return has_complete(run) and (run.classify() != "old" or run.rng.randrange(4) == 0) and run.rng.randrange(3) == 0
 
 
-@act("cut_sweep", cut_sweep_when)
 def cut_sweep(run, arg):
     """The complete journal cut at every line boundary, and by its last 5 bytes: each cut opened by another
     copy, then opened and saved, the folder as the kill left it again after each."""
@@ -1387,9 +1349,6 @@ def read_after_open(run, said):
     run.owed = 0
 
 
-@act("read_fault", has_complete, args=("eio", "eio-once", "short", "short-once"), unchanged=True,
-     must_say="cannot be read (",
-     after_open=read_after_open)
 def read_fault(run, how):
     """The next open made to meet a read error or a short read of the journal, on every read or the first
     only, through the file seam."""
@@ -1401,7 +1360,6 @@ def read_fault(run, how):
     return True
 
 
-@act("kept_link", lambda r: bool(r.kept_files()) and not r.no_symlinks)
 def kept_link(run, arg):
     """A kept old file replaced by a symbolic link to a file outside the folder (with the old bytes, or
     others): the next open must not put the link in place, nor any save write that file; what its message
@@ -1427,7 +1385,6 @@ def kept_link(run, arg):
     return True
 
 
-@act("renamed_committed", lambda r: not has_journal(r) and has_project(r) and bool(kept_of_killed(r)), draws=2)
 def renamed_committed(run, arg):
     """A save killed after its commit, while it removes its kept files: the project file renamed r.qdp,
     opened (which must put nothing back, nor make p.qdp again) and saved under that name, which must leave
@@ -1470,7 +1427,6 @@ def race_locks(run):
     return "nfs" if nfs_owed(run) else run.round_locks
 
 
-@act("race", has_project)
 def race(run, arg):
     """Two copies with the project open save at the same moment: the disk must hold the set of one, and a
     copy whose set it is not must have been told (or have saved before the other).  Then all as before."""
@@ -1548,7 +1504,6 @@ def race(run, arg):
     return True
 
 
-@act("other_spelling", lambda r: r.case_blind and has_project(r), draws=2)
 def other_spelling(run, arg):
     """On a file system that takes names in either case for the same file: the project opened as P.QDP,
     then opened and saved so; then all as before."""
@@ -1579,7 +1534,6 @@ def user_kept_beside(run, name):
         run.user_tagged = [f for f in run.user_tagged if f not in placed]
 
 
-@act("user_kept_name", has_project)
 def user_kept_name(run, arg):
     """A file of the user's named like a kept file of the project beside it while the project is opened (as
     P.QDP where names are taken in either case, else as p.qdp) and saved: it stays; then all as before."""
@@ -1616,7 +1570,6 @@ def message_wait_message(run, text):
         run.set_sums()
 
 
-@act("message_wait", has_journal, while_shown=message_wait_message)
 def message_wait(run, arg):
     """At the next open, while its message that a save was put right waits for the user, another copy opens
     and saves the project (message_wait_message)."""
@@ -1696,8 +1649,43 @@ def advice_after_open(run, said):
     run.later_set = ""
 
 
-ACTS.append(Act("advice_later", lambda r: r.b_proc is not None, advice_later, draws=0, plan=advice_plan,
-                after_open=advice_after_open))
+
+
+# --- the table of acts: what each needs, does and must show after --------------------
+
+ACTS = [
+    # Left to the next open, which must change nothing of that save and name its files:
+    Act("later_format", lambda r: has_complete(r) and r.journal_state() == "complete", later_format,
+        unchanged=True, must_say="was written by a later version of the program (journal format 9)",
+        after_open=later_after_open),
+    Act("make_unwritable", has_journal, make_unwritable,
+        unchanged=True, must_say="cannot be opened for writing", after_open=unwritable_after_open),
+    *[Act("read_fault", has_complete, read_fault, arg=how,
+          unchanged=True, must_say="cannot be read (", after_open=read_after_open)
+      for how in ("eio", "eio-once", "short", "short-once")],
+    # Left to the next open, checked as after any kill, and by rules of their own:
+    Act("delete_kept", lambda r: has_journal(r) and bool(kept_of_killed(r)), delete_kept,
+        at_message=kept_at_message, after_open=kept_after_open),
+    Act("gone_journal", has_journal, gone_journal, after_open=gone_after_open),
+    Act("older_journal", lambda r: os.path.isdir(r.dir + "/older") and has_complete(r), older_journal),
+    Act("flip_bit", has_complete, flip_bit, draws=2),
+    Act("insert_line", has_complete, insert_line),
+    Act("kept_link", lambda r: bool(r.kept_files()) and not r.no_symlinks, kept_link),
+    Act("user_tag", has_journal, user_tag),
+    Act("message_wait", has_journal, message_wait, while_shown=message_wait_message),
+    # Planned before the save, done after its kill, left to the next open:
+    Act("advice_later", lambda r: r.b_proc is not None, advice_later, draws=0, plan=advice_plan,
+        after_open=advice_after_open),
+    # Checked at once by the opens they make, the folder put back after:
+    Act("renamed_cut", lambda r: r.journal_state() == "cut" and has_project(r), renamed_cut),
+    *[Act("open_other_name", has_project, open_other_name, arg=name) for name in ("r.qdp", "s.qdp")],
+    Act("cut_sweep", cut_sweep_when, cut_sweep),
+    Act("renamed_committed", lambda r: not has_journal(r) and has_project(r) and bool(kept_of_killed(r)),
+        renamed_committed, draws=2),
+    Act("race", has_project, race),
+    Act("other_spelling", lambda r: r.case_blind and has_project(r), other_spelling, draws=2),
+    Act("user_kept_name", has_project, user_kept_name),
+]
 
 
 # --- the rounds --------------------------------------------------------------------------
