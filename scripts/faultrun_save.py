@@ -92,6 +92,8 @@ PART_STARTS = re.compile(r"(?=The last save of the project |An interrupted save 
                          r"|The project file \S+ is the one |The files of the project )")
 LIVE_PART_STARTS = re.compile(r"(?=The last save of the project|A save of the project|An interrupted save of the project"
                               r"|The project could not be saved)")
+# The empty file through whose lock the copies keep apart in a folder; a kill may leave it.
+LOCK_FILE = ".quendrix.lock"
 # What a copy is told when the folder's lock is held by another copy's save.
 FOLDER_BUSY = "another copy of the program is saving a project in its folder"
 
@@ -258,7 +260,7 @@ class Run:
             "races", "races_one_told", "races_both_saved", "races_unopened", "races_none_saved", "during_both",
             "during_first", "during_second", "during_unopened", "during_named", "during_killed", "during_torn_checks",
             "during_journal_checks", "gone_acts", "gone_named", "gone_cleared", "older_acts", "older_deleted",
-            "advice_later_acts", "user_kept_name_acts", "message_wait_acts", "message_wait_saved",
+            "advice_later_acts", "user_kept_name_acts", "lock_file_left", "message_wait_acts", "message_wait_saved",
             "message_wait_other")}
         self.step_hits = {}
         self.after_transfer = {}
@@ -523,6 +525,9 @@ class Run:
         with a save's tag, which must be there as made)."""
         said = []
         now = listing(self.work)
+        if LOCK_FILE in now and os.path.getsize(self.p(LOCK_FILE)) == 0:
+            self.c["lock_file_left"] += 1
+            now.remove(LOCK_FILE)
         for f in self.user_tagged:
             if read_bytes(self.p(f)) != f"the user's {f}\n".encode():
                 said.append(f"the user's file {f} was removed or changed")
@@ -2082,6 +2087,7 @@ def summary(run):
     print(f"another copy saving while a message waits: {c['message_wait_acts']} ({c['message_wait_saved']} saved, "
           f"{c['message_wait_other']} not)")
     print(f"notices of an undone save:    {c['notices']}")
+    print(f"the folder's empty lock file there once every copy had ended: {c['lock_file_left']} times")
     print(f"files alike in old and new:   {c['ambiguous']}")
     print(f"  of those, after the commit while its kept files were removed: {k['removing']}")
     if k["copying"]:
@@ -2158,7 +2164,7 @@ def main():
         run.copy_tree(run.dir + "/work", run.work)
         shutil.rmtree(run.dir + "/work", ignore_errors=True)
     # Everything beside the set now is not this project's: it must stay as it is.
-    run.others = [n for n in listing(run.work) if n not in SET_FILES]
+    run.others = [n for n in listing(run.work) if n not in SET_FILES and n != LOCK_FILE]
     run.others_sum = {n: md5(run.p(n)) for n in run.others}
     run.expected_listing = sorted(list(SET_FILES) + run.others)
     try:
