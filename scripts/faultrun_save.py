@@ -1958,11 +1958,12 @@ def save_phase(run):
                 run.during_step = steps
                 # The save goes on after a moment, or once that copy is done (on NFS, one time in two only
                 # then: what it did to the held save's journal is looked at before that save goes on).
-                wait = 1000 if run.round_locks == "nfs" and run.rng.randrange(2) == 0 else run.rng.randrange(40)
+                # (A moment is up to 0.8 s; the wait for that copy up to 10 s.)
+                wait = 500 if run.round_locks == "nfs" and run.rng.randrange(2) == 0 else run.rng.randrange(40)
                 for _ in range(wait):
                     if run.during_done():
                         break
-                    time.sleep(0.01)
+                    time.sleep(0.02)
                 check_live_journal(run, fresh)
             run.tell("go")
         elif line.startswith("message"):  # a save that failed says so
