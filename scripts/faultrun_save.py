@@ -1520,17 +1520,20 @@ def other_spelling(run, arg):
 
 
 def user_kept_beside(run, name):
-    """A file of the user's named like a kept file of the project (its tag, a number no save has), the
-    project opened as `name` and saved (look_checked): the file stays as it was."""
-    users = [f"p.qdp.qx{run.project_tag()}-{run.rng.randrange(1 << 32):08x}.old"]
+    """A file of the user's named like a kept file of the project (with the project's tag or another one, a
+    number no save has, and no journal), the project opened as `name` and saved (look_checked): the file
+    stays as it was."""
+    tag = run.project_tag() if run.rng.randrange(2) == 0 else f"{run.rng.randrange(1 << 32):08x}"
+    users = [f"p.qdp.qx{tag}-{run.rng.randrange(1 << 32):08x}.old"]
     run.put_user_files(users)
     placed = list(users)
     run.user_tagged += placed
     def stays(after):
         for f in users:
             if read_bytes(run.p(f)) != f"the user's {f}\n".encode():
-                run.fail(f"the user's file {f} was removed or changed by the {after} (the project opened as {name})",
-                         "left")
+                whose = "the project's" if run.project_tag() in f else "another"
+                run.fail(f"the user's file {f} ({whose} tag) was removed or changed by the {after} (the project "
+                         f"opened as {name})", "left")
         users[:] = [f for f in users if exists(run.p(f))]
     try:
         run.look_checked(f"opened as {name}, the user's {users[0]} beside", name, stays)
