@@ -41,8 +41,10 @@
 //
 // The file system's locks are as QX_FAULTRUN_LOCKS says: "failing" (every
 // lock fails, ENOLCK), "local" (a lock shows only to copies of one computer:
-// QX_FAULTRUN_COMPUTER names the computer a copy stands for), else the
-// system's.  A round's open meets the journal's reads failing as
+// QX_FAULTRUN_COMPUTER names the computer a copy stands for), "nfs" (NFS
+// with its lock service: a folder's lock shows only on one computer, a
+// file's is held at the server and refused with EBADF where the file's
+// opening does not allow its kind), else the system's.  A round's open meets the journal's reads failing as
 // QX_FAULTRUN_JOURNAL_READ says (FailJournalReadsAsAsked).  Each step of a
 // save and of an undo is said on stdout ("step <step>"; and "removed old"
 // for each kept file a save removes once it stands) and followed by a pause
@@ -393,11 +395,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
-    // The file system's locks as QX_FAULTRUN_LOCKS has them ("failing", or
-    // "local": seen on one computer only), and QX_FAULTRUN_COMPUTER the
-    // computer this copy stands for.
+    // The file system's locks as QX_FAULTRUN_LOCKS has them ("failing";
+    // "local": seen on one computer only; "nfs": NFS with its lock service, a
+    // folder's lock seen on one computer only, a file's at the server), and
+    // QX_FAULTRUN_COMPUTER the computer this copy stands for.
     const std::string locks = std::getenv("QX_FAULTRUN_LOCKS") ? std::getenv("QX_FAULTRUN_LOCKS") : "";
-    FileSeams.Locks = locks == "failing" ? LocksAre::Failing : locks == "local" ? LocksAre::LocalOnly : LocksAre::System;
+    FileSeams.Locks = locks == "failing" ? LocksAre::Failing
+                      : locks == "local" ? LocksAre::LocalOnly
+                      : locks == "nfs"   ? LocksAre::Nfs
+                                         : LocksAre::System;
     if (const char* computer = std::getenv("QX_FAULTRUN_COMPUTER")) FileSeams.Computer = computer;
     const std::string command = argv[1];
     const QString dir = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();

@@ -23,6 +23,7 @@
 #include "QxText.h"
 #include "QxTextBox.h"
 
+#include "FileLocksHeld.h"
 #include "ShellState.h"
 #include "modMessage.h"
 
@@ -46,6 +47,7 @@ void GuiEnvironment::SetUp() {
 
 ScriptedDialogs::ScriptedDialogs() {
     Plat.MessageBoxHook = [this](const MessageBoxRequest& r) {
+        EXPECT_EQ(FileLocksHeld(), "") << "a lock is held while this message waits:\n" << r.Text;
         Boxes.push_back(r);
         StatusWhileShown.push_back(GetMainStatusBarMessage());
         if (Answers.empty()) return int32_t{1};

@@ -15,6 +15,7 @@
 
 #include "EngineHost.h"
 #include "EngineState.h"
+#include "FileLocksHeld.h"
 #include "PhaseMenuStates.h"
 #include "modMenuStates.h"
 #include "modProjectFile.h"
@@ -33,6 +34,7 @@ public:
     std::vector<std::string> Errors;    // "procedure|number" of each error report
     std::deque<int32_t> Answers;        // answers to the boxes in order; OK (1) when empty
     int32_t QuendrixMessage(int32_t code, const std::string& extra) override {
+        EXPECT_EQ(FileLocksHeld(), "") << "a lock is held while this message waits:\n" << extra;
         Codes.push_back(code);
         Texts.push_back(extra);
         if (Answers.empty()) return 1;
@@ -41,6 +43,7 @@ public:
         return a;
     }
     void UnanticipatedErrorMessage(const std::string& p, int32_t n, const std::string&) override {
+        EXPECT_EQ(FileLocksHeld(), "") << "a lock is held while the error report of " << p << " waits";
         Errors.push_back(p + "|" + std::to_string(n));
     }
     // The wanted menu states an event writes, as the shell's state setters
@@ -121,7 +124,9 @@ std::string SavedBytes();
 
 std::string ReadAll(const QString& path);
 // Every entry of `dir` (hidden ones too) with its bytes: what a failed save
-// must leave exactly as it was, and where a temporary file would show.
+// must leave exactly as it was, and where a temporary file would show; but
+// the folder's empty lock file, which a kill leaves until the next copy of
+// the program that takes the lock removes it.
 std::map<QString, std::string> FolderContents(const QString& dir);
 void WriteAll(const QString& path, const std::string& bytes);
 // A save journal's text `body` closed by a valid end line: the number of

@@ -30,6 +30,7 @@
 
 #include "FileTestSupport.h"
 #include "QxCheckedFile.h"
+#include "QxCheckedFileRecovery.h"
 
 namespace quendrix::test {
 namespace {
@@ -52,7 +53,8 @@ std::string NameOf(const std::string& path) { return NameOf(QString::fromStdStri
 // kept or a temporary file, or one it says to copy for either set), holds
 // those bytes (`before`, `written`: by the name of the target); each it says
 // is not there, or gone, is not there; a kept file it says was changed since
-// is not the version from before (or no regular file); a mix it keeps has
+// is not the version from before (or no regular file); each it calls
+// neither version holds neither's bytes; a mix it keeps has
 // files that are versions of that save, not all of one; a file it says to
 // delete was not there before that save.  Targets of neither set are not held.
 void ExpectToldAsOnDisk(const std::string& told, const QString& folder, const Files& before, const Files& written) {
@@ -80,6 +82,13 @@ void ExpectToldAsOnDisk(const std::string& told, const QString& folder, const Fi
         if (rest.startsWith(QStringLiteral("the version from before that save")))
             is(target, before, target, "the version from before that save");
         if (rest.startsWith(QStringLiteral("not there"))) notThere(target);
+        // Neither version only where its bytes are neither.
+        if (rest.startsWith(QStringLiteral("neither version")))
+            for (const Files* set : {&before, &written})
+                if (set->count(target))
+                    EXPECT_FALSE(QFileInfo::exists(at(target)) && ReadAll(at(target)) == set->at(target))
+                        << target.toStdString() << " is called neither version:\n"
+                        << told;
         static const QRegularExpression keptIn(
             QStringLiteral("The version from before that save is kept in ([^ ]+)\\."));
         if (const QRegularExpressionMatch k = keptIn.match(rest); k.hasMatch())
@@ -820,8 +829,8 @@ TEST_F(KilledSave, AJournalOfTheFirstFormatNeverPutsBackWhatItCannotTell) {
                             folder.toStdString() + " as they are now:"),
                   std::string::npos)
             << told;
-        EXPECT_NE(told.find("\r\np.qdp: the version from before that save.\r\npch0.oc2: neither version, as far as can "
-                            "be told.\r\n"),
+        EXPECT_NE(told.find("\r\np.qdp: the version from before that save.\r\npch0.oc2: which version it is cannot be "
+                            "told.\r\n"),
                   std::string::npos)
             << told;
         EXPECT_NE(told.find("For one consistent set, close the project without saving, then copy " + NameOf(kept) +
@@ -1086,7 +1095,7 @@ TEST_F(KilledSave, TwoCopiesChangingTheFilesAtOnceEndInTheFilesOfOneSave) {
                        {"pch1.oc2", "chart b " + version}},
                       others);
     };
-    for (const LocksAre locks : {LocksAre::System, LocksAre::Failing}) {
+    for (const LocksAre locks : {LocksAre::System, LocksAre::Failing, LocksAre::Nfs}) {
         for (const Case& c : cases) {
             ResetFolder(Joined(oldSet, others));
             FileSeams.Locks = locks;
@@ -1100,6 +1109,7 @@ TEST_F(KilledSave, TwoCopiesChangingTheFilesAtOnceEndInTheFilesOfOneSave) {
             const pid_t other = ::fork();
             if (other == 0) {
                 ::close(go[1]);  // goes on also when this test ends
+                if (locks == LocksAre::Nfs) FileSeams.Computer = "elsewhere";
                 bool held = false;
                 FileSeams.AtStep = [&](SaveStep s, const std::string&) {
                     if (s != (c.puttingRight ? SaveStep::PutBack : SaveStep::Kept) || held) return;
@@ -1248,23 +1258,29 @@ TEST_F(KilledSave, ASaveStoppedAsItMadeItsJournalHadMadeNothing) {
 // for one of a save cut short (which it would remove, telling of a save
 // interrupted while that save goes on).
 TEST_F(KilledSave, AnOpenNeverTakesAJournalThatASaveHasJustMade) {
-    ResetFolder(Joined(oldSet, others));
-    NewProject("p.qdp");
-    std::vector<InterruptedSave> found;
-    FileSeams.JournalWait = std::chrono::milliseconds(50);
-    FileSeams.Interrupt = [&](FileCall call, const std::string& path) {
-        if (call != FileCall::Lock || !path.ends_with(".jnl") || !found.empty()) return false;
-        found = RecoverInterruptedSaves(PathIn("p.qdp"));  // another copy's open, between the two calls
-        ClearInterruptedSaves(found);
-        return false;
-    };
-    EXPECT_TRUE(SaveProjectFile());
-    FileSeams = {};
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].Result, InterruptedSave::Outcome::Busy);
-    EXPECT_EQ(Open("p.qdp"), "new");
-    EXPECT_TRUE(HostRec.Texts.empty());
-    EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others));
+    // On NFS the open stands for a copy on another computer: the folder's lock is held at the server.
+    for (const LocksAre locks : {LocksAre::System, LocksAre::Nfs}) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        std::vector<InterruptedSave> found;
+        FileSeams.Locks = locks;
+        FileSeams.JournalWait = std::chrono::milliseconds(50);
+        FileSeams.Interrupt = [&](FileCall call, const std::string& path) {
+            if (call != FileCall::Lock || !path.ends_with(".jnl") || !found.empty()) return false;
+            FileSeams.Computer = locks == LocksAre::Nfs ? "elsewhere" : "";
+            found = RecoverInterruptedSaves(PathIn("p.qdp"));  // another copy's open, between the two calls
+            ClearInterruptedSaves(found);
+            FileSeams.Computer.clear();
+            return false;
+        };
+        EXPECT_TRUE(SaveProjectFile());
+        FileSeams = {};
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].Result, InterruptedSave::Outcome::Busy);
+        EXPECT_EQ(Open("p.qdp"), "new");
+        EXPECT_TRUE(HostRec.Texts.empty());
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others));
+    }
 }
 
 // Where the file system's locks cannot tell whether a journal's save is
@@ -1365,8 +1381,8 @@ TEST_F(KilledSave, WhereLocksCannotTellOnlyASaveWhoseCopyHasEndedIsPutRight) {
 // that copy waits until they are read; where the locks fail, the open sees
 // that a save put files in place meanwhile, and reads them again.
 TEST_F(KilledSave, AnOpenReadsTheProjectFileAndItsChartFilesOfOneSave) {
-    for (const LocksAre locks : {LocksAre::System, LocksAre::Failing}) {
-        const char* what = locks == LocksAre::System ? "locks" : "locks that fail";
+    for (const LocksAre locks : {LocksAre::System, LocksAre::Failing, LocksAre::Nfs}) {
+        const char* what = locks == LocksAre::System ? "locks" : locks == LocksAre::Nfs ? "NFS" : "locks that fail";
         ResetFolder(Joined(newSet, others));
         NewProject("p.qdp", "mine");
         ASSERT_TRUE(SaveProjectFile());
@@ -1381,11 +1397,10 @@ TEST_F(KilledSave, AnOpenReadsTheProjectFileAndItsChartFilesOfOneSave) {
             if (other == 0) {
                 ::close(said[0]);
                 // The other copy is a program of its own: not a holder of this open's lock on the folder.
-                for (const QFileInfo& fd :
-                     QDir("/proc/self/fd").entryInfoList(QDir::Dirs | QDir::System | QDir::NoDotAndDotDot))
-                    if (fd.symLinkTarget() == Dir.path()) ::close(fd.fileName().toInt());
-                Windows.OnReadChart = nullptr;
-                NewProject("p.qdp", "other");
+                for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::System))
+                    if (fd.symLinkTarget().startsWith(Dir.path())) ::close(fd.fileName().toInt());
+                NewProject("p.qdp", "other");  // (this lambda stays: it runs now, and reads no chart again)
+                if (locks == LocksAre::Nfs) FileSeams.Computer = "elsewhere";  // another computer's copy
                 FileSeams.AtStep = [&](SaveStep s, const std::string&) {
                     if (s == SaveStep::Waiting) [[maybe_unused]] const ssize_t n = ::write(said[1], "w", 1);
                 };
@@ -1401,7 +1416,7 @@ TEST_F(KilledSave, AnOpenReadsTheProjectFileAndItsChartFilesOfOneSave) {
         int status = 0;
         ASSERT_EQ(::waitpid(other, &status, 0), other) << what;
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what;  // that copy saved
-        const std::string version = locks == LocksAre::System ? "mine" : "other";
+        const std::string version = locks == LocksAre::Failing ? "other" : "mine";
         EXPECT_EQ(opened, version) << what;
         EXPECT_EQ(Windows.ChartsShown, (std::vector<std::string>{"chart a " + version, "chart b " + version})) << what;
         FileSeams = {};
@@ -1537,10 +1552,10 @@ TEST_F(KilledSave, AJournalOfALaterFormatOrThatDoesNotParseChangesNothingAndName
                       "that save, because " +
                       why + ". Nothing was changed or removed.\r\n\r\nThe project is opened from the files in " +
                       Dir.path().toStdString() +
-                      " as they are now:\r\np.qdp: one of the two versions, which cannot be told. That save left " +
+                      " as they are now:\r\np.qdp: which version it is cannot be told. That save left " +
                       kept2 + " and " + written2 +
-                      " beside it, whose versions cannot be told.\r\npch0.oc2: one of the two versions, which cannot "
-                      "be told. That save left " +
+                      " beside it, whose versions cannot be told.\r\npch0.oc2: which version it is cannot be told. "
+                      "That save left " +
                       kept0 + " beside it, whose version cannot be told.\r\npch1.oc2: not there. That save left " +
                       written1 +
                       " beside it, whose version cannot be told.\r\n\r\nSaving the project now keeps its files as "
@@ -2270,7 +2285,7 @@ TEST_F(KilledSave, AnOlderCompleteJournalBesideANewerOneChangesNothingAndIsNotCa
     NewProject("p.qdp");
     ASSERT_TRUE(EndedAt(SaveStep::Renamed, 2, [] { SaveProjectFile(); }));
     WriteAll(older, olderText);
-    toldBefore = middle;  // of the later save
+    toldBefore = toldWritten = {};  // the messages of two saves: each is held below
     EXPECT_EQ(Open("p.qdp"), "middle");
     ASSERT_EQ(HostRec.Texts.size(), 1u);
     const std::string& told = HostRec.Texts[0];
@@ -2366,6 +2381,205 @@ TEST_F(KilledSave, ACutOffSaveWithoutHardLinksOfAProjectRenamedSinceIsCleared) {
                                        "it left beside them was removed. What that save was to store is not in "
                                        "that project and has to be entered again.\r\n"});
     for (const auto& [name, bytes] : LeftBeside()) EXPECT_TRUE(name.startsWith("pch1.oc2.qx")) << name.toStdString();
+}
+
+// A host that, as a user who reads slowly, keeps its first message up until
+// the test lets it go; it tells the test when that message is up, and
+// whether any lock of the files was held then.
+class SlowReader : public FileTestHost {
+public:
+    SlowReader(int shown, int go) : shown_(shown), go_(go) {}
+    int32_t QuendrixMessage(int32_t, const std::string&) override {
+        if (std::exchange(read_, true)) return 1;
+        const char up = FileLocksHeld().empty() ? 'f' : 'L';
+        [[maybe_unused]] const ssize_t said = ::write(shown_, &up, 1);
+        char byte = 0;
+        [[maybe_unused]] const ssize_t heard = ::read(go_, &byte, 1);
+        return 1;
+    }
+
+private:
+    int shown_, go_;
+    bool read_ = false;
+};
+
+// No copy of the program waits for another one that only shows a message:
+// whatever an open has to tell (a damaged file, a file that is not there, a
+// save it put right), it tells it with no lock held, and a save of a project
+// in the same folder by another copy goes through meanwhile.
+TEST_F(KilledSave, AMessageShownKeepsNoOtherCopyWaiting) {
+    struct Case {
+        const char* what;
+        const char* opens;  // what the other copy opens
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a damaged project file", "q.qdp", [&] { WriteAll(Dir.filePath("q.qdp"), "not a project"); }},
+        {"a project file that is not there", "gone.qdp", [] {}},
+        {"a save of the project put back", "p.qdp",
+         [&] {
+             NewProject("p.qdp");
+             ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+         }},
+    };
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        c.make();
+        int shown[2], go[2];
+        ASSERT_EQ(::pipe(shown), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        const pid_t other = ::fork();
+        if (other == 0) {
+            SlowReader reader(shown[1], go[0]);
+            OpenProjectFileAt(PathIn(c.opens));
+            ::_exit(0);
+        }
+        ASSERT_GT(other, 0);
+        char up = 0;
+        ASSERT_EQ(::read(shown[0], &up, 1), 1) << c.what;
+        EXPECT_EQ(up, 'f') << c.what << ": a lock was held while its message was up";
+        NewProject("p.qdp", "mine");
+        HostRec.Clear();
+        FileSeams.JournalWait = std::chrono::milliseconds(200);  // it must not need to wait at all
+        EXPECT_TRUE(SaveProjectFile()) << c.what;
+        EXPECT_EQ(HostRec.Texts, std::vector<std::string>{}) << c.what;
+        FileSeams = {};
+        EXPECT_EQ(::write(go[1], "!", 1), 1);
+        ASSERT_EQ(::waitpid(other, nullptr, 0), other);
+        for (const int fd : {shown[0], shown[1], go[0], go[1]}) ::close(fd);
+        EXPECT_EQ(Open("p.qdp"), "mine") << c.what;
+    }
+}
+
+// A save that waits for opens to finish reading keeps new opens out until it
+// is done, as a database's writer keeps new readers out: copies that read
+// the project one after another, their reads overlapping, never starve it.
+TEST_F(KilledSave, ReadsOneAfterAnotherNeverStarveASave) {
+    ResetFolder(Joined(newSet, others));
+    int stop[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    std::vector<pid_t> readers;
+    for (int i = 0; i < 6; ++i) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(stop[1]);
+            ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+            // Each read takes a while, and the next begins at once, so that the reads of the copies overlap
+            // all the time.
+            char byte = 0;
+            while (::read(stop[0], &byte, 1) < 0 && errno == EAGAIN) {
+                SetRead reading;
+                if (reading.Begin(PathIn("p.qdp"), QDeadlineTimer(std::chrono::seconds(10)))) ::usleep(100'000);
+            }
+            ::_exit(0);
+        }
+        ASSERT_GT(pid, 0);
+        readers.push_back(pid);
+    }
+    ::close(stop[0]);
+    ::usleep(200'000);  // the opens are under way
+    for (const char* version : {"one", "two", "three"}) {
+        NewProject("p.qdp", version);
+        HostRec.Clear();
+        EXPECT_TRUE(SaveProjectFile()) << version;
+        EXPECT_EQ(HostRec.Texts, std::vector<std::string>{}) << version;
+    }
+    ::close(stop[1]);
+    for (const pid_t pid : readers) ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(Open("p.qdp"), "three");
+}
+
+// A message calls a file neither version of a save only where its bytes are
+// neither; where they cannot be told, it says so.  Here a save whose
+// journal is gone is told by the files beside it while an older journal of
+// the project lies in the folder too (another save may have changed the
+// files since): which version each file it replaced is cannot be told.
+TEST_F(KilledSave, AFileIsCalledNeitherVersionOnlyWhereItsBytesAreNeither) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp", "first");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+    const QString older = SaveFileOf("p.qdp", "jnl");
+    const std::string olderText = ReadAll(older);
+    ASSERT_EQ(Open("p.qdp"), "old");
+    NewProject("p.qdp", "second");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+    ASSERT_TRUE(QFile::remove(SaveFileOf("p.qdp", "jnl")));
+    WriteAll(older, olderText);
+    toldBefore = toldWritten = {};  // two saves' messages: held below, each against its own
+    EXPECT_EQ(Open("p.qdp"), "old");
+    ASSERT_EQ(HostRec.Texts.size(), 2u);
+    // The first save's: pch0.oc2 holds the second save's chart, neither of the first's.
+    EXPECT_NE(HostRec.Texts[0].find("\r\np.qdp: the version from before that save.\r\npch0.oc2: neither version, as "
+                                    "far as can be told.\r\n"),
+              std::string::npos)
+        << HostRec.Texts[0];
+    // The second save's, told without its journal: its chart is what it wrote, which cannot be told here.
+    EXPECT_NE(HostRec.Texts[1].find("\r\npch0.oc2: which version it is cannot be told.\r\n"), std::string::npos)
+        << HostRec.Texts[1];
+    EXPECT_EQ(ReadAll(Dir.filePath("pch0.oc2")), "chart a second");
+}
+
+// A save that had put every file in place (killed once its journal was
+// removed) is told by the files beside it: a target whose temporary file
+// is gone is the version that save wrote, also where its kept file was
+// replaced by a symbolic link since (which is named, never followed).
+TEST_F(KilledSave, ATargetWhoseKeptFileBecameALinkIsStillTheVersionThatSaveWrote) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp");
+    ASSERT_TRUE(EndedAt(SaveStep::Committed, 1, [] { SaveProjectFile(); }));
+    const QString kept = SaveFileOf("pch0.oc2", "old");
+    ASSERT_FALSE(kept.isEmpty());
+    QTemporaryDir outside;
+    WriteAll(outside.filePath("elsewhere"), "chart a old");
+    ASSERT_TRUE(QFile::remove(kept));
+    ASSERT_TRUE(QFile::link(outside.filePath("elsewhere"), kept));
+    EXPECT_EQ(Open("p.qdp"), "new");
+    ASSERT_EQ(HostRec.Texts.size(), 1u);
+    const std::string& told = HostRec.Texts[0];
+    EXPECT_NE(told.find("are all the versions that its last save wrote (p.qdp and pch0.oc2)"), std::string::npos)
+        << told;
+    EXPECT_EQ(told.find("neither version"), std::string::npos) << told;
+    EXPECT_EQ(ReadAll(outside.filePath("elsewhere")), "chart a old");  // the link leads nowhere it changes
+}
+
+// A save committed after an interrupted one ends it, also where it was
+// killed right after its commit, before it could clear the earlier save:
+// the next open never undoes the later save's complete set, nor advises to.
+TEST_F(KilledSave, ASaveCommittedAfterAnInterruptedOneEndsItAlsoWhenKilledRightAfter) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp", "first");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));  // a mix, with its journal
+    // Another copy, which opened the project before, saves it whole and is killed right after its commit.
+    NewProject("p.qdp", "second");
+    ASSERT_TRUE(EndedAt(SaveStep::Committed, 1, [] { SaveProjectFile(); }));
+    const Files second = {{"p.qdp", ReadAll(Dir.filePath("p.qdp"))},
+                          {"pch0.oc2", "chart a second"},
+                          {"pch1.oc2", "chart b second"}};
+    EXPECT_EQ(Open("p.qdp"), "second");
+    EXPECT_EQ(HostRec.Texts, std::vector<std::string>{});
+    EXPECT_EQ(FolderContents(Dir.path()), Joined(second, others));
+}
+
+// A file of the user's named like a kept file of the project file is never
+// removed, whichever spelling of the project file's name opened it (here a
+// second name of the same file, as a file system that compares names
+// without case shows one).
+TEST_F(KilledSave, AUsersFileNamedLikeAKeptFileStaysUnderAnySpellingOfTheProject) {
+    for (const char* opened : {"p.qdp", "P.QDP"}) {
+        Files users = Joined(oldSet, others);
+        users["p.qdp.qx12345678-9abcdef0.old"] = "the user's notes";
+        users["pch0.oc2.qx12345678-9abcdef0.old"] = "the user's chart notes";
+        ResetFolder(users);
+        ASSERT_EQ(::link(QFile::encodeName(Dir.filePath("p.qdp")).constData(),
+                         QFile::encodeName(Dir.filePath("P.QDP")).constData()),
+                  0);
+        EXPECT_EQ(Open(opened), "old") << opened;
+        EXPECT_EQ(ReadAll(Dir.filePath("p.qdp.qx12345678-9abcdef0.old")), "the user's notes") << opened;
+        NewProject(opened, "new");
+        ASSERT_TRUE(SaveProjectFile()) << opened;
+        EXPECT_EQ(ReadAll(Dir.filePath("p.qdp.qx12345678-9abcdef0.old")), "the user's notes") << opened;
+        ASSERT_TRUE(QFile::remove(Dir.filePath("P.QDP")));
+    }
 }
 
 }  // namespace

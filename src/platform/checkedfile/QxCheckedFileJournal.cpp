@@ -429,7 +429,9 @@ SaveUnderWay HeldBySave(const QString& path) {
 LockIs HoldFolder(FolderLock& lock, const QString& folder, const QDeadlineTimer& deadline) {
     for (bool waiting = false;;) {
         const LockTry got = lock.TryLock(folder);
-        if (got.Is != LockIs::Held || !WaitedFor(folder, deadline, waiting)) return got.Is;
+        if (got.Is == LockIs::Held && WaitedFor(folder, deadline, waiting)) continue;
+        if (got.Is == LockIs::Held) lock.Release();  // its pending lock too
+        return got.Is;
     }
 }
 
@@ -645,21 +647,24 @@ void SaveJournal::Abandon() {
 
 namespace {
 
-// What the file at `path` is for the save of `e`, by its bytes.  Old before
-// New: where the new bytes are the old ones, the file is as before that save.
+}  // namespace
+
+// Old before New: where the new bytes are the old ones, the file is as before that save.
 SavedFileIs ByBytes(const QString& path, const JournalEntry& e) {
     const FileIdentity now = IdentityOf(path);
     if (!now.Exists) return NothingAt(path) ? SavedFileIs::Missing : SavedFileIs::Unknown;
     if (!e.HashKnown) return SavedFileIs::Unknown;
     const bool maybeOld = !e.Kept.isEmpty() && now.Size == e.OldSize;
     const bool maybeNew = now.Size == e.New.Size;
-    if (!maybeOld && !maybeNew) return SavedFileIs::Unknown;
+    if (!maybeOld && !maybeNew) return SavedFileIs::Neither;
     const QByteArray digest = DigestOf(path, e.Hash);
     if (digest.isEmpty()) return SavedFileIs::Unknown;
     if (maybeOld && digest == e.OldDigest) return SavedFileIs::Old;
     if (maybeNew && digest == e.NewDigest) return SavedFileIs::New;
-    return SavedFileIs::Unknown;
+    return SavedFileIs::Neither;
 }
+
+namespace {
 
 // A journal of the first format knows the new file by its device and inode
 // only, which a copy of the folder does not keep: there the new file is

@@ -55,9 +55,11 @@ enum class SavedFileIs {
     Missing,  // nothing of that name
     New,      // the file the interrupted save wrote
     Old,      // the file from before that save
-    Unknown,  // not known to be either: another file (changed since, cut short, not a regular file), one
-              // that cannot be read, one of a journal that cannot be read, or, for a journal of the first
-              // format, the new file in a copy of the folder
+    Neither,  // by its bytes, neither of the two (changed since, cut short, another save's)
+    Unknown,  // which it is cannot be told: not a regular file, one that cannot be read, one of a journal
+              // that cannot be read or of a hash this build lacks, one told only by the files beside it
+              // where another save may have changed it since, or, for a journal of the first format (no
+              // digests), another file than the new one, or the new file in a copy of the folder
 };
 
 // A file of an interrupted save as it was found, before anything was put back.
@@ -289,6 +291,10 @@ struct OpenedFile {
     QString Path;
     QString Owner;  // where the save made its project file
 };
+
+// What the file at `path` is for the save of `e`, by its bytes (a file of
+// the first format, which has no digests, is Unknown).
+SavedFileIs ByBytes(const QString& path, const JournalEntry& e);
 
 // Each file of the save of `entries` as it is found now, by its bytes (the
 // first format: by device and inode), with the save's new file where it

@@ -243,6 +243,34 @@ bool CutShortOnDisk(const JournalRead& read, const QDir& dir, const SaveFileName
     return true;
 }
 
+// A save of the project committed after the save of the complete journal
+// `journal` had put a file in place, as the disk shows, ended it (as a
+// committed save ends the earlier interrupted saves of its project, which a
+// kill right after its commit keeps it from doing): that later save left no
+// journal and no temporary file (it put every file in place), and a file it
+// kept as the one it replaced holds what the earlier save wrote to it, where
+// that differs from what was there before.  Putting the earlier save back
+// would then undo the later one.
+bool EndedByLaterSave(const std::vector<JournalEntry>& entries, const QDir& dir, const SaveFileName& journal,
+                      const std::vector<SaveFileName>& names) {
+    std::map<QString, bool> later;  // by the number of each other save of the project: it followed this one
+    for (const SaveFileName& n : names) {
+        if (n.Tag != journal.Tag || n.Id == journal.Id) continue;
+        bool& follows = later.try_emplace(n.Id, false).first->second;
+        if (!n.Is("old") || follows) continue;
+        const QString target = QDir::cleanPath(dir.filePath(n.Base));
+        for (const JournalEntry& e : entries)
+            if (e.Target == target && e.OldDigest != e.NewDigest && RegularFileAt(dir.filePath(n.Name)) &&
+                ByBytes(dir.filePath(n.Name), e) == SavedFileIs::New)
+                follows = true;
+    }
+    return std::any_of(later.begin(), later.end(), [&](const auto& save) {
+        return save.second && std::none_of(names.begin(), names.end(), [&](const SaveFileName& n) {
+                   return n.Tag == journal.Tag && n.Id == save.first && (n.Is("jnl") || n.Is("tmp"));
+               });
+    });
+}
+
 // A complete journal taken (open and locked) whose save is to be put right.
 struct Pending {
     InterruptedSave Save;
@@ -389,8 +417,11 @@ std::vector<Leftovers> LeftoversOf(const std::string& owner, const std::vector<s
         QSet<QString> present;
         for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
             if (SaveFileName n; !ParseSaveFileName(name, n)) present.insert(OwnerTag(name));
+        // (Its project file's name as the file system compares names: a file named after it under
+        // another spelling is named after it too.)
         const auto ofNoFileHere = [&](const SaveFileName& n) {
-            return !tags.contains(n.Tag) && !present.contains(n.Tag) && n.Base != bases.first() && named(n.Base);
+            return !tags.contains(n.Tag) && !present.contains(n.Tag) &&
+                   !SameFileAs(dir.filePath(n.Base), dir.filePath(bases.first())) && named(n.Base);
         };
         // A save whose journal is there is under way, or not yet put right.
         const auto journalThere = [&](const SaveFileName& n) {
@@ -484,9 +515,11 @@ InterruptedSave WithoutJournal(const Leftovers& left, const std::string& opened,
         } else if (!alone) {
             f.Is = SavedFileIs::Unknown;
         } else if (!b.Kept.isEmpty()) {
-            const bool replaced = b.Temp.isEmpty() && RegularFileAt(b.Kept);
+            // Only its rename takes a temporary file away: the target is what that save wrote, whatever has
+            // become of its kept file since.
+            const bool replaced = b.Temp.isEmpty();
             f.Is = replaced ? SavedFileIs::New : SavedFileIs::Unknown;
-            if (replaced) f.KeptIs = SavedFileIs::Old;
+            if (replaced && RegularFileAt(b.Kept)) f.KeptIs = SavedFileIs::Old;
         } else {
             f.Is = SavedFileIs::Old;  // a temporary file lies beside it: not yet replaced
         }
@@ -609,6 +642,13 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
         }
         const QString ownerTarget = TargetOf(saveOwner);
         if (taken == JournalTaken::Taken && read.Is == JournalRead::State::Complete) {
+            if (EndedByLaterSave(read.Entries, dir, n, names)) {
+                // As the later save's commit would have: the files it made and its journal go.
+                RemoveFilesOfSave(read, dir, n, names);
+                RemoveNamed(path);
+                SyncFolderOf(path);
+                continue;
+            }
             if (!own) save.OpenedIsItsNewFile = HoldsItsNewFile(opened, ownerTarget, read.Entries);
             Pending p{save, read.Entries, ownerTarget, std::move(file), IdentityOf(path).ModifiedNs};
             pending.push_back(std::move(p));

@@ -70,8 +70,13 @@ enum class FileCall {
 // each failing as on a file system without them (ENOLCK); or each taken
 // whoever holds it, as on a file system whose locks only the computer that
 // takes them sees, in a copy of the program on another computer (with
-// CheckedFileSeams::Computer naming that one).
-enum class LocksAre { System, Failing, LocalOnly };
+// CheckedFileSeams::Computer naming that one); or as on NFS with its lock
+// service, in a copy on another computer: a folder's lock stays on the
+// computer that takes it (taken whoever holds it), a regular file's lock is
+// held at the server (the system's, here) and needs the file open for
+// writing to be exclusive and for reading to be shared (else EBADF), and the
+// file system says it is NFS with its lock service.
+enum class LocksAre { System, Failing, LocalOnly, Nfs };
 
 // A read of a journal as FailJournalRead makes it fail.
 struct JournalReadFault {

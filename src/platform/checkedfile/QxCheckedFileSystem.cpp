@@ -20,6 +20,7 @@
 #include <linux/fs.h>
 #include <sys/vfs.h>
 #endif
+#include <optional>
 #include <vector>
 
 #include "QxCheckedFileSeams.h"
@@ -85,21 +86,63 @@ bool SyncData(int fd, const QString& path, std::string& why) {
 using checkedfile::LockIs;
 using checkedfile::LockTry;
 
+// A lock on the open `fd` as a test's FileSeams.Locks has it be where that
+// is not the system's own: failing, taken whoever holds it (another
+// computer's, where locks stay on the computer that takes them), or refused
+// as NFS refuses a lock that the file's opening does not allow.
+std::optional<LockTry> LockAsSeamsSay(int fd, bool shared) {
+    switch (FileSeams.Locks) {
+    case LocksAre::Failing: return LockTry{LockIs::Failed, SystemText(ENOLCK)};
+    case LocksAre::LocalOnly:
+        // Another computer's locks are its own: they neither keep out nor are kept out by this one's.
+        if (!FileSeams.Computer.empty()) return LockTry{LockIs::Taken, {}};
+        break;
+    case LocksAre::Nfs: {
+        struct stat st {};
+        if (!FileSeams.Computer.empty() && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+            return LockTry{LockIs::Taken, {}};  // a folder's lock stays on its computer
+        const int mode = ::fcntl(fd, F_GETFL) & O_ACCMODE;
+        if (shared ? mode == O_WRONLY : mode == O_RDONLY) return LockTry{LockIs::Failed, SystemText(EBADF)};
+        break;
+    }
+    case LocksAre::System: break;
+    }
+    return std::nullopt;
+}
+
 // A lock on the open `fd`, not waiting.  Any error but the lock's being
 // held elsewhere means the file system could not lock it (ENOLCK, EINVAL,
 // ENOSYS ...): that is never taken for a lock.
 LockTry Locked(int fd, const QString& path, bool shared = false) {
-    switch (FileSeams.Locks) {
-    case LocksAre::Failing: return {LockIs::Failed, SystemText(ENOLCK)};
-    case LocksAre::LocalOnly:
-        // Another computer's locks are its own: they neither keep out nor are kept out by this one's.
-        if (!FileSeams.Computer.empty()) return {LockIs::Taken, {}};
-        break;
-    case LocksAre::System: break;
-    }
+    if (const std::optional<LockTry> seam = LockAsSeamsSay(fd, shared)) return *seam;
     if (Uninterrupted(FileCall::Lock, path, [&] { return ::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB); }) == 0)
         return {LockIs::Taken, {}};
     if (errno == EWOULDBLOCK) return {LockIs::Held, {}};
+    return {LockIs::Failed, SystemText(errno)};
+}
+
+// The bytes of a folder's lock file that its locks cover: the pending
+// lock, which a copy waiting for the exclusive lock holds, and the lock
+// itself.
+constexpr off_t kPendingByte = 0;
+constexpr off_t kLockByte = 1;
+
+// A lock of `type` (F_RDLCK, F_WRLCK, F_UNLCK) on the byte `at` of the open
+// `fd`, held by this opening of the file (as flock's, not the process's:
+// two openings in one process keep each other out), not waiting; 0 or -1.
+int RangeLock(int fd, const QString& path, short type, off_t at, off_t length = 1) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = at;
+    range.l_len = length;
+    return Uninterrupted(FileCall::Lock, path, [&] { return ::fcntl(fd, F_OFD_SETLK, &range); });
+}
+
+LockTry RangeLocked(int fd, const QString& path, bool shared, off_t at) {
+    if (const std::optional<LockTry> seam = LockAsSeamsSay(fd, shared)) return *seam;
+    if (RangeLock(fd, path, shared ? F_RDLCK : F_WRLCK, at) == 0) return {LockIs::Taken, {}};
+    if (errno == EAGAIN || errno == EACCES) return {LockIs::Held, {}};
     return {LockIs::Failed, SystemText(errno)};
 }
 
@@ -355,22 +398,101 @@ std::string RemovalProblem(const QFile& file) {
     return {};
 }
 
-LockTry LockJournal(QFile& file) { return Locked(file.handle(), file.fileName()); }
+LockTry LockJournal(QFile& file) { return Locked(file.handle(), file.fileName(), !file.isWritable()); }
 
 LockTry FolderLock::TryLock(const QString& folder, bool shared) {
-    Release();
-    const QByteArray native = Native(folder);
-    fd_ = Uninterrupted(FileCall::Open, folder,
-                        [&] { return ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    if (fd_ < 0) return {LockIs::Failed, SystemText(errno)};
-    const LockTry got = Locked(fd_, folder, shared);
-    if (got.Is != LockIs::Taken) Release();
-    return got;
+    const QString path = QDir(folder).filePath(QString::fromLatin1(kFolderLockName));
+    // A try for the exclusive lock goes on from its pending lock.
+    if (fd_ >= 0 && !(pending_ && !taken_ && !shared && path == path_)) Release();
+    for (int attempt = 0;; ++attempt) {
+        if (fd_ < 0)
+            if (const LockTry opened = Open(path, shared); opened.Is != LockIs::Taken) return opened;
+        const LockTry got = Take(shared);
+        if (got.Is != LockIs::Taken) {
+            if (got.Is == LockIs::Failed || !pending_) Release();
+            return got;
+        }
+        // Still the file of that name: its last holder may have removed it in between.
+        struct stat mine {};
+        struct stat named {};
+        if (::fstat(fd_, &mine) == 0 && ::lstat(Native(path_).constData(), &named) == 0 && mine.st_dev == named.st_dev &&
+            mine.st_ino == named.st_ino) {
+            taken_ = true;
+            return got;
+        }
+        ::close(fd_);
+        fd_ = -1;
+        pending_ = false;
+        if (attempt == 8) return {LockIs::Held, {}};
+    }
+}
+
+// The lock file at `path`, made where it is not there, opened for writing
+// where it can be (for reading only, a shared lock is all it can have).
+LockTry FolderLock::Open(const QString& path, bool shared) {
+    path_ = path;
+    made_ = pending_ = taken_ = false;
+    const QByteArray native = Native(path);
+    const auto open = [&](int flags) {
+        return Uninterrupted(FileCall::Open, path, [&] {
+            return ::open(native.constData(), flags | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0666);
+        });
+    };
+    for (int attempt = 0;; ++attempt) {
+        fd_ = open(O_RDWR | O_CREAT | O_EXCL);
+        made_ = fd_ >= 0;
+        int err = errno;
+        if (fd_ < 0) {
+            fd_ = open(O_RDWR);
+            if (fd_ < 0 && shared && errno != ENOENT) fd_ = open(O_RDONLY);
+            if (fd_ < 0 && err == EEXIST) err = errno;
+        }
+        if (fd_ >= 0) break;
+        if (err != ENOENT || attempt == 8) return {LockIs::Failed, SystemText(err)};  // removed meanwhile: made again
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        return {LockIs::Failed, KindText(st.st_mode) + ", not a regular file"};
+    }
+    return {LockIs::Taken, {}};
+}
+
+// Shared: not while a copy waits for the exclusive lock or holds it.
+// Exclusive: the pending lock first, kept while the shared holders finish.
+LockTry FolderLock::Take(bool shared) {
+    if (shared) {
+        if (const LockTry pending = RangeLocked(fd_, path_, true, kPendingByte); pending.Is != LockIs::Taken)
+            return pending;
+        const LockTry got = RangeLocked(fd_, path_, true, kLockByte);
+        RangeLock(fd_, path_, F_UNLCK, kPendingByte);
+        return got;
+    }
+    if (!pending_) {
+        if (const LockTry pending = RangeLocked(fd_, path_, false, kPendingByte); pending.Is != LockIs::Taken)
+            return pending;
+        pending_ = true;
+    }
+    return RangeLocked(fd_, path_, false, kLockByte);
 }
 
 void FolderLock::Release() {
-    if (fd_ >= 0) ::close(fd_);  // releases the lock
+    if (fd_ < 0) return;
+    // The last holder removes the lock file, which holds no bytes: where no
+    // copy holds a lock on it (or none can lock, and this one made it).  A
+    // copy that has it open meanwhile finds it gone once it has the lock,
+    // and makes it again.
+    struct stat mine {};
+    struct stat named {};
+    const QByteArray native = Native(path_);
+    if ((RangeLock(fd_, path_, F_WRLCK, 0, 2) == 0 || (made_ && errno != EAGAIN && errno != EACCES)) &&
+        ::fstat(fd_, &mine) == 0 && ::lstat(native.constData(), &named) == 0 && mine.st_dev == named.st_dev &&
+        mine.st_ino == named.st_ino && S_ISREG(named.st_mode) && named.st_size == 0)
+        Uninterrupted(FileCall::Remove, path_, [&] { return ::unlink(native.constData()); });
+    ::close(fd_);  // releases its locks
     fd_ = -1;
+    made_ = pending_ = taken_ = false;
 }
 
 namespace {
@@ -460,6 +582,7 @@ Mounted MountOf(const QString& folder) {
 
 bool LocksMayBeLocalOnly(const QString& folder) {
     if (FileSeams.Locks == LocksAre::LocalOnly) return true;
+    if (FileSeams.Locks == LocksAre::Nfs) return false;  // with its lock service
 #ifdef Q_OS_LINUX
     struct statfs fs {};
     if (::statfs(Native(folder).constData(), &fs) != 0) return true;

@@ -128,28 +128,51 @@ struct LockTry {
 };
 
 // The journal of a save under way is locked by its process; a kill releases
-// the lock.
+// the lock.  The kind of lock is the one the file's opening allows: the save
+// and a copy that may act on the journal open it for writing and lock it
+// exclusively; a copy that can only read it asks with a shared lock, which a
+// save's lock keeps out just as well (and which a network file system grants
+// a file open for reading only).
 LockTry LockJournal(QFile& file);
+
+// The name of the file in a folder through whose lock the copies of the
+// program keep apart there (FolderLock); it holds no bytes.
+inline constexpr char kFolderLockName[] = ".quendrix.lock";
 
 // The lock on a folder that lets one copy of the program at a time change
 // the files of the saves in it: one save's commit, the making of a save's
 // journal, or the putting right of interrupted saves; shared, it keeps
-// these out while an open reads a project's files.  It is the folder's own,
-// so nothing of it stays when its holder is killed (the system releases
-// it).
+// these out while an open reads a project's files.  It is a lock on a
+// regular file in the folder (kFolderLockName), opened for writing where
+// it can be, as an embedded database locks its own file: on a network file
+// system such a lock is held at the server, where a folder's lock stays on
+// the computer that takes it.  Nothing of it stays when its holder is
+// killed (the system releases it); the last holder removes the empty file.
+// A copy that waits for the lock exclusively keeps a pending lock
+// meanwhile, as a database's writer does: new shared holders wait for it,
+// so that opens one after another never starve a save.
 class FolderLock {
 public:
     FolderLock() = default;
     ~FolderLock() { Release(); }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
-    // Not waiting.  A folder that cannot be opened for reading cannot be
-    // locked (Failed).
+    // Not waiting; a try for the exclusive lock that finds it held keeps
+    // its pending lock until the next try or Release.  Failed where the
+    // lock file can be neither made nor opened, or the file system cannot
+    // lock it.
     LockTry TryLock(const QString& folder, bool shared = false);
     void Release();
 
 private:
+    LockTry Open(const QString& folder, bool shared);
+    LockTry Take(bool shared);
+
     int fd_ = -1;
+    QString path_;
+    bool made_ = false;     // this lock made the lock file
+    bool pending_ = false;  // the pending lock is held (exclusive, waiting for the shared holders)
+    bool taken_ = false;
 };
 
 // --- who writes a save ----------------------------------------------------------

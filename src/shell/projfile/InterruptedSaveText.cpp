@@ -74,7 +74,7 @@ std::string WhyNotPutBack(const InterruptedSave& s, const SaveFileNames& name) {
     }
     std::vector<std::string> why, unknown;
     for (const SavedFile* f : OwnerFirst(s))
-        if (f->Is == SavedFileIs::Unknown) unknown.push_back(name(f->Path));
+        if (f->Is == SavedFileIs::Unknown || f->Is == SavedFileIs::Neither) unknown.push_back(name(f->Path));
     if (!unknown.empty())
         why.push_back(Listed(unknown) +
                       (unknown.size() == 1
@@ -99,9 +99,8 @@ std::string FileLine(const SavedFile& f, const SaveFileNames& name, bool read) {
     case SavedFileIs::New: text += "the version that save wrote."; break;
     case SavedFileIs::Old: text += "the version from before that save."; break;
     case SavedFileIs::Missing: text += f.Kept.empty() && read ? "not there, as before that save." : "not there."; break;
-    case SavedFileIs::Unknown:
-        text += read ? "neither version, as far as can be told." : "one of the two versions, which cannot be told.";
-        break;
+    case SavedFileIs::Neither: text += "neither version, as far as can be told."; break;
+    case SavedFileIs::Unknown: text += "which version it is cannot be told."; break;
     }
     if (read) return text;
     std::vector<std::string> untold;
@@ -414,7 +413,7 @@ std::string InterruptedSaveText(const InterruptedSave& s, const std::string& ope
     case Outcome::Untouched:
         if (s.JournalIs == Record::MayBeUnderWay) return MayBeUnderWayText(s, name);
         if (s.JournalIs == Record::Gone && std::none_of(s.Files.begin(), s.Files.end(), [](const SavedFile& f) {
-                return f.Is == SavedFileIs::New || f.Is == SavedFileIs::Unknown;
+                return f.Is == SavedFileIs::New || f.Is == SavedFileIs::Unknown || f.Is == SavedFileIs::Neither;
             }))
             return NoneReplacedText(s, name);
         return s.Complete ? LeftAsItIsText(s, name) : NotClearedText(s, name);

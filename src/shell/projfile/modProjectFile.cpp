@@ -123,6 +123,69 @@ bool MayOverwriteChangedFile(const std::string& path) {
     return Host().QuendrixMessage(kTextQuestion, text) == kAnswerYes;
 }
 
+// While the files of an open or a save are worked on, under the locks that
+// keep other copies of the program out (the folder's, a save's journal), no
+// message waits for the user: the messages and error reports of that work
+// are held, and shown in their order once the work is done and its locks
+// are released (this object is made before them, and so ends after them).
+// A question cannot wait for its answer; none is asked there.
+class MessagesAfterFileWork final : public EngineHost {
+public:
+    MessagesAfterFileWork() : host_(Host()), previous_(SetEngineHost(this)) {}
+    ~MessagesAfterFileWork() override {
+        SetEngineHost(previous_);
+        try {
+            for (const Held& h : held_) {
+                if (h.Report)
+                    host_.UnanticipatedErrorMessage(h.Procedure, h.Code, h.Text);
+                else
+                    host_.QuendrixMessage(h.Code, h.Text);
+            }
+        } catch (...) {  // a message that fails to show is lost, not the program
+        }
+    }
+    MessagesAfterFileWork(const MessagesAfterFileWork&) = delete;
+    MessagesAfterFileWork& operator=(const MessagesAfterFileWork&) = delete;
+
+    int32_t QuendrixMessage(int32_t code, const std::string& extra) override {
+        if (code != kTextMessage) return host_.QuendrixMessage(code, extra);
+        held_.push_back({false, {}, code, extra});
+        return 1;  // OK, its only button
+    }
+    void UnanticipatedErrorMessage(const std::string& procedure, int32_t number,
+                                   const std::string& description) override {
+        held_.push_back({true, procedure, number, description});
+    }
+    void SetMainStatusBarMessage(int32_t code, const std::string& text) override {
+        host_.SetMainStatusBarMessage(code, text);
+    }
+    std::string GetMainStatusBarMessage() override { return host_.GetMainStatusBarMessage(); }
+    void SetNoOfCVarStatusBarMessage(int32_t mode) override { host_.SetNoOfCVarStatusBarMessage(mode); }
+    void SetNoOfRVarStatusBarMessage(int32_t mode) override { host_.SetNoOfRVarStatusBarMessage(mode); }
+    void SetTrialsStatusBarMessage(int32_t mode) override { host_.SetTrialsStatusBarMessage(mode); }
+    void Beep() override { host_.Beep(); }
+    void SetMCStatus(int32_t code, int32_t value) override { host_.SetMCStatus(code, value); }
+    std::string SystemFormatNumber(double x) override { return host_.SystemFormatNumber(x); }
+    bool SystemParseNumber(const std::string& text, double& out) override {
+        return host_.SystemParseNumber(text, out);
+    }
+    char SystemDecimalChar() override { return host_.SystemDecimalChar(); }
+    std::string TodayShortDate() override { return host_.TodayShortDate(); }
+    void ResetWindowLists() override { host_.ResetWindowLists(); }
+    void ProjectChanged(const ProjectChange& change) override { host_.ProjectChanged(change); }
+
+private:
+    struct Held {
+        bool Report = false;  // an error report; else a message of the text alone
+        std::string Procedure;
+        int32_t Code = 0;
+        std::string Text;
+    };
+    EngineHost& host_;
+    EngineHost* previous_;
+    std::vector<Held> held_;
+};
+
 // The save's file set is where the chart code puts the chart files while the
 // project is saved, and only then.
 class SaveFilesInUse {
@@ -315,6 +378,7 @@ bool SaveProjectFile() {
         // are they put in place, together; else every file on disk stays as
         // it was.
         const bool existed = QFileInfo::exists(QPath(path));
+        const MessagesAfterFileWork held;
         CheckedFileSet files(path);
         files.OwnerMustStay(seen);
         {
@@ -439,6 +503,37 @@ std::string BusyText(const std::string& path) {
     return InterruptedSaveText(busy, path);
 }
 
+// Reads the project file at `path` and its chart files all of one save:
+// while another copy puts a save's files in place they are read again once
+// it is done.  Then what interrupted saves left beside them goes (those put
+// right by this open, `putRight`).  False (the user told) where they cannot
+// be read.  Every message waits until the folder's lock is released.
+bool ReadOneSave(const std::string& path, const std::vector<InterruptedSave>& putRight, QNPStagingRec& staged,
+                 FileIdentity& opened, std::map<std::string, ProjectFileState::ChartFileRead>& charts) {
+    const MessagesAfterFileWork held;
+    const QDeadlineTimer deadline(FileSeams.JournalWait);
+    for (;;) {
+        SetRead reading;
+        if (!reading.Begin(path, deadline)) {
+            FileMessage(BusyText(path));
+            return false;
+        }
+        staged = QNPStagingRec();
+        if (!ReadProjectSet(path, staged, opened, charts)) return false;
+        if (reading.Unchanged()) {
+            // Still under the lock, which a commit waits for: a save that
+            // ends meanwhile is not taken for one whose journal is gone.
+            if (const std::string leftovers = RemoveLeftoversOf(path, staged, putRight); !leftovers.empty())
+                FileMessage(leftovers);
+            return true;
+        }
+        if (deadline.hasExpired()) {
+            FileMessage(BusyText(path));
+            return false;
+        }
+    }
+}
+
 }  // namespace
 
 bool OpenProjectFile() {
@@ -447,34 +542,10 @@ bool OpenProjectFile() {
         const std::string path = Eng.ProjFileInfo.FilePath;
         std::vector<InterruptedSave> putRight;
         if (!PutRightInterruptedSaves(path, putRight)) return;
-        // The project file and its chart files are read all of one save:
-        // while another copy puts a save's files in place they are read
-        // again once it is done.
         QNPStagingRec staged;
         FileIdentity opened;
         std::map<std::string, ProjectFileState::ChartFileRead> charts;
-        std::string leftovers;
-        const QDeadlineTimer deadline(FileSeams.JournalWait);
-        for (;;) {
-            SetRead reading;
-            if (!reading.Begin(path, deadline)) {
-                FileMessage(BusyText(path));
-                return;
-            }
-            staged = QNPStagingRec();
-            if (!ReadProjectSet(path, staged, opened, charts)) return;
-            if (reading.Unchanged()) {
-                // Still under the lock, which a commit waits for: a save that
-                // ends meanwhile is not taken for one whose journal is gone.
-                leftovers = RemoveLeftoversOf(path, staged, putRight);
-                break;
-            }
-            if (deadline.hasExpired()) {
-                FileMessage(BusyText(path));
-                return;
-            }
-        }
-        if (!leftovers.empty()) FileMessage(leftovers);
+        if (!ReadOneSave(path, putRight, staged, opened, charts)) return;
         // Chart file names are used only as plain names in the project's
         // folder; any other name counts as a chart whose file failed (and is
         // kept aside, so that the chart windows can say why they stay closed).
