@@ -260,7 +260,7 @@ class Run:
             "races", "races_one_told", "races_both_saved", "races_unopened", "races_none_saved", "during_both",
             "during_first", "during_second", "during_unopened", "during_named", "during_killed", "during_torn_checks",
             "during_journal_checks", "gone_acts", "gone_named", "gone_cleared", "older_acts", "older_deleted",
-            "advice_later_acts", "user_kept_name_acts", "lock_file_left", "message_wait_acts", "message_wait_saved",
+            "advice_later_acts", "advice_later_ended", "user_kept_name_acts", "lock_file_left", "message_wait_acts", "message_wait_saved",
             "message_wait_other")}
         self.step_hits = {}
         self.after_transfer = {}
@@ -1639,6 +1639,11 @@ def advice_later(run, arg):
         return False
     if not run.whole_set_of(b + "/new"):
         run.fail(f"B's save was committed, but the set on disk is not B's ({how})", "mixed")
+    # A's save is ended by B's commit (nothing of it is put right, so nothing is owed the user), now or at the
+    # next open; until then a message may name it, but never advise going back past B's set.
+    run.owed = 0
+    if not run.killed_journal():
+        run.c["advice_later_ended"] += 1
     # From here the versions are B's: A's sets stand for the save a message calls interrupted.
     a = run.dir + "/a-sets"
     shutil.rmtree(a, ignore_errors=True)
@@ -2087,7 +2092,8 @@ def summary(run):
     print(f"older complete journal of the project put beside a newer one: {c['older_acts']} (in its place: "
           f"{c['older_deleted']})")
     print(f"a save cut between its renames, another copy's later save killed after its commit: "
-          f"{c['advice_later_acts']}")
+          f"{c['advice_later_acts']} (the first save's journal gone with the later one's commit: "
+          f"{c['advice_later_ended']})")
     print(f"another copy saving while a message waits: {c['message_wait_acts']} ({c['message_wait_saved']} saved, "
           f"{c['message_wait_other']} not)")
     print(f"notices of an undone save:    {c['notices']}")
