@@ -1210,9 +1210,10 @@ def open_other_name(run, name):
 
 
 def kept_at_message(run, text):
-    """A kept file deleted where no earlier save was left as it is: the message, if any names files, gives
-    that reason and no other."""
-    if run.journals_at_open != 1 or "Nothing was changed or removed" not in text:
+    """A kept file deleted where no earlier save was left as it is: the message about that save, if any names
+    files, gives that reason and no other.  (A message about an earlier save whose journal is gone is not
+    one.)"""
+    if run.journals_at_open != 1 or "Nothing was changed or removed" not in text or run.killed_save not in text:
         return
     if not any(f", is gone{c}" in text for c in (". ", " and ", ", ")):
         run.fail(f"a kept file was deleted, and the message does not say it is gone: {text}")
