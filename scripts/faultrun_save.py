@@ -1894,7 +1894,8 @@ def save_phase(run):
         mode, target_named = 86, 5 + run.rng.randrange(4)
     # Acts planned before the save (another copy that opened before it).
     planned = None
-    if run.only is None and run.rng.randrange(16) == 0 or run.only is not None:
+    # (1 round in 16; where only some acts are asked for, every round, or 1 in 4 beside others.)
+    if run.rng.randrange(16 if run.only is None else 1 if len(run.only) == 1 else 4) == 0:
         for a in ACTS:
             if a.plan and run.takes(a) and a.plan(run):
                 planned = a
