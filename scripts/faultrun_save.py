@@ -639,7 +639,7 @@ class Run:
         there (but one it says is gone); each file it calls one version (or neither) is that version, and
         what it says holds a version or to copy does; files it says are as before that save are: in the parts
         of it that name the files of the save just killed, or of an older one put beside it (its sets in
-        dir/older), and with `versions` (the one journal is the killed save's) in those that name no save's
+        dir/older-put), and with `versions` (the one journal is the killed save's) in those that name no save's
         files.  It never says "Bad file descriptor"."""
         self.c["message_checks"] += 1
         self.check_words(text)
@@ -662,7 +662,7 @@ class Run:
             if self.killed_save and self.killed_save in part:
                 self.check_versions(part, self.killed_sets, self.later_whole())
             elif self.older_save and self.older_save in part:
-                self.check_versions(part, self.dir + "/older", self.classify() in ("old", "new")
+                self.check_versions(part, self.dir + "/older-put", self.classify() in ("old", "new")
                                     or self.later_whole())
             elif versions and not re.search(r"\.qx[0-9a-f]{8}-[0-9a-f]{8}\.", part):
                 self.check_versions(part, self.killed_sets, self.later_whole())
@@ -1275,6 +1275,9 @@ def older_journal(run, arg):
         return False
     keep_time = run.rng.randrange(2) != 0
     subprocess.run(["cp"] + (["--preserve=timestamps"] if keep_time else []) + [f"{older}/{name}", run.p(name)])
+    # Its sets, as the next open's messages are held against them (dir/older goes on to the save just killed).
+    shutil.rmtree(run.dir + "/older-put", ignore_errors=True)
+    shutil.copytree(older, run.dir + "/older-put")
     what = name + (" " if keep_time else " (its time now)")
     if run.rng.randrange(2) == 0:
         os.remove(run.complete_journal())
