@@ -401,14 +401,12 @@ bool OnlyActivationTurnsOn(int32_t slot, int32_t& kinds) {
     return kinds != 0;
 }
 
-bool AnyWindow(const MenuStateFacts& f) { return f.DbaseWindows + f.ChartWindows + f.CurrTrialWindows > 0; }
-
 // The roads into a waiting first simplex that the project can have taken:
 // proposed since the last definition (the only one with windows), or
 // redefined since; without windows, the side that most of the stored states
 // of the slots that the roads leave apart take, both on a tie.
 std::vector<RunNode> FirstSimplexRoads(const MenuStateFacts& f, NodeStates redefined, NodeStates proposed) {
-    if (AnyWindow(f)) return {NdFirstSimplexProposed};
+    if (f.AnyWindow()) return {NdFirstSimplexProposed};
     int32_t forRedefined = 0, forProposed = 0;
     for (int32_t slot = 0; f.Stored && slot < NoOfMenuSlots && slot < f.Stored->Count(); ++slot) {
         const uint64_t bit = uint64_t{1} << slot;
@@ -483,7 +481,7 @@ MenuStatesLeft MenuStatesLeftIn(const MenuStateFacts& f) {
 
     // What the windows' events left, against the windows stored.
     if (f.Phase >= RunPhase::FirstSimplexProposed) {
-        const bool anyWindow = AnyWindow(f);
+        const bool anyWindow = f.AnyWindow();
         const int32_t open = (f.DbaseWindows > 0 ? 1 << WcDbaseOn : 0) |
                              (f.CurrTrialWindows > 0 ? 1 << WcCurrTrial : 0) |
                              (f.ChartWindows > 0 ? 1 << WcChartOn : 0);

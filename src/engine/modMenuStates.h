@@ -88,6 +88,8 @@ struct MenuStateFacts {
     // The states stored, where they are to tell the two roads into a waiting
     // first simplex apart (proposed, or redefined since): null, either road.
     const DynList<int32_t>* Stored = nullptr;
+    // Whether a child window is stored: each count on its own, as a file may hold any.
+    bool AnyWindow() const { return DbaseWindows > 0 || ChartWindows > 0 || CurrTrialWindows > 0; }
 };
 MenuStateFacts MenuStateFactsOf(const ProjStatusRec& ps, const CurrTrialInfoRec& ct, const MdiWinInfoRec& windows,
                                 const DynList<CVarRec>& cvars, int32_t noOfCVar, int32_t noOfRVar);

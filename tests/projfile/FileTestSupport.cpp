@@ -272,7 +272,13 @@ void ProjectFileTest::MakeTheOpenProject() {
 
 bool ProjectFileTest::SaveTo(const std::string& path) {
     UseFile(path);
-    return SaveProjectFile();
+    const bool saved = SaveProjectFile();
+    if (const QString keep = qEnvironmentVariable("QX_KEEP_SAVED"); saved && !keep.isEmpty()) {
+        static int n = 0;
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        QFile::copy(QString::fromStdString(path), keep + "/" + test->name() + "-" + QString::number(++n) + ".qdp");
+    }
+    return saved;
 }
 
 }  // namespace quendrix::test

@@ -146,6 +146,9 @@ protected:
     // open project of open.qdp, with nothing logged or reported yet: the
     // project that a refused file must leave as it was.
     void MakeTheOpenProject();
+    // Saves the engine's project as `path`.  With QX_KEEP_SAVED set to a
+    // folder, a copy of each file saved is kept there, named after the test:
+    // the states that the fuzz corpus's seeds are picked from.
     bool SaveTo(const std::string& path);
     QTemporaryDir Dir;
     FileTestHost HostRec;

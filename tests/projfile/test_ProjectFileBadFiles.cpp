@@ -1,10 +1,12 @@
 // Files that are not project files, or are damaged: each gives one message
 // and changes nothing.  Bytes after the last item are accepted.
+#include <QDir>
 #include <QFile>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <new>
 
 #include "FileTestSupport.h"
@@ -187,6 +189,8 @@ TEST_F(ProjectFileBadFiles, PartsThatDisagreeAndNumbersThatAreNotFiniteAreRefuse
          "the number of control-variable slots is 4, but the list of slots in use has 3 entries"},
         {"a fourth control-variable definition", [](QNPStagingRec& s) { s.CVarInfoList.emplace_back(); },
          "the number of control-variable slots is 3, but the file holds 4 control-variable definitions"},
+        {"the mixture's fill without its definition", [](QNPStagingRec& s) { s.CVarInfoList.pop_back(); },
+         "the number of control-variable slots is 3, but the file holds 2 control-variable definitions"},
         {"every slot removed",
          [](QNPStagingRec& s) {
              s.ProjStatus.CVarInUse = DynList<int32_t>({-1, -1, -1});
@@ -376,6 +380,84 @@ TEST_F(ProjectFileBadFiles, PartsThatLaterStepsRelyOnAreRefused) {
          "the file marks that the first move is made, but not that the first simplex has its responses"},
     };
     ExpectEachRefused(rich, cases);
+}
+
+// Rows, slots and counts at the ends of the 32-bit range: the rules that
+// read them before their domains are checked neither overflow nor index
+// with them (the sanitizer build stops on either).
+TEST_F(ProjectFileBadFiles, IndicesAndCountsAtTheEndsOfTheirRangeAreRefused) {
+    const std::string good = GoodFileBytes();
+    QNPStagingRec rich;
+    ASSERT_NO_THROW(DecodeProjectFile(good.data(), good.size(), rich));
+    constexpr int32_t kLowest = std::numeric_limits<int32_t>::min(), kHighest = std::numeric_limits<int32_t>::max();
+    const Damage cases[] = {
+        {"the reevaluation trial's row", [](QNPStagingRec& s) { s.ReEvTrial.TrackNo = kLowest; },
+         "the reevaluation trial names row -2147483648"},
+        {"a vertex's row", [](QNPStagingRec& s) { s.CurrSimList[1].TrackNo = kLowest; },
+         "vertex 1 of the current simplex names row -2147483648"},
+        {"the proposed trial's row", [](QNPStagingRec& s) { s.EvTrial.TrackNo = kLowest; },
+         "the proposed trial names row -2147483648"},
+        {"the reflection candidate's row", [](QNPStagingRec& s) { s.RTrial.TrackNo = kLowest; },
+         "the reflection candidate names row -2147483648"},
+        {"a database row's number", [](QNPStagingRec& s) { s.MainDbaseList[6].TrackNo = kLowest; },
+         "row 6 of the trial database is numbered as row -2147483648"},
+        {"a comment's row", [](QNPStagingRec& s) { s.CommentList[1].TrackNo = kLowest; },
+         "comment 1 belongs to row -2147483648"},
+        {"an earlier evaluation's row", [](QNPStagingRec& s) { s.ReEvInfo.ReEvFoundTrackNo[0] = kLowest; },
+         "earlier evaluation 0 of the reevaluated trial names row -2147483648"},
+        {"the vertex to be reevaluated", [](QNPStagingRec& s) { s.ProjStatus.ReEvIndex = kLowest; },
+         "the vertex to be reevaluated is -2147483648"},
+        {"the fill variable's slot", [](QNPStagingRec& s) { s.ProjStatus.MixFillCVarIndex = kLowest; },
+         "the fill variable of the mixture is slot -2147483648"},
+        {"a row's comment", [](QNPStagingRec& s) { s.MainDbaseList[3].CommentIndex = kLowest; },
+         "row 3 of the trial database has comment -2147483648"},
+        {"the control variables", [](QNPStagingRec& s) { s.Header.NoOfCVar = kLowest; },
+         "the number of control variables is -2147483648"},
+        {"a dropped reevaluation numbered beyond every counter",
+         [](QNPStagingRec& s) {
+             s.ProjStatus.ReEvPending = 0;
+             s.MainDbaseList[6].TrialNo = s.ReEvTrial.TrialNo = "1E+300";
+             s.EvTrial = s.MainDbaseList[6];
+         },
+         "a dropped reevaluation, takes the number 1E+300"},
+        {"the simplex dimension", [](QNPStagingRec& s) { s.Header.SimplexDim = kHighest; },
+         "the simplex dimension is 2147483647"},
+        {"the slots", [](QNPStagingRec& s) { s.ProjStatus.NoOfCVarSlots = kHighest; },
+         "the number of control-variable slots is 2147483647"},
+        {"the chart windows", [](QNPStagingRec& s) { s.MdiWinInfo.NoOfChartWin = kHighest; },
+         "the number of chart windows is 2147483647"},
+    };
+    ExpectEachRefused(rich, cases);
+}
+
+// The fuzz corpus of the project-file reader: the inputs that found a fault
+// are refused with the message that names their damage, and every other
+// file, a seed, opens without a message, so that the fuzz runs start past
+// the rules (QX_KEEP_SAVED keeps the states the file tests save, to pick
+// new seeds from when the rules change).
+TEST_F(ProjectFileBadFiles, FuzzInputsThatFoundFaultsAreRefusedAndTheSeedsOpen) {
+    const std::map<std::string, const char*> found = {
+        {"control_variable_list_short.qdp", "the mark of control-variable slot 0 is -318767103"},
+    };
+    const QDir corpus(QX_PROJFILE_CORPUS);
+    const QStringList files = corpus.entryList(QDir::Files);
+    ASSERT_GT(files.size(), 10);
+    for (const QString& file : files) {
+        const std::string name = file.toStdString(), bytes = ReadAll(corpus.filePath(file));
+        if (const auto f = found.find(name); f != found.end()) {
+            GoodFileBytes();
+            ExpectRefused(bytes, name);
+            ASSERT_EQ(HostRec.Texts.size(), 1u) << name;
+            EXPECT_NE(HostRec.Texts[0].find(f->second), std::string::npos) << HostRec.Texts[0];
+            continue;
+        }
+        ResetProgram();
+        HostRec.Clear();
+        WriteAll(Dir.filePath(file), bytes);
+        EXPECT_TRUE(OpenProjectFileAt(PathIn(name))) << name;
+        EXPECT_EQ(HostRec.Reports(), 0u) << name << ": " << (HostRec.Texts.empty() ? "" : HostRec.Texts[0]);
+    }
+    for (const auto& [name, says] : found) EXPECT_TRUE(files.contains(QString::fromStdString(name))) << name;
 }
 
 // A defined project whose first simplex is not yet computed keeps the reset's

@@ -131,12 +131,19 @@ constexpr off_t kLockByte = 1;
 // `fd`, held by this opening of the file (as flock's, not the process's:
 // two openings in one process keep each other out), not waiting; 0 or -1.
 int RangeLock(int fd, const QString& path, short type, off_t at, off_t length = 1) {
+#ifdef F_OFD_SETLK
     struct flock range {};
     range.l_type = type;
     range.l_whence = SEEK_SET;
     range.l_start = at;
     range.l_len = length;
     return Uninterrupted(FileCall::Lock, path, [&] { return ::fcntl(fd, F_OFD_SETLK, &range); });
+#else
+    // A system without such locks: they fail, and the writers' records keep copies apart.
+    (void)fd, (void)path, (void)type, (void)at, (void)length;
+    errno = EINVAL;
+    return -1;
+#endif
 }
 
 LockTry RangeLocked(int fd, const QString& path, bool shared, off_t at) {
@@ -588,9 +595,10 @@ bool LocksMayBeLocalOnly(const QString& folder) {
     if (::statfs(Native(folder).constData(), &fs) != 0) return true;
     switch (static_cast<uint32_t>(fs.f_type)) {
     case 0x6969: {  // NFS: its locks go to the server, unless it was told to keep them here
+        // (The folder's lock is of the one kind, a journal's of the other: either kept here is local.)
         const Mounted m = MountOf(folder);
         return m.Type.empty() || m.Options.contains("nolock") || m.Options.contains("local_lock=all") ||
-               m.Options.contains("local_lock=flock");
+               m.Options.contains("local_lock=flock") || m.Options.contains("local_lock=posix");
     }
     case 0x65735546:  // FUSE: a disk of this computer (fuseblk), or sshfs and others
         return MountOf(folder).Type != "fuseblk";

@@ -1,6 +1,12 @@
 // The domain of every stored field and the rules of a valid project (see
 // QNPRules.h): what a file read and a project about to be saved are checked
 // against, the first fault raised as QNPFormatError.
+//
+// The rules name the first fault in the order a user would look for it, not
+// in the order that makes each one safe: a rule indexes a list only after its
+// length is checked, or within the length it asks, and works out sums and
+// differences of a file's whole numbers in 64 bits, so that no damage stops
+// them before the message that names it.
 #include "QNPRules.h"
 
 #include <algorithm>
@@ -655,7 +661,7 @@ void CheckDefinitionCounts(const ProjectParts& s) {
         Disagree("the number of responses is " + IntToText(s.Header.NoOfRVar) + ", but the file holds " +
                  Count(s.RVarInfoList.Count(), "response definition", "response definitions"));
     const bool mixture = ps.MixtureProject == -1;
-    const int32_t dim = s.Header.NoOfCVar - (mixture ? 1 : 0);
+    const int64_t dim = int64_t{s.Header.NoOfCVar} - (mixture ? 1 : 0);
     if (s.Header.SimplexDim != dim)
         Disagree("the simplex dimension is " + IntToText(s.Header.SimplexDim) + ", but " +
                  Count(s.Header.NoOfCVar, "control variable", "control variables") + (mixture ? " of a mixture" : "") +
@@ -979,18 +985,28 @@ void CheckStoredTrial(const TrialRec& t, const char* name, int32_t index, const 
 
 void CheckTrials(const ProjectParts& s, const TrialScan& vertices, const TrialScan& rows) {
     const int32_t slots = s.ProjStatus.NoOfCVarSlots, responses = s.Header.NoOfRVar, k = s.Header.SimplexDim;
+    const int64_t vertexCount = int64_t{k} + 1;
     const bool inUse = TrialsInUse(s);
     if (inUse && k < 1) Disagree("the simplex dimension is " + IntToText(k) + ", too small for a simplex to move");
-    if (inUse && s.CurrSimList.Count() != k + 1)
+    if (inUse && s.CurrSimList.Count() != vertexCount)
         Disagree("the current simplex has " + Count(s.CurrSimList.Count(), "vertex", "vertices") +
-                 ", but the simplex dimension " + IntToText(k) + " gives " + IntToText(k + 1));
+                 ", but the simplex dimension " + IntToText(k) + " gives " + IntToText(vertexCount));
     // Before the first move the current-trial report lists the first simplex from the database.
-    if (inUse && s.ProjStatus.FirstReflectionDone != 1 && s.MainDbaseList.Count() < k + 1)
+    if (inUse && s.ProjStatus.FirstReflectionDone != 1 && s.MainDbaseList.Count() < vertexCount)
         Disagree("the trial database holds " + Count(s.MainDbaseList.Count(), "trial", "trials") + ", fewer than the " +
-                 IntToText(k + 1) + " vertices of the first simplex");
+                 IntToText(vertexCount) + " vertices of the first simplex");
     if (vertices.Unfit >= 0) CheckStoredTrial(s.CurrSimList[vertices.Unfit], kVertexName, vertices.Unfit, s);
     if (rows.Unfit >= 0) CheckStoredTrial(s.MainDbaseList[rows.Unfit], kRowName, rows.Unfit, s);
     for (const NamedTrial& t : SixTrials(s)) CheckTrialLists(*t.Trial, t.Name, -1, slots, responses, TrialFit::AtMost);
+}
+
+// Calls `visit(slot)` for each mixture slot that the trial `t` holds a value
+// of, as far as the slots and the definitions reach: the scan of the trials
+// asks this before their counts are checked.
+template <class Visit>
+void ForEachMixtureSlotOf(const TrialRec& t, const ProjectParts& s, Visit visit) {
+    ForEachMixtureSlot(s.CVarInfoList,
+                       std::min({s.ProjStatus.NoOfCVarSlots, t.CVarVal.Count(), s.CVarInfoList.Count()}), visit);
 }
 
 // A trial's setting of a slot as a message names it: its value, or none.
@@ -1043,7 +1059,7 @@ void CheckFirstSimplexMixture(const ProjectParts& s) {
         return;
     for (int32_t i = 0; i < s.CurrSimList.Count(); ++i) {
         const TrialRec& v = s.CurrSimList[i];
-        ForEachMixtureSlot(s.CVarInfoList, std::min(ps.NoOfCVarSlots, v.CVarVal.Count()), [&](int32_t slot) {
+        ForEachMixtureSlotOf(v, s, [&](int32_t slot) {
             const double x = v.CVarVal[slot];
             if (MixComponentOutside(x))
                 Disagree(Named(kVertexName, i) + " sets the mixture variable in slot " + IntToText(slot) + " to " +
@@ -1067,7 +1083,7 @@ struct TrialMixture {
 TrialMixture MixtureOf(const TrialRec& t, const ProjectParts& s) {
     double sum = 0.0, magnitude = 100.0;
     int32_t n = 0;
-    ForEachMixtureSlot(s.CVarInfoList, std::min(s.ProjStatus.NoOfCVarSlots, t.CVarVal.Count()), [&](int32_t slot) {
+    ForEachMixtureSlotOf(t, s, [&](int32_t slot) {
         sum = sum + t.CVarVal[slot];
         magnitude += std::fabs(t.CVarVal[slot]);
         ++n;
@@ -1251,7 +1267,7 @@ bool ReEvaluationBegun(const ProjectParts& s) {
 struct ReEvaluatedPoint {
     std::string Base;
     double Number = std::numeric_limits<double>::quiet_NaN();
-    int32_t End = 0;
+    int64_t End = 0;
 };
 
 ReEvaluatedPoint ReEvaluatedPointOf(const ProjectParts& s) {
@@ -1259,7 +1275,7 @@ ReEvaluatedPoint ReEvaluatedPointOf(const ProjectParts& s) {
     if (!ReEvaluationBegun(s)) return p;
     p.Base = ReEvLabelBase(s.ReEvInfo.ReEvTrialNo);
     if (!TextToNum(p.Base, '.', p.Number)) p.Number = std::numeric_limits<double>::quiet_NaN();
-    p.End = s.ReEvTrial.TrackNo - 1;
+    p.End = int64_t{s.ReEvTrial.TrackNo} - 1;
     return p;
 }
 
@@ -1334,6 +1350,15 @@ void CheckEarlierEvaluations(const ProjectParts& s, const TrialScan& rows) {
                  "\"");
 }
 
+// The label that the program gives the trial numbered `n` (its whole part);
+// a number beyond the trial numbers' top, which no label of the program's
+// holds, as a message names it.
+std::string TrialNumberLabel(double n) {
+    if (std::fabs(n) <= static_cast<double>(CounterMost(Counter::TrialNumber)))
+        return IntToText(static_cast<int64_t>(n));
+    return NumberText(n);
+}
+
 // From the first simplex on, the next trial's number is the last number
 // read as a whole number, plus 1, and the trials' numbers are the ones it
 // gave: each row's label holds a trial number (TrialLabelNumber), an
@@ -1373,7 +1398,7 @@ void CheckTrialNumbering(const ProjectParts& s, const TrialScan& rows) {
     const std::string highest = s.MainDbaseList[rows.HighestRow].TrialNo.Trimmed();
     const bool dropped = DroppedReEvaluationRow(s);
     const double held = rows.Highest + (dropped ? 1.0 : 0.0);
-    const FixedText32 newestLabel = dropped ? FixedText32(IntToText(static_cast<int64_t>(held))) : own;
+    const FixedText32 newestLabel = dropped ? FixedText32(TrialNumberLabel(held)) : own;
     if (s.CurrTrialInfo.LastTrialNo != newestLabel)
         Disagree("the newest trial is labelled \"" + s.CurrTrialInfo.LastTrialNo.Trimmed() + "\", but its row " +
                  IntToText(newest) + " \"" + own.Trimmed() + "\"" +
@@ -1402,9 +1427,8 @@ std::string MenuStateReason(const MenuStateFacts& f, int32_t slot, int32_t state
     };
     const std::string phase = kWhile[static_cast<int32_t>(f.Phase)];
     if (f.Phase < RunPhase::FirstSimplexProposed || PhaseMenuState(f.Phase, slot) >= 0) return phase;
-    const bool anyWindow = f.DbaseWindows + f.ChartWindows + f.CurrTrialWindows > 0;
     if (WantedStateCell(slot, WcWinCreated) == '1')
-        return anyWindow ? "while child windows are open" : "while no child window is open";
+        return f.AnyWindow() ? "while child windows are open" : "while no child window is open";
     if (WantedStateCell(slot, WcCurrTrial) == '1' && WantedStateCell(slot, WcDbaseOn) == '0')
         return "while child windows are open, none of them a current-trial window";
     if (WantedStateCell(slot, WcChartOn) == '1' && WantedStateCell(slot, WcCurrTrial) == '0')
@@ -1452,7 +1476,8 @@ constexpr int32_t kFetchAhead = 8;
 constexpr size_t kLineNumbers = 64 / sizeof(double);
 
 // One pass over the vertices or the rows of the database (`database`) for
-// the rules that each of them keeps on its own.
+// the rules that each of them keeps on its own.  It runs before any count or
+// index of the file is checked.
 TrialScan ScanTrials(const DynList<TrialRec>& list, bool database, const ProjectParts& s) {
     const int32_t slots = s.ProjStatus.NoOfCVarSlots, responses = s.Header.NoOfRVar, rows = s.MainDbaseList.Count();
     const TrialFit fit = StoredFit(s);
