@@ -23,7 +23,10 @@
 //                                 program would, says "opened" (or "not
 //                                 opened"), with "save" saves it there and
 //                                 says "saved" (or "not saved"), and ends; its
-//                                 messages are said and answered at once
+//                                 messages are said and answered at once;
+//                                 with QX_FAULTRUN_LOOK_KEEP=<folder> it then
+//                                 saves the project as it opened it there too
+//                                 (what it read, for the run to tell its save)
 //   faultrun_save later <work>    rewrites each complete journal of p.qdp in
 //                                 <work> as a later version's (format 9),
 //                                 complete still; says how many
@@ -302,6 +305,14 @@ int Look(const QString& work, const QString& name, bool save) {
     if (opened && save) {
         QApplication::processEvents();
         Say(SaveProjectFile() ? "saved" : "not saved");
+    }
+    // (Once done with <work>, so that its save is as it would be without.)
+    if (const char* keep = std::getenv("QX_FAULTRUN_LOOK_KEEP"); opened && keep && *keep) {
+        QApplication::processEvents();
+        const QString folder = QString::fromLocal8Bit(keep);
+        QDir().mkpath(folder);
+        for (const char* file : kSetFiles) QFile::remove(folder + "/" + file);
+        if (!UsePath(folder + "/p.qdp") || !SaveProjectFile()) return 1;
     }
     std::fflush(stdout);
     ::_exit(0);

@@ -1,0 +1,2217 @@
+#!/usr/bin/env python3
+"""The project save's fault run, by hand (not part of CI).
+
+A project of 60,000 trials with three chart windows (bench/faultrun_save: the
+real chart windows, SaveProjectFile and OpenProjectFileAt) is saved again and
+again and killed with kill -9 while it saves: at a random moment of the save,
+or just after a random one of its steps (every file written, the journal
+written, each rename, the commit), or just after a file it is about to make
+was named in its journal (before it was made); now and then the next open is
+killed too while it undoes an interrupted save, or while its message is shown.
+Between a kill and the next open the folder is now and then copied (cp -a) or
+moved to another file system and back.  Then one act of the table ACTS below
+may meet what the kill left; each act says when it applies, what it does, and
+what the disk and the message must show after it (at once, for the acts that
+open the project themselves, or at the round's next open).
+
+After every open: the project file and its chart files are of one save, byte
+for byte the set before the save (old) or the set the save writes (new), or
+the message says which file is of which save; no version's last copy is
+removed while the set is not the other version; nothing the message says is
+contradicted by the disk (a file it names that is not there, a file it calls
+one version or neither that is not, files put back that are not, advice that
+would undo a later complete set); nothing of a save's is left beside the set
+after the next open and save under any name; files of the user's that look
+like the program's own stay as they are.
+
+Each round's locks are the system's, or (QX_FAULTRUN_LOCK_MODES) fail as on a
+file system without locks ("failing"), or show only on the computer that
+takes them ("local"), or are those of NFS ("nfs": folder locks per computer,
+file locks at the server); in "local" and "nfs" rounds the other copies stand
+for another computer.  In half the rounds a second copy opens and saves the
+project while the save is held after a random one of its steps (and goes on a
+moment later; one such save in two is not killed): the copies keep apart,
+the files end as the set of one save, every copy told saved has its set on
+disk (or a later save's), no copy calls a save interrupted that went on or
+removes its journal, and no copy reads a project file and chart files of two
+saves untold.  No message says "Bad file descriptor".
+
+Prints the counts, each act's runs and failures, and the failures by kind;
+exits non-zero on any failure.  A part of the campaign runs on a FAT file
+system where one can be mounted (root: mkfs.vfat and mount -o loop, else
+fusefat), with the project opened as P.QDP now and then.
+
+Needs build/faultrun_save (cmake --build build -j3 --target faultrun_save).
+The windows are real but drawn off screen (QT_QPA_PLATFORM=offscreen);
+QX_FAULTRUN_PLATFORM=xcb draws them on $DISPLAY instead.
+  QX_FAULTRUN_KILLS       kills during saves to reach (300)
+  QX_FAULTRUN_DIR         where the project lies (a new folder under /tmp)
+  QX_FAULTRUN_OTHER_FS    a folder on another file system, where the project
+                          is moved now and then (/dev/shm)
+  QX_BUILD_DIR            the build folder (build)
+  QX_FAULTRUN_FAT         "no": no part on a FAT file system
+  QX_FAULTRUN_FAT_KILLS   kills of the part on FAT (30)
+  QX_FAULTRUN_ON          a folder on the file system where the project lies
+                          (QX_FAULTRUN_DIR's); the part on FAT sets it
+  QX_FAULTRUN_TRIALS      the project's trials (60,000)
+  QX_FAULTRUN_FAT_TRIALS  those of the part on FAT (3,000)
+  QX_FAULTRUN_ACTS        only these acts, by their names in ACTS (flip_bit
+                          race ...), one after every kill that allows one;
+                          else all, after 7 kills in 12 (with second_saves: a
+                          second copy during every save)
+  QX_FAULTRUN_ACTS_OUT    acts left out (their names in ACTS)
+  QX_FAULTRUN_LOCK_MODES  the locks of the rounds, among "system failing
+                          local nfs" (all four, one as likely as another; at
+                          least a fifth of the rounds with two copies are nfs
+                          where it is among them)
+  QX_FAULTRUN_SEED        the seed of the run's choices (printed at its start)
+"""
+
+import hashlib
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+from dataclasses import dataclass
+from typing import Callable, Optional
+
+SET_FILES = ("p.qdp", "pch0.oc2", "pch1.oc2", "pch2.oc2")
+SAVE_ID = re.compile(r"qx[0-9a-f]{8}-[0-9a-f]{8}")
+KEPT_NAME = re.compile(r"^(p\.qdp|pch[0-2]\.oc2)\.qx[0-9a-f]{8}-[0-9a-f]{8}\.old$")
+JOURNAL_NAME = re.compile(r"^p\.qdp\.qx.*\.jnl$")
+NAMED_FILE = re.compile(r"[^ ,:;()]+\.qx[0-9a-f]{8}-[0-9a-f]{8}\.(?:old|tmp|jnl)")
+SAVE_FILE = re.compile(r"\.qx[0-9a-f]{8}-[0-9a-f]{8}\.(old|tmp|jnl)$|qt_temp\.")
+STEP_NAMES = ("written", "kept", "journaled", "rename 1", "rename 2", "rename 3", "rename 4 (the project file)",
+              "committed")
+# Where one message tells of several saves, each begins a part of its own.
+PART_STARTS = re.compile(r"(?=The last save of the project |An interrupted save of the project |A save of the project "
+                         r"|The project file \S+ is the one |The files of the project )")
+LIVE_PART_STARTS = re.compile(r"(?=The last save of the project|A save of the project|An interrupted save of the project"
+                              r"|The project could not be saved)")
+# The empty file through whose lock the copies keep apart in a folder; a kill may leave it.
+LOCK_FILE = ".quendrix.lock"
+# What a copy is told when the folder's lock is held by another copy's save.
+FOLDER_BUSY = "another copy of the program is saving a project in its folder"
+
+
+def read_bytes(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def same(a, b):
+    x = read_bytes(a)
+    return x is not None and x == read_bytes(b)
+
+
+def md5(path):
+    data = read_bytes(path)
+    return None if data is None else hashlib.md5(data).hexdigest()
+
+
+def listing(folder):
+    try:
+        return sorted(os.listdir(folder))
+    except OSError:
+        return []
+
+
+def exists(path):
+    return os.path.lexists(path)
+
+
+def one_line(text):
+    return " ".join(text.splitlines())
+
+
+# --- the messages' words -------------------------------------------------------
+
+
+def says_put_back(text):
+    """The files are as before the save that was cut off (put back, or never replaced)."""
+    return ("Its files were put back as they were before that save" in text
+            or "its files are as they were before that save" in text
+            or "they are as they were before that save" in text)
+
+
+def says_named(text):
+    """The message names the files and leaves them as they are."""
+    return ("Nothing was changed or removed" in text or "not all of its files could be put back" in text
+            or "may be under way in another copy of the program" in text)
+
+
+def calls_interrupted(text):
+    return ("was interrupted before it" in text or "was interrupted, but it had put" in text
+            or "An interrupted save of the project" in text)
+
+
+def told_user(text):
+    """A copy's open told the user of a save put right."""
+    return any(s in text for s in ("was undone", "had not replaced any of its files",
+                                   "had left its files as they were before it", "it was completed"))
+
+
+def notes_of(opened_line):
+    m = re.match(r"^opened (.*) charts [0-9]+$", opened_line or "")
+    return m.group(1) if m else opened_line
+
+
+def advice(text):
+    """What a message says holds a version, or to copy or delete for one: (file, target, version) with file ""
+    for a deletion."""
+    steps = []
+    for f in re.findall(r"The version from before that save is kept in (\S+)\.", text):
+        steps.append((f, f.split(".qx")[0], "old", False))
+    for f in re.findall(r"The version that save wrote is in (\S+)\.", text):
+        steps.append((f, f.split(".qx")[0], "new", False))
+    for seq, which in re.findall(r"((?:(?:copy [^ ,]+ to|delete) [^ ,]+(?:, | and )?)+) "
+                                 r"\(the files (from before that save|that save wrote)\)", text):
+        version = "old" if which.startswith("from") else "new"
+        for a, b in re.findall(r"copy ([^ ,]+) to ([^ ,]+)", seq):
+            steps.append((a, b, version, True))
+        for b in re.findall(r"delete ([^ ,]+)", seq):
+            steps.append(("", b, "old", True))
+    return steps
+
+
+# --- an act -----------------------------------------------------------------------
+
+
+@dataclass
+class Act:
+    """An act on what a kill left, a row of ACTS.  `when` says whether what the kill left allows it, `draws`
+    how many lots it has among those that apply, `do` does it with `arg` (an act that opens the project
+    itself checks that open there and puts the folder back as the kill left it).  An act that leaves the
+    disk to the round's next open says what that open must show: `unchanged`, the files of the save it names
+    stay as they are (the message names them); `must_say`, what one of its messages says; `at_message`, a
+    rule for each of its messages; `after_open`, the checks once it opened; `while_shown`, what is done while
+    one of its messages waits for the user.  An act with `plan` is planned before the save (that says
+    whether the round takes it) and done after the kill; it is not drawn."""
+    name: str
+    when: Callable
+    do: Callable
+    draws: int = 1
+    arg: str = ""
+    unchanged: bool = False
+    must_say: str = ""
+    at_message: Optional[Callable] = None
+    after_open: Optional[Callable] = None
+    plan: Optional[Callable] = None
+    while_shown: Optional[Callable] = None
+
+
+
+# --- the run -------------------------------------------------------------------------
+
+
+class Run:
+    def __init__(self):
+        self.root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+        os.chdir(self.root)
+        build = os.environ.get("QX_BUILD_DIR", "build")
+        self.driver = os.path.join(self.root, build, "faultrun_save")
+        self.want = int(os.environ.get("QX_FAULTRUN_KILLS", "300"))
+        if not os.access(self.driver, os.X_OK):
+            print(f"faultrun-save: {self.driver} is missing; build it with: "
+                  f"cmake --build {build} -j3 --target faultrun_save")
+            sys.exit(2)
+        os.environ["QT_QPA_PLATFORM"] = os.environ.get("QX_FAULTRUN_PLATFORM", "offscreen")
+        os.environ["LIBGL_ALWAYS_SOFTWARE"] = "1"
+        seed = os.environ.get("QX_FAULTRUN_SEED") or str(random.SystemRandom().randrange(1 << 31))
+        self.seed = seed
+        self.rng = random.Random(int(seed))
+        self.dir = os.environ.get("QX_FAULTRUN_DIR") or subprocess.check_output(
+            ["mktemp", "-d", "/tmp/faultrun-save.XXXXXX"], text=True).strip()
+        os.makedirs(self.dir, exist_ok=True)
+        self.dir = os.path.abspath(self.dir)
+        self.on = os.environ.get("QX_FAULTRUN_ON") or self.dir
+        self.home = self.on + "/work"
+        self.work = self.home
+        self.other = subprocess.check_output(
+            ["mktemp", "-d", os.environ.get("QX_FAULTRUN_OTHER_FS", "/dev/shm") + "/faultrun-save.XXXXXX"],
+            text=True).strip()
+        self.away = self.other + "/work"
+        if os.stat(self.on).st_dev == os.stat(self.other).st_dev:
+            print(f"faultrun-save: {self.other} is on the file system of {self.on}; set QX_FAULTRUN_OTHER_FS")
+            sys.exit(2)
+        self.log_file = open(self.dir + "/faultrun.log", "a")
+        self.err_file = open(self.dir + "/driver.err", "a")
+        self.modes = (os.environ.get("QX_FAULTRUN_LOCK_MODES") or "system failing local nfs").split()
+        only = os.environ.get("QX_FAULTRUN_ACTS", "")
+        self.only = only.split() if only.strip() else None
+        self.left_out = os.environ.get("QX_FAULTRUN_ACTS_OUT", "").split()
+        self.probe_fs(self.on)
+
+        # Counts.
+        self.kills = dict(random=0, step=0, named=0, undo=0, message=0, removing=0, copying=0)
+        self.c = {k: 0 for k in (
+            "saves_ended", "later_acts", "later_named", "unwritable_acts", "unwritable_named", "renamed_cut_acts",
+            "renamed_cut_cleared", "user_tag_acts", "user_tag_checks", "renamed_opens", "copied_opens",
+            "told_charts_back", "kept_deleted", "kept_gone_named", "kept_gone_unneeded", "second_opens",
+            "second_waited", "ended_old", "ended_new", "ended_named", "mixed_before", "journal_before", "notices",
+            "ambiguous", "copies", "moves", "cut_points", "looks", "copy_checks", "message_checks", "version_checks",
+            "races", "races_one_told", "races_both_saved", "races_unopened", "races_none_saved", "during_both",
+            "during_first", "during_second", "during_unopened", "during_named", "during_killed", "during_torn_checks",
+            "during_journal_checks", "gone_acts", "gone_named", "gone_cleared", "older_acts", "older_deleted",
+            "advice_later_acts", "advice_later_ended", "user_kept_name_acts", "lock_file_left", "message_wait_acts", "message_wait_saved",
+            "message_wait_other")}
+        self.step_hits = {}
+        self.after_transfer = {}
+        self.act_runs = {}
+        self.act_fails = {}
+        self.kind_fails = {}
+        self.lock_rounds = {}
+        self.during_runs = {}
+        self.during_steps = {}
+        self.race_locks = {}
+        self.failures = 0
+
+        # State of the run.
+        self.round = 0
+        self.act_now = ""
+        self.mutation = None  # the act whose checks wait for the next open
+        self.transferred = ""
+        self.owed = 0
+        self.have_sets = 0
+        self.last_save_ms = 400
+        self.proc = None
+        self.ended_save = 0
+        self.saved_line = ""
+        self.last_said = ""
+        self.last_notes = ""
+        self.second_proc = None
+        self.during_proc = None
+        self.during_save = ""
+        self.during_step = 0
+        self.during_journals = 0
+        self.during_done_at_kill = False
+        self.round_locks = "system"
+        self.elsewhere = ""
+        self.unchanged_of = ""
+        self.unchanged_sum = None
+        self.unwritable = ""
+        self.read_how = ""
+        self.user_tagged = []
+        self.journals_before_save = []
+        self.saves_before_save = []
+        self.killed_save = ""
+        self.killed = ""
+        self.older_save = ""
+        self.later_set = ""  # a folder with a complete set saved after the save just killed
+        self.killed_sets = self.dir  # the sets of the save just killed (old, new)
+        self.b_proc = None
+        self.message_waited = True
+        self.during_at = 0
+        self.opened_line = ""
+        self.said_named = False
+        self.said_killed = False
+        self.journals_at_open = 0
+        self.gone_folder = ""
+        self.outside = ""
+        self.outside_sum = None
+        self.outside_rounds = 0
+        self.old_sum = {}
+        self.new_sum = {}
+        self.set_sizes = set()
+        self.named_under_way = False
+        self.message_wait = False
+        self.saved_meanwhile = False
+
+    # --- plumbing ---
+
+    def takes(self, a):
+        """The act is among those asked for."""
+        return (self.only is None or a.name in self.only) and a.name not in self.left_out
+
+    def log(self, text):
+        self.log_file.write(f"round {self.round}: {text}\n")
+        self.log_file.flush()
+
+    def env(self, **more):
+        e = dict(os.environ)
+        e["QX_FAULTRUN_LOCKS"] = self.round_locks
+        e.update({k: str(v) for k, v in more.items()})
+        return e
+
+    def elsewhere_env(self):
+        return {"QX_FAULTRUN_COMPUTER": self.elsewhere}
+
+    def call(self, *args, env=None):
+        """The driver run to its end: what it said."""
+        r = subprocess.run([self.driver, *args], stdout=subprocess.PIPE, stderr=self.err_file, text=True,
+                           env=env or self.env())
+        return r.stdout.rstrip("\n")
+
+    def start(self, out_path, *args, env=None):
+        """The driver started beside this one, saying into out_path."""
+        with open(out_path, "w") as out:
+            return subprocess.Popen([self.driver, *args], stdout=out, stderr=self.err_file, text=True,
+                                    env=env or self.env())
+
+    def look(self, name="p.qdp", save=False, env=None, folder=None):
+        return self.call("look", folder or self.work, name, *(["save"] if save else []), env=env)
+
+    def p(self, name):
+        return os.path.join(self.work, name)
+
+    def fail(self, text, kind="other"):
+        self.failures += 1
+        a = self.act_now or "none"
+        self.act_fails[a] = self.act_fails.get(a, 0) + 1
+        self.kind_fails[kind] = self.kind_fails.get(kind, 0) + 1
+        line = f"round {self.round}: FAILURE{' (' + self.act_now + ')' if self.act_now else ''}: {text}"
+        print(line, flush=True)
+        self.log_file.write(line + "\n")
+        self.log_file.flush()
+        # A copy's temporary file that no journal names stays for good: told once.
+        if kind == "left":
+            for n in listing(self.work):
+                if n.startswith("qt_temp."):
+                    os.remove(self.p(n))
+        dest = f"{self.dir}/failures/{self.round}"
+        os.makedirs(dest, exist_ok=True)
+        subprocess.run(["cp", "-a", self.work + "/.", dest + "/"], stderr=subprocess.DEVNULL)
+
+    def start_act(self, name, what=""):
+        """An act begins: counted, and failures until it is checked are its."""
+        self.act_now = name
+        self.act_runs[name] = self.act_runs.get(name, 0) + 1
+        self.log(f"act {name}: {what}")
+
+    # --- the file system ---
+
+    def probe_fs(self, folder):
+        """What the file system of `folder` lacks: hard links, modes (a copy cannot keep them), symbolic links;
+        and whether it takes names in either case for the same file."""
+        probe = f"{folder}/faultrun-probe.{os.getpid()}"
+        open(probe, "w").close()
+        self.no_links = self.no_modes = self.no_symlinks = False
+        try:
+            os.link(probe, probe + ".l")
+        except OSError:
+            self.no_links = True
+        try:
+            os.chmod(probe, 0o600)
+        except OSError:
+            self.no_modes = True
+        if subprocess.run(["chmod", "600", probe], stderr=subprocess.DEVNULL).returncode != 0:
+            self.no_modes = True
+        try:
+            os.symlink(probe, probe + ".s")
+        except OSError:
+            self.no_symlinks = True
+        self.case_blind = os.path.exists(f"{folder}/FAULTRUN-PROBE.{os.getpid()}")
+        for n in (probe, probe + ".l", probe + ".s"):
+            try:
+                os.remove(n)
+            except OSError:
+                pass
+
+    def move_tree(self, a, b):
+        """The folder a moved to b.  (Onto FAT the hard links of kept files cannot stay: copied apart; nor
+        symbolic links: they are lost, as in any copy there.)"""
+        if subprocess.run(["mv", a, b], stderr=subprocess.DEVNULL).returncode == 0:
+            return
+        shutil.rmtree(b, ignore_errors=True)
+        subprocess.run(["cp", "-r", "--preserve=timestamps", a, b], stderr=subprocess.DEVNULL)
+        shutil.rmtree(a, ignore_errors=True)
+
+    def copy_tree(self, a, b):
+        """A copy of the folder a as b, every file a new inode (modes kept where the file system has them)."""
+        how = ["cp", "-r", "--preserve=timestamps"] if self.no_modes else ["cp", "-a"]
+        subprocess.run(how + [a, b], stderr=subprocess.DEVNULL)
+
+    def snapshot(self):
+        shutil.rmtree(self.dir + "/snap", ignore_errors=True)
+        self.copy_tree(self.work, self.dir + "/snap")
+
+    def end_inline(self):
+        """An act that checked itself is done: the folder as the kill left it again."""
+        self.from_snapshot()
+        self.act_now = ""
+
+    def from_snapshot(self):
+        shutil.rmtree(self.work, ignore_errors=True)
+        self.copy_tree(self.dir + "/snap", self.work)
+        shutil.rmtree(self.dir + "/snap", ignore_errors=True)
+
+    def journals(self):
+        return [n for n in listing(self.work) if n.startswith("p.qdp.qx") and n.endswith(".jnl")]
+
+    def journal_there(self):
+        return bool(self.journals())
+
+    def journal_state(self):
+        """Of the project's one journal: "complete" or "cut"; "" where there is none or more than one."""
+        j = self.journals()
+        if len(j) != 1:
+            return ""
+        data = read_bytes(self.p(j[0])) or b""
+        lines = data.rstrip(b"\n").split(b"\n") if data else [b""]
+        return "complete" if lines[-1].startswith(b"end ") else "cut"
+
+    def complete_journal(self):
+        """The complete journal of the save just killed; None where there is none."""
+        for j in self.journals():
+            if j in self.journals_before_save:
+                continue
+            data = read_bytes(self.p(j)) or b""
+            last = data.rstrip(b"\n").split(b"\n")[-1] if data else b""
+            return self.p(j) if last.startswith(b"end ") else None
+        return None
+
+    def killed_journal(self):
+        """The journal of the save just killed (not one from before it)."""
+        for j in self.journals():
+            if j not in self.journals_before_save:
+                return self.p(j)
+        return None
+
+    def kept_files(self):
+        return [n for n in listing(self.work) if KEPT_NAME.match(n)]
+
+    @staticmethod
+    def save_of(journal):
+        """The save that a journal's name names: ".qx<tag>-<id>"."""
+        s = os.path.basename(journal)
+        s = s[len("p.qdp"):] if s.startswith("p.qdp") else s
+        return s[:-4] if s.endswith(".jnl") else s
+
+    def save_sum(self, mark):
+        """The bytes of the set and of every file of the save whose names carry `mark`."""
+        names = set(SET_FILES) | {n for n in listing(self.work) if mark in n}
+        return {n: md5(self.p(n)) for n in sorted(names)}
+
+    def project_tag(self):
+        for n in listing(self.work):
+            m = re.match(r"^notes\.txt\.qx([0-9a-f]{8})-0000beef\.tmp$", n)
+            if m:
+                return m.group(1)
+        return "0badcafe"
+
+    # --- what the files are ---
+
+    def classify(self, pfile="p.qdp", charts=False, sets=None):
+        """Which save the files in work are of: "old", "new", or the files' letters (o old, n new, b both
+        alike, x neither) when they are of two."""
+        sets = sets or self.dir
+        detail = ""
+        for f in SET_FILES:
+            if charts and f == "p.qdp":
+                continue
+            data = read_bytes(self.p(pfile if f == "p.qdp" else f))
+            o = data is not None and data == read_bytes(f"{sets}/old/{f}")
+            n = data is not None and data == read_bytes(f"{sets}/new/{f}")
+            detail += "b" if o and n else "o" if o else "n" if n else "x"
+        if re.fullmatch(r"[ob]+", detail):
+            return "old"
+        if re.fullmatch(r"[nb]+", detail):
+            return "new"
+        return detail
+
+    def whole_set_of(self, folder):
+        """The set in work is the set in `folder`, byte for byte."""
+        return all(same(self.p(f), f"{folder}/{f}") for f in SET_FILES)
+
+    def leftovers(self):
+        """"" when nothing but the set and the others' files is in work, unchanged (and the user's files named
+        with a save's tag, which must be there as made)."""
+        said = []
+        now = listing(self.work)
+        if LOCK_FILE in now and os.path.getsize(self.p(LOCK_FILE)) == 0:
+            self.c["lock_file_left"] += 1
+            now.remove(LOCK_FILE)
+        for f in self.user_tagged:
+            if read_bytes(self.p(f)) != f"the user's {f}\n".encode():
+                said.append(f"the user's file {f} was removed or changed")
+            now = [n for n in now if n != f]
+        if now != self.expected_listing:
+            gone = sorted(set(self.expected_listing) - set(now))
+            more = sorted(set(now) - set(self.expected_listing))
+            said.append(" ".join(["< " + n for n in gone] + ["> " + n for n in more]))
+        elif {n: md5(self.p(n)) for n in self.others} != self.others_sum:
+            said.append("the other files changed")
+        return "; ".join(said)
+
+    def no_save_leftovers(self, after):
+        left = self.save_leftovers()
+        if left:
+            self.fail(f"{after}: {left}", "left")
+
+    def save_leftovers(self):
+        """The files of saves in work that are not the others' nor the user's."""
+        keep = set(self.others) | set(self.user_tagged)
+        return " ".join(n for n in listing(self.work) if SAVE_FILE.search(n) and n not in keep)
+
+    def set_sums(self):
+        self.set_sizes = set()
+        for f in SET_FILES:
+            for which, sums in (("old", self.old_sum), ("new", self.new_sum)):
+                path = f"{self.dir}/{which}/{f}"
+                sums[f] = md5(path)
+                self.set_sizes.add(os.path.getsize(path))
+
+    def versions_held(self):
+        """Which versions the folder holds whole, in any of its regular files (a link is no copy)."""
+        if not self.have_sets:
+            return "00"
+        sums = set()
+        for n in listing(self.work):
+            path = self.p(n)
+            if os.path.islink(path) or not os.path.isfile(path):
+                continue
+            if os.path.getsize(path) in self.set_sizes:
+                sums.add(md5(path))
+        o = all(self.old_sum[f] in sums for f in SET_FILES)
+        n = all(self.new_sum[f] in sums for f in SET_FILES)
+        return f"{int(o)}{int(n)}"
+
+    def check_copies(self, before, state, which):
+        """No version the folder held whole before an open went with it, unless the set is now the other
+        version whole."""
+        if not self.have_sets:
+            return
+        after = self.versions_held()
+        self.c["copy_checks"] += 1
+        if before[0] == "1" and after[0] == "0" and state != "new":
+            self.fail(f"{which} removed the last copy of the version from before the save (the set now: {state})",
+                      "copy")
+        if before[1] == "1" and after[1] == "0" and state != "old":
+            self.fail(f"{which} removed the last copy of the version the save wrote (the set now: {state})", "copy")
+
+    def check_user_tagged(self):
+        if not self.user_tagged:
+            return
+        self.c["user_tag_checks"] += 1
+        for f in self.user_tagged:
+            if read_bytes(self.p(f)) != f"the user's {f}\n".encode():
+                self.fail(f"the user's file {f} was removed or changed")
+
+    def put_user_files(self, names):
+        for f in names:
+            with open(self.p(f), "w") as out:
+                out.write(f"the user's {f}\n")
+
+    def check_outside(self, after, fix=False):
+        """The set's files are no symbolic links, and the file outside the folder that a kept file was replaced
+        by a link to is as it was.  With `fix`, a link of the set is replaced by a copy of its file."""
+        for f in SET_FILES:
+            if not os.path.islink(self.p(f)):
+                continue
+            if fix:
+                target = os.path.realpath(self.p(f))
+                os.remove(self.p(f))
+                shutil.copyfile(target, self.p(f))
+            else:
+                self.fail(f"{after}: {f} is a link to {os.readlink(self.p(f))}", "link")
+        if not self.outside:
+            return
+        if md5(self.outside) != self.outside_sum:
+            self.fail(f"{after}: the file outside the folder, {self.outside}, was written", "link")
+            self.outside_sum = md5(self.outside)
+        self.outside_rounds -= 1
+        if self.outside_rounds <= 0:
+            self.outside = ""
+
+    # --- messages against the disk ---
+
+    def versions_told(self):
+        """Where the project's one journal is that of the save just killed: only then do the old and the new
+        set stand for what a message calls the versions from before and of that save."""
+        # (Not where its journal is gone: what earlier saves left, whose journals are gone too, is told in the
+        # same message.)
+        if self.mutation and self.mutation.name == "gone_journal":
+            return False
+        j = self.journals()
+        if len(j) != 1 or j[0] in self.journals_before_save:
+            return False
+        return not self.older_save or self.older_save not in j[0]
+
+    def check_message(self, text, versions=False):
+        """A message against the disk as it is while it is shown: every file of a save's that it names is
+        there (but one it says is gone); each file it calls one version (or neither) is that version, and
+        what it says holds a version or to copy does; files it says are as before that save are: in the parts
+        of it that name the files of the save just killed, or of an older one put beside it (its sets in
+        dir/older-put), and with `versions` (the one journal is the killed save's) in those that name no save's
+        files.  It never says "Bad file descriptor"."""
+        self.c["message_checks"] += 1
+        self.check_words(text)
+        for f in sorted(set(NAMED_FILE.findall(text))):
+            path = f if f.startswith("/") else self.p(f)
+            if f"{f}, is gone" in text:
+                if exists(path):
+                    self.fail(f"the message says {f} is gone, but it is there: {text}", "message")
+            elif not exists(path):
+                self.fail(f"the message names {f}, which is not there: {text}", "message")
+        if self.mutation and self.mutation.at_message:
+            self.mutation.at_message(self, text)
+        if not self.have_sets:
+            return
+        # (One message may tell of several saves, each in a part of its own; a part that names no file of a
+        # save's is of the one journal's, if any.)
+        for part in PART_STARTS.split(text):
+            if not part:
+                continue
+            if self.killed_save and self.killed_save in part:
+                self.check_versions(part, self.killed_sets, self.later_whole())
+            elif self.older_save and self.older_save in part:
+                self.check_versions(part, self.dir + "/older-put", self.classify() in ("old", "new")
+                                    or self.later_whole())
+            elif versions and not re.search(r"\.qx[0-9a-f]{8}-[0-9a-f]{8}\.", part):
+                self.check_versions(part, self.killed_sets, self.later_whole())
+        if (says_put_back(text) and not says_named(text) and f"project {self.work}/p.qdp " in text
+                and self.classify() != "old"):
+            self.fail(f"the message says the files are as before that save, but they are: {self.classify()}",
+                      "message")
+
+    def check_words(self, text):
+        """What no message says, whatever the disk: the program's own way of asking for a lock is no fault of
+        the file's."""
+        if "Bad file descriptor" in text:
+            self.fail(f"the message says \"Bad file descriptor\": {text}", "message")
+
+    def cut_short_put_back(self):
+        """(A save cut short: where the open says the files are as before that save, they are.)"""
+        if self.said_put_back and self.have_sets and self.classify() != "old":
+            self.fail(f"the open said the files are as before the cut-off save, but they are: {self.classify()}")
+
+    def later_whole(self):
+        """The set on disk is whole that of a save made after the save just killed."""
+        return bool(self.later_set) and self.whole_set_of(self.later_set)
+
+    def check_versions(self, text, sets, later_whole=False):
+        """What a message (a part about a save whose sets lie in `sets`) calls one version, against the disk:
+        each file it calls the version from before that save, or the one that save wrote, or neither, or not
+        there; each file it says holds one of them; each it says to delete for the set from before that save
+        was not there before it.  Where the disk holds whole the set of a later save (`later_whole`), no copy
+        or deletion it advises would change a file of it."""
+        self.c["version_checks"] += 1
+        wrong = []  # what it calls each file, where the disk says otherwise
+        for f in SET_FILES:
+            if f" {f}: the version that save wrote." in text:
+                said = "new"
+            elif f" {f}: the version from before that save." in text:
+                said = "old"
+            elif f" {f}: not there" in text:
+                said = "none"
+            elif f" {f}: neither version" in text:
+                said = "neither"
+            else:
+                continue
+            now = "none"
+            if exists(self.p(f)):
+                o, n = same(self.p(f), f"{sets}/old/{f}"), same(self.p(f), f"{sets}/new/{f}")
+                now = (said if said in ("old", "new") else "old") if o and n else "old" if o else "new" if n \
+                    else "neither"
+            if now != said:
+                wrong.append(f"{f} \"{said}\", but on disk it is {now}")
+        if wrong:
+            self.fail(f"the message calls {'; '.join(wrong)}: {text}", "message")
+        # (A mix it says saving keeps is of two versions on disk.)
+        if "keeps this mix." in text and sets == self.killed_sets and self.classify(sets=sets) in ("old", "new"):
+            self.fail(f"the message calls the files a mix, but they are {self.classify(sets=sets)}: {text}",
+                      "message")
+        undoing = []  # advised steps that would change a later complete set
+        for file, target, which, advised in advice(text):
+            if not file:  # to delete, for the set from before that save: one that save made
+                if os.path.isfile(f"{sets}/old/{target}"):
+                    self.fail(f"the message says to delete {target}, which was there before that save: {text}",
+                              "message")
+                if later_whole and exists(self.p(target)):
+                    undoing.append(f"delete {target}")
+                continue
+            if advised and later_whole and not same(self.p(file), self.p(target)):
+                undoing.append(f"copy {file} to {target}")
+            if not os.path.isfile(f"{sets}/{which}/{target}"):
+                continue
+            if not same(self.p(file), f"{sets}/{which}/{target}"):
+                self.fail(f"the message says {file} holds the {which} version of {target}, but it does not: "
+                          f"{text}", "message")
+        if undoing:
+            self.fail(f"the message advises undoing a later complete set on disk ({', '.join(undoing)}): {text}",
+                      "message")
+
+    # --- the round's copy of the program ---
+
+    def next_line(self):
+        """The driver's next line; None when it ended."""
+        line = self.proc.stdout.readline()
+        return line.rstrip("\n") if line else None
+
+    def tell(self, text):
+        try:
+            self.proc.stdin.write(text + "\n")
+            self.proc.stdin.flush()
+        except (BrokenPipeError, OSError):
+            pass
+
+    def stop_driver(self):
+        """kill -9, then what the driver said before it died: ended_save 1 when its save had ended."""
+        self.during_done_at_kill = self.during_done()
+        try:
+            self.proc.send_signal(signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.proc.wait()
+        self.ended_save = 0
+        self.last_said = ""
+        while (line := self.next_line()) is not None:
+            if line.startswith("saved"):
+                self.ended_save = 1
+                self.saved_line = line
+            elif line.startswith("step"):
+                self.last_said = line
+        for f in (self.proc.stdin, self.proc.stdout):
+            try:
+                f.close()
+            except OSError:
+                pass
+
+    def transfer(self):
+        """Between a kill and the next open, now and then: the folder copied where it is (cp -a: every file a
+        new inode), or moved to the other file system or back."""
+        self.transferred = ""
+        r = self.rng.randrange(4)
+        if r == 0:
+            # (Through dir: a folder renamed in user-space FAT loses its files.)
+            self.copy_tree(self.work, self.dir + "/copy")
+            shutil.rmtree(self.work, ignore_errors=True)
+            self.copy_tree(self.dir + "/copy", self.work)
+            shutil.rmtree(self.dir + "/copy", ignore_errors=True)
+            self.c["copies"] += 1
+            self.transferred = "copied"
+        elif r == 1:
+            to = self.home if self.work == self.away else self.away
+            self.move_tree(self.work, to)
+            self.work = to
+            self.c["moves"] += 1
+            self.transferred = "moved"
+        if self.transferred:
+            self.log(f"the folder {self.transferred}, now {self.work}")
+        self.probe_fs(os.path.dirname(self.work))
+
+    def look_checked(self, what, name="p.qdp", between=None):
+        """Another copy opens `name`, checked against the disk; then another opens and saves it, which must
+        leave nothing of a save's beside the set."""
+        held = self.versions_held()
+        out = self.look(name)
+        self.c["looks"] += 1
+        self.log(f"{self.act_now} ({what}), opened: {one_line(out)}")
+        named = False
+        for line in out.splitlines():
+            if not line.startswith("message"):
+                continue
+            self.check_message(line[len("message "):], self.versions_told())
+            named = named or says_named(line)
+            if name != "p.qdp" and (f"project {self.work}/p.qdp in the same folder" in line
+                                    or "renamed or copied since" in line):
+                self.fail(f"{what}: the project's own save is called another's: {line[len('message '):]}",
+                          "message")
+        if "\nopened" not in out:
+            self.fail(f"{what}: the project was not opened: {one_line(out)}")
+        else:
+            state = self.classify(name)
+            if not named and state not in ("old", "new"):
+                self.fail(f"{what}: after the open the files are of two saves, unnamed: {state}", "mixed")
+            self.check_copies(held, state, f"{what}: the open")
+        self.check_outside(what)
+        if between:
+            between("open")
+        out = self.look(name, save=True)
+        self.log(f"{self.act_now} ({what}), opened and saved: {one_line(out)}")
+        # (A save that may be under way, as far as this round's locks tell, is left: not saved over.)
+        if "may be under way in another copy of the program" in out:
+            return
+        if "\nsaved" not in out:
+            self.fail(f"{what}: the next open and save did not save: {one_line(out)}")
+        self.no_save_leftovers(f"{what}: after the next open and save of {name}")
+
+    def edit_journal(self, path, what, *args):
+        """The journal changed in place: "flip <byte> <bit>", "cut <bytes kept>" or "insert <after line n>
+        <text>"."""
+        data = bytearray(read_bytes(path))
+        if what == "flip":
+            data[int(args[0])] ^= 1 << int(args[1])
+        elif what == "cut":
+            data = data[:int(args[0])]
+        elif what == "insert":
+            lines = data.split(b"\n")
+            lines.insert(int(args[0]), args[1].encode())
+            data = bytearray(b"\n".join(lines))
+        try:
+            with open(path, "r+b") as f:
+                f.write(data)
+                f.truncate()
+        except PermissionError:  # (user-space FAT refuses some writes in place: a new file of that name)
+            with open(path + ".edit", "wb") as f:
+                f.write(data)
+            os.replace(path + ".edit", path)
+
+    def writable_again(self):
+        if not self.unwritable:
+            return
+        subprocess.run(["chattr", "-i", self.unwritable], stderr=subprocess.DEVNULL)
+        try:
+            os.chmod(self.unwritable, 0o644)
+        except OSError:
+            pass
+        self.unwritable = ""
+
+    # --- the second copies ---
+
+    def check_second(self):
+        """The second copy's open, started while the first one puts a save back."""
+        if not self.second_proc:
+            return
+        self.second_proc.wait()
+        self.second_proc = None
+        said = open(self.dir + "/second.out").read()
+        self.log(f"the second copy: {one_line(said)}")
+        self.c["second_opens"] += 1
+        opened = [l for l in said.splitlines() if l.startswith("opened ")]
+        if "was not opened: another copy of the program" in said:
+            self.c["second_waited"] += 1
+            return
+        if "Nothing was changed or removed" in said or "not all of its files could be put back" in said:
+            return
+        # (Another computer's copy leaves a save it cannot tell has ended as it is, and names it.)
+        if "may be under way in another copy of the program" in said:
+            return
+        self.check_torn_read(said, False, "second-set", "while the first put a save back")
+        if not opened:
+            self.fail(f"the second copy did not open the project: {said}")
+        elif notes_of(opened[0]) != self.last_notes:
+            self.fail(f"the second copy opened \"{notes_of(opened[0])}\" while the first put back "
+                      f"\"{self.last_notes}\"")
+        if says_put_back(said):
+            self.owed = 0
+
+    def during_done(self):
+        """The second copy that opens and saves while the save is held has ended."""
+        if not self.during_proc:
+            return False
+        try:
+            text = open(self.dir + "/during.out").read()
+        except OSError:
+            return False
+        return re.search(r"^(saved|not saved|not opened)", text, re.M) is not None
+
+    def about_live_save(self, said):
+        """Some part of the text, each save's told apart, calls a save interrupted and names no record of a
+        save but the one held."""
+        for line in said.splitlines():
+            for part in LIVE_PART_STARTS.split(line):
+                if not calls_interrupted(part):
+                    continue
+                if all(m == (self.during_save or "/") for m in SAVE_ID.findall(part)):
+                    return True
+        return False
+
+    def check_during(self):
+        """Once the save ended or was killed: the second copy that opened and saved the project meanwhile,
+        checked against the disk.  It never calls a save interrupted that went on; where no kill came, the
+        files are of one save, the set of a copy told saved unless the other saved after it; what it opened
+        was of one save."""
+        if not self.during_proc:
+            return
+        self.during_proc.wait()
+        self.during_proc = None
+        said = open(self.dir + "/during.out").read()
+        opened = next((l for l in said.splitlines() if l.startswith("opened ")), "")
+        self.log(f"the second copy ({self.round_locks} locks), started after step {self.during_step}: "
+                 f"{one_line(said)}")
+        self.during_runs[self.round_locks] = self.during_runs.get(self.round_locks, 0) + 1
+        self.during_steps[self.during_step] = self.during_steps.get(self.during_step, 0) + 1
+        self.start_act(f"second-copy-{self.round_locks}", f"after step {self.during_step}")
+        if calls_interrupted(said):
+            self.owed = 0
+            # (Where an earlier save's journal was beside it, that may be the one it means; a part of a
+            # message that names another save's record means that one.)
+            if self.during_journals <= 1 and (not self.killed or self.during_done_at_kill) and \
+                    self.about_live_save(said):
+                self.fail(f"the second copy called a save interrupted that went on: {one_line(said)}", "message")
+        for line in said.splitlines():
+            if line.startswith("message "):
+                self.check_words(line)
+        named = "may be under way in another copy of the program" in said or "Nothing was changed or removed" in said
+        if named:
+            self.c["during_named"] += 1
+        self.check_torn_read(said, named, "during-set", f"after step {self.during_step}")
+        second = "none"
+        if "\nsaved" in said:
+            second = "saved"
+        if "not opened" in said:
+            second = "unopened"
+            self.c["during_unopened"] += 1
+        if self.killed:  # what the kill left is the next open's to judge
+            self.c["during_killed"] += 1
+            self.act_now = ""
+            return
+        first = "saved" if self.ended_save == 1 else "none"
+        pair = first + second
+        if pair == "savedsaved":
+            self.c["during_both"] += 1
+        elif pair in ("savednone", "savedunopened"):
+            self.c["during_first"] += 1
+        elif pair == "nonesaved":
+            self.c["during_second"] += 1
+        state = self.classify()
+        if state not in ("old", "new"):
+            self.fail(f"with a second copy saving after step {self.during_step} ({self.round_locks} locks) the "
+                      f"files are of two saves: {state}", "mixed")
+        # A copy told saved has its set on disk, or one saved after it: the other copy's, which saves what it
+        # opened (the set of the first copy's save once it ended).
+        if first == "saved" and state != "new":
+            self.fail(f"the first copy was told saved, but the files are {state} ({self.round_locks} locks; the "
+                      f"second: {one_line(said)})", "message")
+        if second == "saved" and first != "saved":
+            want = "new" if notes_of(opened) == f"round {self.round}" else "old"
+            if state != want:
+                self.fail(f"the second copy was told saved ({want}), but the files are {state} "
+                          f"({self.round_locks} locks)", "message")
+        if first != "saved" and second != "saved" and state != "old":
+            self.fail(f"neither copy saved, but the files are {state} ({self.round_locks} locks)", "message")
+        self.act_now = ""
+
+    def check_torn_read(self, said, named, folder, when):
+        """What a second copy opened (kept by it in dir/<folder>) is the set of one save, unless its message
+        named the files."""
+        kept = f"{self.dir}/{folder}"
+        if named or "\nopened " not in "\n" + said or not os.path.isfile(kept + "/p.qdp"):
+            return
+        self.c["during_torn_checks"] += 1
+        letters = ""
+        for f in SET_FILES:
+            data = read_bytes(f"{kept}/{f}")
+            o = data == read_bytes(f"{self.dir}/old/{f}")
+            n = data == read_bytes(f"{self.dir}/new/{f}")
+            letters += "b" if o and n else "o" if o else "n" if n else "x"
+        if "o" in letters and "n" in letters:
+            self.fail(f"the second copy ({self.round_locks} locks, {when}) opened a project file and chart files "
+                      f"of two saves, untold: {letters}", "mixed")
+
+    def check_ended_save(self, saved_line):
+        """A save that ended: the files are the new set and nothing is left beside them."""
+        try:
+            ms = int(saved_line.split()[1])
+        except (IndexError, ValueError):
+            ms = self.last_save_ms
+        self.last_save_ms = min(max(ms, 1), 999)
+        self.c["saves_ended"] += 1
+        if self.classify() != "new":
+            self.fail(f"a save that ended left files of two saves: {self.classify()}")
+        left = self.leftovers()
+        if left:
+            self.fail(f"after a save that ended: {left}", "left")
+        self.check_user_tagged()
+        self.log("the save ended")
+
+
+# --- the acts ------------------------------------------------------------------------
+# Each has a row in ACTS (below): when it applies and what must follow it.
+
+
+def has_project(run):
+    return os.path.isfile(run.p("p.qdp"))
+
+
+def has_journal(run):
+    return run.journal_there()
+
+
+def has_complete(run):
+    return run.complete_journal() is not None
+
+
+def kept_of_killed(run):
+    """Kept files of the save just killed (not of an earlier save left)."""
+    return [k for k in run.kept_files() if not any(s in k for s in run.saves_before_save)]
+
+
+def unchanged_at_open(run, what):
+    """The open changed nothing of the save whose journal it could not read or write."""
+    if run.save_sum(run.unchanged_of) != run.unchanged_sum:
+        run.fail(f"the open changed files of a save whose journal it could not {what}")
+
+
+def named_unchanged(run, said, could_not, counter, untold):
+    """After the open of a save whose journal it could not read or write: the files named, nothing of that
+    save changed; a save cut short, said to be as before it, is."""
+    run.said_named = True
+    unchanged_at_open(run, could_not)
+    if said:
+        run.c[counter] += 1
+    else:
+        run.fail(untold)
+    run.cut_short_put_back()
+
+
+def later_after_open(run, said):
+    named_unchanged(run, said, "read", "later_named", "a journal of a later format was not named")
+
+
+def later_format(run, arg):
+    """The complete journal rewritten as a later version's: the next open must change nothing and name the
+    files."""
+    j = run.complete_journal()
+    if run.call("later", run.work) != "rewrote 1":
+        return False
+    run.unchanged_of = run.save_of(j)
+    run.unchanged_sum = run.save_sum(run.unchanged_of)
+    run.c["later_acts"] += 1
+    run.start_act("later-format")
+    run.log("the journal rewritten as format 9")
+    return True
+
+
+def unwritable_after_open(run, said):
+    named_unchanged(run, said, "write", "unwritable_named", "a journal that cannot be written was not named")
+    # Once it can be written, another copy's open puts the save back (so that this round's save begins from
+    # the files of one save).
+    run.writable_again()
+    out = run.look()
+    run.log(f"writable again, opened: {one_line(out)}")
+    # Put back, or kept where it had put every file in place.
+    want = "new" if "it was completed" in out else "old"
+    if not says_put_back(out) and want != "new":
+        run.fail(f"once its journal could be written, the open did not put the save back nor keep it: {out}")
+    run.opened_line = next((l for l in out.splitlines() if l.startswith("opened ")), run.opened_line)
+    if run.have_sets and run.classify() != want:
+        run.fail(f"once its journal could be written, the open left the files {run.classify()}, not {want}")
+    run.owed = 0
+
+
+def make_unwritable(run, arg):
+    """The journal of the save just killed made one that cannot be opened for writing: the next open must
+    change nothing and name the files (or say that none was replaced); it is made writable again once that
+    open is done."""
+    state = run.journal_state()
+    if not state:
+        return False
+    j = run.p(run.journals()[0])
+    if os.path.basename(j) in run.journals_before_save:  # an earlier save's
+        return False
+    # (Read-only alone is no such journal: the open reads, locks and removes it as any other.)
+    if subprocess.run(["chattr", "+i", j], stderr=subprocess.DEVNULL).returncode != 0:
+        return False
+    try:
+        with open(j, "a"):
+            pass
+        subprocess.run(["chattr", "-i", j], stderr=subprocess.DEVNULL)  # a file system without that flag
+        return False
+    except OSError:
+        pass
+    # Of a save cut short, the set and the journal stay; what that save made may go.
+    run.unchanged_of = os.path.basename(j) if state == "cut" else run.save_of(j)
+    run.unwritable = j
+    run.c["unwritable_acts"] += 1
+    run.unchanged_sum = run.save_sum(run.unchanged_of)
+    run.start_act("unwritable", state)
+    run.log(f"the journal made unwritable ({state})")
+    return True
+
+
+def renamed_cut(run, arg):
+    """A save cut off before its journal was complete: the project file renamed (r.qdp), opened and saved
+    under that name by another copy, which must say so and leave nothing of that save but the files of the
+    user's that carry its tag and number; then all as before the rename."""
+    j = run.journals()[0]
+    if j in run.journals_before_save:  # an earlier save's, left named
+        return False
+    # (Where the locks cannot tell and the journal does not say who wrote it, no copy may clear it.)
+    lines = (read_bytes(run.p(j)) or b"").split(b"\n")
+    if run.round_locks != "system" and not (len(lines) > 1 and lines[1].startswith(b"by")):
+        return False
+    save = run.save_of(j)
+    run.snapshot()
+    run.start_act("renamed-cut")
+    users = [f"notes.txt{save}.tmp", f"pch9.oc2{save}.old"]
+    run.put_user_files(users)
+    os.rename(run.p("p.qdp"), run.p("r.qdp"))
+    out = run.look("r.qdp", save=True)
+    run.c["renamed_cut_acts"] += 1
+    run.log(f"cut-off save {save}, p.qdp renamed r.qdp, opened and saved: {one_line(out)}")
+    if not re.search(r"whose project file is not there, had not replaced any of its files.*saved", out, re.S):
+        run.fail(f"a cut-off save of a renamed project was not told and saved under the new name: {out}")
+    left = [n for n in listing(run.work) if save in n and n not in users]
+    if left:
+        run.fail(f"the cut-off save of the renamed project left: {' '.join(left)}")
+    else:
+        run.c["renamed_cut_cleared"] += 1
+    for f in users:
+        if read_bytes(run.p(f)) != f"the user's {f}\n".encode():
+            run.fail(f"the user's file {f} was removed or changed")
+    run.end_inline()
+    return True
+
+
+def user_tag(run, arg):
+    """Files of the user's named with the interrupted save's own tag and number (after no file of the
+    save), which stay from here on."""
+    j = run.journals()[0]
+    for f in run.user_tagged:
+        try:
+            os.remove(run.p(f))
+        except OSError:
+            pass
+    save = run.save_of(j)
+    run.user_tagged = [f"notes.txt{save}.tmp", f"notes.txt{save}.old"]
+    run.put_user_files(run.user_tagged)
+    run.c["user_tag_acts"] += 1
+    run.start_act("user-tag")
+    run.log(f"the user's files {' '.join(run.user_tagged)}")
+    return True
+
+
+def open_other_name(run, name):
+    """p.qdp renamed (r.qdp) or copied beside (s.qdp) and that name opened by another copy: the file opened
+    pairs with the chart files of its own save, or was told they were put back; p.qdp's files are of one
+    save.  Then all as before."""
+    run.start_act(f"open-{name}")
+    if name == "r.qdp":
+        os.rename(run.p("p.qdp"), run.p(name))
+        run.c["renamed_opens"] += 1
+    else:
+        subprocess.run(["cp", "--preserve=timestamps", run.p("p.qdp"), run.p(name)])
+        run.c["copied_opens"] += 1
+    out = run.look(name)
+    run.log(f"{name} opened: {one_line(out)}")
+    told = "is the one that a save of the project" in out and "so it opens with them as they are now" in out
+    run.c["told_charts_back"] += told
+    if told_user(out):  # the user was told by that copy
+        run.owed = 0
+    # Unless the files were named and left as they are.
+    if not says_named(out):
+        r_is = run.classify(name)[0]  # of the project file: o, n or x
+        charts = run.classify("p.qdp", charts=True)
+        if (r_is, charts) in (("o", "old"), ("n", "new")):
+            pass
+        elif r_is == "n":
+            if not told:
+                run.fail(f"{name} holds the new project file and opens with other chart files ({charts}), untold")
+        else:
+            run.fail(f"{name} opens with chart files of another save: {r_is} {charts}")
+        if os.path.isfile(run.p("p.qdp")) and run.classify() not in ("old", "new"):
+            run.fail(f"after {name} was opened p.qdp's files are of two saves: {run.classify()}")
+    # As before for the next round: p.qdp back where it was.
+    if os.path.isfile(run.p("p.qdp")):
+        os.remove(run.p(name))
+    else:
+        os.rename(run.p(name), run.p("p.qdp"))
+    run.act_now = ""
+    return True
+
+
+def kept_at_message(run, text):
+    """A kept file deleted where no earlier save was left as it is: the message about that save, if any names
+    files, gives that reason and no other.  (A message about an earlier save whose journal is gone is not
+    one.)"""
+    if run.journals_at_open != 1 or "Nothing was changed or removed" not in text or run.killed_save not in text:
+        return
+    if not any(f", is gone{c}" in text for c in (". ", " and ", ", ")):
+        run.fail(f"a kept file was deleted, and the message does not say it is gone: {text}")
+    if "cannot be told" in text:
+        run.fail(f"a kept file was deleted, and the message says the files cannot be told apart: {text}")
+
+
+def kept_after_open(run, said):
+    run.c["kept_gone_named" if run.said_named else "kept_gone_unneeded"] += 1
+
+
+def delete_kept(run, arg):
+    """A kept old file of the interrupted save deleted (only one of the save just killed)."""
+    kept = run.rng.choice(kept_of_killed(run))
+    os.remove(run.p(kept))
+    run.c["kept_deleted"] += 1
+    run.start_act("kept-deleted")
+    run.log(f"deleted the kept file {kept}")
+    return True
+
+
+def gone_after_open(run, said):
+    """The folder in the journal's place is there still (nothing of the user's is removed) and goes now."""
+    if run.gone_folder:
+        if not os.path.isdir(run.gone_folder):
+            run.fail(f"the folder in the journal's place, {os.path.basename(run.gone_folder)}, was removed")
+        shutil.rmtree(run.gone_folder, ignore_errors=True)
+        run.gone_folder = ""
+    run.c["gone_named" if run.said_killed else "gone_cleared"] += 1
+
+
+def gone_journal(run, arg):
+    """The journal of the save just killed deleted, or a folder put in its place: the next open must remove
+    nothing of that save but what is redundant, and say which version each file is where it keeps them."""
+    j = run.killed_journal()
+    if not j or not os.path.isfile(j):
+        return False
+    run.start_act("gone", f"{run.journal_state()}, {run.classify()}")
+    os.remove(j)
+    how = "deleted"
+    if run.rng.randrange(3) == 0:
+        os.mkdir(j)
+        how = "replaced by a folder"
+        run.gone_folder = j
+    run.c["gone_acts"] += 1
+    run.owed = 0
+    run.log(f"the journal {os.path.basename(j)} {how}")
+    return True
+
+
+def older_journal(run, arg):
+    """A complete journal of an earlier save of the project (kept aside when a kill left it, with that save's
+    sets) put back beside the journal of the save just killed, or in its place (that one deleted), with or
+    without its time: the next open is checked as after any kill, and what it says of either save against
+    that save's sets (nothing called neither version that is one, no advice that undoes a later set)."""
+    older = run.dir + "/older"
+    name = next((n for n in listing(older) if JOURNAL_NAME.match(n)), "")
+    if not name or exists(run.p(name)):
+        return False
+    keep_time = run.rng.randrange(2) != 0
+    subprocess.run(["cp"] + (["--preserve=timestamps"] if keep_time else []) + [f"{older}/{name}", run.p(name)])
+    # Its sets, as the next open's messages are held against them (dir/older goes on to the save just killed).
+    shutil.rmtree(run.dir + "/older-put", ignore_errors=True)
+    shutil.copytree(older, run.dir + "/older-put")
+    what = name + (" " if keep_time else " (its time now)")
+    if run.rng.randrange(2) == 0:
+        os.remove(run.complete_journal())
+        run.c["older_deleted"] += 1
+        what += ", the killed save's journal deleted"
+    run.older_save = run.save_of(name)
+    run.c["older_acts"] += 1
+    run.start_act("older-journal", what)
+    return True
+
+
+def flip_bit(run, arg):
+    """One bit of the complete journal flipped; the next open is checked."""
+    j = run.complete_journal()
+    size = os.path.getsize(j)
+    at, bit = run.rng.randrange(size), run.rng.randrange(8)
+    run.edit_journal(j, "flip", at, bit)
+    run.start_act("flip", f"bit {bit} of byte {at} of {os.path.basename(j)}")
+    return True
+
+
+
+def insert_line(run, arg):
+    """A line put into the complete journal: one of its own again, one naming a file of its save, or
+    another's; the next open is checked."""
+    j = run.complete_journal()
+    lines = (read_bytes(j) or b"").decode("utf-8", "replace").split("\n")
+    count = len(lines) - 1
+    at = 1 + run.rng.randrange(max(count - 1, 1))
+    kind = run.rng.randrange(3)
+    if kind == 0:
+        text = lines[min(1 + run.rng.randrange(max(count - 1, 1)), count - 1)]
+    elif kind == 1:
+        text = f"old\tpch{run.rng.randrange(3)}.oc2{run.save_of(j)}.old"
+    else:
+        text = "a line that is no save's"
+    run.edit_journal(j, "insert", at, text)
+    run.start_act("insert", f"after line {at} of {os.path.basename(j)}: {text}")
+    return True
+
+
+def cut_sweep_when(run):
+    # (Long: rather where the save had replaced a file.)
+    return has_complete(run) and (run.classify() != "old" or run.rng.randrange(4) == 0) and run.rng.randrange(3) == 0
+
+
+def cut_sweep(run, arg):
+    """The complete journal cut at every line boundary, and by its last 5 bytes: each cut opened by another
+    copy, then opened and saved, the folder as the kill left it again after each."""
+    j = run.complete_journal()
+    run.start_act("cut", f"every line boundary of {os.path.basename(j)}")
+    data = read_bytes(j)
+    offsets = [i + 1 for i, c in enumerate(data) if c == 10][:-1] + [len(data) - 5]
+    for off in offsets:
+        run.snapshot()
+        run.edit_journal(j, "cut", off)
+        run.look_checked(f"the journal cut to {off} bytes")
+        run.from_snapshot()
+        run.c["cut_points"] += 1
+    run.act_now = ""
+    return True
+
+
+def read_after_open(run, said):
+    """A journal that cannot be read however often it is read: nothing changed, named; once it can be read,
+    another copy's open puts the save right."""
+    if run.read_how.endswith("-once"):
+        return
+    unchanged_at_open(run, "read")
+    if not said:
+        run.fail("a journal that could not be read was not named as such", "message")
+    out = run.look()
+    run.log(f"readable again, opened: {one_line(out)}")
+    run.opened_line = next((l for l in out.splitlines() if l.startswith("opened ")), run.opened_line)
+    if run.classify() not in ("old", "new"):
+        run.fail(f"once its journal could be read, the open left the files of two saves: {run.classify()}", "mixed")
+    run.said_named = True
+    run.owed = 0
+
+
+def read_fault(run, how):
+    """The next open made to meet a read error or a short read of the journal, on every read or the first
+    only, through the file seam."""
+    j = run.complete_journal()
+    run.start_act(f"read-{how}", "at the next open")
+    run.read_how = how
+    run.unchanged_of = run.save_of(j)
+    run.unchanged_sum = run.save_sum(run.unchanged_of)
+    return True
+
+
+def kept_link(run, arg):
+    """A kept old file replaced by a symbolic link to a file outside the folder (with the old bytes, or
+    others): the next open must not put the link in place, nor any save write that file; what its message
+    calls each file is held against the disk (after a commit too)."""
+    every = run.kept_files()
+    # Rather one whose target the save replaced: an open would put it back.
+    replaced = [k for k in every if same(run.p(k.split(".qx")[0]), f"{run.dir}/new/{k.split('.qx')[0]}")]
+    kept = run.rng.choice(replaced or every)
+    if not os.path.isfile(run.p(kept)) or os.path.islink(run.p(kept)):
+        return False
+    os.makedirs(run.dir + "/outside", exist_ok=True)
+    run.outside = f"{run.dir}/outside/{run.round}"
+    if run.rng.randrange(2) == 0:
+        shutil.copyfile(run.p(kept), run.outside)
+    else:
+        with open(run.outside, "w") as f:
+            f.write("someone else's file\n")
+    run.outside_sum = md5(run.outside)
+    run.outside_rounds = 3
+    os.remove(run.p(kept))
+    os.symlink(run.outside, run.p(kept))
+    run.start_act("kept-link", f"{kept} -> {run.outside} ({os.path.getsize(run.outside)} bytes)")
+    return True
+
+
+def renamed_committed(run, arg):
+    """A save killed after its commit, while it removes its kept files: the project file renamed r.qdp,
+    opened (which must put nothing back, nor make p.qdp again) and saved under that name, which must leave
+    nothing of a save's; then all as before."""
+    run.start_act("renamed-committed", run.classify())
+    run.snapshot()
+    os.rename(run.p("p.qdp"), run.p("r.qdp"))
+    held = run.versions_held()
+    out = run.look("r.qdp")
+    run.c["looks"] += 1
+    run.log(f"r.qdp opened: {one_line(out)}")
+    for line in out.splitlines():
+        if line.startswith("message"):
+            run.check_message(line[len("message "):])
+    if exists(run.p("p.qdp")):
+        run.fail(f"p.qdp, renamed r.qdp after the commit, was made again: {one_line(out)}", "message")
+    if any(s in out for s in ("were put back", "was put back", "was undone")):
+        run.fail(f"after a commit, an open says files were put back: {one_line(out)}", "message")
+    state = run.classify("r.qdp")
+    if state != "new":
+        run.fail(f"after a commit and a rename, the files are: {state}", "mixed")
+    run.check_copies(held, state, "the open of r.qdp")
+    out = run.look("r.qdp", save=True)
+    run.log(f"r.qdp opened and saved: {one_line(out)}")
+    run.no_save_leftovers("after r.qdp was opened and saved")
+    run.end_inline()
+    return True
+
+
+def nfs_owed(run):
+    """Fewer than a fifth of the rounds of two copies so far (held saves and races, this one counted) had
+    NFS's locks, where they are among the modes."""
+    runs = sum(run.during_runs.values()) + run.c["races"]
+    nfs = run.during_runs.get("nfs", 0) + run.race_locks.get("nfs", 0)
+    return "nfs" in run.modes and nfs * 5 < runs + 1
+
+
+def race_locks(run):
+    """The locks of a race: the round's, or NFS's where they are owed."""
+    return "nfs" if nfs_owed(run) else run.round_locks
+
+
+def race(run, arg):
+    """Two copies with the project open save at the same moment: the disk must hold the set of one, and a
+    copy whose set it is not must have been told (or have saved before the other).  Then all as before."""
+    locks = race_locks(run)
+    env_a = run.env()
+    env_a["QX_FAULTRUN_LOCKS"] = locks
+    env_b = dict(env_a, QX_FAULTRUN_COMPUTER="elsewhere" if locks in ("local", "nfs") else "")
+    run.race_locks[locks] = run.race_locks.get(locks, 0) + 1
+    run.start_act("race", f"{locks} locks")
+    run.snapshot()
+    if run.journal_there():  # put right first
+        run.look(env=env_a)
+    before = {f: md5(run.p(f)) for f in SET_FILES}
+    go = run.dir + "/go"
+    if exists(go):
+        os.remove(go)
+    pa = run.start(run.dir + "/race-a.out", "race", run.work, run.dir + "/race-a", go, str(100000 + 2 * run.round),
+                   env=env_a)
+    pb = run.start(run.dir + "/race-b.out", "race", run.work, run.dir + "/race-b", go, str(100001 + 2 * run.round),
+                   env=env_b)
+    for _ in range(600):
+        oa, ob = open(run.dir + "/race-a.out").read(), open(run.dir + "/race-b.out").read()
+        if all("ready" in o or "not opened" in o for o in (oa, ob)):
+            break
+        time.sleep(0.05)
+    open(go, "w").close()
+    pa.wait()
+    pb.wait()
+    oa, ob = open(run.dir + "/race-a.out").read(), open(run.dir + "/race-b.out").read()
+    run.log(f"race: a: {one_line(oa)}; b: {one_line(ob)}")
+    run.c["races"] += 1
+    for line in (oa + ob).splitlines():
+        if line.startswith("message "):
+            run.check_words(line)
+    if "not opened" in oa or "not opened" in ob:
+        run.c["races_unopened"] += 1
+        run.end_inline()
+        return True
+
+    def said_saved(out):
+        return next((l for l in out.splitlines() if re.match(r"^(not )?saved ", l)), "")
+    sa, sb = said_saved(oa), said_saved(ob)
+    if sa.startswith("not saved") and sb.startswith("not saved"):
+        # Each saw the other's save perhaps under way (its lock another computer's): neither saved.
+        run.c["races_none_saved"] += 1
+        if {f: md5(run.p(f)) for f in SET_FILES} != before:
+            run.fail(f"neither copy saved, but the files changed (a: {sa}; b: {sb})", "message")
+        if "message" not in oa or "message" not in ob:
+            run.fail("a copy that did not save was not told why", "message")
+        run.end_inline()
+        return True
+    state = ""
+    for f in SET_FILES:
+        state += "a" if same(run.p(f), f"{run.dir}/race-a/{f}") else "b" if same(run.p(f), f"{run.dir}/race-b/{f}") \
+            else "x"
+    wins = "a" if state == "aaaa" else "b" if state == "bbbb" else ""
+    if not wins:
+        run.fail(f"two copies saving at once left a mix: {state} (a: {sa}; b: {sb})", "mixed")
+    else:
+        won, lost, lost_out = (sa, sb, ob) if wins == "a" else (sb, sa, oa)
+        if not won.startswith("saved"):
+            run.fail(f"the disk holds the set of the copy told it was not saved ({won})", "message")
+        if lost.startswith("saved"):
+            run.c["races_both_saved"] += 1
+            # Both saved: the one whose set the disk holds put its last file in place last.
+            if not int(lost.split()[2]) < int(won.split()[2]):
+                run.fail(f"two copies were told saved; the disk holds the set of the one that put its files in "
+                         f"place first ({state}; a: {sa}; b: {sb})", "message")
+        elif "message" in lost_out:
+            run.c["races_one_told"] += 1
+        else:
+            run.fail(f"the copy that lost was not told why: {one_line(lost_out)}", "message")
+    run.no_save_leftovers("after two copies saved at once")
+    run.end_inline()
+    return True
+
+
+def other_spelling(run, arg):
+    """On a file system that takes names in either case for the same file: the project opened as P.QDP,
+    then opened and saved so; then all as before."""
+    run.start_act("spelling", run.journal_state())
+    run.snapshot()
+    run.look_checked("opened as P.QDP", "P.QDP")
+    run.end_inline()
+    return True
+
+
+def user_kept_beside(run, name):
+    """A file of the user's named like a kept file of the project (with the project's tag or another one, a
+    number no save has, and no journal), the project opened as `name` and saved (look_checked): the file
+    stays as it was."""
+    tag = run.project_tag() if run.rng.randrange(2) == 0 else f"{run.rng.randrange(1 << 32):08x}"
+    users = [f"p.qdp.qx{tag}-{run.rng.randrange(1 << 32):08x}.old"]
+    run.put_user_files(users)
+    placed = list(users)
+    run.user_tagged += placed
+    def stays(after):
+        for f in users:
+            if read_bytes(run.p(f)) != f"the user's {f}\n".encode():
+                whose = "the project's" if run.project_tag() in f else "another"
+                run.fail(f"the user's file {f} ({whose} tag) was removed or changed by the {after} (the project "
+                         f"opened as {name})", "left")
+        users[:] = [f for f in users if exists(run.p(f))]
+    try:
+        run.look_checked(f"opened as {name}, the user's {users[0]} beside", name, stays)
+        stays("save")
+    finally:
+        run.user_tagged = [f for f in run.user_tagged if f not in placed]
+
+
+def user_kept_name(run, arg):
+    """A file of the user's named like a kept file of the project beside it while the project is opened (as
+    P.QDP where names are taken in either case, else as p.qdp) and saved: it stays; then all as before."""
+    name = "P.QDP" if run.case_blind and run.rng.randrange(2) == 0 else "p.qdp"
+    run.start_act("user-kept-name", name)
+    run.c["user_kept_name_acts"] += 1
+    run.snapshot()
+    user_kept_beside(run, name)
+    run.end_inline()
+    return True
+
+
+def message_wait_message(run, text):
+    """While the round's open shows its message (not yet answered), another copy opens the project and saves
+    it: no lock of the first copy's keeps it waiting, and its save is not refused for one."""
+    if run.message_waited or not (says_put_back(text) or "it was completed" in text):
+        return
+    run.message_waited = True
+    state = run.classify() if run.have_sets else ""
+    out = run.look(save=True)
+    run.log(f"while the message waits, another copy opened and saved: {one_line(out)}")
+    if FOLDER_BUSY in out:
+        run.fail(f"while a copy's message waited, another copy's save was refused for the folder's lock: "
+                 f"{one_line(out)}", "message")
+    if "\nsaved" in out:
+        run.c["message_wait_saved"] += 1
+        run.saved_meanwhile = True
+    else:
+        run.c["message_wait_other"] += 1
+    # What that copy saved is the set the round's open gave (its bytes now the set's).
+    if state in ("old", "new") and run.classify() not in ("old", "new"):
+        for f in SET_FILES:
+            shutil.copyfile(run.p(f), f"{run.dir}/{state}/{f}")
+        run.set_sums()
+
+
+def message_wait(run, arg):
+    """At the next open, while its message that a save was put right waits for the user, another copy opens
+    and saves the project (message_wait_message)."""
+    run.message_waited = False
+    run.c["message_wait_acts"] += 1
+    run.start_act("message-wait", "at the next open's message")
+    return True
+
+
+def advice_plan(run):
+    """Before the round's save: another copy (B) opens the project; the save (A) is killed just after one of
+    its first three renames."""
+    if run.during_at or run.journal_there() or not has_project(run):
+        return False
+    b = run.dir + "/b"
+    shutil.rmtree(b, ignore_errors=True)
+    os.makedirs(b)
+    run.b_proc = subprocess.Popen([run.driver, "round", b, str(100000 + run.round), run.work], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, stderr=run.err_file, text=True, env=run.env())
+    while (line := run.b_proc.stdout.readline()) != "":
+        if line.startswith("message"):
+            run.b_proc.stdin.write("ok\n")
+            run.b_proc.stdin.flush()
+        if line.startswith("opened"):
+            return True
+    run.b_proc.wait()
+    run.b_proc = None
+    return False
+
+
+def advice_later(run, arg):
+    """A (the round's save) was killed between its renames; B, which opened the project before, then saves
+    whole and is killed just after its commit.  The next open is checked against B's set (whole on disk, the
+    latest): nothing of A's put back over it, and no message advises copying A's kept files back."""
+    b, proc = run.dir + "/b", run.b_proc
+    run.b_proc = None
+    run.start_act("advice-later", run.killed)
+    run.c["advice_later_acts"] += 1
+    proc.stdin.write("go\n")
+    proc.stdin.flush()
+    how = "B's save did not end"
+    while (line := proc.stdout.readline()) != "":
+        line = line.rstrip("\n")
+        if line.startswith("message"):
+            run.log(f"B while saving: {line}")
+            proc.stdin.write("ok\n")
+            proc.stdin.flush()
+        elif line == "step committed":
+            how = "B killed just after its commit"
+            break
+        elif line.startswith("saved") or line == "not saved":
+            how = f"B {line}"
+            break
+    proc.send_signal(signal.SIGKILL)
+    proc.wait()
+    run.log(f"advice-later: {how}; A's journal {'left' if run.killed_journal() else 'gone'}")
+    if not how.startswith("B killed") and not how.startswith("B saved"):
+        run.act_now = ""
+        return False
+    if not run.whole_set_of(b + "/new"):
+        run.fail(f"B's save was committed, but the set on disk is not B's ({how})", "mixed")
+    # A's save is ended by B's commit (nothing of it is put right, so nothing is owed the user), now or at the
+    # next open; until then a message may name it, but never advise going back past B's set.
+    run.owed = 0
+    if not run.killed_journal():
+        run.c["advice_later_ended"] += 1
+    # From here the versions are B's: A's sets stand for the save a message calls interrupted.
+    a = run.dir + "/a-sets"
+    shutil.rmtree(a, ignore_errors=True)
+    os.makedirs(a)
+    for which in ("old", "new"):
+        shutil.move(f"{run.dir}/{which}", f"{a}/{which}")
+        shutil.copytree(b + "/new", f"{run.dir}/{which}")
+    run.killed_sets = a
+    run.later_set = b + "/new"
+    run.set_sums()
+    return True
+
+
+def advice_after_open(run, said):
+    run.killed_sets = run.dir
+    run.later_set = ""
+
+
+
+
+# --- the table of acts: what each needs, does and must show after --------------------
+
+ACTS = [
+    # Left to the next open, which must change nothing of that save and name its files:
+    Act("later_format", lambda r: has_complete(r) and r.journal_state() == "complete", later_format,
+        unchanged=True, must_say="was written by a later version of the program (journal format 9)",
+        after_open=later_after_open),
+    Act("make_unwritable", has_journal, make_unwritable,
+        unchanged=True, must_say="cannot be opened for writing", after_open=unwritable_after_open),
+    *[Act("read_fault", has_complete, read_fault, arg=how,
+          unchanged=True, must_say="cannot be read (", after_open=read_after_open)
+      for how in ("eio", "eio-once", "short", "short-once")],
+    # Left to the next open, checked as after any kill, and by rules of their own:
+    Act("delete_kept", lambda r: has_journal(r) and bool(kept_of_killed(r)), delete_kept,
+        at_message=kept_at_message, after_open=kept_after_open),
+    Act("gone_journal", has_journal, gone_journal, after_open=gone_after_open),
+    Act("older_journal", lambda r: os.path.isdir(r.dir + "/older") and has_complete(r), older_journal),
+    Act("flip_bit", has_complete, flip_bit, draws=2),
+    Act("insert_line", has_complete, insert_line),
+    Act("kept_link", lambda r: bool(r.kept_files()) and not r.no_symlinks, kept_link),
+    Act("user_tag", has_journal, user_tag),
+    Act("message_wait", has_journal, message_wait, while_shown=message_wait_message),
+    # Planned before the save, done after its kill, left to the next open:
+    Act("advice_later", lambda r: r.b_proc is not None, advice_later, draws=0, plan=advice_plan,
+        after_open=advice_after_open),
+    # Checked at once by the opens they make, the folder put back after:
+    Act("renamed_cut", lambda r: r.journal_state() == "cut" and has_project(r), renamed_cut),
+    *[Act("open_other_name", has_project, open_other_name, arg=name) for name in ("r.qdp", "s.qdp")],
+    Act("cut_sweep", cut_sweep_when, cut_sweep),
+    Act("renamed_committed", lambda r: not has_journal(r) and has_project(r) and bool(kept_of_killed(r)),
+        renamed_committed, draws=2),
+    Act("race", has_project, race),
+    Act("other_spelling", lambda r: r.case_blind and has_project(r), other_spelling, draws=2),
+    Act("user_kept_name", has_project, user_kept_name),
+]
+
+
+# --- the rounds --------------------------------------------------------------------------
+
+
+def mutate(run):
+    """Between a kill and the next open, in 7 rounds of 12 (every round, where only some acts are asked
+    for): one act of those that what the kill left allows, drawn by its lots."""
+    run.mutation = None
+    lots = []
+    for a in ACTS:
+        if a.draws and run.takes(a) and a.when(run):
+            lots += [a] * a.draws
+    if run.rng.randrange(12) >= 7 and run.only is None:
+        return
+    if not lots:
+        return
+    a = run.rng.choice(lots)
+    if a.do(run, a.arg) and run.act_now:  # (an act that checked itself is done)
+        run.mutation = a
+
+
+def keep_older(run):
+    """The complete journal the kill left and the sets of its save, kept aside as dir/older-next (made the
+    older one once this round's act is chosen)."""
+    nxt = run.dir + "/older-next"
+    shutil.rmtree(nxt, ignore_errors=True)
+    j = run.complete_journal()
+    if not j:
+        return
+    os.makedirs(nxt)
+    try:
+        subprocess.run(["cp", "--preserve=timestamps", j, nxt + "/"], check=True)
+        for which in ("old", "new"):
+            shutil.copytree(f"{run.dir}/{which}", f"{nxt}/{which}")
+    except (OSError, subprocess.CalledProcessError):
+        shutil.rmtree(nxt, ignore_errors=True)
+
+
+def choose_locks(run):
+    """This round's locks; the other copies of a round with locks seen on one computer only stand for
+    another computer."""
+    run.round_locks = run.rng.choice(run.modes)
+    if run.during_at and nfs_owed(run):
+        run.round_locks = "nfs"
+    run.elsewhere = "elsewhere" if run.round_locks in ("local", "nfs") else ""
+    run.lock_rounds[run.round_locks] = run.lock_rounds.get(run.round_locks, 0) + 1
+
+
+def open_phase(run):
+    """The round's open: undoes what the last kill left; killed now and then while it does, or while it
+    tells the user (5).  Returns "killed", "failed" or "opened"."""
+    mut = run.mutation
+    journal_left = run.journal_there()
+    run.journals_at_open = len(run.journals())
+    # Now and then another copy opens the project while this one puts a save back (slowed).
+    second = journal_left and run.rng.randrange(4) == 0
+    held_before = run.versions_held()
+    run.during_at = 0
+    if run.only is None and run.rng.randrange(2) == 0:
+        run.during_at = 1 + run.rng.randrange(8)
+    if run.only is not None and "second_saves" in run.only:
+        run.during_at = 1 + run.rng.randrange(8)
+    choose_locks(run)
+    read_env = run.read_how if mut and mut.name == "read_fault" else ""
+    env = run.env(QX_FAULTRUN_JOURNAL_READ=read_env, QX_FAULTRUN_UNDO_PAUSE_MS=150 if second else 3,
+                  QX_FAULTRUN_HOLD_AT=run.during_at)
+    run.proc = subprocess.Popen([run.driver, "round", run.dir, str(run.round), run.work], stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, stderr=run.err_file, text=True, env=env)
+    undo_kill = 0
+    if journal_left and run.rng.randrange(3) == 0:
+        undo_kill = 1 + run.rng.randrange(5)
+    # An open that must change nothing is not cut off: its folder is looked at after it.
+    if run.act_now:
+        undo_kill = 0
+    run.named_under_way = run.said_killed = run.said_named = False
+    said_put_back = run.said_put_back = False
+    said_act = False
+    putbacks = 0
+    opened = killed_in_undo = False
+    while (line := run.next_line()) is not None:
+        if line == "step putback":
+            putbacks += 1
+            if second and not run.second_proc:
+                shutil.rmtree(run.dir + "/second-set", ignore_errors=True)
+                run.second_proc = run.start(run.dir + "/second.out", "look", run.work, "p.qdp",
+                                            env=run.env(QX_FAULTRUN_LOOK_KEEP=run.dir + "/second-set",
+                                                        **run.elsewhere_env()))
+            if putbacks == undo_kill:
+                run.stop_driver()
+                killed_in_undo = True
+                run.kills["undo"] += 1
+                run.log(f"killed while undoing, after {putbacks} files put back")
+                break
+        elif line.startswith("message"):
+            run.log(line)
+            if undo_kill == 5:
+                run.stop_driver()
+                killed_in_undo = True
+                run.kills["message"] += 1
+                run.log("killed while the message was shown")
+                break
+            text = line[len("message "):]
+            run.check_message(text, run.versions_told())
+            if mut and mut.while_shown:
+                mut.while_shown(run, text)
+            run.tell("ok")
+            run.c["notices"] += 1
+            run.owed = 0
+            # One message may tell of several saves: one put back, an earlier one named.
+            said_put_back = said_put_back or says_put_back(line)
+            run.said_put_back = said_put_back
+            said_act = said_act or bool(mut and mut.must_say and mut.must_say in line)
+            run.said_named = run.said_named or says_named(line)
+            # (A journal that cannot be told to be of a save that ended: this round's save is refused.)
+            run.named_under_way = run.named_under_way or "may be under way in another copy of the program" in line
+            run.said_killed = run.said_killed or bool(run.killed_save and run.killed_save in line)
+        elif line.startswith("opened"):
+            opened = True
+            run.opened_line = line
+            break
+    run.check_second()
+    # A journal this version cannot read, or cannot write: nothing changed, the files named.  (A journal that
+    # this round's locks cannot tell has ended is named as perhaps under way before any other reason; it stays
+    # so, and is judged by the rounds whose locks can tell.)
+    if mut and mut.unchanged and run.named_under_way:
+        if run.save_sum(run.unchanged_of) != run.unchanged_sum:
+            run.fail("the open changed files of a save it named as perhaps under way")
+        run.writable_again()
+        mut = None
+    if mut and mut.after_open:
+        mut.after_open(run, said_act)
+    run.mutation = None
+    run.older_save = ""
+    if killed_in_undo:
+        run.act_now = ""
+        run.transfer()
+        return "killed"
+    run.last_notes = notes_of(run.opened_line)
+    if not opened:
+        run.fail(f"the open did not end (see {run.dir}/driver.err)")
+        run.stop_driver()
+        return "failed"
+    if run.have_sets:
+        state = run.classify()
+        run.check_copies(held_before, state, "the open")
+        if said_put_back and not run.said_named and state != "old":
+            run.fail(f"the open said the files were put back, but they are: {state} (p.qdp pch0 pch1 pch2)",
+                     "message")
+        elif run.said_named:
+            run.c["ended_named"] += 1
+            state = "named: " + state
+        elif state == "old":
+            run.c["ended_old"] += 1
+        elif state == "new":
+            run.c["ended_new"] += 1
+        else:
+            run.fail(f"after the open the files are of two saves: {state} (p.qdp pch0 pch1 pch2)", "mixed")
+        if run.transferred:
+            k = f"{run.transferred} {state.split(':')[0]}"
+            run.after_transfer[k] = run.after_transfer.get(k, 0) + 1
+        if not run.said_named:
+            left = run.leftovers()
+            if left:
+                run.fail(f"after the open: {left}", "left")
+        if run.owed and not run.journal_there():
+            run.fail("a save was put right and its record cleared, but the user was never told")
+            run.owed = 0
+        run.log(f"opened: {state}")
+    run.check_outside("the open")
+    run.act_now = ""
+    run.check_user_tagged()
+    run.transferred = ""
+    return "opened"
+
+
+def save_phase(run):
+    """The save: killed at a random moment, just after a random step, or not at all (0-44 at a random
+    moment, 45-85 after a step, 86-91 after a file named, else not killed).  Returns False where the run
+    cannot go on."""
+    mode = run.rng.randrange(100)
+    target_step = 1 + run.rng.randrange(8)
+    target_named = 1 + run.rng.randrange(8)  # four temporary files, four kept ones
+    target_removed = 0
+    if target_step == 8 and run.rng.randrange(2) == 0:
+        target_removed = 1 + run.rng.randrange(3)
+    # With a second copy at work, one save in two goes on to its end.
+    if run.during_at and run.rng.randrange(2) == 0:
+        mode = 99
+    # Without hard links, one kill in four while a kept copy is made.
+    if run.no_links and run.rng.randrange(4) == 0:
+        mode, target_named = 86, 5 + run.rng.randrange(4)
+    # Acts planned before the save (another copy that opened before it).
+    planned = None
+    # (1 round in 16; where only some acts are asked for, every round, or 1 in 4 beside others.)
+    if run.rng.randrange(16 if run.only is None else 1 if len(run.only) == 1 else 4) == 0:
+        for a in ACTS:
+            if a.plan and run.takes(a) and a.plan(run):
+                planned = a
+                mode, target_step, target_removed = 60, 4 + run.rng.randrange(3), 0
+                break
+    run.journals_before_save = [n for n in listing(run.work) if JOURNAL_NAME.match(n)]
+    run.killed_save = ""
+    run.saves_before_save = sorted({m for n in listing(run.work) for m in SAVE_ID.findall(n)})
+    run.saved_meanwhile_now = run.saved_meanwhile
+    run.saved_meanwhile = False
+    run.tell("go")
+    steps = named = removed = 0
+    run.killed = ""
+    run.ended_save = 0
+    while (line := run.next_line()) is not None:
+        if line == "saving":
+            if mode < 45:
+                delay = run.rng.randrange(run.last_save_ms * 11 // 10 + 1)
+                time.sleep(delay / 1000)
+                run.stop_driver()
+                run.killed = f"{delay} ms into the save ({run.last_said or 'before step 1'})"
+                break
+        elif line == "step named":
+            named += 1
+            if 86 <= mode < 92 and named == target_named:
+                run.killed = f"just after file {named} was named in the journal, before it was made"
+                # Without hard links a kept file is a copy: killed while it is made.
+                if run.no_links and named > 4:
+                    delay = run.rng.randrange(80)
+                    time.sleep(delay / 1000)
+                    run.killed = f"{delay} ms after kept file {named - 4} was named, while it was copied"
+                    run.kills["copying"] += 1
+                run.stop_driver()
+                break
+        elif line == "removed old":  # after the commit
+            removed += 1
+            if 45 <= mode < 86 and steps == 8 and removed == target_removed:
+                run.killed = f"after its commit, while it removed its kept files ({removed} removed)"
+                run.kills["removing"] += 1
+                run.stop_driver()
+                break
+        elif line.startswith("step"):
+            steps += 1
+            # After the commit: now and then while the kept files are removed.
+            if steps == 8 and target_removed:
+                continue
+            if 45 <= mode < 86 and steps == target_step:
+                run.killed = f"just after step {steps} ({line[5:]})"
+                run.stop_driver()
+                break
+        elif line.startswith("saved"):
+            run.stop_driver()
+            run.ended_save = 1
+            run.saved_line = line
+            break
+        elif line == "not saved":  # refused, where another copy saved meanwhile (its message said before)
+            run.stop_driver()
+            run.ended_save = 2
+            break
+        elif line == "held":
+            if run.during_at and not run.during_proc:
+                shutil.rmtree(run.dir + "/during-set", ignore_errors=True)
+                open(run.dir + "/during.out", "w").close()
+                run.during_journals = len(run.journals())
+                fresh = [j for j in run.journals() if j not in run.journals_before_save]
+                run.during_save = (SAVE_ID.findall(fresh[0]) or [""])[0] if fresh else ""
+                env = run.env(**run.elsewhere_env())
+                env["QX_FAULTRUN_LOOK_KEEP"] = run.dir + "/during-set"
+                run.during_proc = run.start(run.dir + "/during.out", "look", run.work, "p.qdp", "save", env=env)
+                run.during_step = steps
+                # The save goes on after a moment, or once that copy is done (on NFS, one time in two only
+                # then: what it did to the held save's journal is looked at before that save goes on).
+                # (A moment is up to 0.8 s; the wait for that copy up to 10 s.)
+                wait = 500 if run.round_locks == "nfs" and run.rng.randrange(2) == 0 else run.rng.randrange(40)
+                for _ in range(wait):
+                    if run.during_done():
+                        break
+                    time.sleep(0.02)
+                check_live_journal(run, fresh)
+            run.tell("go")
+        elif line.startswith("message"):  # a save that failed says so
+            run.log(f"while saving: {line}")
+            run.check_words(line)
+            run.tell("ok")
+    if not run.killed and not run.ended_save:
+        run.fail(f"the driver ended without saving (see {run.dir}/driver.err)")
+        return False
+    run.have_sets = 1
+    run.set_sums()
+    if run.ended_save == 2 and not run.during_proc and not run.named_under_way and not run.saved_meanwhile_now:
+        run.fail(f"the save was refused with no other copy at work (see {run.dir}/faultrun.log)")
+    run.check_during()
+    run.check_outside("the save", fix=True)
+    run.c["ambiguous"] += sum(same(f"{run.dir}/old/{f}", f"{run.dir}/new/{f}") for f in SET_FILES)
+    if run.b_proc and (run.ended_save or not run.killed.startswith("just after step")):
+        run.b_proc.send_signal(signal.SIGKILL)  # (the save was not cut between its renames)
+        run.b_proc.wait()
+        run.b_proc = None
+    if run.ended_save == 1:  # also a kill that came too late
+        run.check_ended_save(run.saved_line)
+    elif run.ended_save == 2:
+        # (A save named as perhaps under way stays beside the files until a copy can tell.)
+        left = run.leftovers()
+        if left and not run.named_under_way:
+            run.fail(f"after a save refused for another copy's: {left}", "left")
+    else:
+        if mode < 45:
+            run.kills["random"] += 1
+        elif mode >= 86:
+            run.kills["named"] += 1
+        else:
+            run.kills["step"] += 1
+            run.step_hits[steps] = run.step_hits.get(steps, 0) + 1
+        state = run.classify()
+        if run.journal_there():
+            run.c["journal_before"] += 1
+            run.owed = 1
+        if state not in ("old", "new"):
+            run.c["mixed_before"] += 1
+        run.log(f"killed {run.killed}; as the kill left it: {state}")
+        j = run.killed_journal()
+        run.killed_save = run.save_of(j) if j else ""
+        if planned and run.b_proc:
+            if planned.do(run, planned.arg):
+                run.mutation = planned
+            run.transfer()
+        else:
+            run.transfer()
+            keep_older(run)
+            mutate(run)
+            if os.path.isdir(run.dir + "/older-next"):
+                shutil.rmtree(run.dir + "/older", ignore_errors=True)
+                os.rename(run.dir + "/older-next", run.dir + "/older")
+    return True
+
+
+def check_live_journal(run, fresh):
+    """The held save's journal is there still once the second copy is done: no copy removes the record of a
+    save under way (another computer's too)."""
+    if not fresh or not run.during_done():
+        return
+    run.c["during_journal_checks"] += 1
+    for j in fresh:
+        if not exists(run.p(j)):
+            run.act_now = f"second-copy-{run.round_locks}"
+            run.fail(f"the second copy ({run.round_locks} locks, after step {run.during_step}) removed the journal "
+                     f"{j} of a save under way", "message")
+            run.act_now = ""
+
+
+def summary(run):
+    c, k = run.c, run.kills
+    kills = k["random"] + k["step"] + k["named"]
+    print(f"kills during a save:          {kills} ({k['random']} at a random moment, {k['step']} just after a step, "
+          f"{k['named']} just after a file was named, before it was made)")
+    for i, name in enumerate(STEP_NAMES, 1):
+        print(f"  after {name}: {run.step_hits.get(i, 0)}")
+    print(f"kills while an open undid one: {k['undo']}, while it told the user: {k['message']}")
+    print(f"left a mixed set on disk:     {c['mixed_before']} (a journal beside it: {c['journal_before']})")
+    print(f"folder between kill and open: {c['copies']} copied (cp -a), {c['moves']} moved to or from another file "
+          f"system")
+    print(f"saves that ended:             {c['saves_ended']}")
+    print(f"opens after a kill or a save: {c['ended_old'] + c['ended_new'] + c['ended_named']} ({c['ended_old']} all "
+          f"old, {c['ended_new']} all new, {c['ended_named']} with a message naming the files)")
+    for how in ("copied", "moved"):
+        for state in ("old", "new", "named"):
+            print(f"  after the folder was {how}: {state} {run.after_transfer.get(f'{how} {state}', 0)}")
+    print(f"project file renamed, opened: {c['renamed_opens']}; copied beside, opened: {c['copied_opens']}; told the "
+          f"charts were put back: {c['told_charts_back']}")
+    print(f"kept files deleted:           {c['kept_deleted']} ({c['kept_gone_named']} named as gone, "
+          f"{c['kept_gone_unneeded']} not needed)")
+    print(f"second copy opening meanwhile: {c['second_opens']} ({c['second_waited']} told to wait)")
+    modes = ("system", "failing", "local", "nfs")
+    print("rounds by their locks:        " + ", ".join(f"{m} {run.lock_rounds.get(m, 0)}" for m in modes))
+    during = sum(run.during_runs.values())
+    print(f"second copy opening and saving while a save was held: {during} (locks: "
+          + ", ".join(f"{m} {run.during_runs.get(m, 0)}" for m in modes) + ")")
+    print("  held after step: " + " ".join(f"{i}:{run.during_steps.get(i, 0)}" for i in range(1, 9)))
+    print(f"  both saved one after the other {c['during_both']}, only the first {c['during_first']}, only the second "
+          f"{c['during_second']}, second not opened {c['during_unopened']}, a save named as perhaps under way or left "
+          f"{c['during_named']}, the first killed meanwhile {c['during_killed']}")
+    print(f"  what the second copy opened held against the sets: {c['during_torn_checks']}; the held save's journal "
+          f"looked for once it was done: {c['during_journal_checks']}")
+    two = during + c["races"]
+    nfs = run.during_runs.get("nfs", 0) + run.race_locks.get("nfs", 0)
+    print(f"rounds of two copies (held saves and races): {two}, with nfs locks {nfs}")
+    print(f"journal of a later format:    {c['later_acts']} ({c['later_named']} named, nothing changed)")
+    print(f"journal that cannot be written: {c['unwritable_acts']} ({c['unwritable_named']} named, nothing changed)")
+    print(f"cut-off save, project renamed and saved under the new name: {c['renamed_cut_acts']} "
+          f"({c['renamed_cut_cleared']} cleared)")
+    print(f"user's files with a save's tag and number: {c['user_tag_acts']} put beside, {c['user_tag_checks']} checks "
+          f"that they stay")
+    print(f"user's file named like a kept file, the project opened and saved: {c['user_kept_name_acts']}")
+    print(f"journal deleted, or a folder in its place: {c['gone_acts']} (its save's files named and kept "
+          f"{c['gone_named']} times, nothing of it left to tell {c['gone_cleared']})")
+    print(f"older complete journal of the project put beside a newer one: {c['older_acts']} (in its place: "
+          f"{c['older_deleted']})")
+    print(f"a save cut between its renames, another copy's later save killed after its commit: "
+          f"{c['advice_later_acts']} (the first save's journal gone with the later one's commit: "
+          f"{c['advice_later_ended']})")
+    print(f"another copy saving while a message waits: {c['message_wait_acts']} ({c['message_wait_saved']} saved, "
+          f"{c['message_wait_other']} not)")
+    print(f"notices of an undone save:    {c['notices']}")
+    print(f"the folder's empty lock file there once every copy had ended: {c['lock_file_left']} times")
+    print(f"files alike in old and new:   {c['ambiguous']}")
+    print(f"  of those, after the commit while its kept files were removed: {k['removing']}")
+    if k["copying"]:
+        print(f"  of those, while a kept copy was made (no hard links): {k['copying']}")
+    print("acts on what a kill left, each checked against the disk (failures):")
+    for a in sorted(run.act_runs):
+        print(f"  {a:<32} {run.act_runs[a]:4d} ({run.act_fails.get(a, 0)})")
+    if run.act_fails.get("none"):
+        print(f"  {'(no act)':<32}      ({run.act_fails['none']})")
+    print(f"  cuts of a complete journal opened: {c['cut_points']}; two copies saving at once: {c['races']} "
+          f"({c['races_one_told']} one told it did not save, {c['races_both_saved']} both saved one after the other, "
+          f"{c['races_unopened']} one not opened while the other put a save right, {c['races_none_saved']} neither, "
+          f"each seeing the other's save perhaps under way; by locks: "
+          + ", ".join(f"{m} {run.race_locks.get(m, 0)}" for m in modes) + ")")
+    print(f"checks: {c['copy_checks']} of the versions' copies, {c['message_checks']} messages against the disk "
+          f"({c['version_checks']} held against a save's versions), {c['looks']} opens by another copy")
+    f = run.kind_fails
+    print(f"failures by kind: {f.get('mixed', 0)} mixed sets unnamed, {f.get('copy', 0)} last copies of a version "
+          f"removed, {f.get('message', 0)} messages the disk contradicts, {f.get('left', 0)} leftovers, "
+          f"{f.get('link', 0)} links put in place or written through, {f.get('other', 0)} other")
+    print(f"failures:                     {run.failures}")
+
+
+def fat_part(run):
+    """A part of the campaign on a FAT file system (no hard links, no modes, names in either case for one
+    file), where one can be mounted here: an image made with mkfs.vfat (dosfstools), mounted by the kernel
+    (mount -o loop) or else in user space (fusefat).  Its figures are printed after "FAT:"."""
+    img, mnt = run.dir + "/fat.img", run.dir + "/fat"
+    if os.environ.get("QX_FAULTRUN_FAT") == "no":
+        print("FAT: skipped (QX_FAULTRUN_FAT=no)")
+        return
+    if not shutil.which("mkfs.vfat"):
+        print("FAT: skipped: mkfs.vfat is not installed (dosfstools)")
+        return
+    if exists(img):
+        os.remove(img)
+    subprocess.run(["truncate", "-s", "256M", img], check=True)
+    subprocess.run(["mkfs.vfat", "-F", "32", img], stdout=subprocess.DEVNULL, check=True)
+    os.makedirs(mnt, exist_ok=True)
+    quiet = dict(stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if subprocess.run(["mount", "-o", "loop", img, mnt], **quiet).returncode == 0:
+        how = "mount -o loop"
+    elif shutil.which("fusefat") and subprocess.run(["fusefat", "-o", "rw+", img, mnt], **quiet).returncode == 0:
+        how = "fusefat"
+    else:
+        print("FAT: skipped: no FAT file system can be mounted here (mount -o loop refused, and fusefat is missing "
+              "or refused)")
+        return
+    print(f"FAT: an image mounted with {how} at {mnt}", flush=True)
+    env = dict(os.environ, QX_FAULTRUN_ON=mnt, QX_FAULTRUN_DIR=run.dir + "/fat-run",
+               QX_FAULTRUN_KILLS=os.environ.get("QX_FAULTRUN_FAT_KILLS", "30"),
+               QX_FAULTRUN_TRIALS=os.environ.get("QX_FAULTRUN_FAT_TRIALS", "3000"),
+               QX_FAULTRUN_SEED=str(run.rng.randrange(1 << 31)))
+    out = subprocess.run([sys.executable, os.path.abspath(__file__)], env=env, stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, text=True).stdout
+    for line in out.splitlines():
+        print("FAT: " + line)
+    n = [l[len("failures:"):].strip() for l in out.splitlines() if l.startswith("failures:")]
+    run.failures += int(n[-1]) if n and n[-1].isdigit() else 1
+    if subprocess.run(["umount", mnt], **quiet).returncode != 0:
+        subprocess.run(["fusermount", "-u", mnt], **quiet)
+    if exists(img):
+        os.remove(img)
+
+
+def main():
+    run = Run()
+    print(f"faultrun-save: in {run.dir} (moved now and then to {run.other}); seed {run.seed}", flush=True)
+    for n in ("work", "old", "new", "failures"):
+        shutil.rmtree(f"{run.dir}/{n}", ignore_errors=True)
+    shutil.rmtree(run.work, ignore_errors=True)
+    subprocess.run([run.driver, "make", run.dir], stdout=run.log_file, stderr=run.err_file, env=run.env())
+    if run.dir + "/work" != run.work:
+        run.copy_tree(run.dir + "/work", run.work)
+        shutil.rmtree(run.dir + "/work", ignore_errors=True)
+    # Everything beside the set now is not this project's: it must stay as it is.
+    run.others = [n for n in listing(run.work) if n not in SET_FILES and n != LOCK_FILE]
+    run.others_sum = {n: md5(run.p(n)) for n in run.others}
+    run.expected_listing = sorted(list(SET_FILES) + run.others)
+    try:
+        while run.kills["random"] + run.kills["step"] + run.kills["named"] < run.want or run.have_sets == 2:
+            run.round += 1
+            how = open_phase(run)
+            if how == "killed":
+                continue
+            if how == "failed":
+                break
+            if run.have_sets == 2:  # the last kill is checked
+                run.stop_driver()
+                break
+            if not save_phase(run):
+                break
+            if run.kills["random"] + run.kills["step"] + run.kills["named"] >= run.want:
+                run.have_sets = 2  # one more open checks the last kill
+    finally:
+        run.writable_again()
+    summary(run)
+    sys.stdout.flush()
+    # The project back where it began, the other file system's folder gone.
+    if run.work == run.away:
+        run.move_tree(run.work, run.home)
+    try:
+        os.rmdir(run.other)
+    except OSError:
+        pass
+    if not os.environ.get("QX_FAULTRUN_ON"):
+        fat_part(run)
+    return 0 if run.failures == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
