@@ -1524,10 +1524,13 @@ def other_spelling(run, arg):
 
 
 def user_kept_beside(run, name):
-    """A file of the user's named like a kept file of the project (with the project's tag or another one, a
-    number no save has, and no journal), the project opened as `name` and saved (look_checked): the file
-    stays as it was."""
-    tag = run.project_tag() if run.rng.randrange(2) == 0 else f"{run.rng.randrange(1 << 32):08x}"
+    """A file of the user's named like a kept file of the project (with another project's tag, a number no
+    save has, and no journal), the project opened as `name` and saved (look_checked): the file stays as it
+    was.  (One with the project's own tag and no temporary file beside it is what a save killed right after
+    its commit leaves, its record gone first: the program takes such a file for that save's kept one.)"""
+    tag = f"{run.rng.randrange(1 << 32):08x}"
+    while tag == run.project_tag():
+        tag = f"{run.rng.randrange(1 << 32):08x}"
     users = [f"p.qdp.qx{tag}-{run.rng.randrange(1 << 32):08x}.old"]
     run.put_user_files(users)
     placed = list(users)
