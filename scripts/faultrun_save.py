@@ -1283,6 +1283,7 @@ def older_journal(run, arg):
         os.remove(run.complete_journal())
         run.c["older_deleted"] += 1
         what += ", the killed save's journal deleted"
+        run.owed = 0  # as for a deleted journal: with its record gone, nothing tells the open of that save
     run.older_save = run.save_of(name)
     run.c["older_acts"] += 1
     run.start_act("older-journal", what)
