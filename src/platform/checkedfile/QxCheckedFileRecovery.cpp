@@ -271,6 +271,17 @@ bool EndedByLaterSave(const std::vector<JournalEntry>& entries, const QDir& dir,
     });
 }
 
+// A save that a later one ended, as that one's commit would have: the
+// files it made and its journal (held locked by the caller) go.
+void EndSave(const std::vector<JournalEntry>& entries, const QString& journal) {
+    for (const JournalEntry& e : entries) {
+        RemoveNamed(e.Temp);
+        RemoveNamed(e.Kept);
+    }
+    RemoveNamed(journal);
+    SyncFolderOf(journal);
+}
+
 // A complete journal taken (open and locked) whose save is to be put right.
 struct Pending {
     InterruptedSave Save;
@@ -660,10 +671,7 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
         const QString ownerTarget = TargetOf(saveOwner);
         if (taken == JournalTaken::Taken && read.Is == JournalRead::State::Complete) {
             if (EndedByLaterSave(read.Entries, dir, n, names)) {
-                // As the later save's commit would have: the files it made and its journal go.
-                RemoveFilesOfSave(read, dir, n, names);
-                RemoveNamed(path);
-                SyncFolderOf(path);
+                EndSave(read.Entries, path);
                 continue;
             }
             if (!own) save.OpenedIsItsNewFile = HoldsItsNewFile(opened, ownerTarget, read.Entries);
@@ -694,13 +702,7 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
     for (const size_t i : PutRight(pending, opened)) {
         Pending& p = pending[i];
         if (p.Save.Result == Outcome::Untouched && EndedByCompletedSave(p, pending)) {
-            // As the later save's commit would have: the files this one made and its journal go.
-            for (const JournalEntry& e : p.Entries) {
-                RemoveNamed(e.Temp);
-                RemoveNamed(e.Kept);
-            }
-            RemoveNamed(QString::fromStdString(p.Save.Journal));
-            SyncFolderOf(QString::fromStdString(p.Save.Journal));
+            EndSave(p.Entries, QString::fromStdString(p.Save.Journal));
             continue;
         }
         for (InterruptedSave::File& f : p.Save.Files) f.IsOwner = QString::fromStdString(f.Path) == p.OwnerTarget;

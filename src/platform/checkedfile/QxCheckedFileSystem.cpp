@@ -146,6 +146,15 @@ int RangeLock(int fd, const QString& path, short type, off_t at, off_t length = 
 #endif
 }
 
+// The open `fd` is still the file at `native` (not a link to it); `empty`: a
+// regular file without bytes, as a folder's lock file is.
+bool NamedStill(int fd, const QByteArray& native, bool empty = false) {
+    struct stat mine {};
+    struct stat named {};
+    return ::fstat(fd, &mine) == 0 && ::lstat(native.constData(), &named) == 0 && mine.st_dev == named.st_dev &&
+           mine.st_ino == named.st_ino && (!empty || (S_ISREG(named.st_mode) && named.st_size == 0));
+}
+
 LockTry RangeLocked(int fd, const QString& path, bool shared, off_t at) {
     if (const std::optional<LockTry> seam = LockAsSeamsSay(fd, shared)) return *seam;
     if (RangeLock(fd, path, shared ? F_RDLCK : F_WRLCK, at) == 0) return {LockIs::Taken, {}};
@@ -420,10 +429,7 @@ LockTry FolderLock::TryLock(const QString& folder, bool shared) {
             return got;
         }
         // Still the file of that name: its last holder may have removed it in between.
-        struct stat mine {};
-        struct stat named {};
-        if (::fstat(fd_, &mine) == 0 && ::lstat(Native(path_).constData(), &named) == 0 && mine.st_dev == named.st_dev &&
-            mine.st_ino == named.st_ino) {
+        if (NamedStill(fd_, Native(path_))) {
             taken_ = true;
             return got;
         }
@@ -490,12 +496,9 @@ void FolderLock::Release() {
     // copy holds a lock on it (or none can lock, and this one made it).  A
     // copy that has it open meanwhile finds it gone once it has the lock,
     // and makes it again.
-    struct stat mine {};
-    struct stat named {};
     const QByteArray native = Native(path_);
     if ((RangeLock(fd_, path_, F_WRLCK, 0, 2) == 0 || (made_ && errno != EAGAIN && errno != EACCES)) &&
-        ::fstat(fd_, &mine) == 0 && ::lstat(native.constData(), &named) == 0 && mine.st_dev == named.st_dev &&
-        mine.st_ino == named.st_ino && S_ISREG(named.st_mode) && named.st_size == 0)
+        NamedStill(fd_, native, true))
         Uninterrupted(FileCall::Remove, path_, [&] { return ::unlink(native.constData()); });
     ::close(fd_);  // releases its locks
     fd_ = -1;
