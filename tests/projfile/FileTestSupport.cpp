@@ -216,7 +216,7 @@ std::map<QString, std::string> FolderContents(const QString& dir) {
     const QDir d(dir);
     for (const QString& name : d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         const QFileInfo info(d.filePath(name));
-        // The folder's lock file, which a kill may leave until the next copy takes the lock.
+        // The folder's empty lock file, which stays for good.
         if (name == QLatin1String(checkedfile::kFolderLockName) && info.isFile() && info.size() == 0) continue;
         if (info.isSymLink())
             out[name] = "link to " + info.symLinkTarget().toStdString();

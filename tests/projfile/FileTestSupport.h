@@ -125,8 +125,7 @@ std::string SavedBytes();
 std::string ReadAll(const QString& path);
 // Every entry of `dir` (hidden ones too) with its bytes: what a failed save
 // must leave exactly as it was, and where a temporary file would show; but
-// the folder's empty lock file, which a kill leaves until the next copy of
-// the program that takes the lock removes it.
+// the folder's empty lock file, which stays for good.
 std::map<QString, std::string> FolderContents(const QString& dir);
 void WriteAll(const QString& path, const std::string& bytes);
 // A save journal's text `body` closed by a valid end line: the number of

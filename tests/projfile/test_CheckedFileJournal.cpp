@@ -332,6 +332,7 @@ TEST_F(CommitSteps, TheSyncsComeInTheOrderThatMakesTheSaveDurable) {
         std::vector<std::string> calls;
         const char* const callNames[] = {"sync data", "sync folder", "link", "rename", "remove"};
         FileSeams.OnCall = [&](FileCall call, const std::string& path) {
+            if (call == FileCall::Lock) return;  // (told too, in no order of durability)
             calls.push_back(std::string(callNames[static_cast<int>(call)]) + " " + Shown(dirD, dirE, path));
         };
         FileSeams.AtStep = [&](SaveStep step, const std::string&) {

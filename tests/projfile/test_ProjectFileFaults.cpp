@@ -19,10 +19,12 @@
 namespace quendrix::test {
 namespace {
 
-// Every entry of `dir` but `keep`: what a failed save may not leave behind.
+// Every entry of `dir` but `keep`: what a failed save may not leave behind
+// (the folder's empty lock file stays for good).
 QStringList OthersIn(const QString& dir, const QString& keep) {
     QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.removeAll(keep);
+    names.removeAll(QLatin1String(checkedfile::kFolderLockName));
     return names;
 }
 

@@ -2605,5 +2605,203 @@ TEST_F(KilledSave, AnOlderSaveEndedByALaterOneThatThisOpenCompletesIsNotPutBackN
     EXPECT_EQ(FolderContents(Dir.path()), Joined(second, others));
 }
 
+// A lock held on a folder's lock file that no longer has its name: taken
+// where a copy took a file for the one of that name that is not (any more).
+bool LockOnANamelessLockFile() {
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System)) {
+        const QString target = fd.symLinkTarget();
+        if (!target.contains(QLatin1String(checkedfile::kFolderLockName))) continue;
+        QFile info(QStringLiteral("/proc/self/fdinfo/") + fd.fileName());
+        // (A file without a name shows as "<its last name> (deleted)".)
+        if (info.open(QIODevice::ReadOnly) && info.readAll().contains("\nlock:") &&
+            !QFileInfo(target).exists())
+            return true;
+    }
+    return false;
+}
+
+// Another user's copy of the program: this process, as the user `uid`.
+void BecomeUser(uid_t uid) {
+    if (::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0) ::_exit(4);
+}
+
+// A save in its commit marks its journal, and no other copy changes the
+// files of the folder's saves while one is marked, whatever the folder's
+// lock says: where the user deleted its file during the commit (the other
+// copy takes a new one), or where another user's copy cannot open the lock
+// file for writing (it was made by a copy of a user whose permissions did
+// not let others write it).  The other copy waits for the mark, and then
+// finds the project saved meanwhile (or, where the mark stays longer than
+// it waits, changes nothing); both are never told saved, and the files are
+// of one save.  A save that has not marked yet is passed over: it finds the
+// other's save when it marks, and changes nothing.
+TEST_F(KilledSave, ASavesOwnMarkIsNeverPassedOverWhateverTheFolderLockSays) {
+    struct Case {
+        const char* what;
+        SaveStep at;  // where the first copy's save stands
+        int nth;
+        bool otherUser;  // the first copy is another user's, who cannot write the folder's lock file
+        bool marked;     // it stands with its journal marked
+    };
+    const Case cases[] = {
+        {"the lock file deleted while another copy stands in its commit", SaveStep::Renamed, 2, false, true},
+        {"the lock file deleted while another copy stands before its renames", SaveStep::Journaled, 1, false, true},
+        {"another user's copy stands in its commit", SaveStep::Renamed, 2, true, true},
+        {"another user's copy stands before its renames", SaveStep::Journaled, 1, true, true},
+        {"another user's copy stands before its journal is complete", SaveStep::Kept, 1, true, false},
+    };
+    const uid_t lockOwner = 4242, otherUser = 4343;
+    const std::string savedMeanwhile =
+        "The project could not be saved to " + PathIn("p.qdp") +
+        ": another copy of the program saved the project while this save was under way; please save again to choose "
+        "whether to replace what that copy saved. The project file and its chart files on disk were left as they "
+        "were.";
+    const std::string busy = "The project could not be saved to " + PathIn("p.qdp") + ": " + kAnotherCopyCommits +
+                             ". The project file and its chart files on disk were left as they were.";
+    const auto setOf = [&](const std::string& version) {
+        return Joined({{"p.qdp", ReadAll(Dir.filePath("p.qdp"))},
+                       {"pch0.oc2", "chart a " + version},
+                       {"pch1.oc2", "chart b " + version}},
+                      others);
+    };
+    for (const Case& c : cases) {
+        if (c.otherUser && ::geteuid() != 0) {
+            std::printf("(skipped without root: %s)\n", c.what);
+            continue;
+        }
+        for (const bool waitsItOut : {true, false}) {
+            if (!c.marked && !waitsItOut) continue;
+            const std::string what = std::string(c.what) + (waitsItOut ? "" : ", longer than the save waits");
+            ResetFolder(Joined(oldSet, others));
+            const QString lockFile = Dir.filePath(checkedfile::kFolderLockName);
+            if (c.otherUser) {
+                // A folder that both users may write, with a lock file that only its maker may write.
+                ASSERT_EQ(::chmod(QFile::encodeName(Dir.path()).constData(), 0777), 0);
+                for (const QString& name : QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden))
+                    ::chmod(QFile::encodeName(Dir.filePath(name)).constData(), 0666);
+                WriteAll(lockFile, "");
+                ASSERT_EQ(::chmod(QFile::encodeName(lockFile).constData(), 0644), 0);
+                ASSERT_EQ(::chown(QFile::encodeName(lockFile).constData(), lockOwner, lockOwner), 0);
+            }
+            NewProject("p.qdp", "first");
+            PausedSave first(c.at, c.nth, [&] {
+                if (c.otherUser) BecomeUser(otherUser);
+                return SaveProjectFile();
+            });
+            ASSERT_TRUE(first.Paused()) << what;
+            if (!c.otherUser) ASSERT_TRUE(QFile::remove(lockFile)) << what;
+            const Files during = FolderContents(Dir.path());
+            // This copy opened the project before that save began.
+            NewProject("p.qdp", "second");
+            HostRec.Clear();
+            bool waited = false;
+            FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+                if (s != SaveStep::Waiting) return;
+                waited = true;
+                if (waitsItOut) first.Go();
+            };
+            if (!waitsItOut) FileSeams.JournalWait = std::chrono::milliseconds(50);
+            const bool saved = SaveProjectFile();
+            FileSeams = {};
+            EXPECT_EQ(waited, c.marked) << what;
+            if (!c.marked) {
+                EXPECT_TRUE(saved) << what;
+                EXPECT_TRUE(HostRec.Texts.empty()) << what;
+            } else {
+                EXPECT_FALSE(saved) << what;
+                EXPECT_EQ(HostRec.Texts, std::vector{waitsItOut ? savedMeanwhile : busy}) << what;
+                if (!waitsItOut) EXPECT_EQ(FolderContents(Dir.path()), during) << what;
+            }
+            // The first copy is saved where this one waited for it, and refused where this one saved first.
+            EXPECT_EQ(first.Saved(), c.marked) << what;
+            const std::string last = c.marked ? "first" : "second";
+            ::chmod(QFile::encodeName(Dir.path()).constData(), 0700);
+            EXPECT_EQ(Open("p.qdp"), last) << what;
+            EXPECT_TRUE(HostRec.Texts.empty()) << what;
+            EXPECT_EQ(FolderContents(Dir.path()), setOf(last)) << what;
+        }
+    }
+}
+
+// Copies on two computers of an NFS whose clients answer a look at a name
+// from a cache of their own for half a minute (opens go to the server): two
+// save the project again and again on one computer while one opens it again
+// and again on the other.  Every open reads the files of one save; no copy
+// ever holds a lock on a lock file that has lost its name (the lock file is
+// never removed, and its name is checked by opening it); where a user
+// deletes the lock file now and then, the journals' marks keep the copies
+// apart all the same.
+TEST_F(KilledSave, CopiesOnTwoComputersKeepApartWhateverTheirCachesOfNamesSay) {
+    for (const bool deleting : {false, true}) {
+        const char* what = deleting ? "the lock file deleted now and then" : "the lock file left alone";
+        ResetFolder(Joined(newSet, others));
+        bool nameless = false;  // this copy took a lock on a lock file without a name
+        const auto onNfs = [&](const std::string& computer) {
+            FileSeams = {};
+            FileSeams.Locks = LocksAre::Nfs;
+            FileSeams.Computer = computer;
+            FileSeams.NameCache = SimulateNameCache(std::chrono::seconds(30), std::chrono::milliseconds(1));
+            FileSeams.OnCall = [&](FileCall call, const std::string& path) {
+                if (call == FileCall::Lock && QString::fromStdString(path).endsWith(checkedfile::kFolderLockName) &&
+                    !deleting && LockOnANamelessLockFile())
+                    nameless = true;
+            };
+        };
+        std::vector<pid_t> copies;
+        for (int copy = 0; copy < (deleting ? 3 : 2); ++copy) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                if (copy == 2) {  // a user who deletes the lock file
+                    for (int i = 0; i < 100; ++i) {
+                        QFile::remove(Dir.filePath(checkedfile::kFolderLockName));
+                        ::usleep(10000);
+                    }
+                    ::_exit(0);
+                }
+                onNfs("elsewhere");
+                int saved = 0;
+                for (int i = 0; i < 12; ++i) {
+                    NewProject("p.qdp", "copy " + std::to_string(copy) + " save " + std::to_string(i));
+                    HostRec.Clear();
+                    saved += SaveProjectFile() ? 1 : 0;
+                    ::usleep(2000);
+                }
+                ::_exit(nameless ? 5 : saved > 0 ? 0 : 6);
+            }
+            ASSERT_GT(pid, 0);
+            copies.push_back(pid);
+        }
+        onNfs("");
+        int opens = 0, torn = 0;
+        std::map<pid_t, int> ended;  // each copy's exit status
+        for (;;) {
+            for (const pid_t pid : copies)
+                if (int status = 0; !ended.count(pid) && ::waitpid(pid, &status, WNOHANG) == pid) ended[pid] = status;
+            const bool running = ended.size() < copies.size();
+            ResetProgram();
+            HostRec.Clear();
+            if (OpenProjectFileAt(PathIn("p.qdp"))) {
+                ++opens;
+                const std::string version = Eng.BasicInfo.ProjNotes;
+                const std::vector<std::string> charts = Windows.ChartsShown;
+                if (version != "new" &&
+                    charts != std::vector<std::string>{"chart a " + version, "chart b " + version}) {
+                    ++torn;
+                    ADD_FAILURE() << what << ": read " << version << " with charts " << testing::PrintToString(charts);
+                }
+            }
+            if (!running) break;
+        }
+        for (const auto& [pid, status] : ended)
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what << ": a copy ended with " << status << " (5: it held a lock on a lock file without a name)";
+        EXPECT_GT(opens, 0) << what;
+        EXPECT_EQ(torn, 0) << what;
+        EXPECT_FALSE(nameless) << what << ": this copy held a lock on a lock file without a name";
+        FileSeams = {};
+        EXPECT_NE(Open("p.qdp"), "not opened") << what;
+        EXPECT_TRUE(HostRec.Texts.empty()) << what;
+    }
+}
+
 }  // namespace
 }  // namespace quendrix::test

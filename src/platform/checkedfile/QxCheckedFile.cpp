@@ -70,6 +70,7 @@ bool CheckedFileWriter::Open() {
                 return Fail("its save journal could not be written (" + why + ")");
         file_.setFileName(name);
         if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            MadeName(name);
             temp_ = name;
             break;
         }
@@ -305,13 +306,15 @@ bool CheckedFileSet::Commit() {
     // What the caller saw of the owner before the save began (and asked the
     // user about) is what this save replaces: another copy's save may have
     // ended since.
-    if (ownerSeen_) {
+    const auto ownerChanged = [&] {
+        if (!ownerSeen_) return false;
         const FileIdentity now = IdentityOf(QString::fromStdString(owner_));
-        if (now.Exists != ownerSeen_->Exists || (now.Exists && !now.SameData(*ownerSeen_)))
-            return Abort(owner_,
-                         "another copy of the program saved the project while this save was under way; please save "
-                         "again to choose whether to replace what that copy saved");
-    }
+        return now.Exists != ownerSeen_->Exists || (now.Exists && !now.SameData(*ownerSeen_));
+    };
+    const std::string savedMeanwhile =
+        "another copy of the program saved the project while this save was under way; please save again to choose "
+        "whether to replace what that copy saved";
+    if (ownerChanged()) return Abort(owner_, savedMeanwhile);
     const auto journalFailed = [&](const std::string& why) {
         return Abort(owner_, "its save journal could not be written (" + why + ")");
     };
@@ -324,6 +327,11 @@ bool CheckedFileSet::Commit() {
     // durable before the first rename.
     if (!MakeFilesDurable()) return false;
     if (const std::string why = j.MakeDurable(entries); !why.empty()) return Abort(owner_, why);
+    // Its journal's mark keeps every other copy from changing the files of
+    // the folder's saves meanwhile, whatever the folder's lock says; a
+    // commit of another copy that ended before is seen here.
+    if (j.ChangeFiles(deadline) == LockIs::Held) return Abort(owner_, kAnotherCopyCommits);
+    if (ownerChanged()) return Abort(owner_, savedMeanwhile);
     FileSeams.Step(SaveStep::Journaled, owner_);
     size_t placed = 0;
     const std::string notPlaced = j.PutInPlace(entries, names, placed);

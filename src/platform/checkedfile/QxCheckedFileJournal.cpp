@@ -356,13 +356,14 @@ Holder HolderOf(QFile& file, const LockTry& lock, std::string& why) {
     const WriterIs state = known ? StateOf(w) : WriterIs::Unknown;
     const std::string on = known ? "the computer " + (w.Host.empty() ? w.Machine : w.Host) : std::string();
     if (lock.Is == LockIs::Taken) {
-        if (state != WriterIs::Unknown || !LocksMayBeLocalOnly(QFileInfo(file.fileName()).absolutePath()))
-            return Holder::None;
+        const std::string local = state == WriterIs::Unknown ? LocalLocksWhy(QFileInfo(file.fileName()).absolutePath())
+                                                             : std::string();
+        if (local.empty()) return Holder::None;
         why = known ? "it was written by a copy of the program on " + on +
-                          ", and this computer may not see that copy's lock on it (the folder is on a network file "
-                          "system)"
+                          ", and this computer may not see that copy's lock on it (" + local + ")"
                     : "it does not say which copy of the program wrote it, and this computer may not see another "
-                      "computer's lock on it (the folder is on a network file system)";
+                      "computer's lock on it (" +
+                          local + ")";
         return Holder::Unsure;
     }
     if (state == WriterIs::Running) return Holder::Saving;
@@ -447,6 +448,46 @@ JournalTaken TakeInFolder(FolderLock& lock, const QString& path, QFile& file, co
     }
 }
 
+LockIs ChangeFilesOf(const std::vector<QFile*>& own, const QString& folder, const QDeadlineTimer& deadline) {
+    if (own.empty()) return LockIs::Taken;
+    QStringList mine;
+    for (const QFile* j : own) mine.append(QFileInfo(j->fileName()).fileName());
+    const QString first = *std::min_element(mine.begin(), mine.end());
+    const auto unmark = [&] {
+        for (QFile* j : own) UnmarkChanging(*j);
+    };
+    bool marked = false;
+    for (bool waiting = false;;) {
+        if (!marked) {
+            for (QFile* j : own)
+                if (MarkChanging(*j).Is == LockIs::Failed) {
+                    unmark();
+                    return LockIs::Failed;
+                }
+            marked = true;
+        }
+        // Marked first, then the others looked at: of two copies that do so
+        // at once, at least one sees the other's mark.
+        bool other = false, before = false;
+        for (const SaveFileName& n : SaveFilesIn(folder)) {
+            if (!n.Is("jnl") || mine.contains(n.Name) || MarkOf(QDir(folder).filePath(n.Name)) != MarkIs::Marked)
+                continue;
+            other = true;
+            before = before || n.Name < first;
+        }
+        if (!other) return LockIs::Taken;
+        // The one whose journal's name comes later gives way: two never wait for each other.
+        if (before) {
+            unmark();
+            marked = false;
+        }
+        if (!WaitedFor(folder, deadline, waiting)) {
+            unmark();
+            return LockIs::Held;
+        }
+    }
+}
+
 std::string OtherSaveUnderWay(const SaveJournal& own, bool lockedOut, const QDeadlineTimer& deadline,
                               bool unsureStops) {
     const QFileInfo mine(own.Path());
@@ -512,6 +553,8 @@ std::string SaveJournal::Begin(const QString& ownerPath, bool claim) {
         path_ = owner.absoluteFilePath() + SaveSuffix(tag_, id_) + QStringLiteral(".jnl");
         file_.setFileName(path_);
         if (file_.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            MadeName(path_);
+            LetFolderUsersRead(file_);
             // Stamped once it exists: a save whose stamp is later made its journal later.
             writer_.Began = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                 std::chrono::steady_clock::now().time_since_epoch())
@@ -634,6 +677,10 @@ void SaveJournal::End(const std::vector<JournalEntry>& entries) {
     RemoveNamed(path_);
     SyncFolderOf(path_);
     file_.close();
+}
+
+LockIs SaveJournal::ChangeFiles(const QDeadlineTimer& deadline) {
+    return ChangeFilesOf({&file_}, QFileInfo(path_).absolutePath(), deadline);
 }
 
 void SaveJournal::Abandon() {

@@ -189,6 +189,21 @@ LockIs HoldFolder(FolderLock& lock, const QString& folder, const QDeadlineTimer&
 JournalTaken TakeInFolder(FolderLock& lock, const QString& path, QFile& file, const QDeadlineTimer& deadline,
                           std::string& why);
 
+// Marks the journals `own` (open and locked: a save's own before its
+// commit, or those of the interrupted saves that an open is about to put
+// right), MarkChanging, and then waits until no other journal in `folder`
+// is marked: whatever the folder's lock says (a user may have deleted its
+// file, or a copy may not be able to open it for writing), two copies never
+// change the files of the saves of one folder at once.  Of two copies that
+// see each other's mark, the one whose journal's name comes later takes its
+// own off until the other is done, so that two never wait for each other.
+// Taken: marked, no other mark seen; Held: another copy's mark was still
+// there at `deadline` (own marks taken off); Failed: the file system cannot
+// lock (nothing is marked: the writers' records keep copies apart there,
+// OtherSaveUnderWay).  The marks go with the journals' files' closing, or
+// UnmarkChanging.
+LockIs ChangeFilesOf(const std::vector<QFile*>& own, const QString& folder, const QDeadlineTimer& deadline);
+
 // Why the save of the journal `own` may not put its files in place now ("" where it may): a
 // save of its project whose journal cannot be told to be another copy's
 // live one or not (it may be; its files would mix), or, where the folder's
@@ -196,7 +211,8 @@ JournalTaken TakeInFolder(FolderLock& lock, const QString& path, QFile& file, co
 // taken), a save in the folder under way in another copy that began before
 // this one, waited for until `deadline` (the one that began later waits:
 // two copies never wait for each other).  Without `unsureStops`, only the
-// saves under way count.
+// saves under way count.  (Where the file system can lock, the marks keep
+// two commits apart as well, ChangeFilesOf.)
 class SaveJournal;
 std::string OtherSaveUnderWay(const SaveJournal& own, bool lockedOut, const QDeadlineTimer& deadline,
                               bool unsureStops = true);
@@ -253,6 +269,9 @@ public:
     // then the folders that hold it and the new and the kept files' names;
     // the reason names which failed.
     std::string MakeDurable(const std::vector<JournalEntry>& entries);
+    // The save's files are about to change: its journal marked, once no
+    // other copy's mark is there (ChangeFilesOf, until `deadline`).
+    LockIs ChangeFiles(const QDeadlineTimer& deadline);
     // 4. Put in place: each new file onto its target, in order, until one
     // fails; `placed` is how many are in place.  `names` are the files'
     // names as the writers were given them.

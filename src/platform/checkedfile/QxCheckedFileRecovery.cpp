@@ -688,9 +688,14 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
         for (InterruptedSave::File& f : save.Files) f.IsOwner = QString::fromStdString(f.Path) == ownerTarget;
         found.push_back(save);
     }
-    // Nor is a save put right while another copy commits a save here.
+    // Nor is a save put right while another copy commits a save here: the
+    // folder's lock held, and the journals to be put right marked, once no
+    // other copy's mark is there (whatever the folder's lock says).
     FolderLock puttingRight;
-    if (!pending.empty() && HoldFolder(puttingRight, dir.absolutePath(), deadline) == LockIs::Held) {
+    std::vector<QFile*> toPutRight;
+    for (Pending& p : pending) toPutRight.push_back(p.File.get());
+    if (!pending.empty() && (HoldFolder(puttingRight, dir.absolutePath(), deadline) == LockIs::Held ||
+                             ChangeFilesOf(toPutRight, dir.absolutePath(), deadline) == LockIs::Held)) {
         for (const Pending& p : pending)
             if (p.Save.Own && !busy) {
                 found.push_back(p.Save);
@@ -738,28 +743,45 @@ bool SetRead::Begin(const std::string& owner, const QDeadlineTimer& deadline) {
             continue;
         }
         begun_ = LookNow();
-        // With the lock kept, no commit runs while the files are read.
-        if (got.Is == LockIs::Taken && !LocksMayBeLocalOnly(dir.absolutePath())) return true;
-        // Else a save of the project under way might put files in place
-        // while they are read, with its journal there before and after.
-        const bool underWay = std::any_of(begun_.Journals.begin(), begun_.Journals.end(), [&](const QString& name) {
-            SaveFileName n;
-            return ParseSaveFileName(name, n) && IsOwnersFile(dir, n.Base, info) &&
-                   HeldBySave(dir.filePath(name)) == SaveUnderWay::Yes;
-        });
+        // A copy that changes the project's files marks its journal, whatever
+        // the folder's lock says (Unchanged looks again).
+        bool underWay = Changing();
+        // Where locks cannot keep another copy's commit out, a save of the
+        // project under way might put files in place while they are read,
+        // with its journal there before and after.
+        if (got.Is != LockIs::Taken || LocksMayBeLocalOnly(dir.absolutePath()))
+            underWay = underWay || std::any_of(begun_.Journals.begin(), begun_.Journals.end(), [&](const QString& name) {
+                           SaveFileName n;
+                           return ParseSaveFileName(name, n) && n.IsJournal() && IsOwnersFile(dir, n.Base, info) &&
+                                  HeldBySave(dir.filePath(name)) == SaveUnderWay::Yes;
+                       });
         if (!underWay) return true;
         lock_.Release();
         if (!WaitedFor(owner_, deadline, waiting)) return false;
     }
 }
 
-bool SetRead::Unchanged() const { return LookNow() == begun_; }
+bool SetRead::Unchanged() const { return LookNow() == begun_ && !Changing(); }
+
+bool SetRead::Changing() const {
+    const QFileInfo info(owner_);
+    const QDir dir = info.absoluteDir();
+    return std::any_of(begun_.Journals.begin(), begun_.Journals.end(), [&](const QString& name) {
+        SaveFileName n;
+        return ParseSaveFileName(name, n) && n.IsJournal() && IsOwnersFile(dir, n.Base, info) &&
+               MarkOf(dir.filePath(name)) == MarkIs::Marked;
+    });
+}
 
 SetRead::Look SetRead::LookNow() const {
     Look look;
     look.Owner = IdentityOf(owner_);
+    // The journals of the folder's saves, and every file of the project's
+    // saves: a copy that changes the project's files meanwhile (a commit, a
+    // putting right) makes, renames or removes some of them.
+    const QString tag = OwnerTag(QFileInfo(owner_).fileName());
     for (const SaveFileName& n : SaveFilesIn(QFileInfo(owner_).absolutePath()))
-        if (n.IsJournal()) look.Journals.append(n.Name);
+        if (n.IsJournal() || n.Tag == tag) look.Journals.append(n.Name);
     look.Journals.sort();
     return look;
 }

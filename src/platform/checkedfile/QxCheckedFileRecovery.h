@@ -119,26 +119,31 @@ std::vector<InterruptedSave> RemoveSaveLeftovers(const std::string& owner, const
 
 // The look under which an open reads a project file and its chart files,
 // so that they are all of one save: the folder's lock held shared, which a
-// commit waits for; and, since a file system may fail to keep other copies
-// out with it, what shows that a save changed the files meanwhile (a
-// journal made or removed, the project file replaced).
+// commit waits for; and, since another copy may not hold the same lock (a
+// user deleted its file, another user cannot open it for writing) or a file
+// system may fail to keep other copies out with it, what shows that a save
+// changed the files meanwhile: a journal of the project marked (its files
+// changing), a journal made or removed, a file of the project's saves made,
+// renamed or removed, the project file replaced.
 class SetRead {
 public:
     // Waits until `deadline` while another copy commits a save in the
-    // folder of `owner`, or, where its lock does not keep that copy out, a
-    // save of `owner` is under way; false where one still is.
+    // folder of `owner` or puts one of `owner` right (its journal marked),
+    // or, where locks do not keep that copy out, a save of `owner` is under
+    // way; false where one still is.
     bool Begin(const std::string& owner, const QDeadlineTimer& deadline);
-    // No save of the folder made or removed its journal, nor was the project
-    // file replaced, since Begin.
+    // No save changed the project's files since Begin, as far as the files
+    // of the folder's saves, the project file and the journals' marks show.
     bool Unchanged() const;
 
 private:
     struct Look {
         FileIdentity Owner;
-        QStringList Journals;
+        QStringList Journals;  // the journals, and every file of the project's saves
         bool operator==(const Look&) const = default;
     };
     Look LookNow() const;
+    bool Changing() const;  // a journal of the project's is marked
 
     checkedfile::FolderLock lock_;
     QString owner_;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace quendrix {
@@ -26,7 +27,9 @@ enum class SaveStep {
 };
 
 // The system calls whose order makes a save durable, each told once it was
-// done; and the others that a signal can interrupt, never told.
+// done; a lock, told once it is taken (the file it is on may have lost its
+// name meanwhile: a test looks at the process's open files then); and the
+// others that a signal can interrupt, never told.
 enum class FileCall {
     SyncData,    // a file's data on the device (path: the file)
     SyncFolder,  // a folder's names on the device (path: the folder)
@@ -36,7 +39,7 @@ enum class FileCall {
     Open,        // a file or a folder opened (path: it)
     Read,        // bytes read from a file (path: it)
     Write,       // bytes written to a file (path: it)
-    Lock,        // a lock taken (path: the file or folder locked)
+    Lock,        // a lock taken (path: the file locked)
 };
 
 // Seams for tests.  When set, FailBeforeCommit is asked after every byte of
@@ -84,6 +87,12 @@ struct JournalReadFault {
     int64_t Bytes = -1;  // the read ends after this many bytes; -1: as many as the file has
 };
 
+// The cache of names that CheckedFileSeams::NameCache stands for
+// (QxCheckedFileSystem.cpp); SimulateNameCache makes one.
+class SimulatedNameCache;
+std::shared_ptr<SimulatedNameCache> SimulateNameCache(std::chrono::milliseconds lifetime,
+                                                      std::chrono::microseconds serverCall = {});
+
 struct CheckedFileSeams {
     std::function<int(const std::string& path)> FailBeforeCommit;
     std::function<int(const std::string& path)> FailRename;
@@ -97,6 +106,7 @@ struct CheckedFileSeams {
     std::chrono::milliseconds JournalWait{5000};
     LocksAre Locks = LocksAre::System;
     std::string Computer;
+    std::shared_ptr<SimulatedNameCache> NameCache;
     void Step(SaveStep step, const std::string& path) const {
         if (AtStep) AtStep(step, path);
     }

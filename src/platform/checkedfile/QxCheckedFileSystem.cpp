@@ -8,7 +8,7 @@
 #ifndef Q_OS_UNIX
 // Without these calls a save is not durable, a second save or another
 // copy's open is not kept out, and files are not told apart.
-#error "Saves need the POSIX calls (fdatasync, flock, link, inodes): give this file the system's own first"
+#error "Saves need the POSIX calls (fdatasync, fcntl locks, link, inodes): give this file the system's own first"
 #endif
 #include <fcntl.h>
 #include <sys/file.h>
@@ -20,6 +20,7 @@
 #include <linux/fs.h>
 #include <sys/vfs.h>
 #endif
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -31,10 +32,12 @@ namespace {
 // The smallest number of links followed before a name counts as a loop.
 constexpr int kMaxLinkDepth = 40;
 
-// A call that makes a save durable was done.
+// A call that makes a save durable was done, or a lock taken.
 void Told(FileCall call, const QString& path) {
     if (FileSeams.OnCall) FileSeams.OnCall(call, path.toStdString());
 }
+
+void WaitForServer(const SimulatedNameCache& cache);
 
 // A system call, made again while a signal interrupts it (EINTR: a signal
 // handler installed without SA_RESTART, a file system that lets a signal
@@ -44,6 +47,7 @@ template <class Call>
 auto Uninterrupted(FileCall call, const QString& path, Call&& make) {
     for (;;) {
         if (FileSeams.Interrupt && FileSeams.Interrupt(call, path.toStdString())) continue;
+        if (FileSeams.NameCache) WaitForServer(*FileSeams.NameCache);
         const auto result = make();
         if (result != -1 || errno != EINTR) return result;
     }
@@ -52,6 +56,101 @@ auto Uninterrupted(FileCall call, const QString& path, Call&& make) {
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
 std::string SystemText(int err) { return std::strerror(err); }
+
+QByteArray FolderOf(const QByteArray& native) {
+    return QFile::encodeName(QFileInfo(QFile::decodeName(native)).absolutePath());
+}
+
+}  // namespace
+
+// A copy's cache of names and attributes, as an NFS client keeps one: a look
+// at a name is answered from it until its entry is older than the cache's
+// lifetime; a folder's entries go when this copy changes a name in it.
+// Every other call on a file goes to the server, and takes a while.
+class SimulatedNameCache {
+public:
+    SimulatedNameCache(std::chrono::milliseconds lifetime, std::chrono::microseconds serverCall)
+        : lifetime_(lifetime), serverCall_(serverCall) {}
+    std::chrono::microseconds ServerCall() const { return serverCall_; }
+    int Look(const QByteArray& native, bool follow, struct stat& st) {
+        const auto now = std::chrono::steady_clock::now();
+        const auto key = std::make_pair(QFile::encodeName(QFileInfo(QFile::decodeName(native)).absoluteFilePath()),
+                                        follow);
+        auto at = entries_.find(key);
+        if (at == entries_.end() || now - at->second.At > lifetime_) {
+            Entry e;
+            e.Result = follow ? ::stat(native.constData(), &e.St) : ::lstat(native.constData(), &e.St);
+            e.Error = errno;
+            e.At = now;
+            at = entries_.insert_or_assign(key, e).first;
+        }
+        st = at->second.St;
+        errno = at->second.Error;
+        return at->second.Result;
+    }
+    void Forget(const QByteArray& folder) {
+        std::erase_if(entries_, [&](const auto& e) { return FolderOf(e.first.first) == folder; });
+    }
+
+private:
+    struct Entry {
+        int Result = -1;
+        int Error = 0;
+        struct stat St {};
+        std::chrono::steady_clock::time_point At;
+    };
+    std::chrono::milliseconds lifetime_;
+    std::chrono::microseconds serverCall_;
+    std::map<std::pair<QByteArray, bool>, Entry> entries_;
+};
+
+std::shared_ptr<SimulatedNameCache> SimulateNameCache(std::chrono::milliseconds lifetime,
+                                                      std::chrono::microseconds serverCall) {
+    return std::make_shared<SimulatedNameCache>(lifetime, serverCall);
+}
+
+namespace {
+void WaitForServer(const SimulatedNameCache& cache) {
+    if (cache.ServerCall().count() > 0) ::usleep(static_cast<useconds_t>(cache.ServerCall().count()));
+}
+}  // namespace
+
+namespace {
+
+// A look at a name (lstat, or stat where `follow`), which a network file
+// system's client may answer from its cache (FileSeams.NameCache stands for one).
+int LookAtName(const QByteArray& native, bool follow, struct stat& st) {
+    if (FileSeams.NameCache) return FileSeams.NameCache->Look(native, follow, st);
+    return follow ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st);
+}
+
+// This copy made, renamed or removed a name in the folder of `path`: a cache of its names is out of date.
+void ChangedNameIn(const QString& path) {
+    if (FileSeams.NameCache) FileSeams.NameCache->Forget(FolderOf(Native(path)));
+}
+
+// What is at `path` as the file system has it now (its server, on a network
+// file system): the status of the file through an open of the name, which
+// goes to the server where a look at the name may be answered from the
+// client's cache.  Where the name cannot be opened (a symbolic link not
+// followed, a file this user may not read, a socket), as a look at it says.
+// Opened without waiting and never as a terminal: a named pipe or a device
+// is not waited for.  0, or -1 with errno.
+int StatusNow(const QString& path, bool follow, struct stat& st) {
+    const QByteArray native = Native(path);
+    const int fd = Uninterrupted(FileCall::Open, path, [&] {
+        return ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
+    });
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return -1;
+        return LookAtName(native, follow, st);
+    }
+    const int got = ::fstat(fd, &st);
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return got;
+}
 
 std::string KindText(mode_t mode) {
     return S_ISDIR(mode)                    ? "it is a folder"
@@ -98,9 +197,6 @@ std::optional<LockTry> LockAsSeamsSay(int fd, bool shared) {
         if (!FileSeams.Computer.empty()) return LockTry{LockIs::Taken, {}};
         break;
     case LocksAre::Nfs: {
-        struct stat st {};
-        if (!FileSeams.Computer.empty() && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
-            return LockTry{LockIs::Taken, {}};  // a folder's lock stays on its computer
         const int mode = ::fcntl(fd, F_GETFL) & O_ACCMODE;
         if (shared ? mode == O_WRONLY : mode == O_RDONLY) return LockTry{LockIs::Failed, SystemText(EBADF)};
         break;
@@ -110,26 +206,20 @@ std::optional<LockTry> LockAsSeamsSay(int fd, bool shared) {
     return std::nullopt;
 }
 
-// A lock on the open `fd`, not waiting.  Any error but the lock's being
-// held elsewhere means the file system could not lock it (ENOLCK, EINVAL,
-// ENOSYS ...): that is never taken for a lock.
-LockTry Locked(int fd, const QString& path, bool shared = false) {
-    if (const std::optional<LockTry> seam = LockAsSeamsSay(fd, shared)) return *seam;
-    if (Uninterrupted(FileCall::Lock, path, [&] { return ::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB); }) == 0)
-        return {LockIs::Taken, {}};
-    if (errno == EWOULDBLOCK) return {LockIs::Held, {}};
-    return {LockIs::Failed, SystemText(errno)};
-}
-
-// The bytes of a folder's lock file that its locks cover: the pending
-// lock, which a copy waiting for the exclusive lock holds, and the lock
-// itself.
+// The bytes of a lock file that its locks cover.  Of a folder's lock file:
+// the pending lock, which a copy waiting for the exclusive lock holds, and
+// the lock itself.  Of a save's journal: its save under way, and its mark
+// while its files are being changed.
 constexpr off_t kPendingByte = 0;
 constexpr off_t kLockByte = 1;
+constexpr off_t kUnderWayByte = 0;
+constexpr off_t kChangingByte = 1;
 
 // A lock of `type` (F_RDLCK, F_WRLCK, F_UNLCK) on the byte `at` of the open
-// `fd`, held by this opening of the file (as flock's, not the process's:
-// two openings in one process keep each other out), not waiting; 0 or -1.
+// `fd`, held by this opening of the file (not by the process: two openings
+// in one process keep each other out, and closing another opening of the
+// file keeps it), not waiting; 0 or -1.  On NFS such a lock is held at the
+// server, for every computer.
 int RangeLock(int fd, const QString& path, short type, off_t at, off_t length = 1) {
 #ifdef F_OFD_SETLK
     struct flock range {};
@@ -137,7 +227,9 @@ int RangeLock(int fd, const QString& path, short type, off_t at, off_t length = 
     range.l_whence = SEEK_SET;
     range.l_start = at;
     range.l_len = length;
-    return Uninterrupted(FileCall::Lock, path, [&] { return ::fcntl(fd, F_OFD_SETLK, &range); });
+    const int locked = Uninterrupted(FileCall::Lock, path, [&] { return ::fcntl(fd, F_OFD_SETLK, &range); });
+    if (locked == 0 && type != F_UNLCK) Told(FileCall::Lock, path);
+    return locked;
 #else
     // A system without such locks: they fail, and the writers' records keep copies apart.
     (void)fd, (void)path, (void)type, (void)at, (void)length;
@@ -146,20 +238,73 @@ int RangeLock(int fd, const QString& path, short type, off_t at, off_t length = 
 #endif
 }
 
-// The open `fd` is still the file at `native` (not a link to it); `empty`: a
-// regular file without bytes, as a folder's lock file is.
-bool NamedStill(int fd, const QByteArray& native, bool empty = false) {
-    struct stat mine {};
-    struct stat named {};
-    return ::fstat(fd, &mine) == 0 && ::lstat(native.constData(), &named) == 0 && mine.st_dev == named.st_dev &&
-           mine.st_ino == named.st_ino && (!empty || (S_ISREG(named.st_mode) && named.st_size == 0));
-}
-
 LockTry RangeLocked(int fd, const QString& path, bool shared, off_t at) {
     if (const std::optional<LockTry> seam = LockAsSeamsSay(fd, shared)) return *seam;
     if (RangeLock(fd, path, shared ? F_RDLCK : F_WRLCK, at) == 0) return {LockIs::Taken, {}};
     if (errno == EAGAIN || errno == EACCES) return {LockIs::Held, {}};
     return {LockIs::Failed, SystemText(errno)};
+}
+
+// Whether another opening of the file holds a lock of any kind on the byte
+// `at` of the open `fd`, without taking one: Held, Taken (none holds it:
+// it could be taken), or Failed where the file system cannot tell.
+LockTry RangeTested(int fd, const QString& path, off_t at) {
+    if (FileSeams.Locks == LocksAre::Failing) return {LockIs::Failed, SystemText(ENOLCK)};
+    // Another computer's locks do not show on this one, nor this one's there.
+    if (FileSeams.Locks == LocksAre::LocalOnly && !FileSeams.Computer.empty()) return {LockIs::Taken, {}};
+#ifdef F_OFD_GETLK
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = at;
+    range.l_len = 1;
+    if (Uninterrupted(FileCall::Lock, path, [&] { return ::fcntl(fd, F_OFD_GETLK, &range); }) != 0)
+        return {LockIs::Failed, SystemText(errno)};
+    return {range.l_type == F_UNLCK ? LockIs::Taken : LockIs::Held, {}};
+#else
+    (void)fd, (void)path, (void)at;
+    return {LockIs::Failed, SystemText(EINVAL)};
+#endif
+}
+
+// The open `fd` is still the regular file of the name `path` (not a link to
+// it), as an open of the name finds: a look at the name may be answered
+// from a network file system's cache after another computer removed that
+// name and made it again.
+bool StillNamed(int fd, const QString& path) {
+    struct stat mine {};
+    struct stat named {};
+    return ::fstat(fd, &mine) == 0 && StatusNow(path, false, named) == 0 && S_ISREG(named.st_mode) &&
+           mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
+}
+
+// The permissions of a folder's lock file, as the folder lets its users
+// work in it: whoever may enter the folder may read it (and so hold the
+// lock shared while reading), whoever may write the folder may write it
+// (and so take it for a save), whatever the umask of the copy that made it.
+mode_t LockFileMode(const QString& folder) {
+    struct stat dir {};
+    mode_t mode = S_IRUSR | S_IWUSR;
+    if (LookAtName(Native(folder), true, dir) != 0) return mode;
+    if (dir.st_mode & (S_IRGRP | S_IWGRP | S_IXGRP)) mode |= S_IRGRP;
+    if (dir.st_mode & S_IWGRP) mode |= S_IWGRP;
+    if (dir.st_mode & (S_IROTH | S_IWOTH | S_IXOTH)) mode |= S_IROTH;
+    if (dir.st_mode & S_IWOTH) mode |= S_IWOTH;
+    return mode;
+}
+
+// The lock file open in `fd` gets the permissions its folder gives (where
+// this user owns it: one made before with fewer is widened); where the
+// folder's group may write, the file is that group's.
+void FitLockFile(int fd, const QString& path) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) return;
+    const QString folder = QFileInfo(path).absolutePath();
+    const mode_t mode = LockFileMode(folder);
+    if ((st.st_mode & mode) != mode) ::fchmod(fd, (st.st_mode & 07777) | mode);
+    struct stat dir {};
+    if ((mode & S_IWGRP) && LookAtName(Native(folder), true, dir) == 0 && dir.st_gid != st.st_gid)
+        [[maybe_unused]] const int given = ::fchown(fd, static_cast<uid_t>(-1), dir.st_gid);  // a member of it only
 }
 
 }  // namespace
@@ -178,7 +323,9 @@ std::string PathProblem(int err) {
 PathCheck OpenRegularFile(const QString& path, QFile& file, qint64& size) {
     const QByteArray native = Native(path);
     struct stat st {};
-    if (::stat(native.constData(), &st) != 0) {
+    // Looked at before it is opened; a name that a cache says is missing is
+    // asked after again by an open (another computer may have made it).
+    if (LookAtName(native, true, st) != 0 && (errno != ENOENT || StatusNow(path, true, st) != 0)) {
         const int err = errno;
         if (err == ENOENT) return {PathKind::Missing, {}};
         return {PathKind::Unreachable, PathProblem(err)};
@@ -213,7 +360,7 @@ std::string SaveTargetProblem(const QString& path) {
 
 FileIdentity IdentityOf(const QString& path) {
     struct stat st {};
-    if (::stat(Native(path).constData(), &st) != 0) return {};
+    if (StatusNow(path, true, st) != 0) return {};
     return IdentityFrom(st);
 }
 
@@ -231,13 +378,13 @@ bool ResolveTarget(const QString& path, QString& target, bool& existed, std::str
     existed = false;
     const QByteArray native = Native(path);
     struct stat st {};
-    if (::lstat(native.constData(), &st) != 0) {
+    if (LookAtName(native, false, st) != 0) {
         if (errno == ENOENT) return true;
         why = PathProblem(errno);
         return false;
     }
     if (S_ISLNK(st.st_mode)) {
-        if (::stat(native.constData(), &st) != 0) {
+        if (LookAtName(native, true, st) != 0) {
             const int err = errno;
             if (err != ENOENT) {
                 why = PathProblem(err);
@@ -273,28 +420,42 @@ bool ResolveTarget(const QString& path, QString& target, bool& existed, std::str
         why = "it is write-protected (" + SystemText(errno) + ")";
         return false;
     }
+    // In a folder whose files only their owners may replace (the sticky bit,
+    // as /tmp's), another user's file cannot be replaced by a rename: refused
+    // before anything is made beside it (a second name of it made here could
+    // not be removed either).
+    const uid_t me = ::geteuid();
+    struct stat dir {};
+    if (me != 0 && LookAtName(Native(QFileInfo(target).absolutePath()), true, dir) == 0 && (dir.st_mode & S_ISVTX) &&
+        dir.st_uid != me && st.st_uid != me) {
+        why = "it belongs to another user, in a folder whose files only their owners may replace";
+        return false;
+    }
     return true;
 }
 
 bool NothingAt(const QString& path) {
     struct stat st {};
-    return ::lstat(Native(path).constData(), &st) != 0 && errno == ENOENT;
+    return StatusNow(path, false, st) != 0 && errno == ENOENT;
 }
 
 bool RegularFileAt(const QString& path) {
     struct stat st {};
-    return ::lstat(Native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return StatusNow(path, false, st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool HasOtherNames(const QString& path) {
     struct stat st {};
-    return ::lstat(Native(path).constData(), &st) == 0 && st.st_nlink > 1;
+    return StatusNow(path, false, st) == 0 && st.st_nlink > 1;
 }
 
 std::string RenameOver(const QString& from, const QString& to) {
     const QByteArray a = Native(from), b = Native(to);
-    if (Uninterrupted(FileCall::Rename, to, [&] { return ::rename(a.constData(), b.constData()); }) != 0)
-        return SystemText(errno);
+    const int renamed = Uninterrupted(FileCall::Rename, to, [&] { return ::rename(a.constData(), b.constData()); });
+    const int err = errno;
+    ChangedNameIn(from);
+    ChangedNameIn(to);
+    if (renamed != 0) return SystemText(err);
     Told(FileCall::Rename, to);
     return {};
 }
@@ -303,8 +464,10 @@ std::string HardLink(const QString& existing, const QString& link) {
     if (FileSeams.FailLink)
         if (const int err = FileSeams.FailLink(link.toStdString())) return SystemText(err);
     const QByteArray a = Native(existing), b = Native(link);
-    if (Uninterrupted(FileCall::Link, link, [&] { return ::link(a.constData(), b.constData()); }) != 0)
-        return SystemText(errno);
+    const int linked = Uninterrupted(FileCall::Link, link, [&] { return ::link(a.constData(), b.constData()); });
+    const int err = errno;
+    ChangedNameIn(link);
+    if (linked != 0) return SystemText(err);
     Told(FileCall::Link, link);
     return {};
 }
@@ -326,6 +489,7 @@ std::string CopyToNew(const QString& from, const QString& to) {
     const int out = Uninterrupted(FileCall::Open, to, [&] {
         return ::open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, S_IRUSR | S_IWUSR);
     });
+    ChangedNameIn(to);
     if (out < 0) {
         const std::string why = SystemText(errno);
         ::close(in);
@@ -359,8 +523,10 @@ std::string CopyToNew(const QString& from, const QString& to) {
 std::string RemoveNamed(const QString& path) {
     if (path.isEmpty()) return {};  // no file (a file of a set that had no kept file, a temporary one put in place)
     const QByteArray native = Native(path);
-    if (Uninterrupted(FileCall::Remove, path, [&] { return ::unlink(native.constData()); }) != 0)
-        return errno == ENOENT ? std::string() : SystemText(errno);
+    const int removed = Uninterrupted(FileCall::Remove, path, [&] { return ::unlink(native.constData()); });
+    const int err = errno;
+    ChangedNameIn(path);
+    if (removed != 0) return err == ENOENT ? std::string() : SystemText(err);
     Told(FileCall::Remove, path);
     return {};
 }
@@ -392,7 +558,16 @@ std::string SyncFolderOf(const QString& file) {
 
 void CopyPermissions(const QString& from, QFile& to) {
     struct stat st {};
-    if (::stat(Native(from).constData(), &st) == 0) ::fchmod(to.handle(), st.st_mode & 07777);
+    if (StatusNow(from, true, st) == 0) ::fchmod(to.handle(), st.st_mode & 07777);
+}
+
+void MadeName(const QString& path) { ChangedNameIn(path); }
+
+void LetFolderUsersRead(QFile& file) {
+    struct stat st {};
+    if (!file.isOpen() || ::fstat(file.handle(), &st) != 0 || st.st_uid != ::geteuid()) return;
+    const mode_t read = LockFileMode(QFileInfo(file.fileName()).absolutePath()) & (S_IRGRP | S_IROTH);
+    if ((st.st_mode & read) != read) ::fchmod(file.handle(), (st.st_mode & 07777) | read);
 }
 
 std::string RemovalProblem(const QFile& file) {
@@ -414,7 +589,28 @@ std::string RemovalProblem(const QFile& file) {
     return {};
 }
 
-LockTry LockJournal(QFile& file) { return Locked(file.handle(), file.fileName(), !file.isWritable()); }
+LockTry LockJournal(QFile& file) {
+    return RangeLocked(file.handle(), file.fileName(), !file.isWritable(), kUnderWayByte);
+}
+
+LockTry MarkChanging(QFile& journal) {
+    return RangeLocked(journal.handle(), journal.fileName(), !journal.isWritable(), kChangingByte);
+}
+
+void UnmarkChanging(QFile& journal) {
+    if (journal.isOpen()) RangeLock(journal.handle(), journal.fileName(), F_UNLCK, kChangingByte);
+}
+
+MarkIs MarkOf(const QString& journal) {
+    const QByteArray native = Native(journal);
+    const int fd = Uninterrupted(FileCall::Open, journal, [&] {
+        return ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    });
+    if (fd < 0) return errno == ENOENT ? MarkIs::None : MarkIs::Unknown;
+    const LockTry mark = RangeTested(fd, journal, kChangingByte);
+    ::close(fd);
+    return mark.Is == LockIs::Taken ? MarkIs::None : mark.Is == LockIs::Held ? MarkIs::Marked : MarkIs::Unknown;
+}
 
 LockTry FolderLock::TryLock(const QString& folder, bool shared) {
     const QString path = QDir(folder).filePath(QString::fromLatin1(kFolderLockName));
@@ -428,8 +624,9 @@ LockTry FolderLock::TryLock(const QString& folder, bool shared) {
             if (got.Is == LockIs::Failed || !pending_) Release();
             return got;
         }
-        // Still the file of that name: its last holder may have removed it in between.
-        if (NamedStill(fd_, Native(path_))) {
+        // Still the file of that name: a user may have deleted it meanwhile
+        // (the program never does), and another copy made it again.
+        if (StillNamed(fd_, path_)) {
             taken_ = true;
             return got;
         }
@@ -444,7 +641,7 @@ LockTry FolderLock::TryLock(const QString& folder, bool shared) {
 // where it can be (for reading only, a shared lock is all it can have).
 LockTry FolderLock::Open(const QString& path, bool shared) {
     path_ = path;
-    made_ = pending_ = taken_ = false;
+    pending_ = taken_ = false;
     const QByteArray native = Native(path);
     const auto open = [&](int flags) {
         return Uninterrupted(FileCall::Open, path, [&] {
@@ -453,10 +650,18 @@ LockTry FolderLock::Open(const QString& path, bool shared) {
     };
     for (int attempt = 0;; ++attempt) {
         fd_ = open(O_RDWR | O_CREAT | O_EXCL);
-        made_ = fd_ >= 0;
         int err = errno;
+        if (fd_ >= 0) ChangedNameIn(path);
         if (fd_ < 0) {
             fd_ = open(O_RDWR);
+            // One of this user's own that the folder's permissions were not given to (made by an older version):
+            // widened, then opened for writing.
+            if (fd_ < 0 && errno == EACCES)
+                if (const int own = open(O_RDONLY); own >= 0) {
+                    FitLockFile(own, path);
+                    ::close(own);
+                    fd_ = open(O_RDWR);
+                }
             if (fd_ < 0 && shared && errno != ENOENT) fd_ = open(O_RDONLY);
             if (fd_ < 0 && err == EEXIST) err = errno;
         }
@@ -469,6 +674,7 @@ LockTry FolderLock::Open(const QString& path, bool shared) {
         fd_ = -1;
         return {LockIs::Failed, KindText(st.st_mode) + ", not a regular file"};
     }
+    FitLockFile(fd_, path);
     return {LockIs::Taken, {}};
 }
 
@@ -492,17 +698,13 @@ LockTry FolderLock::Take(bool shared) {
 
 void FolderLock::Release() {
     if (fd_ < 0) return;
-    // The last holder removes the lock file, which holds no bytes: where no
-    // copy holds a lock on it (or none can lock, and this one made it).  A
-    // copy that has it open meanwhile finds it gone once it has the lock,
-    // and makes it again.
-    const QByteArray native = Native(path_);
-    if ((RangeLock(fd_, path_, F_WRLCK, 0, 2) == 0 || (made_ && errno != EAGAIN && errno != EACCES)) &&
-        NamedStill(fd_, native, true))
-        Uninterrupted(FileCall::Remove, path_, [&] { return ::unlink(native.constData()); });
+    // The lock file stays: a name removed here may be opened meanwhile by
+    // another copy, which would then lock a file without a name (or, on a
+    // network file system, take one from a cache of names for the file of
+    // that name).
     ::close(fd_);  // releases its locks
     fd_ = -1;
-    made_ = pending_ = taken_ = false;
+    pending_ = taken_ = false;
 }
 
 namespace {
@@ -559,11 +761,12 @@ WriterIs StateOf(const SaveWriter& writer) {
 #ifdef Q_OS_LINUX
 namespace {
 
-// The type of the file system that holds `folder` and its options, as the
-// system's table of mounts names them ("fuseblk", "nfs4" with
-// "rw,vers=4.2,...,local_lock=none"); "" where it does not tell.
+// The type of the file system that holds `folder`, what is mounted there
+// and its options, as the system's table of mounts names them ("fuseblk",
+// "nfs4" with "rw,vers=4.2,...,local_lock=none"); "" where it does not tell.
 struct Mounted {
     std::string Type;
+    QByteArray Source;  // what is mounted ("/dev/sdb1", "server:/export", "fusefat")
     QList<QByteArray> Options;
 };
 Mounted MountOf(const QString& folder) {
@@ -581,30 +784,53 @@ Mounted MountOf(const QString& folder) {
         const bool holds = path == point || path.startsWith(point.endsWith('/') ? point : point + '/');
         if (holds && point.size() > longest) {
             longest = point.size();
-            found = {f[dash + 1].toStdString(), f[dash + 3].split(',')};
+            found = {f[dash + 1].toStdString(), f[dash + 2], f[dash + 3].split(',')};
         }
     }
     return found;
 }
 
+// FUSE file systems that lie over a disk or an image file of this
+// computer, written only from here: their locks are the kernel's, as a
+// disk's are.  The table of mounts names them by type ("fuse.fusefat");
+// "fuseblk" is any such file system over a block device.
+bool FuseOfThisComputer(const Mounted& m) {
+    static const char* const kLocal[] = {"fuseblk",          "fuse.fusefat",     "fuse.fuse2fs",   "fuse.fuse-ext2",
+                                         "fuse.ext4fuse",    "fuse.exfat",       "fuse.exfat-fuse", "fuse.ntfs-3g",
+                                         "fuse.lowntfs-3g", "fuse.squashfuse",  "fuse.fuse-zip",   "fuse.archivemount",
+                                         "fuse.fuseiso",     "fuse.vdfuse",      "fuse.dislocker"};
+    return std::any_of(std::begin(kLocal), std::end(kLocal), [&](const char* t) { return m.Type == t; }) ||
+           m.Source.startsWith("/dev/");
+}
+
 }  // namespace
 #endif
 
-bool LocksMayBeLocalOnly(const QString& folder) {
-    if (FileSeams.Locks == LocksAre::LocalOnly) return true;
-    if (FileSeams.Locks == LocksAre::Nfs) return false;  // with its lock service
+std::string LocalLocksWhy(const QString& folder) {
+    const std::string network = "the folder is on a network file system";
+    if (FileSeams.Locks == LocksAre::LocalOnly) return network;
+    if (FileSeams.Locks == LocksAre::Nfs) return {};  // with its lock service
 #ifdef Q_OS_LINUX
     struct statfs fs {};
-    if (::statfs(Native(folder).constData(), &fs) != 0) return true;
+    if (::statfs(Native(folder).constData(), &fs) != 0)
+        return "the kind of file system the folder is on cannot be told (" + SystemText(errno) + ")";
+    const auto on = [&](const Mounted& m, const char* kind) {
+        return m.Type.empty() ? network : "the folder is on " + std::string(kind) + " (" + m.Type + ")";
+    };
     switch (static_cast<uint32_t>(fs.f_type)) {
     case 0x6969: {  // NFS: its locks go to the server, unless it was told to keep them here
         // (The folder's lock is of the one kind, a journal's of the other: either kept here is local.)
         const Mounted m = MountOf(folder);
-        return m.Type.empty() || m.Options.contains("nolock") || m.Options.contains("local_lock=all") ||
-               m.Options.contains("local_lock=flock") || m.Options.contains("local_lock=posix");
+        const bool local = m.Type.empty() || m.Options.contains("nolock") || m.Options.contains("local_lock=all") ||
+                           m.Options.contains("local_lock=flock") || m.Options.contains("local_lock=posix");
+        if (!local) return {};
+        return m.Type.empty() ? network : network + " (" + m.Type + ") whose locks stay on the computer that takes them";
     }
-    case 0x65735546:  // FUSE: a disk of this computer (fuseblk), or sshfs and others
-        return MountOf(folder).Type != "fuseblk";
+    case 0x65735546: {  // FUSE: a disk or an image of this computer, or sshfs and others
+        const Mounted m = MountOf(folder);
+        if (FuseOfThisComputer(m)) return {};
+        return on(m, "a FUSE file system") + ", which another computer may share";
+    }
     case 0x517B:      // SMB
     case 0xFF534D42:  // CIFS
     case 0xFE534D42:  // SMB2
@@ -614,12 +840,12 @@ bool LocksMayBeLocalOnly(const QString& folder) {
     case 0x73757245:  // Coda
     case 0x7461636F:  // OCFS2
     case 0x01161970:  // GFS2
-        return true;
-    default: return false;
+        return on(MountOf(folder), "a network file system");
+    default: return {};
     }
 #else
     (void)folder;
-    return true;
+    return "the kind of file system the folder is on cannot be told here";
 #endif
 }
 

@@ -1,9 +1,13 @@
 // What a name leads to and who a file is, and the few operations on files
 // that the checked files need (rename over, hard link, copy, sync, lock),
 // each written once, with the POSIX calls (a system without them is refused
-// at the build: its saves would be neither durable nor locked).  Each call
-// is made again where a signal interrupted it (EINTR).  The calls that make
-// a save durable are told to FileSeams.OnCall (QxCheckedFileSeams.h).
+// at the build: its saves would be neither durable nor locked).  What a
+// name is, is asked of the file system itself by opening the name: on a
+// network file system a look at a name (stat) may be answered from the
+// client's cache after another computer changed it, an open goes to the
+// server.  Each call is made again where a signal interrupted it (EINTR).
+// The calls that make a save durable are told to FileSeams.OnCall
+// (QxCheckedFileSeams.h).
 #pragma once
 #include <QFile>
 #include <QString>
@@ -93,6 +97,16 @@ std::string HardLink(const QString& existing, const QString& link);
 std::string CopyToNew(const QString& from, const QString& to);
 std::string RemoveNamed(const QString& path);  // nothing there, or no name, counts as removed
 
+// This copy made a file of the name `path` (other than through the calls
+// here): a cache of names of its folder is out of date.
+void MadeName(const QString& path);
+
+// The permissions that a file of a save's own that other copies of the
+// program look at (a journal) gets beside its owner's read and write: read
+// for whoever may enter its folder, so that every copy that may save there
+// sees it and its marks, whatever the umask of the copy that made it.
+void LetFolderUsersRead(QFile& file);
+
 // Data and size of an open file on the device (a file that cannot be synced,
 // such as a device's, counts as synced).
 bool SyncFile(QFile& file, std::string& why);
@@ -132,11 +146,30 @@ struct LockTry {
 // and a copy that may act on the journal open it for writing and lock it
 // exclusively; a copy that can only read it asks with a shared lock, which a
 // save's lock keeps out just as well (and which a network file system grants
-// a file open for reading only).
+// a file open for reading only).  Every lock here is one on a byte range of
+// a regular file, held by its opening of the file: on NFS the server holds
+// it, for every computer.
 LockTry LockJournal(QFile& file);
 
+// A journal's mark: a lock of its own that a save's journal holds while its
+// files are being changed (its commit), as does the journal of an
+// interrupted save while an open puts it right.  Whoever is about to change
+// files of a folder's saves marks first and then looks for the marks of
+// others (ChangingFiles in QxCheckedFileJournal.h): of two that do so at
+// once, at least one sees the other.  A save's own lock is thus the last
+// word on whether its files are changing, whoever holds the folder's lock.
+LockTry MarkChanging(QFile& journal);
+void UnmarkChanging(QFile& journal);
+enum class MarkIs {
+    None,     // no copy changes the files of that journal's save now (or it is gone)
+    Marked,   // another copy does
+    Unknown,  // the file system cannot tell (it cannot lock), or the journal cannot be read
+};
+// The mark of the journal at `path` as another opening of it sees it.
+MarkIs MarkOf(const QString& path);
+
 // The name of the file in a folder through whose lock the copies of the
-// program keep apart there (FolderLock); it holds no bytes.
+// program keep apart there (FolderLock); it holds no bytes and stays.
 inline constexpr char kFolderLockName[] = ".quendrix.lock";
 
 // The lock on a folder that lets one copy of the program at a time change
@@ -147,7 +180,11 @@ inline constexpr char kFolderLockName[] = ".quendrix.lock";
 // it can be, as an embedded database locks its own file: on a network file
 // system such a lock is held at the server, where a folder's lock stays on
 // the computer that takes it.  Nothing of it stays when its holder is
-// killed (the system releases it); the last holder removes the empty file.
+// killed (the system releases it).  The empty file stays in the folder for
+// good: a copy never removes it, since another copy may have opened it
+// meanwhile (it would lock a file without a name), and a network file
+// system's client may take a name from its cache.  Its permissions follow
+// the folder's, so that every user who may save there can take the lock.
 // A copy that waits for the lock exclusively keeps a pending lock
 // meanwhile, as a database's writer does: new shared holders wait for it,
 // so that opens one after another never starve a save.
@@ -159,8 +196,8 @@ public:
     FolderLock& operator=(const FolderLock&) = delete;
     // Not waiting; a try for the exclusive lock that finds it held keeps
     // its pending lock until the next try or Release.  Failed where the
-    // lock file can be neither made nor opened, or the file system cannot
-    // lock it.
+    // lock file can be neither made nor opened (for writing, to take it
+    // exclusively), or the file system cannot lock it.
     LockTry TryLock(const QString& folder, bool shared = false);
     void Release();
 
@@ -170,7 +207,6 @@ private:
 
     int fd_ = -1;
     QString path_;
-    bool made_ = false;     // this lock made the lock file
     bool pending_ = false;  // the pending lock is held (exclusive, waiting for the shared holders)
     bool taken_ = false;
 };
@@ -204,9 +240,14 @@ WriterIs StateOf(const SaveWriter& writer);
 
 // Another computer may take a lock on a file in `folder` that this one does
 // not see: a network file system whose locks stay on the computer that
-// takes them (NFS told to keep them there, SMB, sshfs and other FUSE file
-// systems but a disk's); also where the system does not tell.
-bool LocksMayBeLocalOnly(const QString& folder);
+// takes them (NFS told to keep them there, SMB, sshfs and the FUSE file
+// systems but those over a disk or an image of this computer); also where
+// the system does not tell.  LocalLocksWhy says so in words true of that
+// file system ("the folder is on a network file system (cifs)"); "" where
+// every computer sees the locks (a disk of this computer, NFS with its lock
+// service).
+std::string LocalLocksWhy(const QString& folder);
+inline bool LocksMayBeLocalOnly(const QString& folder) { return !LocalLocksWhy(folder).empty(); }
 
 }  // namespace checkedfile
 }  // namespace quendrix
