@@ -1239,12 +1239,12 @@ private:
 
 // A save stopped as it made its journal, before its first line was whole,
 // had made nothing: the journal goes, and files of the user's named with its
-// tag and number (after no file of the save) stay.
+// tag (another number, after no file of the save) stay.
 TEST_F(KilledSave, ASaveStoppedAsItMadeItsJournalHadMadeNothing) {
     const QString save = SaveSuffix(OwnerTag("p.qdp"), "0000abcd");
     for (const char* text : {"", "Quendrix save jour"}) {
         Files users = Joined(oldSet, others);
-        users["notes.txt" + save + ".old"] = "the user's notes";
+        users["notes.txt" + SaveSuffix(OwnerTag("p.qdp"), "0000abce") + ".old"] = "the user's notes";
         ResetFolder(users);
         WriteAll(Dir.filePath("p.qdp" + save + ".jnl"), text);
         EXPECT_EQ(Open("p.qdp"), "old") << text;
@@ -2801,6 +2801,124 @@ TEST_F(KilledSave, CopiesOnTwoComputersKeepApartWhateverTheirCachesOfNamesSay) {
         EXPECT_NE(Open("p.qdp"), "not opened") << what;
         EXPECT_TRUE(HostRec.Texts.empty()) << what;
     }
+}
+
+// A journal emptied after its save had put some files in place (cut to
+// nothing, or to a part of its first line) says nothing of that save, but
+// the files it made still lie beside their targets: the open tells each
+// file as those show it, says that the record is damaged, and removes
+// nothing; the next save of the project clears it.
+TEST_F(KilledSave, AnEmptiedJournalChangesNothingAndTellsWhatTheFilesBesideShow) {
+    for (const int renamed : {1, 2, 3}) {
+        for (const int bytes : {0, 10, 32}) {
+            const std::string what = std::to_string(renamed) + " renamed, " + std::to_string(bytes) + " bytes left";
+            ResetFolder(Joined(oldSet, others));
+            NewProject("p.qdp");
+            ASSERT_TRUE(EndedAt(SaveStep::Renamed, renamed, [] { SaveProjectFile(); })) << what;
+            const QString journal = SaveFileOf("p.qdp", "jnl");
+            WriteAll(journal, ReadAll(journal).substr(0, static_cast<size_t>(bytes)));
+            const Files left = FolderContents(Dir.path());
+            EXPECT_EQ(Open("p.qdp"), renamed == 3 ? "new" : "old") << what;
+            ASSERT_EQ(HostRec.Texts.size(), 1u) << what;
+            const std::string& told = HostRec.Texts[0];
+            EXPECT_NE(told.find("its record of that save, " + NameOf(journal) + ", is damaged: it holds no whole line"),
+                      std::string::npos)
+                << what << "\n" << told;
+            EXPECT_NE(told.find("Nothing was changed or removed."), std::string::npos) << what << "\n" << told;
+            // What the files beside show, file by file (ExpectToldAsOnDisk holds every claim against the disk).
+            EXPECT_NE(told.find(renamed == 3 ? "are all the versions that its last save wrote (p.qdp and pch0.oc2)"
+                                             : "\r\np.qdp: the version from before that save.\r\npch0.oc2: the "
+                                               "version that save wrote.\r\n"),
+                      std::string::npos)
+                << what << "\n" << told;
+            if (renamed == 1)
+                EXPECT_NE(told.find("pch1.oc2: not there, as before that save."), std::string::npos) << what << "\n"
+                                                                                                    << told;
+            EXPECT_EQ(FolderContents(Dir.path()), left) << what;
+            NewProject("p.qdp", "after");
+            ASSERT_TRUE(SaveProjectFile()) << what;
+            EXPECT_EQ(Open("p.qdp"), "after") << what;
+            EXPECT_TRUE(HostRec.Texts.empty()) << what;
+            EXPECT_TRUE(LeftBeside().empty()) << what;
+        }
+    }
+}
+
+// A save cut short (killed once it had kept the old files, before its
+// journal was complete), then a save of another copy that opened the
+// project before, put whole in place and killed right after its commit:
+// the later save ended the earlier one, whose files go without a word, as
+// that save's commit would have cleared them (with hard links, and where
+// the old files are kept as copies).
+TEST_F(KilledSave, ASaveCutShortThatALaterWholeSaveEndedGoesWithoutAWord) {
+    for (const bool links : {true, false}) {
+        ResetFolder(Joined(oldSet, others));
+        if (!links) FileSeams.FailLink = [](const std::string&) { return EPERM; };
+        NewProject("p.qdp", "first");
+        ASSERT_TRUE(EndedAt(SaveStep::Kept, 1, [] { SaveProjectFile(); })) << links;
+        NewProject("p.qdp", "second");
+        ASSERT_TRUE(EndedAt(SaveStep::Committed, 1, [] { SaveProjectFile(); })) << links;
+        FileSeams = {};
+        const Files second = {{"p.qdp", ReadAll(Dir.filePath("p.qdp"))},
+                              {"pch0.oc2", "chart a second"},
+                              {"pch1.oc2", "chart b second"}};
+        EXPECT_EQ(Open("p.qdp"), "second") << links;
+        EXPECT_EQ(HostRec.Texts, std::vector<std::string>{}) << links;
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(second, others)) << links;
+    }
+}
+
+// In a folder whose files only their owners may remove or replace (the
+// sticky bit), another user's project: a save is refused before anything
+// is made beside its files (a second name of them could not be removed
+// either), and what interrupted saves left there that cannot be removed
+// (here kept files of an earlier save, second names of that user's files)
+// is named at every open, not left without a word.
+TEST_F(KilledSave, InAStickyFolderAnotherUsersProjectIsNotSavedOverAndWhatCannotGoIsNamed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to stand for two users";
+    const uid_t owner = 4242, me = 4343;
+    ResetFolder(Joined(oldSet, others));
+    const QString save = SaveSuffix(OwnerTag("p.qdp"), "0badcafe");
+    for (const char* name : {"p.qdp", "pch0.oc2"}) {
+        const QByteArray path = QFile::encodeName(Dir.filePath(name));
+        ASSERT_EQ(::chown(path.constData(), owner, owner), 0);
+        ASSERT_EQ(::chmod(path.constData(), 0666), 0);
+        ASSERT_EQ(::link(path.constData(), QFile::encodeName(Dir.filePath(name + save + ".old")).constData()), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(Dir.path()).constData(), 01777), 0);
+    const Files before = FolderContents(Dir.path());
+    int said[2];
+    ASSERT_EQ(::pipe(said), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        BecomeUser(me);
+        std::string out = Open("p.qdp") + "\n";
+        for (const std::string& t : HostRec.Texts) out += t + "\n";
+        NewProject("p.qdp", "mine");
+        HostRec.Clear();
+        out += SaveProjectFile() ? "saved\n" : "not saved\n";
+        for (const std::string& t : HostRec.Texts) out += t + "\n";
+        [[maybe_unused]] const ssize_t n = ::write(said[1], out.data(), out.size());
+        ::_exit(0);
+    }
+    ASSERT_GT(pid, 0);
+    ::close(said[1]);
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+    ::close(said[0]);
+    ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+    ::chmod(QFile::encodeName(Dir.path()).constData(), 0700);
+    const std::string left = "The files p.qdp" + save.toStdString() + ".old and pch0.oc2" + save.toStdString() +
+                             ".old, which interrupted saves left beside the files of the project " + PathIn("p.qdp") +
+                             ", are of no use, but could not be removed (Operation not permitted): please remove them, "
+                             "or ask someone who may (the owner of the folder or of the files). Until then, each open "
+                             "of the project says this again.\r\n";
+    const std::string refused = "The project could not be saved to " + PathIn("p.qdp") +
+                                ": it belongs to another user, in a folder whose files only their owners may replace. "
+                                "Nothing was changed on disk.";
+    EXPECT_EQ(out, "old\n" + left + "\nnot saved\n" + refused + "\n");
+    EXPECT_EQ(FolderContents(Dir.path()), before);
 }
 
 }  // namespace

@@ -203,7 +203,13 @@ bool CopyCutShort(const JournalEntry& e, const std::vector<JournalEntry>& made) 
 // holds.
 bool CutShortOnDisk(const JournalRead& read, const QDir& dir, const SaveFileName& journal,
                     const std::vector<SaveFileName>& names, bool saved = false, const QString& opened = {}) {
-    if (read.NoLine) return true;  // (files beside it with its tag and number are someone else's)
+    // A save writes its first line before it makes anything else: one that
+    // holds no whole line made nothing, unless the files beside it say
+    // otherwise (it was emptied since, or its bytes lost to a power cut).
+    if (read.NoLine)
+        return std::none_of(names.begin(), names.end(), [&](const SaveFileName& n) {
+            return n.Tag == journal.Tag && n.Id == journal.Id && !n.Is("jnl");
+        });
     std::vector<JournalEntry> made = read.Made;
     // The last file the journal names; the kept files beside it with its
     // save's tag and number that its lines do not name (of formats 1 to 3,
@@ -263,6 +269,38 @@ bool EndedByLaterSave(const std::vector<JournalEntry>& entries, const QDir& dir,
             if (e.Target == target && e.OldDigest != e.NewDigest && RegularFileAt(dir.filePath(n.Name)) &&
                 ByBytes(dir.filePath(n.Name), e) == SavedFileIs::New)
                 follows = true;
+    }
+    return std::any_of(later.begin(), later.end(), [&](const auto& save) {
+        return save.second && std::none_of(names.begin(), names.end(), [&](const SaveFileName& n) {
+                   return n.Tag == journal.Tag && n.Id == save.first && (n.Is("jnl") || n.Is("tmp"));
+               });
+    });
+}
+
+// A save cut short (its journal without an end) that a later save of its
+// project ended, as the disk shows: that later save left no journal and no
+// temporary file (it put every file in place), and a file it kept holds
+// the bytes of the file that the save cut short had kept of the same
+// target, whose temporary files are all there still (but the last one it
+// named, which it may not have made): the later save replaced the very
+// file that the earlier one found there and had not replaced.  Putting the
+// earlier save right would keep the later one's files from being cleared
+// and tell of a save that the later one ended, as its commit would have.
+bool CutShortEndedByLaterSave(const JournalRead& read, const QDir& dir, const SaveFileName& journal,
+                              const std::vector<SaveFileName>& names) {
+    if (read.Format < 4 || read.FileLines > 0 || read.Made.empty()) return false;
+    for (size_t i = 0; i + 1 < read.Made.size(); ++i)
+        if (!read.Made[i].Temp.isEmpty() && !RegularFileAt(read.Made[i].Temp)) return false;
+    std::map<QString, bool> later;  // by the number of each other save of the project: it ended this one
+    for (const SaveFileName& n : names) {
+        if (n.Tag != journal.Tag || n.Id == journal.Id) continue;
+        bool& ends = later.try_emplace(n.Id, false).first->second;
+        if (!n.Is("old") || ends) continue;
+        const QString target = QDir::cleanPath(dir.filePath(n.Base));
+        for (const JournalEntry& m : read.Made)
+            if (!m.Kept.isEmpty() && QDir::cleanPath(m.Target) == target && RegularFileAt(m.Kept) &&
+                SameBytes(dir.filePath(n.Name), m.Kept))
+                ends = true;
     }
     return std::any_of(later.begin(), later.end(), [&](const auto& save) {
         return save.second && std::none_of(names.begin(), names.end(), [&](const SaveFileName& n) {
@@ -485,14 +523,16 @@ std::vector<Leftovers> LeftoversOf(const std::string& owner, const std::vector<s
     return found;
 }
 
-// A save whose journal is gone (deleted, or something else in its place):
+// A save whose journal is gone (deleted, or something else in its place), or
+// holds no whole line (`uselessGo` false: each file is told, whatever it is):
 // what it left beside its files, `left`, is told apart only by comparing
 // each file with its target.  A kept or a temporary file with its target's
 // bytes is redundant; so is each kept file of a save that put every file in
 // place, as the disk shows: no temporary file left (only its rename takes
 // one away; a target may have been renamed since).  Where each file is
-// redundant they go, and the save is told of no more (no Files).  Else
-// nothing is removed, and each target is what the files beside it show:
+// redundant (and `uselessGo`), the save is told of no more (no Files): its
+// files are for the caller to remove.  Else each target is what the files
+// beside it show:
 // where its kept file holds its bytes, not replaced (the version from
 // before that save); and, where no later save may have changed the files
 // since (`alone`), where a temporary file that is not its bytes lies beside
@@ -502,7 +542,7 @@ std::vector<Leftovers> LeftoversOf(const std::string& owner, const std::vector<s
 // told.  No temporary file is said to be what that save wrote: without its
 // record, nothing tells that it was written whole.  `opened`: the file being
 // opened.
-InterruptedSave WithoutJournal(const Leftovers& left, const std::string& opened, bool alone) {
+InterruptedSave WithoutJournal(const Leftovers& left, const std::string& opened, bool alone, bool uselessGo) {
     struct Beside {
         QString Kept, Temp;
     };
@@ -520,10 +560,7 @@ InterruptedSave WithoutJournal(const Leftovers& left, const std::string& opened,
                     (b.Temp.isEmpty() || SameBytes(b.Temp, target));
     }
     InterruptedSave save;
-    if (placed || redundant) {
-        for (const QString& f : left.Files) RemoveNamed(f);
-        return save;
-    }
+    if (uselessGo && (placed || redundant)) return save;  // of no use: the caller removes them
     const QString ownerTarget = TargetOf(left.Owner);
     for (const auto& [target, b] : byTarget) {
         SavedFile f;
@@ -666,6 +703,24 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
                 found.push_back(save);
                 continue;
             }
+            if (taken == JournalTaken::Taken && CutShortEndedByLaterSave(read, dir, n, names)) {
+                EndSave(read.Made, path);  // what its journal names, and the journal
+                continue;
+            }
+            if (read.NoLine) {
+                // Its record says nothing: what lies beside its files tells them apart; nothing of it goes.
+                Leftovers left{dir.absolutePath(), n.Tag, n.Id, saveOwner, own, true, {}};
+                for (const SaveFileName& m : names) {
+                    if (m.Tag == n.Tag && m.Id == n.Id && !m.Is("jnl")) left.Files.append(dir.filePath(m.Name));
+                    if (m.Tag == n.Tag && m.Id != n.Id) left.Alone = false;
+                }
+                InterruptedSave told = WithoutJournal(left, owner, left.Alone, false);
+                told.JournalIs = InterruptedSave::Record::Emptied;
+                told.JournalWhy.clear();
+                told.Journal = path.toStdString();
+                found.push_back(told);
+                continue;
+            }
             read.Is = JournalRead::State::Damaged;  // the disk says its save had begun to put files in place
         }
         const QString ownerTarget = TargetOf(saveOwner);
@@ -789,6 +844,17 @@ SetRead::Look SetRead::LookNow() const {
 std::vector<InterruptedSave> RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files,
                                                  const std::vector<InterruptedSave>& putRight) {
     std::vector<InterruptedSave> found;
+    InterruptedSave stuck;  // what could not be removed
+    stuck.Owner = owner;
+    stuck.Own = true;
+    stuck.Result = InterruptedSave::Outcome::LeftBehind;
+    const auto remove = [&](const QStringList& left) {
+        for (const QString& f : left)
+            if (const std::string why = RemoveNamed(f); !why.empty()) {
+                if (stuck.Left.empty()) stuck.JournalWhy = why;
+                stuck.Left.push_back(f.toStdString());
+            }
+    };
     QSet<QString> ended;  // "<tag>-<id>" of the saves that this open put right (their journals cleared)
     for (const InterruptedSave& s : putRight)
         if (SaveFileName n;
@@ -797,7 +863,7 @@ std::vector<InterruptedSave> RemoveSaveLeftovers(const std::string& owner, const
             ended.insert(n.Tag + '-' + n.Id);
     for (Leftovers& left : LeftoversOf(owner, files, QString(), {})) {
         if (left.Owner.isEmpty() || ended.contains(left.Tag + '-' + left.Id)) {
-            for (const QString& f : left.Files) RemoveNamed(f);
+            remove(left.Files);
             continue;
         }
         // Nor has a save of its project that this open put right changed its files since.
@@ -806,8 +872,11 @@ std::vector<InterruptedSave> RemoveSaveLeftovers(const std::string& owner, const
                                return ParseSaveFileName(QFileInfo(QString::fromStdString(s.Journal)).fileName(), n) &&
                                       n.Tag == left.Tag && n.Id != left.Id;
                            });
-        InterruptedSave save = WithoutJournal(left, owner, alone);
-        if (save.Files.empty()) continue;  // redundant, or every file put in place: it goes
+        InterruptedSave save = WithoutJournal(left, owner, alone, true);
+        if (save.Files.empty()) {  // redundant, or every file put in place: it goes
+            remove(left.Files);
+            continue;
+        }
         // Where the folder's lock keeps no other copy out, a save of its that
         // ended meanwhile (its files put in place, then its journal removed)
         // shows fewer files than were listed: it is not told of.
@@ -815,6 +884,7 @@ std::vector<InterruptedSave> RemoveSaveLeftovers(const std::string& owner, const
             continue;
         found.push_back(std::move(save));
     }
+    if (!stuck.Left.empty()) found.push_back(std::move(stuck));
     return found;
 }
 

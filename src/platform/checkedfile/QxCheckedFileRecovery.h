@@ -42,6 +42,8 @@ struct InterruptedSave {
                         // a save cut short: what it made, where that can go)
         Busy,           // another copy of the program is saving or putting it right still: nothing was looked at
         Completed,      // every file was the version that save wrote: it stands, what it left beside them went
+        LeftBehind,     // files that interrupted saves left, of no use, that could not be removed (Left; JournalWhy:
+                        // what the system said of the first)
     };
     // What the journal was, where it kept the save from being put back.
     enum class Record {
@@ -55,6 +57,8 @@ struct InterruptedSave {
         MayBeUnderWay,
         Gone,  // not there, or something else in its place (JournalWhy: what): its files are told apart only by
                // comparing each with what lies beside it
+        Emptied,  // it holds no whole line, though its save made files (emptied, or its data lost to a power cut):
+                  // as Gone, its files are told apart by what lies beside them
     };
     std::string Owner;  // as the journal names it; the file being opened, spelled as opened, where it is that file
     bool Own = false;   // a save of the project being opened (the same file, however its name is spelled)
@@ -113,7 +117,9 @@ void ClearInterruptedSaves(const std::vector<InterruptedSave>& saves);
 // loses only what is redundant (a kept or temporary file with its target's
 // bytes, or kept files where each file was put in place); else none of its
 // files is removed, and it is returned (Record::Gone, Untouched) with each
-// file as the files beside it show it, for the user to be told.
+// file as the files beside it show it, for the user to be told.  What was
+// to go and could not be removed (a folder whose files only their owners
+// may remove, an immutable file) is returned too (LeftBehind), to be named.
 std::vector<InterruptedSave> RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files,
                                                  const std::vector<InterruptedSave>& putRight = {});
 

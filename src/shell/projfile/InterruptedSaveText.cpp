@@ -70,6 +70,7 @@ std::string WhyNotPutBack(const InterruptedSave& s, const SaveFileNames& name) {
     case Record::Unreadable: return record + "cannot be read (" + s.JournalWhy + ")";
     case Record::MayBeUnderWay: return record + "may be another copy's save under way (" + s.JournalWhy + ")";
     case Record::Gone: return record + (s.JournalWhy.empty() ? "is gone" : "is not a file (" + s.JournalWhy + ")");
+    case Record::Emptied: return record + "is damaged: it holds no whole line";
     case Record::Read: break;
     }
     std::vector<std::string> why, unknown;
@@ -87,6 +88,12 @@ std::string WhyNotPutBack(const InterruptedSave& s, const SaveFileNames& name) {
             why.push_back("the version of " + name(f->Path) + " from before that save, kept in " + name(f->Kept) +
                           (f->KeptIs == SavedFileIs::Missing ? ", is gone" : ", has been changed since"));
     return Listed(why);
+}
+
+// Its record is not there to tell its files apart (gone, or emptied): the
+// files that save left beside them do.
+bool ToldByFilesBeside(const InterruptedSave& s) {
+    return s.JournalIs == Record::Gone || s.JournalIs == Record::Emptied;
 }
 
 // One file of an interrupted save that was left as it is: which version it
@@ -126,7 +133,7 @@ bool ToFilesBefore(const InterruptedSave& s, const SaveFileNames& name, bool fai
         // (Without its journal, a file with no kept one beside it need not be one that save made.)
         if (!f->Kept.empty() && f->KeptIs == SavedFileIs::Old)
             each.push_back("copy " + name(f->Kept) + " to " + name(f->Path));
-        else if (f->Kept.empty() && f->Is != SavedFileIs::Missing && s.JournalIs != Record::Gone)
+        else if (f->Kept.empty() && f->Is != SavedFileIs::Missing && !ToldByFilesBeside(s))
             each.push_back("delete " + name(f->Path));
         else
             return false;
@@ -154,7 +161,7 @@ std::string MixText(const InterruptedSave& s, const SaveFileNames& name) {
     // Another project whose file is not there cannot be saved or opened now.
     const bool gone = !own && s.OwnerGone;
     // Where the files were told apart: the copies that make them one set.
-    const bool known = s.JournalIs == Record::Read || s.JournalIs == Record::Unwritable || s.JournalIs == Record::Gone;
+    const bool known = s.JournalIs == Record::Read || s.JournalIs == Record::Unwritable || ToldByFilesBeside(s);
     // A mix has files that are versions of that save, not all of one: not where none is one any more
     // (another save since), nor where each is the version from before it.
     const auto isBefore = [](const SavedFile& f) {
@@ -162,7 +169,7 @@ std::string MixText(const InterruptedSave& s, const SaveFileNames& name) {
     };
     const auto isWritten = [](const SavedFile& f) { return f.Is == SavedFileIs::New; };
     // (Without its journal, a file not told is no sign of a mix: one of each must be told.)
-    const bool mix = s.JournalIs == Record::Gone
+    const bool mix = ToldByFilesBeside(s)
                          ? std::any_of(s.Files.begin(), s.Files.end(), isBefore) &&
                                std::any_of(s.Files.begin(), s.Files.end(), isWritten)
                          : std::any_of(s.Files.begin(), s.Files.end(),
@@ -322,7 +329,7 @@ std::string MayBeUnderWayText(const InterruptedSave& s, const SaveFileNames& nam
 // A save whose files were left as they are: why, the files, and what the user can do.
 std::string LeftAsItIsText(const InterruptedSave& s, const SaveFileNames& name) {
     const bool own = s.Own;
-    const bool read = s.JournalIs == Record::Read || s.JournalIs == Record::Unwritable || s.JournalIs == Record::Gone;
+    const bool read = s.JournalIs == Record::Read || s.JournalIs == Record::Unwritable || ToldByFilesBeside(s);
     const bool allWritten = !s.Files.empty() && std::all_of(s.Files.begin(), s.Files.end(), [](const SavedFile& f) {
         return f.Is == SavedFileIs::New;
     });
@@ -336,7 +343,7 @@ std::string LeftAsItIsText(const InterruptedSave& s, const SaveFileNames& name) 
                WhyNotPutBack(s, name) + ". Nothing was changed or removed." + UntilSavedText(s, name, true);
     }
     // Without its journal, the files beside them tell which version each is.
-    const std::string shown = s.JournalIs == Record::Gone ? ", as the files that save left beside them show:" : ":";
+    const std::string shown = ToldByFilesBeside(s) ? ", as the files that save left beside them show:" : ":";
     std::string told = "The last save of the project " + s.Owner +
                        " was interrupted before it was complete. Its files could not be put back as they were "
                        "before that save, because " +
@@ -400,6 +407,19 @@ std::string CompletedText(const InterruptedSave& s, const std::string& opened) {
     return "A save of the project " + s.Owner + " in the same folder" + done;
 }
 
+// What interrupted saves left beside the project's files, of no use, that
+// could not be removed.
+std::string LeftBehindText(const InterruptedSave& s, const SaveFileNames& name) {
+    std::vector<std::string> left;
+    for (const std::string& f : s.Left) left.push_back(name(f));
+    return std::string(left.size() == 1 ? "The file " : "The files ") + Listed(left) +
+           ", which interrupted saves left beside the files of the project " + s.Owner + ", " +
+           (left.size() == 1 ? "is" : "are") + " of no use, but could not be removed (" + s.JournalWhy +
+           "): please remove " + (left.size() == 1 ? "it" : "them") +
+           ", or ask someone who may (the owner of the folder or of the files). Until then, each open of the project "
+           "says this again.";
+}
+
 }  // namespace
 
 std::string InterruptedSaveText(const InterruptedSave& s, const std::string& opened) {
@@ -412,13 +432,14 @@ std::string InterruptedSaveText(const InterruptedSave& s, const std::string& ope
                "interrupted, and its files are changing. Please open it again when that copy is done.";
     case Outcome::Untouched:
         if (s.JournalIs == Record::MayBeUnderWay) return MayBeUnderWayText(s, name);
-        if (s.JournalIs == Record::Gone && std::none_of(s.Files.begin(), s.Files.end(), [](const SavedFile& f) {
+        if (ToldByFilesBeside(s) && std::none_of(s.Files.begin(), s.Files.end(), [](const SavedFile& f) {
                 return f.Is == SavedFileIs::New || f.Is == SavedFileIs::Unknown || f.Is == SavedFileIs::Neither;
             }))
             return NoneReplacedText(s, name);
         return s.Complete ? LeftAsItIsText(s, name) : NotClearedText(s, name);
     case Outcome::NotAllPutBack: return NotAllPutBackText(s, name);
     case Outcome::Completed: return CompletedText(s, opened);
+    case Outcome::LeftBehind: return LeftBehindText(s, name);
     }
     return {};
 }
