@@ -11,9 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -495,6 +499,53 @@ TEST_F(CommitSteps, AnUndoTouchesOnlyFilesThatASaveInTheFolderCanHaveMade) {
     EXPECT_EQ(saves[0].Files[0].Path, (elsewhere + "/real.qdp").toStdString());
     EXPECT_TRUE(saves[0].Files[0].IsOwner);
     QFile::remove(In("p.qdp" + save + ".jnl"));
+}
+
+// A FUSE file system over an image file of this computer (a FAT image
+// through fusefat) is written only from here: its locks are this
+// computer's, so a journal that a save left as it made it (before it named
+// its writer) is put right as on a disk, never taken for another
+// computer's save under way (which would keep every save there out).
+TEST_F(CommitSteps, AFuseFileSystemOverAnImageOfThisComputerIsPutRightAsADisk) {
+    const QString mkfs = QStandardPaths::findExecutable("mkfs.vfat", {"/usr/sbin", "/sbin"});
+    if (::geteuid() != 0 || !QFileInfo::exists("/dev/fuse") || QStandardPaths::findExecutable("fusefat").isEmpty() ||
+        mkfs.isEmpty())
+        GTEST_SKIP() << "needs root, /dev/fuse, fusefat and mkfs.vfat";
+    const QString image = In("fat.img"), mount = In("fat");
+    QFile img(image);
+    ASSERT_TRUE(img.open(QIODevice::WriteOnly) && img.resize(qint64{8} << 20));
+    img.close();
+    ASSERT_TRUE(QDir().mkdir(mount));
+    const auto quietly = [](const QString& program, const QStringList& args) {
+        QProcess run;
+        run.setStandardOutputFile(QProcess::nullDevice());
+        run.setStandardErrorFile(QProcess::nullDevice());
+        run.start(program, args);
+        return run.waitForFinished() && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+    };
+    if (!quietly(mkfs, {image}) || !quietly("fusefat", {"-o", "rw+", image, mount}))
+        GTEST_SKIP() << "a FAT image cannot be mounted here";
+    const std::unique_ptr<void, std::function<void(void*)>> mounted(&img, [&](void*) {
+        quietly("fusermount", {"-u", mount});
+    });
+    const QString p = mount + "/p.qdp";
+    EXPECT_EQ(LocalLocksWhy(mount), "");
+    WriteAll(p, "old p");
+    WriteAll(mount + "/pch0.oc2", "old chart");
+    const QString journal = p + SaveSuffix(OwnerTag("p.qdp"), "00c0ffee") + ".jnl";
+    WriteAll(journal, "");
+    const std::vector<InterruptedSave> saves = RecoverInterruptedSaves(p.toStdString());
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].Result, InterruptedSave::Outcome::PutBack);
+    EXPECT_FALSE(saves[0].Complete);
+    ClearInterruptedSaves(saves);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    {
+        CheckedFileSet set(p.toStdString());
+        for (const char* name : {"/pch0.oc2", "/p.qdp"}) set.Add((mount + name).toStdString()).Write("new", 3);
+        EXPECT_TRUE(set.Commit()) << set.Error();
+    }
+    EXPECT_EQ(ReadAll(p), "new");
 }
 
 }  // namespace
