@@ -393,7 +393,10 @@ TEST_F(ChartProjectFiles, AFullDiskLeavesTheProjectAndItsChartsAllOldOrAllNew) {
     QFile project(folder + "/A.qdp");
     ASSERT_TRUE(project.open(QIODevice::ReadOnly));
     EXPECT_TRUE(project.readAll().toStdString() == EncodeProjectFile(Eng, PFile.Staging));
-    EXPECT_EQ(Contents(folder).size(), 5u);  // the filler, the project and three charts: no temporary file
+    // The filler, the project and three charts (and the folder's empty lock file, which stays): no temporary file.
+    auto left = Contents(folder);
+    left.erase(QStringLiteral(".quendrix.lock"));
+    EXPECT_EQ(left.size(), 5u);
 }
 
 // Unblocks a reader that waits on a named pipe for a writer (the fault this
