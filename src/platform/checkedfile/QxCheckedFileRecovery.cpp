@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -249,26 +250,20 @@ bool CutShortOnDisk(const JournalRead& read, const QDir& dir, const SaveFileName
     return true;
 }
 
-// A save of the project committed after the save of the complete journal
-// `journal` had put a file in place, as the disk shows, ended it (as a
-// committed save ends the earlier interrupted saves of its project, which a
-// kill right after its commit keeps it from doing): that later save left no
-// journal and no temporary file (it put every file in place), and a file it
-// kept as the one it replaced holds what the earlier save wrote to it, where
-// that differs from what was there before.  Putting the earlier save back
-// would then undo the later one.
-bool EndedByLaterSave(const std::vector<JournalEntry>& entries, const QDir& dir, const SaveFileName& journal,
-                      const std::vector<SaveFileName>& names) {
+// A later save of the project of `journal` ended it, as the disk shows:
+// that later save left no journal and no temporary file (it put every file
+// in place), and a file it kept as the one it replaced (`kept`, of
+// `target`) shows that it followed the save of `journal`.  As a committed
+// save ends the earlier interrupted saves of its project, which a kill
+// right after its commit keeps it from doing.
+bool EndedByALaterSave(const QDir& dir, const SaveFileName& journal, const std::vector<SaveFileName>& names,
+                       const std::function<bool(const QString& target, const QString& kept)>& follows) {
     std::map<QString, bool> later;  // by the number of each other save of the project: it followed this one
     for (const SaveFileName& n : names) {
         if (n.Tag != journal.Tag || n.Id == journal.Id) continue;
-        bool& follows = later.try_emplace(n.Id, false).first->second;
-        if (!n.Is("old") || follows) continue;
-        const QString target = QDir::cleanPath(dir.filePath(n.Base));
-        for (const JournalEntry& e : entries)
-            if (e.Target == target && e.OldDigest != e.NewDigest && RegularFileAt(dir.filePath(n.Name)) &&
-                ByBytes(dir.filePath(n.Name), e) == SavedFileIs::New)
-                follows = true;
+        bool& followed = later.try_emplace(n.Id, false).first->second;
+        if (n.Is("old") && !followed)
+            followed = follows(QDir::cleanPath(dir.filePath(n.Base)), dir.filePath(n.Name));
     }
     return std::any_of(later.begin(), later.end(), [&](const auto& save) {
         return save.second && std::none_of(names.begin(), names.end(), [&](const SaveFileName& n) {
@@ -277,35 +272,36 @@ bool EndedByLaterSave(const std::vector<JournalEntry>& entries, const QDir& dir,
     });
 }
 
-// A save cut short (its journal without an end) that a later save of its
-// project ended, as the disk shows: that later save left no journal and no
-// temporary file (it put every file in place), and a file it kept holds
-// the bytes of the file that the save cut short had kept of the same
-// target, whose temporary files are all there still (but the last one it
-// named, which it may not have made): the later save replaced the very
+// Of a complete journal: the later save kept a file that holds what the
+// earlier save wrote to it, where that differs from what was there before.
+// Putting the earlier save back would then undo the later one.
+bool EndedByLaterSave(const std::vector<JournalEntry>& entries, const QDir& dir, const SaveFileName& journal,
+                      const std::vector<SaveFileName>& names) {
+    return EndedByALaterSave(dir, journal, names, [&](const QString& target, const QString& kept) {
+        return std::any_of(entries.begin(), entries.end(), [&](const JournalEntry& e) {
+            return e.Target == target && e.OldDigest != e.NewDigest && RegularFileAt(kept) &&
+                   ByBytes(kept, e) == SavedFileIs::New;
+        });
+    });
+}
+
+// Of a save cut short (its journal without an end): the later save kept a
+// file with the bytes of the file that the save cut short had kept of the
+// same target, whose temporary files are all there still (but the last one
+// it named, which it may not have made): the later save replaced the very
 // file that the earlier one found there and had not replaced.  Putting the
-// earlier save right would keep the later one's files from being cleared
-// and tell of a save that the later one ended, as its commit would have.
+// earlier save right would keep the later one's files from being cleared,
+// and tell of a save that the later one ended.
 bool CutShortEndedByLaterSave(const JournalRead& read, const QDir& dir, const SaveFileName& journal,
                               const std::vector<SaveFileName>& names) {
     if (read.Format < 4 || read.FileLines > 0 || read.Made.empty()) return false;
     for (size_t i = 0; i + 1 < read.Made.size(); ++i)
         if (!read.Made[i].Temp.isEmpty() && !RegularFileAt(read.Made[i].Temp)) return false;
-    std::map<QString, bool> later;  // by the number of each other save of the project: it ended this one
-    for (const SaveFileName& n : names) {
-        if (n.Tag != journal.Tag || n.Id == journal.Id) continue;
-        bool& ends = later.try_emplace(n.Id, false).first->second;
-        if (!n.Is("old") || ends) continue;
-        const QString target = QDir::cleanPath(dir.filePath(n.Base));
-        for (const JournalEntry& m : read.Made)
-            if (!m.Kept.isEmpty() && QDir::cleanPath(m.Target) == target && RegularFileAt(m.Kept) &&
-                SameBytes(dir.filePath(n.Name), m.Kept))
-                ends = true;
-    }
-    return std::any_of(later.begin(), later.end(), [&](const auto& save) {
-        return save.second && std::none_of(names.begin(), names.end(), [&](const SaveFileName& n) {
-                   return n.Tag == journal.Tag && n.Id == save.first && (n.Is("jnl") || n.Is("tmp"));
-               });
+    return EndedByALaterSave(dir, journal, names, [&](const QString& target, const QString& kept) {
+        return std::any_of(read.Made.begin(), read.Made.end(), [&](const JournalEntry& m) {
+            return !m.Kept.isEmpty() && QDir::cleanPath(m.Target) == target && RegularFileAt(m.Kept) &&
+                   SameBytes(kept, m.Kept);
+        });
     });
 }
 
