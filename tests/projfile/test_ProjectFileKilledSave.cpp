@@ -2613,8 +2613,7 @@ bool LockOnANamelessLockFile() {
         if (!target.contains(QLatin1String(checkedfile::kFolderLockName))) continue;
         QFile info(QStringLiteral("/proc/self/fdinfo/") + fd.fileName());
         // (A file without a name shows as "<its last name> (deleted)".)
-        if (info.open(QIODevice::ReadOnly) && info.readAll().contains("\nlock:") &&
-            !QFileInfo(target).exists())
+        if (info.open(QIODevice::ReadOnly) && info.readAll().contains("\nlock:") && !QFileInfo(target).exists())
             return true;
     }
     return false;
@@ -2793,7 +2792,8 @@ TEST_F(KilledSave, CopiesOnTwoComputersKeepApartWhateverTheirCachesOfNamesSay) {
             if (!running) break;
         }
         for (const auto& [pid, status] : ended)
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what << ": a copy ended with " << status << " (5: it held a lock on a lock file without a name)";
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << what << ": a copy ended with " << status << " (5: it held a lock on a lock file without a name)";
         EXPECT_GT(opens, 0) << what;
         EXPECT_EQ(torn, 0) << what;
         EXPECT_FALSE(nameless) << what << ": this copy held a lock on a lock file without a name";
@@ -2823,17 +2823,19 @@ TEST_F(KilledSave, AnEmptiedJournalChangesNothingAndTellsWhatTheFilesBesideShow)
             const std::string& told = HostRec.Texts[0];
             EXPECT_NE(told.find("its record of that save, " + NameOf(journal) + ", is damaged: it holds no whole line"),
                       std::string::npos)
-                << what << "\n" << told;
+                << what << "\n"
+                << told;
             EXPECT_NE(told.find("Nothing was changed or removed."), std::string::npos) << what << "\n" << told;
             // What the files beside show, file by file (ExpectToldAsOnDisk holds every claim against the disk).
             EXPECT_NE(told.find(renamed == 3 ? "are all the versions that its last save wrote (p.qdp and pch0.oc2)"
                                              : "\r\np.qdp: the version from before that save.\r\npch0.oc2: the "
                                                "version that save wrote.\r\n"),
                       std::string::npos)
-                << what << "\n" << told;
+                << what << "\n"
+                << told;
             if (renamed == 1)
                 EXPECT_NE(told.find("pch1.oc2: not there, as before that save."), std::string::npos) << what << "\n"
-                                                                                                    << told;
+                                                                                                     << told;
             EXPECT_EQ(FolderContents(Dir.path()), left) << what;
             NewProject("p.qdp", "after");
             ASSERT_TRUE(SaveProjectFile()) << what;
@@ -2859,9 +2861,8 @@ TEST_F(KilledSave, ASaveCutShortThatALaterWholeSaveEndedGoesWithoutAWord) {
         NewProject("p.qdp", "second");
         ASSERT_TRUE(EndedAt(SaveStep::Committed, 1, [] { SaveProjectFile(); })) << links;
         FileSeams = {};
-        const Files second = {{"p.qdp", ReadAll(Dir.filePath("p.qdp"))},
-                              {"pch0.oc2", "chart a second"},
-                              {"pch1.oc2", "chart b second"}};
+        const Files second = {
+            {"p.qdp", ReadAll(Dir.filePath("p.qdp"))}, {"pch0.oc2", "chart a second"}, {"pch1.oc2", "chart b second"}};
         EXPECT_EQ(Open("p.qdp"), "second") << links;
         EXPECT_EQ(HostRec.Texts, std::vector<std::string>{}) << links;
         EXPECT_EQ(FolderContents(Dir.path()), Joined(second, others)) << links;

@@ -329,8 +329,9 @@ bool CheckedFileSet::Commit() {
     if (const std::string why = j.MakeDurable(entries); !why.empty()) return Abort(owner_, why);
     // Its journal's mark keeps every other copy from changing the files of
     // the folder's saves meanwhile, whatever the folder's lock says; a
-    // commit of another copy that ended before is seen here.
-    if (j.ChangeFiles(deadline) == LockIs::Held) return Abort(owner_, kAnotherCopyCommits);
+    // commit of another copy that ended before is seen here.  (A wait of
+    // its own: making the files durable may have taken a while.)
+    if (j.ChangeFiles(QDeadlineTimer(FileSeams.JournalWait)) == LockIs::Held) return Abort(owner_, kAnotherCopyCommits);
     if (ownerChanged()) return Abort(owner_, savedMeanwhile);
     FileSeams.Step(SaveStep::Journaled, owner_);
     size_t placed = 0;

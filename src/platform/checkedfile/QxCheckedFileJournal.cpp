@@ -356,8 +356,8 @@ Holder HolderOf(QFile& file, const LockTry& lock, std::string& why) {
     const WriterIs state = known ? StateOf(w) : WriterIs::Unknown;
     const std::string on = known ? "the computer " + (w.Host.empty() ? w.Machine : w.Host) : std::string();
     if (lock.Is == LockIs::Taken) {
-        const std::string local = state == WriterIs::Unknown ? LocalLocksWhy(QFileInfo(file.fileName()).absolutePath())
-                                                             : std::string();
+        const std::string local =
+            state == WriterIs::Unknown ? LocalLocksWhy(QFileInfo(file.fileName()).absolutePath()) : std::string();
         if (local.empty()) return Holder::None;
         why = known ? "it was written by a copy of the program on " + on +
                           ", and this computer may not see that copy's lock on it (" + local + ")"

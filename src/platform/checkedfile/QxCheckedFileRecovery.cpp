@@ -262,8 +262,7 @@ bool EndedByALaterSave(const QDir& dir, const SaveFileName& journal, const std::
     for (const SaveFileName& n : names) {
         if (n.Tag != journal.Tag || n.Id == journal.Id) continue;
         bool& followed = later.try_emplace(n.Id, false).first->second;
-        if (n.Is("old") && !followed)
-            followed = follows(QDir::cleanPath(dir.filePath(n.Base)), dir.filePath(n.Name));
+        if (n.Is("old") && !followed) followed = follows(QDir::cleanPath(dir.filePath(n.Base)), dir.filePath(n.Name));
     }
     return std::any_of(later.begin(), later.end(), [&](const auto& save) {
         return save.second && std::none_of(names.begin(), names.end(), [&](const SaveFileName& n) {
@@ -801,11 +800,12 @@ bool SetRead::Begin(const std::string& owner, const QDeadlineTimer& deadline) {
         // project under way might put files in place while they are read,
         // with its journal there before and after.
         if (got.Is != LockIs::Taken || LocksMayBeLocalOnly(dir.absolutePath()))
-            underWay = underWay || std::any_of(begun_.Journals.begin(), begun_.Journals.end(), [&](const QString& name) {
-                           SaveFileName n;
-                           return ParseSaveFileName(name, n) && n.IsJournal() && IsOwnersFile(dir, n.Base, info) &&
-                                  HeldBySave(dir.filePath(name)) == SaveUnderWay::Yes;
-                       });
+            underWay =
+                underWay || std::any_of(begun_.Journals.begin(), begun_.Journals.end(), [&](const QString& name) {
+                    SaveFileName n;
+                    return ParseSaveFileName(name, n) && n.IsJournal() && IsOwnersFile(dir, n.Base, info) &&
+                           HeldBySave(dir.filePath(name)) == SaveUnderWay::Yes;
+                });
         if (!underWay) return true;
         lock_.Release();
         if (!WaitedFor(owner_, deadline, waiting)) return false;

@@ -55,8 +55,8 @@ struct InterruptedSave {
         // Whether the save is another copy's under way cannot be told
         // (JournalWhy): neither the file system's lock nor its writer says.
         MayBeUnderWay,
-        Gone,  // not there, or something else in its place (JournalWhy: what): its files are told apart only by
-               // comparing each with what lies beside it
+        Gone,     // not there, or something else in its place (JournalWhy: what): its files are told apart only by
+                  // comparing each with what lies beside it
         Emptied,  // it holds no whole line, though its save made files (emptied, or its data lost to a power cut):
                   // as Gone, its files are told apart by what lies beside them
     };

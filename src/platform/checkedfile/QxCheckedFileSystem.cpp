@@ -74,8 +74,8 @@ public:
     std::chrono::microseconds ServerCall() const { return serverCall_; }
     int Look(const QByteArray& native, bool follow, struct stat& st) {
         const auto now = std::chrono::steady_clock::now();
-        const auto key = std::make_pair(QFile::encodeName(QFileInfo(QFile::decodeName(native)).absoluteFilePath()),
-                                        follow);
+        const auto key =
+            std::make_pair(QFile::encodeName(QFileInfo(QFile::decodeName(native)).absoluteFilePath()), follow);
         auto at = entries_.find(key);
         if (at == entries_.end() || now - at->second.At > lifetime_) {
             Entry e;
@@ -303,8 +303,9 @@ void FitLockFile(int fd, const QString& path) {
     const mode_t mode = LockFileMode(folder);
     if ((st.st_mode & mode) != mode) ::fchmod(fd, (st.st_mode & 07777) | mode);
     struct stat dir {};
-    if ((mode & S_IWGRP) && LookAtName(Native(folder), true, dir) == 0 && dir.st_gid != st.st_gid)
+    if ((mode & S_IWGRP) && LookAtName(Native(folder), true, dir) == 0 && dir.st_gid != st.st_gid) {
         [[maybe_unused]] const int given = ::fchown(fd, static_cast<uid_t>(-1), dir.st_gid);  // a member of it only
+    }
 }
 
 }  // namespace
@@ -795,10 +796,10 @@ Mounted MountOf(const QString& folder) {
 // disk's are.  The table of mounts names them by type ("fuse.fusefat");
 // "fuseblk" is any such file system over a block device.
 bool FuseOfThisComputer(const Mounted& m) {
-    static const char* const kLocal[] = {"fuseblk",          "fuse.fusefat",     "fuse.fuse2fs",   "fuse.fuse-ext2",
-                                         "fuse.ext4fuse",    "fuse.exfat",       "fuse.exfat-fuse", "fuse.ntfs-3g",
-                                         "fuse.lowntfs-3g", "fuse.squashfuse",  "fuse.fuse-zip",   "fuse.archivemount",
-                                         "fuse.fuseiso",     "fuse.vdfuse",      "fuse.dislocker"};
+    static const char* const kLocal[] = {"fuseblk",         "fuse.fusefat",    "fuse.fuse2fs",    "fuse.fuse-ext2",
+                                         "fuse.ext4fuse",   "fuse.exfat",      "fuse.exfat-fuse", "fuse.ntfs-3g",
+                                         "fuse.lowntfs-3g", "fuse.squashfuse", "fuse.fuse-zip",   "fuse.archivemount",
+                                         "fuse.fuseiso",    "fuse.vdfuse",     "fuse.dislocker"};
     return std::any_of(std::begin(kLocal), std::end(kLocal), [&](const char* t) { return m.Type == t; }) ||
            m.Source.startsWith("/dev/");
 }
@@ -824,7 +825,8 @@ std::string LocalLocksWhy(const QString& folder) {
         const bool local = m.Type.empty() || m.Options.contains("nolock") || m.Options.contains("local_lock=all") ||
                            m.Options.contains("local_lock=flock") || m.Options.contains("local_lock=posix");
         if (!local) return {};
-        return m.Type.empty() ? network : network + " (" + m.Type + ") whose locks stay on the computer that takes them";
+        return m.Type.empty() ? network
+                              : network + " (" + m.Type + ") whose locks stay on the computer that takes them";
     }
     case 0x65735546: {  // FUSE: a disk or an image of this computer, or sshfs and others
         const Mounted m = MountOf(folder);
