@@ -2688,7 +2688,9 @@ TEST_F(KilledSave, ASavesOwnMarkIsNeverPassedOverWhateverTheFolderLockSays) {
                 return SaveProjectFile();
             });
             ASSERT_TRUE(first.Paused()) << what;
-            if (!c.otherUser) ASSERT_TRUE(QFile::remove(lockFile)) << what;
+            if (!c.otherUser) {
+                ASSERT_TRUE(QFile::remove(lockFile)) << what;
+            }
             const Files during = FolderContents(Dir.path());
             // This copy opened the project before that save began.
             NewProject("p.qdp", "second");
@@ -2709,7 +2711,9 @@ TEST_F(KilledSave, ASavesOwnMarkIsNeverPassedOverWhateverTheFolderLockSays) {
             } else {
                 EXPECT_FALSE(saved) << what;
                 EXPECT_EQ(HostRec.Texts, std::vector{waitsItOut ? savedMeanwhile : busy}) << what;
-                if (!waitsItOut) EXPECT_EQ(FolderContents(Dir.path()), during) << what;
+                if (!waitsItOut) {
+                    EXPECT_EQ(FolderContents(Dir.path()), during) << what;
+                }
             }
             // The first copy is saved where this one waited for it, and refused where this one saved first.
             EXPECT_EQ(first.Saved(), c.marked) << what;
@@ -2833,9 +2837,11 @@ TEST_F(KilledSave, AnEmptiedJournalChangesNothingAndTellsWhatTheFilesBesideShow)
                       std::string::npos)
                 << what << "\n"
                 << told;
-            if (renamed == 1)
-                EXPECT_NE(told.find("pch1.oc2: not there, as before that save."), std::string::npos) << what << "\n"
-                                                                                                     << told;
+            if (renamed == 1) {
+                EXPECT_NE(told.find("pch1.oc2: not there, as before that save."), std::string::npos)
+                    << what << "\n"
+                    << told;
+            }
             EXPECT_EQ(FolderContents(Dir.path()), left) << what;
             NewProject("p.qdp", "after");
             ASSERT_TRUE(SaveProjectFile()) << what;
