@@ -705,10 +705,15 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
             if (read.NoLine) {
                 // Its record says nothing: what lies beside its files tells them apart; nothing of it goes.
                 Leftovers left{dir.absolutePath(), n.Tag, n.Id, saveOwner, own, true, {}};
-                for (const SaveFileName& m : names) {
-                    if (m.Tag == n.Tag && m.Id == n.Id && !m.Is("jnl")) left.Files.append(dir.filePath(m.Name));
-                    if (m.Tag == n.Tag && m.Id != n.Id) left.Alone = false;
-                }
+                QStringList bases;
+                for (const SaveFileName& m : names)
+                    if (m.Tag == n.Tag && m.Id == n.Id && !m.Is("jnl")) {
+                        left.Files.append(dir.filePath(m.Name));
+                        bases.append(m.Base);
+                    }
+                // Alone: no other save of the project has left a journal, or files beside these targets.
+                for (const SaveFileName& m : names)
+                    if (m.Tag == n.Tag && m.Id != n.Id && (m.IsJournal() || bases.contains(m.Base))) left.Alone = false;
                 InterruptedSave told = WithoutJournal(left, owner, left.Alone, false);
                 told.JournalIs = InterruptedSave::Record::Emptied;
                 told.JournalWhy.clear();
