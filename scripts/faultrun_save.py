@@ -589,10 +589,11 @@ class Run:
     def can_put_right(self):
         """Where the disk shows the save just killed as one an open can put right, the files' letters (else
         ""), judged by what the run knows, not by any message: that save's own journal is there, complete and
-        as the kill left it; each file of the set is the version from before that save or the one it wrote;
-        each one it replaced has its kept file (as its journal's line names it) a regular file with the old
-        bytes; no act since the kill spoiled its record or files (nor put another's record beside it).  (No
-        other copy is at work once an open begins.)"""
+        as the kill left it; each file of the set is the version from before that save or the one it wrote
+        (every file of the set is there before each save, so none is new with it); each one it replaced has
+        its kept file (as its journal's line names it) a regular file with the old bytes; no act since the
+        kill spoiled its record or files (nor put another's record beside it).  (No other copy is at work
+        once an open begins.)"""
         if not (self.have_sets and self.killed_save and self.killed_sum) or self.spoiled:
             return ""
         j = self.p(f"p.qdp{self.killed_save}.jnl")
@@ -2147,7 +2148,8 @@ def save_phase(run):
                 fresh = sorted({m for n in listing(run.work) for m in SAVE_ID.findall(n)} - set(run.saves_before_save))
                 run.during_save = fresh[0] if len(fresh) == 1 else ""
                 run.during_own_journal = bool(run.during_save) and exists(run.p(f"p.qdp.{run.during_save}.jnl"))
-                run.during_journals = len([j for j in run.journals() if not run.during_save or run.during_save not in j])
+                run.during_journals = len([j for j in run.journals()
+                                           if not run.during_save or run.during_save not in j])
                 fresh = [j for j in run.journals() if run.during_save and run.during_save in j]
                 env = run.env(**run.elsewhere_env())
                 env["QX_FAULTRUN_LOOK_KEEP"] = run.dir + "/during-set"
@@ -2374,7 +2376,7 @@ def fat_part(run):
 
 def main():
     run = Run()
-    print(f"faultrun-save: in {run.dir} (moved now and then to {run.other}); seed {run.seed}", flush=True)
+    print(f"faultrun-save: in {run.dir} (moved now and then to {run.other} and back); seed {run.seed}", flush=True)
     for n in ("work", "old", "new", "failures"):
         shutil.rmtree(f"{run.dir}/{n}", ignore_errors=True)
     shutil.rmtree(run.work, ignore_errors=True)
