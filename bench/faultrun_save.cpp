@@ -16,8 +16,9 @@
 //                                 saves it into <work> and says "saved <ms>"
 //                                 (or "not saved", with the message why);
 //                                 with QX_FAULTRUN_HOLD_AT=k it says "held"
-//                                 after the save's k-th step and waits for a
-//                                 line on stdin
+//                                 after the save's k-th step of its own
+//                                 (written, kept, journaled, each rename,
+//                                 committed) and waits for a line on stdin
 //   faultrun_save look <work> <name> [save]
 //                                 opens <work>/<name> as another copy of the
 //                                 program would, says "opened" (or "not
@@ -36,8 +37,12 @@
 //                                 that set whole into <mine>, says "ready",
 //                                 waits until the file <go> exists, saves into
 //                                 <work> and says "saved <start> <last rename>
-//                                 <end>" (or "not saved ..."), in nanoseconds
-//                                 of the machine's steady clock
+//                                 <end> <first file named> <the rename before
+//                                 the last>" (or "not saved ..."), in
+//                                 nanoseconds of the machine's steady clock
+//                                 (the project file's rename is the last; it
+//                                 looked at the project file before the first
+//                                 file was named)
 //
 // The file system's locks are as QX_FAULTRUN_LOCKS says: "failing" (every
 // lock fails, ENOLCK), "local" (a lock shows only to copies of one computer:
@@ -46,9 +51,9 @@
 // file's is held at the server and refused with EBADF where the file's
 // opening does not allow its kind), else the system's.  A round's open meets the journal's reads failing as
 // QX_FAULTRUN_JOURNAL_READ says (FailJournalReadsAsAsked).  Each step of a
-// save and of an undo is said on stdout ("step <step>"; and "removed old"
-// for each kept file a save removes once it stands) and followed by a pause
-// of QX_FAULTRUN_PAUSE_MS milliseconds (default 3; QX_FAULTRUN_UNDO_PAUSE_MS
+// save and of an undo is said on stdout ("step <step>", "step named <name>";
+// and "removed old <name>" for each kept file a save removes once it stands) and followed by
+// a pause of QX_FAULTRUN_PAUSE_MS milliseconds (default 3; QX_FAULTRUN_UNDO_PAUSE_MS
 // for the steps of an undo), so that a kill, or another copy's open, can
 // fall between any two of them; a message box is
 // said ("message <text>") and answered OK once a line comes on stdin, so
@@ -122,6 +127,14 @@ const char* StepName(SaveStep s) {
     case SaveStep::Cleared: return "cleared";
     }
     return "?";
+}
+
+// The steps of a save's own commit, one after another (written, kept,
+// journaled, the renames, committed): a file named or a wait for another
+// copy is none, so that its k-th step is the same whatever it waited for.
+bool IsOwnStep(SaveStep s) {
+    return s == SaveStep::Written || s == SaveStep::Kept || s == SaveStep::Journaled || s == SaveStep::Renamed ||
+           s == SaveStep::Committed;
 }
 
 // Reads of the project's journals made to fail as QX_FAULTRUN_JOURNAL_READ
@@ -232,14 +245,17 @@ int Round(const QString& dir, int round, const QString& work) {
     QApplication::processEvents();
     const int pauseMs = PauseMs("QX_FAULTRUN_PAUSE_MS", 3);
     const int undoPauseMs = PauseMs("QX_FAULTRUN_UNDO_PAUSE_MS", pauseMs);
-    // The save held after its QX_FAULTRUN_HOLD_AT-th step (but the files named
-    // and the waits), which says "held" and goes on once a line comes on stdin.
+    // The save held after its QX_FAULTRUN_HOLD_AT-th step of its own (the
+    // files named and the waits for another copy are none), which says "held"
+    // and goes on once a line comes on stdin.
     const int holdAt = PauseMs("QX_FAULTRUN_HOLD_AT", 0);
     static int stepsSaid = 0;
     static bool saving = false;
-    const auto sayStep = [=](SaveStep s, const std::string&) {
-        Say(std::string("step ") + StepName(s));
-        if (saving && s != SaveStep::Named && s != SaveStep::Waiting && ++stepsSaid == holdAt) {
+    const auto sayStep = [=](SaveStep s, const std::string& path) {
+        // (A file named: which one, by its name.)
+        Say(std::string("step ") + StepName(s) +
+            (s == SaveStep::Named ? " " + QFileInfo(QString::fromStdString(path)).fileName().toStdString() : ""));
+        if (saving && IsOwnStep(s) && ++stepsSaid == holdAt) {
             Say("held");
             std::string go;
             std::getline(std::cin, go);
@@ -274,10 +290,11 @@ int Round(const QString& dir, int round, const QString& work) {
     for (const char* name : kSetFiles) QFile::remove(dir + "/new/" + name);
     if (!UsePath(dir + "/new/p.qdp") || !SaveProjectFile()) return 1;
     FileSeams.AtStep = sayStep;
-    // Each kept file removed once the save stands, as a step a kill can follow.
+    // Each kept file removed once the save stands, as a step a kill can follow
+    // (named: those of earlier saves go first).
     FileSeams.OnCall = [=](FileCall c, const std::string& path) {
         if (c == FileCall::Remove && path.ends_with(".old")) {
-            Say("removed old");
+            Say("removed old " + QFileInfo(QString::fromStdString(path)).fileName().toStdString());
             QThread::msleep(static_cast<unsigned long>(pauseMs));
         }
     };
@@ -341,14 +358,19 @@ int Race(const QString& work, const QString& mine, const QString& go, int k) {
     // Paused at each step for 0 to 6 ms, so that the two overlap, their steps
     // in another order each time.
     std::srand(static_cast<unsigned>(::getpid()));
-    static std::string lastRename = "0";
+    static std::string firstNamed = "0", lastRename = "0", renameBefore = "0";
     FileSeams.AtStep = [](SaveStep s, const std::string&) {
-        if (s == SaveStep::Renamed) lastRename = Now();
+        if (s == SaveStep::Named && firstNamed == "0") firstNamed = Now();
+        if (s == SaveStep::Renamed) {
+            renameBefore = lastRename;
+            lastRename = Now();
+        }
         QThread::msleep(static_cast<unsigned long>(std::rand() % 7));
     };
     const std::string start = Now();
     const bool saved = SaveProjectFile();
-    Say(std::string(saved ? "saved " : "not saved ") + start + " " + lastRename + " " + Now());
+    Say(std::string(saved ? "saved " : "not saved ") + start + " " + lastRename + " " + Now() + " " + firstNamed +
+        " " + renameBefore);
     std::fflush(stdout);
     ::_exit(0);
 }

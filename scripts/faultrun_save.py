@@ -4,15 +4,20 @@
 A project of 60,000 trials with three chart windows (bench/faultrun_save: the
 real chart windows, SaveProjectFile and OpenProjectFileAt) is saved again and
 again and killed with kill -9 while it saves: at a random moment of the save,
-or just after a random one of its steps (every file written, the journal
-written, each rename, the commit), or just after a file it is about to make
-was named in its journal (before it was made); now and then the next open is
-killed too while it undoes an interrupted save, or while its message is shown.
-Between a kill and the next open the folder is now and then copied (cp -a) or
-moved to another file system and back.  Then one act of the table ACTS below
-may meet what the kill left; each act says when it applies, what it does, and
-what the disk and the message must show after it (at once, for the acts that
-open the project themselves, or at the round's next open).
+or just after a random one of its own steps (every file written, the old
+files kept, the journal written, each rename, the commit: a wait for another
+copy is none, so that step k is the same step whatever the save waited for),
+now and then after the commit while it removes its kept files, or just after
+a file it is about to make was named in its journal (before it was made); now
+and then the next open is killed too while it undoes an interrupted save, or
+while its message is shown.  Between a kill and the next open the folder is
+now and then copied (cp -a) or moved to another file system and back, so
+that every round runs where the project lies (the run counts, by /proc/mounts,
+where each round's open and each kill happened, and fails where one fell
+elsewhere).  Then one act of the table ACTS below may meet what the kill left;
+each act says when it applies, what it does, and what the disk and the
+message must show after it (at once, for the acts that open the project
+themselves, or at the round's next open).
 
 After every open: the project file and its chart files are of one save, byte
 for byte the set before the save (old) or the set the save writes (new), or
@@ -21,33 +26,52 @@ removed while the set is not the other version; nothing the message says is
 contradicted by the disk (a file it names that is not there, a file it calls
 one version or neither that is not, files put back that are not, advice that
 would undo a later complete set); nothing of a save's is left beside the set
-after the next open and save under any name; files of the user's that look
-like the program's own stay as they are.
+after the next open and save under any name (the folder's empty lock file,
+.quendrix.lock, stays for good and is none of that); files of the user's that
+look like the program's own stay as they are.  Where what the kill left is a
+save an open can put right, as the run itself knows the disk (its journal
+complete and as the kill left it, each file of the set old or new, the kept
+file of each one replaced intact, no act since that spoils them: an Act with
+`spoils`), the next open puts it right (the files all old or all new, its
+journal gone) and says so: naming the files and leaving them is a failure.
+The user is owed a message of a killed save while its own journal (by its tag
+and number) is left, until an open tells of it.
 
 Each round's locks are the system's, or (QX_FAULTRUN_LOCK_MODES) fail as on a
 file system without locks ("failing"), or show only on the computer that
 takes them ("local"), or are those of NFS ("nfs": folder locks per computer,
-file locks at the server); in "local" and "nfs" rounds the other copies stand
-for another computer.  In half the rounds a second copy opens and saves the
-project while the save is held after a random one of its steps (and goes on a
-moment later; one such save in two is not killed): the copies keep apart,
-the files end as the set of one save, every copy told saved has its set on
-disk (or a later save's), no copy calls a save interrupted that went on or
-removes its journal, and no copy reads a project file and chart files of two
-saves untold.  No message says "Bad file descriptor".
+file locks at the server, and every copy answers stat of a name from a name
+cache of its own for up to 30 s: QX_FAULTRUN_NAME_CACHE_MS=30000); in "local"
+and "nfs" rounds the other copies stand for another computer.  In half the
+rounds a second copy opens and saves the project while the save is held after
+a random one of its steps (and goes on a moment later; one such save in two
+is not killed): the copies keep apart, the files end as the set of one save,
+every copy told saved has its set on disk (or a later save's), no copy calls
+the held save interrupted while it went on (a part of a message is about it
+where it names that save's files, or names none while its journal was the
+project's only one) or removes its journal, and no copy reads a project file
+and chart files of two saves untold.  After one kill in three, two copies
+also race to save the project at once (the act race), each lock mode in turn
+(in "local" and "nfs" on one computer or, one time in two, on two): the disk
+holds the set of one, a copy whose set it is not was told so, and where both
+were told saved the later one began only once the other's files were in
+place.  At least a fifth of the rounds with two copies are "nfs" where it is
+among the modes.  No message says "Bad file descriptor".
 
 Prints the counts, each act's runs and failures, and the failures by kind;
 exits non-zero on any failure.  A part of the campaign runs on a FAT file
 system where one can be mounted (root: mkfs.vfat and mount -o loop, else
-fusefat), with the project opened as P.QDP now and then.
+fusefat), where names in either case lead to one file: there the project is
+also opened as P.QDP.
 
 Needs build/faultrun_save (cmake --build build -j3 --target faultrun_save).
 The windows are real but drawn off screen (QT_QPA_PLATFORM=offscreen);
 QX_FAULTRUN_PLATFORM=xcb draws them on $DISPLAY instead.
   QX_FAULTRUN_KILLS       kills during saves to reach (300)
   QX_FAULTRUN_DIR         where the project lies (a new folder under /tmp)
-  QX_FAULTRUN_OTHER_FS    a folder on another file system, where the project
-                          is moved now and then (/dev/shm)
+  QX_FAULTRUN_OTHER_FS    a folder on another file system, through which the
+                          project is moved now and then, there and back
+                          (/dev/shm)
   QX_BUILD_DIR            the build folder (build)
   QX_FAULTRUN_FAT         "no": no part on a FAT file system
   QX_FAULTRUN_FAT_KILLS   kills of the part on FAT (30)
@@ -57,8 +81,9 @@ QX_FAULTRUN_PLATFORM=xcb draws them on $DISPLAY instead.
   QX_FAULTRUN_FAT_TRIALS  those of the part on FAT (3,000)
   QX_FAULTRUN_ACTS        only these acts, by their names in ACTS (flip_bit
                           race ...), one after every kill that allows one;
-                          else all, after 7 kills in 12 (with second_saves: a
-                          second copy during every save)
+                          else all, after 7 kills in 12, and a race after one
+                          in three besides (with second_saves: a second copy
+                          during every save)
   QX_FAULTRUN_ACTS_OUT    acts left out (their names in ACTS)
   QX_FAULTRUN_LOCK_MODES  the locks of the rounds, among "system failing
                           local nfs" (all four, one as likely as another; at
@@ -85,6 +110,8 @@ KEPT_NAME = re.compile(r"^(p\.qdp|pch[0-2]\.oc2)\.qx[0-9a-f]{8}-[0-9a-f]{8}\.old
 JOURNAL_NAME = re.compile(r"^p\.qdp\.qx.*\.jnl$")
 NAMED_FILE = re.compile(r"[^ ,:;()]+\.qx[0-9a-f]{8}-[0-9a-f]{8}\.(?:old|tmp|jnl)")
 SAVE_FILE = re.compile(r"\.qx[0-9a-f]{8}-[0-9a-f]{8}\.(old|tmp|jnl)$|qt_temp\.")
+# The steps of a save's own commit as the driver says them (a file named, or a wait for another copy, is none).
+SAVE_STEPS = ("written", "kept", "journaled", "renamed", "committed")
 STEP_NAMES = ("written", "kept", "journaled", "rename 1", "rename 2", "rename 3", "rename 4 (the project file)",
               "committed")
 # Where one message tells of several saves, each begins a part of its own.
@@ -92,8 +119,12 @@ PART_STARTS = re.compile(r"(?=The last save of the project |An interrupted save 
                          r"|The project file \S+ is the one |The files of the project )")
 LIVE_PART_STARTS = re.compile(r"(?=The last save of the project|A save of the project|An interrupted save of the project"
                               r"|The project could not be saved)")
-# The empty file through whose lock the copies keep apart in a folder; a kill may leave it.
+# The empty file through whose lock the copies keep apart in a folder: it stays there for good, and is neither
+# a leftover nor expected to go.
 LOCK_FILE = ".quendrix.lock"
+# How long a copy on NFS answers stat and lstat of a name from its own cache (the driver's seam).
+NAME_CACHE = "QX_FAULTRUN_NAME_CACHE_MS"
+NFS_NAME_CACHE_MS = "30000"
 # What a copy is told when the folder's lock is held by another copy's save.
 FOLDER_BUSY = "another copy of the program is saving a project in its folder"
 
@@ -114,6 +145,22 @@ def same(a, b):
 def md5(path):
     data = read_bytes(path)
     return None if data is None else hashlib.md5(data).hexdigest()
+
+
+def file_system_of(path):
+    """Where a path lies: "<type> at <mount point>", by the longest mount point of /proc/mounts that holds
+    it."""
+    real = os.path.realpath(path)
+    best, kind = "", "?"
+    with open("/proc/mounts") as mounts:
+        for line in mounts:
+            fields = line.split()
+            if len(fields) < 3:
+                continue
+            at = re.sub(r"\\([0-7]{3})", lambda m: chr(int(m.group(1), 8)), fields[1])
+            if (real == at or real.startswith(at.rstrip("/") + "/")) and len(at) >= len(best):
+                best, kind = at, fields[2]
+    return f"{kind} at {best}"
 
 
 def listing(folder):
@@ -154,8 +201,9 @@ def calls_interrupted(text):
 
 def told_user(text):
     """A copy's open told the user of a save put right."""
-    return any(s in text for s in ("was undone", "had not replaced any of its files",
-                                   "had left its files as they were before it", "it was completed"))
+    return says_put_back(text) or any(s in text for s in ("was undone", "had not replaced any of its files",
+                                                          "had left its files as they were before it",
+                                                          "it was completed"))
 
 
 def notes_of(opened_line):
@@ -193,7 +241,9 @@ class Act:
     stay as they are (the message names them); `must_say`, what one of its messages says; `at_message`, a
     rule for each of its messages; `after_open`, the checks once it opened; `while_shown`, what is done while
     one of its messages waits for the user.  An act with `plan` is planned before the save (that says
-    whether the round takes it) and done after the kill; it is not drawn."""
+    whether the round takes it) and done after the kill; it is not drawn.  An act that `spoils` damages the
+    record or the files of the save just killed (or adds another's record), so that no open need put that
+    save right."""
     name: str
     when: Callable
     do: Callable
@@ -205,6 +255,7 @@ class Act:
     after_open: Optional[Callable] = None
     plan: Optional[Callable] = None
     while_shown: Optional[Callable] = None
+    spoils: bool = False
 
 
 
@@ -260,8 +311,13 @@ class Run:
             "races", "races_one_told", "races_both_saved", "races_unopened", "races_none_saved", "during_both",
             "during_first", "during_second", "during_unopened", "during_named", "during_killed", "during_torn_checks",
             "during_journal_checks", "gone_acts", "gone_named", "gone_cleared", "older_acts", "older_deleted",
-            "advice_later_acts", "advice_later_ended", "user_kept_name_acts", "lock_file_left", "message_wait_acts", "message_wait_saved",
-            "message_wait_other")}
+            "advice_later_acts", "advice_later_ended", "user_kept_name_acts", "message_wait_acts", "message_wait_saved",
+            "message_wait_other", "put_right_due", "put_right_done", "leftover_looks", "lock_file_seen")}
+        # Where each round's open and each kill during a save happened, by file system (the project's own:
+        # home_fs).
+        self.home_fs = file_system_of(self.on)
+        self.fs_rounds = {}
+        self.fs_kills = {}
         self.step_hits = {}
         self.after_transfer = {}
         self.act_runs = {}
@@ -278,7 +334,7 @@ class Run:
         self.act_now = ""
         self.mutation = None  # the act whose checks wait for the next open
         self.transferred = ""
-        self.owed = 0
+        self.owed = ""  # the journal of the save just killed, until a copy told the user of that save
         self.have_sets = 0
         self.last_save_ms = 400
         self.proc = None
@@ -288,9 +344,10 @@ class Run:
         self.last_notes = ""
         self.second_proc = None
         self.during_proc = None
-        self.during_save = ""
+        self.during_save = ""  # the held save's "qx<tag>-<id>"
         self.during_step = 0
-        self.during_journals = 0
+        self.during_journals = 0  # the project's journals at the hold that are not the held save's
+        self.during_own_journal = False  # the held save's journal was there at the hold
         self.during_done_at_kill = False
         self.round_locks = "system"
         self.elsewhere = ""
@@ -302,6 +359,9 @@ class Run:
         self.journals_before_save = []
         self.saves_before_save = []
         self.killed_save = ""
+        self.killed_sum = None  # the bytes of its journal as the kill left it
+        self.spoiled = ""  # an act since the kill that spoiled its record or files
+        self.put_right_due = ""  # what the disk showed of it where the open about to begin can put it right
         self.killed = ""
         self.older_save = ""
         self.later_set = ""  # a folder with a complete set saved after the save just killed
@@ -334,9 +394,14 @@ class Run:
         self.log_file.write(f"round {self.round}: {text}\n")
         self.log_file.flush()
 
-    def env(self, **more):
+    def env(self, locks="", **more):
+        """The environment of a copy of the program: the round's locks (or `locks`); with NFS's, each copy
+        answers stat of a name from a cache of its own for up to 30 s, as an NFS client does."""
         e = dict(os.environ)
-        e["QX_FAULTRUN_LOCKS"] = self.round_locks
+        e["QX_FAULTRUN_LOCKS"] = locks or self.round_locks
+        e.pop(NAME_CACHE, None)
+        if e["QX_FAULTRUN_LOCKS"] == "nfs":
+            e[NAME_CACHE] = NFS_NAME_CACHE_MS
         e.update({k: str(v) for k, v in more.items()})
         return e
 
@@ -501,6 +566,15 @@ class Run:
     def classify(self, pfile="p.qdp", charts=False, sets=None):
         """Which save the files in work are of: "old", "new", or the files' letters (o old, n new, b both
         alike, x neither) when they are of two."""
+        detail = self.letters(pfile, charts, sets)
+        if re.fullmatch(r"[ob]+", detail):
+            return "old"
+        if re.fullmatch(r"[nb]+", detail):
+            return "new"
+        return detail
+
+    def letters(self, pfile="p.qdp", charts=False, sets=None):
+        """Each file of the set in work as a letter: o old, n new, b both alike, x neither (or not there)."""
         sets = sets or self.dir
         detail = ""
         for f in SET_FILES:
@@ -510,11 +584,52 @@ class Run:
             o = data is not None and data == read_bytes(f"{sets}/old/{f}")
             n = data is not None and data == read_bytes(f"{sets}/new/{f}")
             detail += "b" if o and n else "o" if o else "n" if n else "x"
-        if re.fullmatch(r"[ob]+", detail):
-            return "old"
-        if re.fullmatch(r"[nb]+", detail):
-            return "new"
         return detail
+
+    def can_put_right(self):
+        """Where the disk shows the save just killed as one an open can put right, the files' letters (else
+        ""), judged by what the run knows, not by any message: that save's own journal is there, complete and
+        as the kill left it; each file of the set is the version from before that save or the one it wrote
+        (every file of the set is there before each save, so none is new with it); each one it replaced has
+        its kept file (as its journal's line names it) a regular file with the old bytes; no act since the
+        kill spoiled its record or files (nor put another's record beside it).  (No other copy is at work
+        once an open begins.)"""
+        if not (self.have_sets and self.killed_save and self.killed_sum) or self.spoiled:
+            return ""
+        j = self.p(f"p.qdp{self.killed_save}.jnl")
+        if os.path.islink(j) or not os.path.isfile(j) or md5(j) != self.killed_sum:
+            return ""
+        lines = (read_bytes(j) or b"").decode("utf-8", "replace").rstrip("\n").split("\n")
+        if not lines[-1].startswith("end "):
+            return ""
+        kept = {f[1]: f[3] for f in (line.split("\t") for line in lines) if f[0] == "file" and len(f) > 3}
+        if sorted(kept) != sorted(SET_FILES):
+            return ""
+        letters = self.letters()
+        for f, letter in zip(SET_FILES, letters):
+            if letter in "ob":
+                continue
+            k = self.p(kept[f])
+            if letter != "n" or kept[f] == "-" or os.path.islink(k) or not same(k, f"{self.dir}/old/{f}"):
+                return ""
+        return letters
+
+    def check_put_right(self, due, told, out, who):
+        """An open that met a save it can put right (`due`: the files' letters then) put it right and said so:
+        the files are one version, that save's journal is gone, and a message told of it (`told`); naming the
+        files and leaving them is no way out."""
+        state = self.classify()
+        journal = f"p.qdp{self.killed_save}.jnl"
+        wrong = ([f"left the files {state}"] if state not in ("old", "new") else []) + \
+                ([f"left its journal {journal}"] if exists(self.p(journal)) else []) + \
+                ([] if told else ["told the user nothing of it"])
+        self.c["put_right_due"] += 1
+        if wrong:
+            self.fail(f"{who} could put right the save {self.killed_save[1:]} (its journal complete, the files "
+                      f"{due}, the kept files of those replaced intact), but {', '.join(wrong)}: "
+                      f"{one_line(out)[:600]}", "unrepaired")
+        else:
+            self.c["put_right_done"] += 1
 
     def whole_set_of(self, folder):
         """The set in work is the set in `folder`, byte for byte."""
@@ -525,9 +640,13 @@ class Run:
         with a save's tag, which must be there as made)."""
         said = []
         now = listing(self.work)
-        if LOCK_FILE in now and os.path.getsize(self.p(LOCK_FILE)) == 0:
-            self.c["lock_file_left"] += 1
+        self.c["leftover_looks"] += 1
+        if LOCK_FILE in now:  # it stays for good, empty
+            self.c["lock_file_seen"] += 1
             now.remove(LOCK_FILE)
+            if os.path.islink(self.p(LOCK_FILE)) or not os.path.isfile(self.p(LOCK_FILE)) \
+                    or os.path.getsize(self.p(LOCK_FILE)):
+                said.append(f"the folder's lock file {LOCK_FILE} is not an empty regular file")
         for f in self.user_tagged:
             if read_bytes(self.p(f)) != f"the user's {f}\n".encode():
                 said.append(f"the user's file {f} was removed or changed")
@@ -761,7 +880,6 @@ class Run:
             pass
         self.proc.wait()
         self.ended_save = 0
-        self.last_said = ""
         while (line := self.next_line()) is not None:
             if line.startswith("saved"):
                 self.ended_save = 1
@@ -776,7 +894,8 @@ class Run:
 
     def transfer(self):
         """Between a kill and the next open, now and then: the folder copied where it is (cp -a: every file a
-        new inode), or moved to the other file system or back."""
+        new inode), or moved to the other file system and back (every file a new inode there and here), so
+        that each round runs where the project lies."""
         self.transferred = ""
         r = self.rng.randrange(4)
         if r == 0:
@@ -788,19 +907,18 @@ class Run:
             self.c["copies"] += 1
             self.transferred = "copied"
         elif r == 1:
-            to = self.home if self.work == self.away else self.away
-            self.move_tree(self.work, to)
-            self.work = to
+            self.move_tree(self.work, self.away)
+            self.move_tree(self.away, self.home)
             self.c["moves"] += 1
             self.transferred = "moved"
         if self.transferred:
-            self.log(f"the folder {self.transferred}, now {self.work}")
-        self.probe_fs(os.path.dirname(self.work))
+            self.log(f"the folder {self.transferred}")
 
     def look_checked(self, what, name="p.qdp", between=None):
-        """Another copy opens `name`, checked against the disk; then another opens and saves it, which must
-        leave nothing of a save's beside the set."""
+        """Another copy opens `name`, checked against the disk (and where it can put right the save just killed,
+        that it did); then another opens and saves it, which must leave nothing of a save's beside the set."""
         held = self.versions_held()
+        due = self.can_put_right()
         out = self.look(name)
         self.c["looks"] += 1
         self.log(f"{self.act_now} ({what}), opened: {one_line(out)}")
@@ -821,6 +939,8 @@ class Run:
             if not named and state not in ("old", "new"):
                 self.fail(f"{what}: after the open the files are of two saves, unnamed: {state}", "mixed")
             self.check_copies(held, state, f"{what}: the open")
+            if due:
+                self.check_put_right(due, told_user(out), out, f"{what}: the open")
         self.check_outside(what)
         if between:
             between("open")
@@ -891,7 +1011,7 @@ class Run:
             self.fail(f"the second copy opened \"{notes_of(opened[0])}\" while the first put back "
                       f"\"{self.last_notes}\"")
         if says_put_back(said):
-            self.owed = 0
+            self.owed = ""
 
     def during_done(self):
         """The second copy that opens and saves while the save is held has ended."""
@@ -904,13 +1024,18 @@ class Run:
         return re.search(r"^(saved|not saved|not opened)", text, re.M) is not None
 
     def about_live_save(self, said):
-        """Some part of the text, each save's told apart, calls a save interrupted and names no record of a
-        save but the one held."""
+        """Some part of the text, each save's told apart, calls a save interrupted and is about the one held: it
+        names that save's files and no other save's, or it names none while the held save's own journal was the
+        project's one journal.  (Held after its commit, its journal is gone: a part that names no save is of
+        another journal beside it.)"""
         for line in said.splitlines():
             for part in LIVE_PART_STARTS.split(line):
                 if not calls_interrupted(part):
                     continue
-                if all(m == (self.during_save or "/") for m in SAVE_ID.findall(part)):
+                ids = set(SAVE_ID.findall(part))
+                if ids and ids == {self.during_save}:
+                    return True
+                if not ids and self.during_own_journal and not self.during_journals:
                     return True
         return False
 
@@ -931,11 +1056,10 @@ class Run:
         self.during_steps[self.during_step] = self.during_steps.get(self.during_step, 0) + 1
         self.start_act(f"second-copy-{self.round_locks}", f"after step {self.during_step}")
         if calls_interrupted(said):
-            self.owed = 0
+            self.owed = ""
             # (Where an earlier save's journal was beside it, that may be the one it means; a part of a
             # message that names another save's record means that one.)
-            if self.during_journals <= 1 and (not self.killed or self.during_done_at_kill) and \
-                    self.about_live_save(said):
+            if self.during_save and (not self.killed or self.during_done_at_kill) and self.about_live_save(said):
                 self.fail(f"the second copy called a save interrupted that went on: {one_line(said)}", "message")
         for line in said.splitlines():
             if line.startswith("message "):
@@ -1085,7 +1209,7 @@ def unwritable_after_open(run, said):
     run.opened_line = next((l for l in out.splitlines() if l.startswith("opened ")), run.opened_line)
     if run.have_sets and run.classify() != want:
         run.fail(f"once its journal could be written, the open left the files {run.classify()}, not {want}")
-    run.owed = 0
+    run.owed = ""
 
 
 def make_unwritable(run, arg):
@@ -1116,6 +1240,13 @@ def make_unwritable(run, arg):
     run.start_act("unwritable", state)
     run.log(f"the journal made unwritable ({state})")
     return True
+
+
+def project_copy_cut(run):
+    """Without hard links, the kill may have cut the project file's kept copy while it was made (the last step
+    the save said named it): once the project file is gone, nothing tells that part-made copy to be of no
+    use, and an open names that save rather than clearing it."""
+    return run.no_links and re.fullmatch(r"step named p\.qdp\.qx[0-9a-f]{8}-[0-9a-f]{8}\.old", run.last_said)
 
 
 def renamed_cut(run, arg):
@@ -1186,7 +1317,7 @@ def open_other_name(run, name):
     told = "is the one that a save of the project" in out and "so it opens with them as they are now" in out
     run.c["told_charts_back"] += told
     if told_user(out):  # the user was told by that copy
-        run.owed = 0
+        run.owed = ""
     # Unless the files were named and left as they are.
     if not says_named(out):
         r_is = run.classify(name)[0]  # of the project file: o, n or x
@@ -1259,7 +1390,7 @@ def gone_journal(run, arg):
         how = "replaced by a folder"
         run.gone_folder = j
     run.c["gone_acts"] += 1
-    run.owed = 0
+    run.owed = ""
     run.log(f"the journal {os.path.basename(j)} {how}")
     return True
 
@@ -1283,7 +1414,7 @@ def older_journal(run, arg):
         os.remove(run.complete_journal())
         run.c["older_deleted"] += 1
         what += ", the killed save's journal deleted"
-        run.owed = 0  # as for a deleted journal: with its record gone, nothing tells the open of that save
+        run.owed = ""  # as for a deleted journal: with its record gone, nothing tells the open of that save
     run.older_save = run.save_of(name)
     run.c["older_acts"] += 1
     run.start_act("older-journal", what)
@@ -1356,7 +1487,7 @@ def read_after_open(run, said):
     if run.classify() not in ("old", "new"):
         run.fail(f"once its journal could be read, the open left the files of two saves: {run.classify()}", "mixed")
     run.said_named = True
-    run.owed = 0
+    run.owed = ""
 
 
 def read_fault(run, how):
@@ -1433,19 +1564,25 @@ def nfs_owed(run):
 
 
 def race_locks(run):
-    """The locks of a race: the round's, or NFS's where they are owed."""
-    return "nfs" if nfs_owed(run) else run.round_locks
+    """The locks of a race: NFS's where they are owed, else those of the modes that had the fewest races so
+    far (so that each has its share however the rounds fell)."""
+    if nfs_owed(run):
+        return "nfs"
+    fewest = min(run.race_locks.get(m, 0) for m in run.modes)
+    return run.rng.choice([m for m in run.modes if run.race_locks.get(m, 0) == fewest])
 
 
 def race(run, arg):
     """Two copies with the project open save at the same moment: the disk must hold the set of one, and a
-    copy whose set it is not must have been told (or have saved before the other).  Then all as before."""
+    copy whose set it is not must have been told, or have saved before the other began.  Where locks show on
+    one computer only, the second copy stands for another computer one time in two, else both are of this
+    one.  Then all as before."""
     locks = race_locks(run)
-    env_a = run.env()
-    env_a["QX_FAULTRUN_LOCKS"] = locks
-    env_b = dict(env_a, QX_FAULTRUN_COMPUTER="elsewhere" if locks in ("local", "nfs") else "")
+    env_a = run.env(locks)
+    apart = locks in ("local", "nfs") and run.rng.randrange(2) == 0
+    env_b = dict(env_a, QX_FAULTRUN_COMPUTER="elsewhere" if apart else "")
     run.race_locks[locks] = run.race_locks.get(locks, 0) + 1
-    run.start_act("race", f"{locks} locks")
+    run.start_act("race", f"{locks} locks{', on two computers' if apart else ''}")
     run.snapshot()
     if run.journal_there():  # put right first
         run.look(env=env_a)
@@ -1501,10 +1638,17 @@ def race(run, arg):
             run.fail(f"the disk holds the set of the copy told it was not saved ({won})", "message")
         if lost.startswith("saved"):
             run.c["races_both_saved"] += 1
-            # Both saved: the one whose set the disk holds put its last file in place last.
-            if not int(lost.split()[2]) < int(won.split()[2]):
+            # Both saved: the one whose set the disk holds put its last file in place last, and had looked at
+            # the project file (before it named its first file) only once the other had put it in place (after
+            # the rename before its last); else it replaced that copy's save unasked.
+            w, lo = [int(x) for x in won.split()[1:]], [int(x) for x in lost.split()[1:]]
+            if not lo[1] < w[1]:
                 run.fail(f"two copies were told saved; the disk holds the set of the one that put its files in "
                          f"place first ({state}; a: {sa}; b: {sb})", "message")
+            elif w[3] < lo[4]:
+                run.fail(f"two copies were told saved; the one whose set the disk holds had looked at the project "
+                         f"file before the other put it in place, and replaced that save unasked ({state}; a: {sa}; "
+                         f"b: {sb})", "message")
         elif "message" in lost_out:
             run.c["races_one_told"] += 1
         else:
@@ -1649,7 +1793,7 @@ def advice_later(run, arg):
         run.fail(f"B's save was committed, but the set on disk is not B's ({how})", "mixed")
     # A's save is ended by B's commit (nothing of it is put right, so nothing is owed the user), now or at the
     # next open; until then a message may name it, but never advise going back past B's set.
-    run.owed = 0
+    run.owed = ""
     if not run.killed_journal():
         run.c["advice_later_ended"] += 1
     # From here the versions are B's: A's sets stand for the save a message calls interrupted.
@@ -1678,35 +1822,41 @@ ACTS = [
     # Left to the next open, which must change nothing of that save and name its files:
     Act("later_format", lambda r: has_complete(r) and r.journal_state() == "complete", later_format,
         unchanged=True, must_say="was written by a later version of the program (journal format 9)",
-        after_open=later_after_open),
+        after_open=later_after_open, spoils=True),
     Act("make_unwritable", has_journal, make_unwritable,
-        unchanged=True, must_say="cannot be opened for writing", after_open=unwritable_after_open),
+        unchanged=True, must_say="cannot be opened for writing", after_open=unwritable_after_open, spoils=True),
+    # (A read that fails the first time only is read again: that journal can be read.)
     *[Act("read_fault", has_complete, read_fault, arg=how,
-          unchanged=True, must_say="cannot be read (", after_open=read_after_open)
+          unchanged=True, must_say="cannot be read (", after_open=read_after_open, spoils=not how.endswith("-once"))
       for how in ("eio", "eio-once", "short", "short-once")],
     # Left to the next open, checked as after any kill, and by rules of their own:
     Act("delete_kept", lambda r: has_journal(r) and bool(kept_of_killed(r)), delete_kept,
-        at_message=kept_at_message, after_open=kept_after_open),
-    Act("gone_journal", has_journal, gone_journal, after_open=gone_after_open),
-    Act("older_journal", lambda r: os.path.isdir(r.dir + "/older") and has_complete(r), older_journal),
-    Act("flip_bit", has_complete, flip_bit, draws=2),
-    Act("insert_line", has_complete, insert_line),
-    Act("kept_link", lambda r: bool(r.kept_files()) and not r.no_symlinks, kept_link),
+        at_message=kept_at_message, after_open=kept_after_open, spoils=True),
+    Act("gone_journal", has_journal, gone_journal, after_open=gone_after_open, spoils=True),
+    Act("older_journal", lambda r: os.path.isdir(r.dir + "/older") and has_complete(r), older_journal, spoils=True),
+    Act("flip_bit", has_complete, flip_bit, draws=2, spoils=True),
+    Act("insert_line", has_complete, insert_line, spoils=True),
+    Act("kept_link", lambda r: bool(r.kept_files()) and not r.no_symlinks, kept_link, spoils=True),
     Act("user_tag", has_journal, user_tag),
     Act("message_wait", has_journal, message_wait, while_shown=message_wait_message),
     # Planned before the save, done after its kill, left to the next open:
     Act("advice_later", lambda r: r.b_proc is not None, advice_later, draws=0, plan=advice_plan,
-        after_open=advice_after_open),
+        after_open=advice_after_open, spoils=True),
     # Checked at once by the opens they make, the folder put back after:
-    Act("renamed_cut", lambda r: r.journal_state() == "cut" and has_project(r), renamed_cut),
+    Act("renamed_cut", lambda r: r.journal_state() == "cut" and has_project(r) and not project_copy_cut(r),
+        renamed_cut),
     *[Act("open_other_name", has_project, open_other_name, arg=name) for name in ("r.qdp", "s.qdp")],
     Act("cut_sweep", cut_sweep_when, cut_sweep),
     Act("renamed_committed", lambda r: not has_journal(r) and has_project(r) and bool(kept_of_killed(r)),
         renamed_committed, draws=2),
     Act("race", has_project, race),
-    Act("other_spelling", lambda r: r.case_blind and has_project(r), other_spelling, draws=2),
+    # (Only where names in either case lead to one file: FAT, in its part of the campaign.)
+    Act("other_spelling", lambda r: r.case_blind and has_project(r), other_spelling, draws=4),
     Act("user_kept_name", has_project, user_kept_name),
 ]
+
+
+RACE = next(a for a in ACTS if a.name == "race")
 
 
 # --- the rounds --------------------------------------------------------------------------
@@ -1714,18 +1864,26 @@ ACTS = [
 
 def mutate(run):
     """Between a kill and the next open, in 7 rounds of 12 (every round, where only some acts are asked
-    for): one act of those that what the kill left allows, drawn by its lots."""
+    for): one act of those that what the kill left allows, drawn by its lots.  Before it, after one kill in
+    three (where all acts are asked for), two copies race to save (which puts the folder back as the kill
+    left it), so that races come often in every lock mode."""
     run.mutation = None
+    raced = run.only is None and run.takes(RACE) and RACE.when(run) and run.rng.randrange(3) == 0
+    if raced:
+        RACE.do(run, RACE.arg)
     lots = []
     for a in ACTS:
-        if a.draws and run.takes(a) and a.when(run):
+        if a.draws and run.takes(a) and a.when(run) and not (raced and a is RACE):
             lots += [a] * a.draws
     if run.rng.randrange(12) >= 7 and run.only is None:
         return
     if not lots:
         return
     a = run.rng.choice(lots)
-    if a.do(run, a.arg) and run.act_now:  # (an act that checked itself is done)
+    done = a.do(run, a.arg)
+    if done and a.spoils:
+        run.spoiled = a.name
+    if done and run.act_now:  # (an act that checked itself is done)
         run.mutation = a
 
 
@@ -1771,6 +1929,12 @@ def open_phase(run):
     if run.only is not None and "second_saves" in run.only:
         run.during_at = 1 + run.rng.randrange(8)
     choose_locks(run)
+    where = file_system_of(run.work)
+    run.fs_rounds[where] = run.fs_rounds.get(where, 0) + 1
+    # (Judged before the open begins: what the kill and the acts since left.)
+    due = run.can_put_right()
+    told = False
+    said = ""
     read_env = run.read_how if mut and mut.name == "read_fault" else ""
     env = run.env(QX_FAULTRUN_JOURNAL_READ=read_env, QX_FAULTRUN_UNDO_PAUSE_MS=150 if second else 3,
                   QX_FAULTRUN_HOLD_AT=run.during_at)
@@ -1810,12 +1974,14 @@ def open_phase(run):
                 run.log("killed while the message was shown")
                 break
             text = line[len("message "):]
+            told = told or told_user(text)
+            said += line + " "
             run.check_message(text, run.versions_told())
             if mut and mut.while_shown:
                 mut.while_shown(run, text)
             run.tell("ok")
             run.c["notices"] += 1
-            run.owed = 0
+            run.owed = ""
             # One message may tell of several saves: one put back, an earlier one named.
             said_put_back = said_put_back or says_put_back(line)
             run.said_put_back = said_put_back
@@ -1853,6 +2019,8 @@ def open_phase(run):
     if run.have_sets:
         state = run.classify()
         run.check_copies(held_before, state, "the open")
+        if due:
+            run.check_put_right(due, told, said, "the open")
         if said_put_back and not run.said_named and state != "old":
             run.fail(f"the open said the files were put back, but they are: {state} (p.qdp pch0 pch1 pch2)",
                      "message")
@@ -1872,9 +2040,9 @@ def open_phase(run):
             left = run.leftovers()
             if left:
                 run.fail(f"after the open: {left}", "left")
-        if run.owed and not run.journal_there():
-            run.fail("a save was put right and its record cleared, but the user was never told")
-            run.owed = 0
+        if run.owed and not exists(run.p(run.owed)):
+            run.fail(f"a save was put right and its record {run.owed} cleared, but the user was never told")
+            run.owed = ""
         run.log(f"opened: {state}")
     run.check_outside("the open")
     run.act_now = ""
@@ -1916,8 +2084,11 @@ def save_phase(run):
     run.tell("go")
     steps = named = removed = 0
     run.killed = ""
+    run.last_said = ""
     run.ended_save = 0
     while (line := run.next_line()) is not None:
+        if line.startswith("step"):
+            run.last_said = line
         if line == "saving":
             if mode < 45:
                 delay = run.rng.randrange(run.last_save_ms * 11 // 10 + 1)
@@ -1925,26 +2096,32 @@ def save_phase(run):
                 run.stop_driver()
                 run.killed = f"{delay} ms into the save ({run.last_said or 'before step 1'})"
                 break
-        elif line == "step named":
+        elif line.startswith("step named"):
             named += 1
             if 86 <= mode < 92 and named == target_named:
-                run.killed = f"just after file {named} was named in the journal, before it was made"
-                # Without hard links a kept file is a copy: killed while it is made.
-                if run.no_links and named > 4:
-                    delay = run.rng.randrange(80)
-                    time.sleep(delay / 1000)
-                    run.killed = f"{delay} ms after kept file {named - 4} was named, while it was copied"
-                    run.kills["copying"] += 1
+                # Without hard links a kept file is a copy: killed while it is made (or a later one).
+                copying = run.no_links and named > 4
+                delay = run.rng.randrange(80) if copying else 0
+                time.sleep(delay / 1000)
                 run.stop_driver()
+                run.killed = f"just after file {named} was named in the journal, before it was made"
+                if copying:
+                    run.kills["copying"] += 1
+                    run.killed = f"{delay} ms after kept file {named - 4} was named, while it was copied (the last " \
+                                 f"step said: {run.last_said})"
                 break
-        elif line == "removed old":  # after the commit
+        elif line.startswith("removed old "):  # after the commit: its own kept files last, an earlier save's first
+            if any(m in run.saves_before_save for m in SAVE_ID.findall(line)):
+                continue
             removed += 1
             if 45 <= mode < 86 and steps == 8 and removed == target_removed:
                 run.killed = f"after its commit, while it removed its kept files ({removed} removed)"
                 run.kills["removing"] += 1
                 run.stop_driver()
                 break
-        elif line.startswith("step"):
+        elif line.startswith("step "):
+            if line[5:] not in SAVE_STEPS:  # (a wait for another copy, or a save put right: none of its own)
+                continue
             steps += 1
             # After the commit: now and then while the kept files are removed.
             if steps == 8 and target_removed:
@@ -1966,9 +2143,14 @@ def save_phase(run):
             if run.during_at and not run.during_proc:
                 shutil.rmtree(run.dir + "/during-set", ignore_errors=True)
                 open(run.dir + "/during.out", "w").close()
-                run.during_journals = len(run.journals())
-                fresh = [j for j in run.journals() if j not in run.journals_before_save]
-                run.during_save = (SAVE_ID.findall(fresh[0]) or [""])[0] if fresh else ""
+                # The held save, by the tag and number its files carry (its journal is gone after its commit,
+                # its kept files are not).
+                fresh = sorted({m for n in listing(run.work) for m in SAVE_ID.findall(n)} - set(run.saves_before_save))
+                run.during_save = fresh[0] if len(fresh) == 1 else ""
+                run.during_own_journal = bool(run.during_save) and exists(run.p(f"p.qdp.{run.during_save}.jnl"))
+                run.during_journals = len([j for j in run.journals()
+                                           if not run.during_save or run.during_save not in j])
+                fresh = [j for j in run.journals() if run.during_save and run.during_save in j]
                 env = run.env(**run.elsewhere_env())
                 env["QX_FAULTRUN_LOOK_KEEP"] = run.dir + "/during-set"
                 run.during_proc = run.start(run.dir + "/during.out", "look", run.work, "p.qdp", "save", env=env)
@@ -2009,6 +2191,8 @@ def save_phase(run):
         if left and not run.named_under_way:
             run.fail(f"after a save refused for another copy's: {left}", "left")
     else:
+        where = file_system_of(run.work)
+        run.fs_kills[where] = run.fs_kills.get(where, 0) + 1
         if mode < 45:
             run.kills["random"] += 1
         elif mode >= 86:
@@ -2017,15 +2201,21 @@ def save_phase(run):
             run.kills["step"] += 1
             run.step_hits[steps] = run.step_hits.get(steps, 0) + 1
         state = run.classify()
-        if run.journal_there():
+        # The user is owed a message of this save only where its own journal is left (an earlier save's, left
+        # named, may be ended silently by this one's commit).
+        j = run.killed_journal()
+        run.killed_save = run.save_of(j) if j else ""
+        run.killed_sum = md5(j) if j else None
+        run.spoiled = ""
+        if j:
             run.c["journal_before"] += 1
-            run.owed = 1
+            run.owed = os.path.basename(j)
         if state not in ("old", "new"):
             run.c["mixed_before"] += 1
         run.log(f"killed {run.killed}; as the kill left it: {state}")
-        j = run.killed_journal()
-        run.killed_save = run.save_of(j) if j else ""
         if planned and run.b_proc:
+            if planned.spoils:  # (whether or not it ends as planned: another copy saved meanwhile)
+                run.spoiled = planned.name
             if planned.do(run, planned.arg):
                 run.mutation = planned
             run.transfer()
@@ -2060,10 +2250,19 @@ def summary(run):
           f"{k['named']} just after a file was named, before it was made)")
     for i, name in enumerate(STEP_NAMES, 1):
         print(f"  after {name}: {run.step_hits.get(i, 0)}")
+    print(f"    of those after committed, while it removed its kept files: {k['removing']}")
+    if k["copying"]:
+        print(f"  just after a kept file was named, while its copy was made (no hard links): {k['copying']}")
     print(f"kills while an open undid one: {k['undo']}, while it told the user: {k['message']}")
     print(f"left a mixed set on disk:     {c['mixed_before']} (a journal beside it: {c['journal_before']})")
-    print(f"folder between kill and open: {c['copies']} copied (cp -a), {c['moves']} moved to or from another file "
-          f"system")
+    print(f"folder between kill and open: {c['copies']} copied (cp -a), {c['moves']} moved to another file system "
+          f"and back")
+    print(f"where the project lay ({run.home_fs}): rounds {run.fs_rounds.get(run.home_fs, 0)} there, "
+          f"{sum(run.fs_rounds.values()) - run.fs_rounds.get(run.home_fs, 0)} elsewhere; kills during a save "
+          f"{run.fs_kills.get(run.home_fs, 0)} there, {sum(run.fs_kills.values()) - run.fs_kills.get(run.home_fs, 0)} "
+          f"elsewhere")
+    for where in sorted((set(run.fs_rounds) | set(run.fs_kills)) - {run.home_fs}):
+        print(f"  elsewhere, {where}: rounds {run.fs_rounds.get(where, 0)}, kills {run.fs_kills.get(where, 0)}")
     print(f"saves that ended:             {c['saves_ended']}")
     print(f"opens after a kill or a save: {c['ended_old'] + c['ended_new'] + c['ended_named']} ({c['ended_old']} all "
           f"old, {c['ended_new']} all new, {c['ended_named']} with a message naming the files)")
@@ -2088,7 +2287,9 @@ def summary(run):
           f"looked for once it was done: {c['during_journal_checks']}")
     two = during + c["races"]
     nfs = run.during_runs.get("nfs", 0) + run.race_locks.get("nfs", 0)
-    print(f"rounds of two copies (held saves and races): {two}, with nfs locks {nfs}")
+    print(f"rounds of two copies (held saves and races): {two}, with nfs locks {nfs} "
+          f"({100 * nfs // max(two, 1)}%; each copy there answers stat from a name cache: {NAME_CACHE}="
+          f"{NFS_NAME_CACHE_MS})")
     print(f"journal of a later format:    {c['later_acts']} ({c['later_named']} named, nothing changed)")
     print(f"journal that cannot be written: {c['unwritable_acts']} ({c['unwritable_named']} named, nothing changed)")
     print(f"cut-off save, project renamed and saved under the new name: {c['renamed_cut_acts']} "
@@ -2106,11 +2307,11 @@ def summary(run):
     print(f"another copy saving while a message waits: {c['message_wait_acts']} ({c['message_wait_saved']} saved, "
           f"{c['message_wait_other']} not)")
     print(f"notices of an undone save:    {c['notices']}")
-    print(f"the folder's empty lock file there once every copy had ended: {c['lock_file_left']} times")
+    print(f"opens that met a save they could put right (as the run knows the disk): {c['put_right_due']} "
+          f"({c['put_right_done']} put it right and said so)")
+    print(f"the folder's lock file there (empty; it stays): {c['lock_file_seen']} of {c['leftover_looks']} looks for "
+          f"leftovers")
     print(f"files alike in old and new:   {c['ambiguous']}")
-    print(f"  of those, after the commit while its kept files were removed: {k['removing']}")
-    if k["copying"]:
-        print(f"  of those, while a kept copy was made (no hard links): {k['copying']}")
     print("acts on what a kill left, each checked against the disk (failures):")
     for a in sorted(run.act_runs):
         print(f"  {a:<32} {run.act_runs[a]:4d} ({run.act_fails.get(a, 0)})")
@@ -2124,9 +2325,10 @@ def summary(run):
     print(f"checks: {c['copy_checks']} of the versions' copies, {c['message_checks']} messages against the disk "
           f"({c['version_checks']} held against a save's versions), {c['looks']} opens by another copy")
     f = run.kind_fails
-    print(f"failures by kind: {f.get('mixed', 0)} mixed sets unnamed, {f.get('copy', 0)} last copies of a version "
-          f"removed, {f.get('message', 0)} messages the disk contradicts, {f.get('left', 0)} leftovers, "
-          f"{f.get('link', 0)} links put in place or written through, {f.get('other', 0)} other")
+    print(f"failures by kind: {f.get('mixed', 0)} mixed sets unnamed, {f.get('unrepaired', 0)} saves that could be "
+          f"put right not put right, {f.get('copy', 0)} last copies of a version removed, {f.get('message', 0)} "
+          f"messages the disk contradicts, {f.get('left', 0)} leftovers, {f.get('link', 0)} links put in place or "
+          f"written through, {f.get('other', 0)} other")
     print(f"failures:                     {run.failures}")
 
 
@@ -2174,7 +2376,7 @@ def fat_part(run):
 
 def main():
     run = Run()
-    print(f"faultrun-save: in {run.dir} (moved now and then to {run.other}); seed {run.seed}", flush=True)
+    print(f"faultrun-save: in {run.dir} (moved now and then to {run.other} and back); seed {run.seed}", flush=True)
     for n in ("work", "old", "new", "failures"):
         shutil.rmtree(f"{run.dir}/{n}", ignore_errors=True)
     shutil.rmtree(run.work, ignore_errors=True)
@@ -2203,6 +2405,12 @@ def main():
                 run.have_sets = 2  # one more open checks the last kill
     finally:
         run.writable_again()
+    # Every round ran where the project lies (QX_FAULTRUN_ON's file system, FAT in the part on FAT).
+    away = {w for w in set(run.fs_rounds) | set(run.fs_kills) if w != run.home_fs}
+    if away:
+        run.act_now = ""
+        run.fail(f"rounds or kills fell elsewhere than on the project's file system ({run.home_fs}): "
+                 f"{', '.join(sorted(away))}")
     summary(run)
     sys.stdout.flush()
     # The project back where it began, the other file system's folder gone.
