@@ -47,9 +47,13 @@
 // The file system's locks are as QX_FAULTRUN_LOCKS says: "failing" (every
 // lock fails, ENOLCK), "local" (a lock shows only to copies of one computer:
 // QX_FAULTRUN_COMPUTER names the computer a copy stands for), "nfs" (NFS
-// with its lock service: a folder's lock shows only on one computer, a
-// file's is held at the server and refused with EBADF where the file's
-// opening does not allow its kind), else the system's.  A round's open meets the journal's reads failing as
+// with its lock service: a file's lock is held at the server, for every
+// computer, and refused with EBADF where the file's opening does not allow
+// its kind), else the system's.  With QX_FAULTRUN_NAME_CACHE_MS, a copy
+// answers a look at a name (stat) from a cache of its own for that long, as
+// an NFS client does, and each call to the server (an open, a lock, a
+// rename ...) takes QX_FAULTRUN_SERVER_CALL_US microseconds (1000).  A
+// round's open meets the journal's reads failing as
 // QX_FAULTRUN_JOURNAL_READ says (FailJournalReadsAsAsked).  Each step of a
 // save and of an undo is said on stdout ("step <step>", "step named <name>";
 // and "removed old <name>" for each kept file a save removes once it stands) and followed by
@@ -418,15 +422,18 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     // The file system's locks as QX_FAULTRUN_LOCKS has them ("failing";
-    // "local": seen on one computer only; "nfs": NFS with its lock service, a
-    // folder's lock seen on one computer only, a file's at the server), and
-    // QX_FAULTRUN_COMPUTER the computer this copy stands for.
+    // "local": seen on one computer only; "nfs": NFS with its lock service,
+    // held at the server), QX_FAULTRUN_COMPUTER the computer this copy
+    // stands for, and QX_FAULTRUN_NAME_CACHE_MS its cache of names.
     const std::string locks = std::getenv("QX_FAULTRUN_LOCKS") ? std::getenv("QX_FAULTRUN_LOCKS") : "";
     FileSeams.Locks = locks == "failing" ? LocksAre::Failing
                       : locks == "local" ? LocksAre::LocalOnly
                       : locks == "nfs"   ? LocksAre::Nfs
                                          : LocksAre::System;
     if (const char* computer = std::getenv("QX_FAULTRUN_COMPUTER")) FileSeams.Computer = computer;
+    if (const int cacheMs = PauseMs("QX_FAULTRUN_NAME_CACHE_MS", 0); cacheMs > 0)
+        FileSeams.NameCache = SimulateNameCache(std::chrono::milliseconds(cacheMs),
+                                                std::chrono::microseconds(PauseMs("QX_FAULTRUN_SERVER_CALL_US", 1000)));
     const std::string command = argv[1];
     const QString dir = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
     if (command == "make") return Make(dir);

@@ -1242,13 +1242,6 @@ def make_unwritable(run, arg):
     return True
 
 
-def project_copy_cut(run):
-    """Without hard links, the kill may have cut the project file's kept copy while it was made (the last step
-    the save said named it): once the project file is gone, nothing tells that part-made copy to be of no
-    use, and an open names that save rather than clearing it."""
-    return run.no_links and re.fullmatch(r"step named p\.qdp\.qx[0-9a-f]{8}-[0-9a-f]{8}\.old", run.last_said)
-
-
 def renamed_cut(run, arg):
     """A save cut off before its journal was complete: the project file renamed (r.qdp), opened and saved
     under that name by another copy, which must say so and leave nothing of that save but the files of the
@@ -1843,8 +1836,7 @@ ACTS = [
     Act("advice_later", lambda r: r.b_proc is not None, advice_later, draws=0, plan=advice_plan,
         after_open=advice_after_open, spoils=True),
     # Checked at once by the opens they make, the folder put back after:
-    Act("renamed_cut", lambda r: r.journal_state() == "cut" and has_project(r) and not project_copy_cut(r),
-        renamed_cut),
+    Act("renamed_cut", lambda r: r.journal_state() == "cut" and has_project(r), renamed_cut),
     *[Act("open_other_name", has_project, open_other_name, arg=name) for name in ("r.qdp", "s.qdp")],
     Act("cut_sweep", cut_sweep_when, cut_sweep),
     Act("renamed_committed", lambda r: not has_journal(r) and has_project(r) and bool(kept_of_killed(r)),

@@ -2362,25 +2362,32 @@ TEST_F(KilledSave, ASaveWhoseJournalIsGoneIsToldByTheFilesBesideOnlyWhileNoOther
 }
 
 // The same where the file system has no hard links (the old files kept as
-// copies): a save cut off once every kept copy was made, its project file
-// renamed since, is cleared at the open of the new name, which holds the
-// bytes kept of the project file.
+// copies): a save cut off once every kept copy was made, or while the
+// project file's was being copied (the last file its journal names, part
+// made), its project file renamed since, is cleared at the open of the new
+// name, which holds the bytes kept of the project file (or more of them).
 TEST_F(KilledSave, ACutOffSaveWithoutHardLinksOfAProjectRenamedSinceIsCleared) {
-    ResetFolder(Joined(oldSet, others));
-    NewProject("p.qdp");
-    ASSERT_TRUE(EndedAt(SaveStep::Kept, 1, [] {
-        FileSeams.FailLink = [](const std::string&) { return EPERM; };
-        SaveProjectFile();
-    }));
-    ASSERT_FALSE(SaveFileOf("p.qdp", "old").isEmpty());
-    ASSERT_TRUE(QFile::rename(Dir.filePath("p.qdp"), Dir.filePath("r.qdp")));
-    EXPECT_EQ(Open("r.qdp"), "old");
-    EXPECT_EQ(HostRec.Texts,
-              std::vector<std::string>{"An interrupted save of the project " + PathIn("p.qdp") +
-                                       ", whose project file is not there, had not replaced any of its files; what "
-                                       "it left beside them was removed. What that save was to store is not in "
-                                       "that project and has to be entered again.\r\n"});
-    for (const auto& [name, bytes] : LeftBeside()) EXPECT_TRUE(name.startsWith("pch1.oc2.qx")) << name.toStdString();
+    for (const bool cutWhileCopied : {false, true}) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Kept, 1, [] {
+            FileSeams.FailLink = [](const std::string&) { return EPERM; };
+            SaveProjectFile();
+        }));
+        const QString kept = SaveFileOf("p.qdp", "old");
+        ASSERT_FALSE(kept.isEmpty());
+        if (cutWhileCopied) WriteAll(kept, ReadAll(kept).substr(0, 100));
+        ASSERT_TRUE(QFile::rename(Dir.filePath("p.qdp"), Dir.filePath("r.qdp")));
+        EXPECT_EQ(Open("r.qdp"), "old") << cutWhileCopied;
+        EXPECT_EQ(HostRec.Texts,
+                  std::vector<std::string>{"An interrupted save of the project " + PathIn("p.qdp") +
+                                           ", whose project file is not there, had not replaced any of its files; "
+                                           "what it left beside them was removed. What that save was to store is not "
+                                           "in that project and has to be entered again.\r\n"})
+            << cutWhileCopied;
+        for (const auto& [name, bytes] : LeftBeside())
+            EXPECT_TRUE(name.startsWith("pch1.oc2.qx")) << name.toStdString();
+    }
 }
 
 // A host that, as a user who reads slowly, keeps its first message up until

@@ -175,16 +175,39 @@ bool KeptIsItsTarget(const QString& kept, const QString& target, const QString& 
     return SameBytes(kept, target);
 }
 
+// The bytes of the regular file `part` are the first bytes of the file
+// `whole`, which has more.
+bool FirstBytesOf(const QString& part, const QString& whole) {
+    QFile a, b;
+    qint64 sizeA = 0, sizeB = 0;
+    if (OpenRegularFile(part, a, sizeA).Kind != PathKind::Regular ||
+        OpenRegularFile(whole, b, sizeB).Kind != PathKind::Regular || sizeA >= sizeB)
+        return false;
+    for (qint64 left = sizeA; left > 0;) {
+        const qint64 n = std::min<qint64>(left, qint64{1} << 20);
+        const QByteArray x = a.read(n), y = b.read(n);
+        if (x.size() != n || x != y) return false;
+        left -= n;
+    }
+    return true;
+}
+
 // The last file that a save cut short named, a kept file being copied
 // (where the file system has no hard links), is of no use, part made, while
 // its target's temporary file is still there: no rename had begun, and the
-// target is still the old file.
-bool CopyCutShort(const JournalEntry& e, const std::vector<JournalEntry>& made) {
+// target is still the old file.  Where the target is not there, its
+// project file renamed since, the file being opened (`opened`) stands for
+// it where the part made holds its first bytes.
+bool CopyCutShort(const JournalEntry& e, const std::vector<JournalEntry>& made, const QString& ownerTarget,
+                  const QString& opened) {
+    const bool tempThere = std::any_of(made.begin(), made.end(), [&](const JournalEntry& m) {
+        return m.Target == e.Target && !m.Temp.isEmpty() && RegularFileAt(m.Temp);
+    });
+    if (!RegularFileAt(e.Kept) || !tempThere) return false;
     const FileIdentity k = IdentityOf(e.Kept), t = IdentityOf(e.Target);
-    return RegularFileAt(e.Kept) && t.Exists && k.Size < t.Size &&
-           std::any_of(made.begin(), made.end(), [&](const JournalEntry& m) {
-               return m.Target == e.Target && !m.Temp.isEmpty() && RegularFileAt(m.Temp);
-           });
+    if (t.Exists) return k.Size < t.Size;
+    return !opened.isEmpty() && QDir::cleanPath(e.Target) == ownerTarget && NothingAt(e.Target) &&
+           FirstBytesOf(e.Kept, opened);
 }
 
 // A journal without a valid end whose save, as the disk shows, never put a
@@ -237,7 +260,8 @@ bool CutShortOnDisk(const JournalRead& read, const QDir& dir, const SaveFileName
         const bool placed = saved && (NothingAt(e.Target) || !RememberedDigest(IdentityOf(e.Target)).isEmpty());
         const bool last = named > 0 ? i + 1 == named : i + 1 == made.size();
         if (!e.Kept.isEmpty() && !placed && !KeptIsItsTarget(e.Kept, e.Target, opened) &&
-            !(last && read.FileLines == 0 && CopyCutShort(e, made)))
+            !(last && read.FileLines == 0 &&
+              CopyCutShort(e, made, TargetOf(dir.filePath(journal.Base)), opened)))
             return false;
         if (read.FileLines > 0 && !e.Temp.isEmpty() && !last && NothingAt(e.Temp) && !NothingAt(e.Target)) {
             // Put in place, unless its target's kept file shows the target is still the old one.
