@@ -11,7 +11,6 @@
 #error "Saves need the POSIX calls (fdatasync, fcntl locks, link, inodes): give this file the system's own first"
 #endif
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -110,12 +109,10 @@ std::shared_ptr<SimulatedNameCache> SimulateNameCache(std::chrono::milliseconds 
 }
 
 namespace {
+
 void WaitForServer(const SimulatedNameCache& cache) {
     if (cache.ServerCall().count() > 0) ::usleep(static_cast<useconds_t>(cache.ServerCall().count()));
 }
-}  // namespace
-
-namespace {
 
 // A look at a name (lstat, or stat where `follow`), which a network file
 // system's client may answer from its cache (FileSeams.NameCache stands for one).
