@@ -127,7 +127,10 @@ struct JournalRead {
     // A claim (SaveJournal::Begin): never a save's, it names nothing.
     bool Claim = false;
     // Not one whole line: its save was stopped as it made it (a save writes
-    // its first line before it makes anything else), and made nothing.
+    // its first line before it makes anything else) and made nothing, or,
+    // where files of its save lie beside it, it was emptied since (or its
+    // bytes lost to a power cut): the recovery then tells those files by
+    // what lies beside them and removes nothing.
     bool NoLine = false;
 };
 

@@ -12,7 +12,11 @@
 // removed, nothing of that save is changed and the caller names the files.
 // A journal without a valid end counts as cut short only where the disk
 // agrees (every kept file still its target's very file, or none made):
-// then nothing had been put in place, and what it made goes.  The message
+// then nothing had been put in place, and what it made goes; one that holds
+// no whole line only where no file of its save lies beside it (else it was
+// emptied since: nothing of it goes, and its files are told by what lies
+// beside them).  A save cut short that a later whole save of its project
+// replaced the files of is ended as that save's commit would have ended it.  The message
 // is built from what the disk shows after.  Every step looks at what is on
 // disk, so it can be killed and run again; the journal goes only when the
 // caller has told the user (ClearInterruptedSaves), so that a kill in
