@@ -58,7 +58,7 @@ were told saved the later one began only once the other's files were in
 place.  At least a fifth of the rounds with two copies are "nfs" where it is
 among the modes.  No message says "Bad file descriptor".
 
-In one round of two copies in two, an act breaks the agreement of the
+In two rounds of two copies in three, an act breaks the agreement of the
 folder's lock while the save is held (the rows of ACTS with `at_hold`), so
 that the journals' marks alone keep the copies apart: lock_deleted deletes
 .quendrix.lock (the second copy makes a new one and takes its lock);
@@ -68,9 +68,10 @@ copy or the second one as uid 4343 (setpriv), which cannot open that file for
 writing and so cannot take the folder's lock for a save (as root only, not
 on FAT; the owners and modes are put back once the round's copies are done).
 The second copy opens and saves at the hold, checked as above, or (one time
-in two) it opened the project before the save and saves at the hold, the
-held save going on once it is done (or, one time in three, a moment after
-its go) and never killed: the files are the set of one save, a copy told
+in two) it opened the project before the save and saves at the hold (in
+"local" and "nfs" rounds on this computer or, one time in two, another), the
+held save going on once it is done (or, one time in three, as its commit
+begins) and never killed: the files are the set of one save, a copy told
 saved has its set on disk (or the other's, which began once its files were
 in place), and where neither saved nothing changed.
 
@@ -437,7 +438,8 @@ class Run:
         self.hold_user = ""
         self.hold_b = None  # the second copy that opened before the save
         self.hold_b_ran = False
-        self.hold_ordered = True  # the held save goes on once that copy is done (else a moment after its go)
+        self.hold_ordered = True  # the held save goes on once that copy is done (else as its commit begins)
+        self.hold_apart = False  # that copy stands for another computer
         self.hold_step = 0
         self.perms = None  # the owners and modes of the folder's files before the act other_user
         self.hold_runs = {}  # (act, variant, locks) -> rounds
@@ -1992,17 +1994,23 @@ def other_user_undo(run):
 
 
 def choose_hold_act(run):
-    """In a round of two copies, one in two (every one, where such acts are asked for by name): an act done
-    while the save is held, and whether the second copy opens at the hold or opened before the save."""
+    """In a round of two copies, two in three (every one, where such acts are asked for by name): an act done
+    while the save is held, and whether the second copy opens at the hold or opened before the save.  Opened
+    before, it stands for another computer in "local" and "nfs" rounds one time in two only (else both are of
+    this one), and the save is held rather where it has marked its journal and not yet put the project file in
+    place (after steps 3 to 6: a step outside them is drawn again once)."""
     run.hold_act, run.hold_variant, run.hold_user, run.hold_b_ran, run.hold_step = None, "", "", False, 0
     if not run.during_at:
         return
     holds = [a for a in ACTS if a.at_hold and run.takes(a) and a.when(run)]
-    if not holds or (run.only is None and run.rng.randrange(2) != 0):
+    if not holds or (run.only is None and run.rng.randrange(3) == 0):
         return
     a = run.rng.choice(holds)
     run.hold_variant = run.rng.choice(("before", "after"))
     run.hold_ordered = run.rng.randrange(3) != 0
+    run.hold_apart = run.round_locks in ("local", "nfs") and run.rng.randrange(2) == 0
+    if run.hold_variant == "before" and not 3 <= run.during_at <= 6:
+        run.during_at = 1 + run.rng.randrange(8)
     run.hold_act = a
     if a.ready and not a.ready(run):
         run.hold_act, run.hold_variant = None, ""
@@ -2028,7 +2036,8 @@ def start_hold_b(run):
     for d in (hb, hb + "/old", hb + "/new"):
         os.makedirs(d)
         os.chmod(d, 0o777)
-    cmd, env = run.command(["round", hb, str(200000 + run.round), run.work], run.env(**run.elsewhere_env()),
+    cmd, env = run.command(["round", hb, str(200000 + run.round), run.work],
+                           run.env(QX_FAULTRUN_COMPUTER=run.elsewhere if run.hold_apart else ""),
                            run.hold_user == "second")
     with open(out, "w") as f:
         proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=f, stderr=run.err_file, text=True, env=env)
@@ -2053,7 +2062,8 @@ def start_hold_b(run):
 
 def hold_go(run):
     """At the hold of a round "before": the second copy saves (its questions and messages answered OK at
-    once); the held save goes on once it is done, or (one time in three) a moment after its go."""
+    once); the held save goes on once it is done, or (one time in three) a moment (up to 20 ms) after its
+    save said its first or its second step of its own (written, kept), so that their commits overlap."""
     out = run.dir + "/hb.out"
     try:
         run.hold_b.stdin.write("go\n" + "ok\n" * 20)
@@ -2061,14 +2071,15 @@ def hold_go(run):
     except (BrokenPipeError, OSError):
         return
     run.hold_b_ran = True
-    if not run.hold_ordered:
-        time.sleep(run.rng.randrange(300) / 1000)
-        return
-    for _ in range(1200):
-        if re.search(r"^(saved|not saved)", (read_bytes(out) or b"").decode("utf-8", "replace"), re.M) \
-                or run.hold_b.poll() is not None:
+    steps = 1 + run.rng.randrange(2)
+    for _ in range(3000):
+        said = (read_bytes(out) or b"").decode("utf-8", "replace")
+        if re.search(r"^(saved|not saved)", said, re.M) or run.hold_b.poll() is not None:
             return
-        time.sleep(0.05)
+        if not run.hold_ordered and len(re.findall(r"^step (?:written|kept)$", said, re.M)) >= steps:
+            time.sleep(run.rng.randrange(20) / 1000)
+            return
+        time.sleep(0.002 if not run.hold_ordered else 0.02)
 
 
 def round_times(line):
@@ -2100,8 +2111,9 @@ def check_hold_pair(run):
     run.count_hold()
     hb = run.dir + "/hb"
     said = (read_bytes(run.dir + "/hb.out") or b"").decode("utf-8", "replace")
-    went_on = "once the second was done" if run.hold_ordered else "a moment after its go"
-    run.start_act(name, f"{run.round_locks} locks, held after step {run.hold_step}, went on {went_on}")
+    went_on = "once the second was done" if run.hold_ordered else "as the second's commit began"
+    run.start_act(name, f"{run.round_locks} locks{', on two computers' if run.hold_apart else ''}, held after "
+                        f"step {run.hold_step}, went on {went_on}")
     run.log(f"the second copy (opened before the save): {one_line(said)}")
     for line in said.splitlines():
         if line.startswith("message "):
