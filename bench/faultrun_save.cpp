@@ -13,8 +13,11 @@
 //                                 files as they are in <dir>/old, changes the
 //                                 project, saves it whole into <dir>/new (the
 //                                 set a finished save gives), says "saving",
-//                                 saves it into <work> and says "saved <ms>"
-//                                 (or "not saved", with the message why);
+//                                 saves it into <work> and says "saved <ms>
+//                                 <start> <last rename> <end> <first file
+//                                 named> <the rename before the last>" (the
+//                                 times as the race's copies say them; or
+//                                 "not saved", with the message why);
 //                                 with QX_FAULTRUN_HOLD_AT=k it says "held"
 //                                 after the save's k-th step of its own
 //                                 (written, kept, journaled, each rename,
@@ -255,7 +258,15 @@ int Round(const QString& dir, int round, const QString& work) {
     const int holdAt = PauseMs("QX_FAULTRUN_HOLD_AT", 0);
     static int stepsSaid = 0;
     static bool saving = false;
+    // When the save into <work> named its first file, and put its files in
+    // place (as the race's copies say them).
+    static std::string firstNamed = "0", lastRename = "0", renameBefore = "0";
     const auto sayStep = [=](SaveStep s, const std::string& path) {
+        if (saving && s == SaveStep::Named && firstNamed == "0") firstNamed = Now();
+        if (saving && s == SaveStep::Renamed) {
+            renameBefore = lastRename;
+            lastRename = Now();
+        }
         // (A file named: which one, by its name.)
         Say(std::string("step ") + StepName(s) +
             (s == SaveStep::Named ? " " + QFileInfo(QString::fromStdString(path)).fileName().toStdString() : ""));
@@ -307,8 +318,11 @@ int Round(const QString& dir, int round, const QString& work) {
     saving = true;
     QElapsedTimer clock;
     clock.start();
+    const std::string start = Now();
     // (Refused where another copy saved the project meanwhile: its message was said.)
-    Say(SaveProjectFile() ? "saved " + std::to_string(clock.elapsed()) : std::string("not saved"));
+    Say(SaveProjectFile() ? "saved " + std::to_string(clock.elapsed()) + " " + start + " " + lastRename + " " + Now() +
+                                " " + firstNamed + " " + renameBefore
+                          : std::string("not saved"));
     std::fflush(stdout);
     ::_exit(0);  // the windows need no closing
 }

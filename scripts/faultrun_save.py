@@ -58,8 +58,26 @@ were told saved the later one began only once the other's files were in
 place.  At least a fifth of the rounds with two copies are "nfs" where it is
 among the modes.  No message says "Bad file descriptor".
 
+In two rounds of two copies in three, an act breaks the agreement of the
+folder's lock while the save is held (the rows of ACTS with `at_hold`), so
+that the journals' marks alone keep the copies apart: lock_deleted deletes
+.quendrix.lock (the second copy makes a new one and takes its lock);
+other_user makes the folder one that two users write (0777, its files 0666)
+and .quendrix.lock another user's (uid 4242, 0644), and runs the held save's
+copy or the second one as uid 4343 (setpriv), which cannot open that file for
+writing and so cannot take the folder's lock for a save (as root only, not
+on FAT; the owners and modes are put back once the round's copies are done).
+The second copy opens and saves at the hold, checked as above, or (one time
+in two) it opened the project before the save and saves at the hold (in
+"local" and "nfs" rounds on this computer or, one time in two, another), the
+held save going on once it is done (or, one time in three, as its commit
+begins) and never killed: the files are the set of one save, a copy told
+saved has its set on disk (or the other's, which began once its files were
+in place), and where neither saved nothing changed.
+
 Prints the counts, each act's runs and failures, and the failures by kind;
-exits non-zero on any failure.  A part of the campaign runs on a FAT file
+exits non-zero on any failure (with QX_FAULTRUN_STOP_AT_FAILURE, at the
+first: it prints the counts so far and after how many kills it came).  A part of the campaign runs on a FAT file
 system where one can be mounted (root: mkfs.vfat and mount -o loop, else
 fusefat), where names in either case lead to one file: there the project is
 also opened as P.QDP.
@@ -83,13 +101,27 @@ QX_FAULTRUN_PLATFORM=xcb draws them on $DISPLAY instead.
                           race ...), one after every kill that allows one;
                           else all, after 7 kills in 12, and a race after one
                           in three besides (with second_saves: a second copy
-                          during every save)
+                          during every save; with lock_deleted or other_user,
+                          that act in every round)
   QX_FAULTRUN_ACTS_OUT    acts left out (their names in ACTS)
   QX_FAULTRUN_LOCK_MODES  the locks of the rounds, among "system failing
                           local nfs" (all four, one as likely as another; at
                           least a fifth of the rounds with two copies are nfs
                           where it is among them)
   QX_FAULTRUN_SEED        the seed of the run's choices (printed at its start)
+  QX_FAULTRUN_STOP_AT_FAILURE
+                          "1": the run ends at its first failure (its
+                          round's folder kept in <dir>/failures/ as every
+                          failure's), without the part on FAT, and says
+                          "stopped at the first failure ... after <n> kills
+                          during a save"
+
+The fault run itself is tested by faults seeded in the save's code, which it
+must catch within 100 kills: scripts/faultrun-seeded <seed> [VAR=value ...]
+applies scripts/faultrun-seeds/<seed>.patch to a scratch copy of the tree,
+builds faultrun_save there and runs this script against it with
+QX_FAULTRUN_STOP_AT_FAILURE=1 and QX_FAULTRUN_KILLS=100, and says whether and
+after how many kills the seed was caught (scripts/faultrun-seeds/README.md).
 """
 
 import hashlib
@@ -98,6 +130,7 @@ import random
 import re
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import time
@@ -127,6 +160,9 @@ NAME_CACHE = "QX_FAULTRUN_NAME_CACHE_MS"
 NFS_NAME_CACHE_MS = "30000"
 # What a copy is told when the folder's lock is held by another copy's save.
 FOLDER_BUSY = "another copy of the program is saving a project in its folder"
+# The act other_user: the user one of two copies runs as, and the user whose lock file (mode 0644) it meets.
+OTHER_UID = 4343
+LOCK_FILE_UID = 4242
 
 
 def read_bytes(path):
@@ -229,6 +265,10 @@ def advice(text):
     return steps
 
 
+class StopAtFailure(BaseException):
+    """The run ends at its first failure (QX_FAULTRUN_STOP_AT_FAILURE)."""
+
+
 # --- an act -----------------------------------------------------------------------
 
 
@@ -243,7 +283,10 @@ class Act:
     one of its messages waits for the user.  An act with `plan` is planned before the save (that says
     whether the round takes it) and done after the kill; it is not drawn.  An act that `spoils` damages the
     record or the files of the save just killed (or adds another's record), so that no open need put that
-    save right."""
+    save right.  An act with `at_hold` is done in a round of two copies, while the round's save is held after
+    a random step and before the second copy saves: `ready` readies the round before its copy of the program
+    starts (False: the round does without it), `undo` puts back what it readied once the round's copies are
+    done; it is not drawn, and is checked as the two copies are."""
     name: str
     when: Callable
     do: Callable
@@ -256,6 +299,9 @@ class Act:
     plan: Optional[Callable] = None
     while_shown: Optional[Callable] = None
     spoils: bool = False
+    at_hold: Optional[Callable] = None
+    ready: Optional[Callable] = None
+    undo: Optional[Callable] = None
 
 
 
@@ -298,6 +344,7 @@ class Run:
         only = os.environ.get("QX_FAULTRUN_ACTS", "")
         self.only = only.split() if only.strip() else None
         self.left_out = os.environ.get("QX_FAULTRUN_ACTS_OUT", "").split()
+        self.stop_at_failure = os.environ.get("QX_FAULTRUN_STOP_AT_FAILURE", "") not in ("", "0")
         self.probe_fs(self.on)
 
         # Counts.
@@ -383,6 +430,21 @@ class Run:
         self.named_under_way = False
         self.message_wait = False
         self.saved_meanwhile = False
+        # A round's act done while its save is held (an Act with at_hold): which, how the second copy comes
+        # ("before": it opened before the save and saves at the hold; "after": it opens and saves at the
+        # hold), which copy runs as the other user ("held", "second" or none), and its counts.
+        self.hold_act = None
+        self.hold_variant = ""
+        self.hold_user = ""
+        self.hold_b = None  # the second copy that opened before the save
+        self.hold_b_ran = False
+        self.hold_ordered = True  # the held save goes on once that copy is done (else as its commit begins)
+        self.hold_apart = False  # that copy stands for another computer
+        self.hold_step = 0
+        self.perms = None  # the owners and modes of the folder's files before the act other_user
+        self.hold_runs = {}  # (act, variant, locks) -> rounds
+        self.hold_users = {}  # who ran as the other user -> rounds
+        self.hold_pairs = {}  # what the two copies of a round "before" were told -> rounds
 
     # --- plumbing ---
 
@@ -408,17 +470,32 @@ class Run:
     def elsewhere_env(self):
         return {"QX_FAULTRUN_COMPUTER": self.elsewhere}
 
+    def command(self, args, env, other_user=False):
+        """The driver's command line and environment; with `other_user`, run as OTHER_UID (its own home), as a
+        copy of another user's."""
+        if not other_user:
+            return [self.driver, *args], env
+        home = self.dir + "/home-other"
+        if not os.path.isdir(home):
+            os.makedirs(home + "/run")
+            for d in (home, home + "/run"):
+                os.chown(d, OTHER_UID, OTHER_UID)
+                os.chmod(d, 0o700)
+        env = dict(env, HOME=home, XDG_RUNTIME_DIR=home + "/run", XDG_CONFIG_HOME=home + "/.config",
+                   XDG_CACHE_HOME=home + "/.cache")
+        return ["setpriv", f"--reuid={OTHER_UID}", f"--regid={OTHER_UID}", "--clear-groups", self.driver, *args], env
+
     def call(self, *args, env=None):
         """The driver run to its end: what it said."""
         r = subprocess.run([self.driver, *args], stdout=subprocess.PIPE, stderr=self.err_file, text=True,
                            env=env or self.env())
         return r.stdout.rstrip("\n")
 
-    def start(self, out_path, *args, env=None):
-        """The driver started beside this one, saying into out_path."""
+    def start(self, out_path, *args, env=None, other_user=False):
+        """The driver started beside this one, saying into out_path (as the other user, with `other_user`)."""
+        cmd, env = self.command(args, env or self.env(), other_user)
         with open(out_path, "w") as out:
-            return subprocess.Popen([self.driver, *args], stdout=out, stderr=self.err_file, text=True,
-                                    env=env or self.env())
+            return subprocess.Popen(cmd, stdout=out, stderr=self.err_file, text=True, env=env)
 
     def look(self, name="p.qdp", save=False, env=None, folder=None):
         return self.call("look", folder or self.work, name, *(["save"] if save else []), env=env)
@@ -443,6 +520,30 @@ class Run:
         dest = f"{self.dir}/failures/{self.round}"
         os.makedirs(dest, exist_ok=True)
         subprocess.run(["cp", "-a", self.work + "/.", dest + "/"], stderr=subprocess.DEVNULL)
+        if self.stop_at_failure:
+            raise StopAtFailure()
+
+    def save_kills(self):
+        """The kills during a save so far (those that QX_FAULTRUN_KILLS counts)."""
+        return self.kills["random"] + self.kills["step"] + self.kills["named"]
+
+    def end_copies(self):
+        """Every copy of the program this run started that is still at work, killed (the run stops)."""
+        for proc in (self.proc, self.b_proc, self.during_proc, self.second_proc, self.hold_b):
+            if proc and proc.poll() is None:
+                proc.send_signal(signal.SIGKILL)
+                proc.wait()
+
+    def count_hold(self):
+        """A round's act done while its save was held, counted once its copies are done."""
+        key = (self.hold_act.name, self.hold_variant, self.round_locks)
+        self.hold_runs[key] = self.hold_runs.get(key, 0) + 1
+        if self.hold_user:
+            self.hold_users[self.hold_user] = self.hold_users.get(self.hold_user, 0) + 1
+
+    def second_act(self):
+        """What a second copy's round is counted as: the act done while the save was held, if any."""
+        return hold_name(self) if self.hold_act else f"second-copy-{self.round_locks}"
 
     def start_act(self, name, what=""):
         """An act begins: counted, and failures until it is checked are its."""
@@ -1054,7 +1155,9 @@ class Run:
                  f"{one_line(said)}")
         self.during_runs[self.round_locks] = self.during_runs.get(self.round_locks, 0) + 1
         self.during_steps[self.during_step] = self.during_steps.get(self.during_step, 0) + 1
-        self.start_act(f"second-copy-{self.round_locks}", f"after step {self.during_step}")
+        if self.hold_act:
+            self.count_hold()
+        self.start_act(self.second_act(), f"after step {self.during_step}")
         if calls_interrupted(said):
             self.owed = ""
             # (Where an earlier save's journal was beside it, that may be the one it means; a part of a
@@ -1551,9 +1654,17 @@ def renamed_committed(run, arg):
 def nfs_owed(run):
     """Fewer than a fifth of the rounds of two copies so far (held saves and races, this one counted) had
     NFS's locks, where they are among the modes."""
-    runs = sum(run.during_runs.values()) + run.c["races"]
-    nfs = run.during_runs.get("nfs", 0) + run.race_locks.get("nfs", 0)
+    runs, nfs = two_copies(run)
     return "nfs" in run.modes and nfs * 5 < runs + 1
+
+
+def two_copies(run):
+    """The rounds of two copies so far (held saves, with a second copy that opens at the hold or opened before
+    the save, and races), and those of them with NFS's locks."""
+    before = [(m, n) for (a, v, m), n in run.hold_runs.items() if v == "before"]
+    runs = sum(run.during_runs.values()) + run.c["races"] + sum(n for m, n in before)
+    nfs = run.during_runs.get("nfs", 0) + run.race_locks.get("nfs", 0) + sum(n for m, n in before if m == "nfs")
+    return runs, nfs
 
 
 def race_locks(run):
@@ -1809,6 +1920,249 @@ def advice_after_open(run, said):
 
 
 
+# --- acts while a save is held: the folder's lock's agreement broken -------------------------
+
+
+def hold_name(run):
+    """What a round's act done while its save is held is counted as (and its failures): the act, how the second
+    copy came, and which copy ran as another user."""
+    return f"{run.hold_act.name}/{run.hold_variant}" + (f"/{run.hold_user}" if run.hold_user else "")
+
+
+def lock_deleted(run):
+    """While the round's save is held: the folder's lock file deleted, as a user may, so that the second copy
+    makes a new one and takes its lock whatever the held save holds (the old one's)."""
+    if exists(run.p(LOCK_FILE)):
+        os.remove(run.p(LOCK_FILE))
+        run.log(f"{LOCK_FILE} deleted while the save is held")
+
+
+def other_user_when(run):
+    # (Root alone can give a file to another user; FAT has no owners; an immutable journal stays as it is.)
+    return not run.no_modes and os.geteuid() == 0 and shutil.which("setpriv") is not None and not run.unwritable
+
+
+def other_user_ready(run):
+    """The folder made one that two users may write (0777, its files 0666), its lock file another user's
+    (LOCK_FILE_UID, 0644, as an older version left it), and one of the round's two copies (the held save's, or
+    the second) run as a third user (OTHER_UID), who can open that lock file for reading only: it cannot take
+    the folder's lock for a save."""
+    files = {}
+    for n in listing(run.work):
+        st = os.lstat(run.p(n))
+        if stat.S_ISREG(st.st_mode):
+            files[n] = (st.st_uid, st.st_gid, stat.S_IMODE(st.st_mode))
+    run.perms = (stat.S_IMODE(os.stat(run.work).st_mode), files)
+    if LOCK_FILE not in files:
+        open(run.p(LOCK_FILE), "w").close()
+    # (Its copies reach the folder through dir, and write their sets there.)
+    os.chmod(run.dir, 0o755)
+    for d in ("old", "new"):
+        os.makedirs(f"{run.dir}/{d}", exist_ok=True)
+        os.chmod(f"{run.dir}/{d}", 0o777)
+    os.chmod(run.work, 0o777)
+    for n in listing(run.work):
+        if stat.S_ISREG(os.lstat(run.p(n)).st_mode):
+            os.chmod(run.p(n), 0o666)
+    os.chown(run.p(LOCK_FILE), LOCK_FILE_UID, LOCK_FILE_UID)
+    os.chmod(run.p(LOCK_FILE), 0o644)
+    run.hold_user = run.rng.choice(("held", "second"))
+    run.log(f"the folder 0777, its files 0666, {LOCK_FILE} uid {LOCK_FILE_UID} 0644; the {run.hold_user} copy "
+            f"runs as uid {OTHER_UID}")
+    return True
+
+
+def other_user_undo(run):
+    """The folder's files back to their owners and modes (those made meanwhile root's), the folder's mode
+    too."""
+    if not run.perms:
+        return
+    mode, files = run.perms
+    run.perms = None
+    for n in listing(run.work):
+        path = run.p(n)
+        if not stat.S_ISREG(os.lstat(path).st_mode):
+            continue
+        uid, gid, m = files.get(n, (0, 0, None))
+        try:
+            os.chown(path, uid, gid)
+            if m is not None:
+                os.chmod(path, m)
+        except OSError:
+            pass
+    os.chmod(run.work, mode)
+
+
+def choose_hold_act(run):
+    """In a round of two copies, two in three (every one, where such acts are asked for by name): an act done
+    while the save is held, and whether the second copy opens at the hold or opened before the save.  Opened
+    before, it stands for another computer in "local" and "nfs" rounds one time in two only (else both are of
+    this one), and the save is held rather where it has marked its journal and not yet put the project file in
+    place (after steps 3 to 6: a step outside them is drawn again once)."""
+    run.hold_act, run.hold_variant, run.hold_user, run.hold_b_ran, run.hold_step = None, "", "", False, 0
+    if not run.during_at:
+        return
+    holds = [a for a in ACTS if a.at_hold and run.takes(a) and a.when(run)]
+    if not holds or (run.only is None and run.rng.randrange(3) == 0):
+        return
+    a = run.rng.choice(holds)
+    run.hold_variant = run.rng.choice(("before", "after"))
+    run.hold_ordered = run.rng.randrange(3) != 0
+    run.hold_apart = run.round_locks in ("local", "nfs") and run.rng.randrange(2) == 0
+    if run.hold_variant == "before" and not 3 <= run.during_at <= 6:
+        run.during_at = 1 + run.rng.randrange(8)
+    run.hold_act = a
+    if a.ready and not a.ready(run):
+        run.hold_act, run.hold_variant = None, ""
+
+
+def end_hold(run):
+    """The round's act done while its save was held is over: what it readied put back."""
+    a = run.hold_act
+    if run.hold_b and run.hold_b.poll() is None:
+        run.hold_b.send_signal(signal.SIGKILL)
+        run.hold_b.wait()
+    run.hold_b = None
+    if a and a.undo:
+        a.undo(run)
+    run.hold_act, run.hold_variant, run.hold_user = None, "", ""
+
+
+def start_hold_b(run):
+    """The second copy of a round "before": a copy of the round's kind (in dir/hb, saving as round 200000 + n)
+    that opens the project before the round's save and waits; True once it opened."""
+    hb, out = run.dir + "/hb", run.dir + "/hb.out"
+    shutil.rmtree(hb, ignore_errors=True)
+    for d in (hb, hb + "/old", hb + "/new"):
+        os.makedirs(d)
+        os.chmod(d, 0o777)
+    cmd, env = run.command(["round", hb, str(200000 + run.round), run.work],
+                           run.env(QX_FAULTRUN_COMPUTER=run.elsewhere if run.hold_apart else ""),
+                           run.hold_user == "second")
+    with open(out, "w") as f:
+        proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=f, stderr=run.err_file, text=True, env=env)
+    answered = 0
+    for _ in range(1200):
+        lines = (read_bytes(out) or b"").decode("utf-8", "replace").splitlines()
+        for line in [l for l in lines if l.startswith("message")][answered:]:
+            proc.stdin.write("ok\n")
+            proc.stdin.flush()
+            answered += 1
+        if any(l.startswith("opened ") for l in lines):
+            run.hold_b = proc
+            return True
+        if proc.poll() is not None:
+            break
+        time.sleep(0.05)
+    proc.send_signal(signal.SIGKILL)
+    proc.wait()
+    run.log(f"the second copy did not open before the save: {one_line(read_bytes(out).decode())}")
+    return False
+
+
+def hold_go(run):
+    """At the hold of a round "before": the second copy saves (its questions and messages answered OK at
+    once); the held save goes on once it is done, or (one time in three) a moment (up to 20 ms) after its
+    save said its first or its second step of its own (written, kept), so that their commits overlap."""
+    out = run.dir + "/hb.out"
+    try:
+        run.hold_b.stdin.write("go\n" + "ok\n" * 20)
+        run.hold_b.stdin.flush()
+    except (BrokenPipeError, OSError):
+        return
+    run.hold_b_ran = True
+    steps = 1 + run.rng.randrange(2)
+    for _ in range(3000):
+        said = (read_bytes(out) or b"").decode("utf-8", "replace")
+        if re.search(r"^(saved|not saved)", said, re.M) or run.hold_b.poll() is not None:
+            return
+        if not run.hold_ordered and len(re.findall(r"^step (?:written|kept)$", said, re.M)) >= steps:
+            time.sleep(run.rng.randrange(20) / 1000)
+            return
+        time.sleep(0.002 if not run.hold_ordered else 0.02)
+
+
+def round_times(line):
+    """Of a round's "saved" line: [start, last rename, end, first file named, the rename before the last], as
+    the race's copies say them; None where it says none."""
+    f = (line or "").split()
+    try:
+        return [int(x) for x in f[2:7]] if len(f) >= 7 and f[0] == "saved" else None
+    except ValueError:
+        return None
+
+
+def check_hold_pair(run):
+    """Once the held save ended (no kill comes in a round "before"): the two copies of a round "before" against
+    the disk.  The files are the set of one save (the held one's, the second's, or as before both); a copy told
+    saved has its set on disk, or the other was told saved too and began its save (looked at the project file,
+    before it named its first file) only once the first had put its files in place (after the rename before
+    its last); where neither saved, nothing changed; a copy that did not save was told why.  Where the disk
+    holds the second's set, that set is the round's new one from here on."""
+    if not run.hold_b_ran or not run.hold_b:  # (the held save ended before its hold: the second never saved)
+        return
+    proc, run.hold_b = run.hold_b, None
+    try:
+        proc.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        proc.send_signal(signal.SIGKILL)
+        proc.wait()
+    name = hold_name(run)
+    run.count_hold()
+    hb = run.dir + "/hb"
+    said = (read_bytes(run.dir + "/hb.out") or b"").decode("utf-8", "replace")
+    went_on = "once the second was done" if run.hold_ordered else "as the second's commit began"
+    run.start_act(name, f"{run.round_locks} locks{', on two computers' if run.hold_apart else ''}, held after "
+                        f"step {run.hold_step}, went on {went_on}")
+    run.log(f"the second copy (opened before the save): {one_line(said)}")
+    for line in said.splitlines():
+        if line.startswith("message "):
+            run.check_words(line)
+    a_line = run.saved_line if run.ended_save == 1 else "not saved"
+    b_line = next((l for l in said.splitlines() if re.match(r"^(not )?saved", l)), "")
+    a_saved, b_saved = run.ended_save == 1, b_line.startswith("saved")
+    told = ("both" if a_saved and b_saved else "held" if a_saved else "second" if b_saved else "neither")
+    run.hold_pairs[told] = run.hold_pairs.get(told, 0) + 1
+    sets = {"a": f"{run.dir}/new", "b": f"{hb}/new", "o": f"{run.dir}/old"}
+    whole = set(sets)
+    letters = ""
+    for f in SET_FILES:
+        of = {k for k, folder in sets.items() if same(run.p(f), f"{folder}/{f}")}
+        whole &= of
+        letters += "".join(sorted(of)) or "x"
+        letters += " "
+    what = f"({run.round_locks} locks, held after step {run.hold_step}; the held save: {a_line}; the second: " \
+           f"{b_line or one_line(said)[-300:]})"
+    if not whole:
+        run.fail(f"with {LOCK_FILE}'s agreement broken, the files are of two saves: {letters.strip()} {what}", "mixed")
+    elif a_saved and b_saved:
+        winner = "a" if "a" in whole else "b" if "b" in whole else ""
+        w, lo = (round_times(a_line), round_times(b_line)) if winner == "a" else (round_times(b_line),
+                                                                                  round_times(a_line))
+        if not winner:
+            run.fail(f"both copies were told saved, but the files are as before either {what}", "message")
+        elif w and lo and w[3] < lo[4]:
+            whose = "the held save's" if winner == "a" else "the second's"
+            run.fail(f"both copies were told saved; the one whose set the disk holds ({whose}) had looked at the "
+                     f"project file before the other put it in place, and replaced that save unasked {what}",
+                     "message")
+    elif a_saved and "a" not in whole:
+        run.fail(f"the held save's copy was told saved, but the files are not its set {what}", "message")
+    elif b_saved and "b" not in whole:
+        run.fail(f"the second copy was told saved, but the files are not its set {what}", "message")
+    elif not a_saved and not b_saved and "o" not in whole:
+        run.fail(f"neither copy was told saved, but the files changed {what}", "message")
+    if not a_saved and not run.save_messages:
+        run.fail(f"the held save's copy did not save and was not told why {what}", "message")
+    if not b_saved and b_line and "message" not in said:
+        run.fail(f"the second copy did not save and was not told why {what}", "message")
+    if whole and "b" in whole and "a" not in whole:
+        for f in SET_FILES:
+            shutil.copyfile(f"{hb}/new/{f}", f"{run.dir}/new/{f}")
+        run.set_sums()
+    run.act_now = ""
+
+
 # --- the table of acts: what each needs, does and must show after --------------------
 
 ACTS = [
@@ -1845,6 +2199,14 @@ ACTS = [
     # (Only where names in either case lead to one file: FAT, in its part of the campaign.)
     Act("other_spelling", lambda r: r.case_blind and has_project(r), other_spelling, draws=4),
     Act("user_kept_name", has_project, user_kept_name),
+    # Done while the round's save is held after a random step, in a round of two copies (the second copy opens
+    # and saves at the hold, or opened before the save and saves at the hold): each breaks the agreement of the
+    # folder's lock, so that the journals' marks alone keep the copies apart.  Checked as the two copies are
+    # (check_during, check_hold_pair): the files the set of one save, every copy told saved with its set on disk
+    # (or a later one's that began once it was in place), no read of two saves' files untold.
+    Act("lock_deleted", lambda r: True, None, draws=0, at_hold=lock_deleted),
+    Act("other_user", other_user_when, None, draws=0, at_hold=lambda r: None, ready=other_user_ready,
+        undo=other_user_undo),
 ]
 
 
@@ -1918,9 +2280,10 @@ def open_phase(run):
     run.during_at = 0
     if run.only is None and run.rng.randrange(2) == 0:
         run.during_at = 1 + run.rng.randrange(8)
-    if run.only is not None and "second_saves" in run.only:
+    if run.only is not None and ("second_saves" in run.only or any(a.at_hold and a.name in run.only for a in ACTS)):
         run.during_at = 1 + run.rng.randrange(8)
     choose_locks(run)
+    choose_hold_act(run)
     where = file_system_of(run.work)
     run.fs_rounds[where] = run.fs_rounds.get(where, 0) + 1
     # (Judged before the open begins: what the kill and the acts since left.)
@@ -1930,8 +2293,9 @@ def open_phase(run):
     read_env = run.read_how if mut and mut.name == "read_fault" else ""
     env = run.env(QX_FAULTRUN_JOURNAL_READ=read_env, QX_FAULTRUN_UNDO_PAUSE_MS=150 if second else 3,
                   QX_FAULTRUN_HOLD_AT=run.during_at)
-    run.proc = subprocess.Popen([run.driver, "round", run.dir, str(run.round), run.work], stdin=subprocess.PIPE,
-                                stdout=subprocess.PIPE, stderr=run.err_file, text=True, env=env)
+    cmd, env = run.command(["round", run.dir, str(run.round), run.work], env, run.hold_user == "held")
+    run.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=run.err_file, text=True,
+                                env=env)
     undo_kill = 0
     if journal_left and run.rng.randrange(3) == 0:
         undo_kill = 1 + run.rng.randrange(5)
@@ -2001,10 +2365,12 @@ def open_phase(run):
     run.older_save = ""
     if killed_in_undo:
         run.act_now = ""
+        end_hold(run)
         run.transfer()
         return "killed"
     run.last_notes = notes_of(run.opened_line)
     if not opened:
+        end_hold(run)
         run.fail(f"the open did not end (see {run.dir}/driver.err)")
         run.stop_driver()
         return "failed"
@@ -2059,6 +2425,9 @@ def save_phase(run):
     # Without hard links, one kill in four while a kept copy is made.
     if run.no_links and run.rng.randrange(4) == 0:
         mode, target_named = 86, 5 + run.rng.randrange(4)
+    # A round "before" (an act done while the save is held, the second copy opened before the save): no kill.
+    if run.hold_act and run.hold_variant == "before":
+        mode = 99
     # Acts planned before the save (another copy that opened before it).
     planned = None
     # (1 round in 16; where only some acts are asked for, every round, or 1 in 4 beside others.)
@@ -2073,6 +2442,9 @@ def save_phase(run):
     run.saves_before_save = sorted({m for n in listing(run.work) for m in SAVE_ID.findall(n)})
     run.saved_meanwhile_now = run.saved_meanwhile
     run.saved_meanwhile = False
+    run.save_messages = 0
+    if run.hold_act and run.hold_variant == "before" and not start_hold_b(run):
+        run.hold_variant = "after"
     run.tell("go")
     steps = named = removed = 0
     run.killed = ""
@@ -2132,8 +2504,17 @@ def save_phase(run):
             run.ended_save = 2
             break
         elif line == "held":
-            if run.during_at and not run.during_proc:
+            if run.hold_act and not run.hold_step:
+                run.hold_step = steps
+                run.log(f"held after step {steps}: act {hold_name(run)}")
+                run.hold_act.at_hold(run)
+            if run.hold_b:
+                hold_go(run)
+            elif run.during_at and not run.during_proc:
                 shutil.rmtree(run.dir + "/during-set", ignore_errors=True)
+                if run.hold_user == "second":  # (written by the other user)
+                    os.makedirs(run.dir + "/during-set")
+                    os.chmod(run.dir + "/during-set", 0o777)
                 open(run.dir + "/during.out", "w").close()
                 # The held save, by the tag and number its files carry (its journal is gone after its commit,
                 # its kept files are not).
@@ -2145,7 +2526,8 @@ def save_phase(run):
                 fresh = [j for j in run.journals() if run.during_save and run.during_save in j]
                 env = run.env(**run.elsewhere_env())
                 env["QX_FAULTRUN_LOOK_KEEP"] = run.dir + "/during-set"
-                run.during_proc = run.start(run.dir + "/during.out", "look", run.work, "p.qdp", "save", env=env)
+                run.during_proc = run.start(run.dir + "/during.out", "look", run.work, "p.qdp", "save", env=env,
+                                            other_user=run.hold_user == "second")
                 run.during_step = steps
                 # The save goes on after a moment, or once that copy is done (on NFS, one time in two only
                 # then: what it did to the held save's journal is looked at before that save goes on).
@@ -2159,6 +2541,7 @@ def save_phase(run):
             run.tell("go")
         elif line.startswith("message"):  # a save that failed says so
             run.log(f"while saving: {line}")
+            run.save_messages += 1
             run.check_words(line)
             run.tell("ok")
     if not run.killed and not run.ended_save:
@@ -2166,9 +2549,12 @@ def save_phase(run):
         return False
     run.have_sets = 1
     run.set_sums()
-    if run.ended_save == 2 and not run.during_proc and not run.named_under_way and not run.saved_meanwhile_now:
+    if run.ended_save == 2 and not run.during_proc and not run.named_under_way and not run.saved_meanwhile_now \
+            and not run.hold_b_ran:
         run.fail(f"the save was refused with no other copy at work (see {run.dir}/faultrun.log)")
+    check_hold_pair(run)
     run.check_during()
+    end_hold(run)
     run.check_outside("the save", fix=True)
     run.c["ambiguous"] += sum(same(f"{run.dir}/old/{f}", f"{run.dir}/new/{f}") for f in SET_FILES)
     if run.b_proc and (run.ended_save or not run.killed.startswith("just after step")):
@@ -2229,7 +2615,7 @@ def check_live_journal(run, fresh):
     run.c["during_journal_checks"] += 1
     for j in fresh:
         if not exists(run.p(j)):
-            run.act_now = f"second-copy-{run.round_locks}"
+            run.act_now = run.second_act()
             run.fail(f"the second copy ({run.round_locks} locks, after step {run.during_step}) removed the journal "
                      f"{j} of a save under way", "message")
             run.act_now = ""
@@ -2277,8 +2663,18 @@ def summary(run):
           f"{c['during_named']}, the first killed meanwhile {c['during_killed']}")
     print(f"  what the second copy opened held against the sets: {c['during_torn_checks']}; the held save's journal "
           f"looked for once it was done: {c['during_journal_checks']}")
-    two = during + c["races"]
-    nfs = run.during_runs.get("nfs", 0) + run.race_locks.get("nfs", 0)
+    holds = sorted({(a, v) for a, v, m in run.hold_runs})
+    print("acts while a save was held, breaking the folder's lock's agreement (the second copy opens at the hold: "
+          "after; opened before the save: before), by the round's locks:" + ("" if holds else " none"))
+    for a, v in holds:
+        print(f"  {a}/{v}: " + ", ".join(f"{m} {run.hold_runs.get((a, v, m), 0)}" for m in modes))
+    if run.hold_users:
+        print(f"  other_user: the held save's copy as uid {OTHER_UID} {run.hold_users.get('held', 0)}, the second "
+              f"copy {run.hold_users.get('second', 0)}")
+    if run.hold_pairs:
+        print("  before, the two copies told saved: " + ", ".join(f"{k} {run.hold_pairs.get(k, 0)}"
+                                                                for k in ("both", "held", "second", "neither")))
+    two, nfs = two_copies(run)
     print(f"rounds of two copies (held saves and races): {two}, with nfs locks {nfs} "
           f"({100 * nfs // max(two, 1)}%; each copy there answers stat from a name cache: {NAME_CACHE}="
           f"{NFS_NAME_CACHE_MS})")
@@ -2380,8 +2776,9 @@ def main():
     run.others = [n for n in listing(run.work) if n not in SET_FILES and n != LOCK_FILE]
     run.others_sum = {n: md5(run.p(n)) for n in run.others}
     run.expected_listing = sorted(list(SET_FILES) + run.others)
+    stopped = False
     try:
-        while run.kills["random"] + run.kills["step"] + run.kills["named"] < run.want or run.have_sets == 2:
+        while run.save_kills() < run.want or run.have_sets == 2:
             run.round += 1
             how = open_phase(run)
             if how == "killed":
@@ -2393,8 +2790,11 @@ def main():
                 break
             if not save_phase(run):
                 break
-            if run.kills["random"] + run.kills["step"] + run.kills["named"] >= run.want:
+            if run.save_kills() >= run.want:
                 run.have_sets = 2  # one more open checks the last kill
+    except StopAtFailure:
+        stopped = True
+        run.end_copies()
     finally:
         run.writable_again()
     # Every round ran where the project lies (QX_FAULTRUN_ON's file system, FAT in the part on FAT).
@@ -2404,6 +2804,10 @@ def main():
         run.fail(f"rounds or kills fell elsewhere than on the project's file system ({run.home_fs}): "
                  f"{', '.join(sorted(away))}")
     summary(run)
+    if stopped:
+        print(f"stopped at the first failure (QX_FAULTRUN_STOP_AT_FAILURE), in round {run.round}: after "
+              f"{run.save_kills()} kills during a save ({run.kills['undo'] + run.kills['message']} more during an "
+              f"open)")
     sys.stdout.flush()
     # The project back where it began, the other file system's folder gone.
     if run.work == run.away:
@@ -2412,7 +2816,7 @@ def main():
         os.rmdir(run.other)
     except OSError:
         pass
-    if not os.environ.get("QX_FAULTRUN_ON"):
+    if not os.environ.get("QX_FAULTRUN_ON") and not stopped:
         fat_part(run)
     return 0 if run.failures == 0 else 1
 
