@@ -1439,8 +1439,9 @@ def open_other_name(run, name):
 def kept_at_message(run, text):
     """A kept file deleted where no earlier save was left as it is: the message about that save, if any names
     files, gives that reason and no other.  (A message about an earlier save whose journal is gone is not
-    one.)"""
-    if run.journals_at_open != 1 or "Nothing was changed or removed" not in text or run.killed_save not in text:
+    one; nor is one about an earlier save left named where the save just killed had ended its journal.)"""
+    if (not run.killed_save or run.journals_at_open != 1 or "Nothing was changed or removed" not in text
+            or run.killed_save not in text):
         return
     if not any(f", is gone{c}" in text for c in (". ", " and ", ", ")):
         run.fail(f"a kept file was deleted, and the message does not say it is gone: {text}")
@@ -2177,7 +2178,7 @@ ACTS = [
           unchanged=True, must_say="cannot be read (", after_open=read_after_open, spoils=not how.endswith("-once"))
       for how in ("eio", "eio-once", "short", "short-once")],
     # Left to the next open, checked as after any kill, and by rules of their own:
-    Act("delete_kept", lambda r: has_journal(r) and bool(kept_of_killed(r)), delete_kept,
+    Act("delete_kept", lambda r: r.killed_journal() is not None and bool(kept_of_killed(r)), delete_kept,
         at_message=kept_at_message, after_open=kept_after_open, spoils=True),
     Act("gone_journal", has_journal, gone_journal, after_open=gone_after_open, spoils=True),
     Act("older_journal", lambda r: os.path.isdir(r.dir + "/older") and has_complete(r), older_journal, spoils=True),
