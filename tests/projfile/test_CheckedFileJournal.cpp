@@ -106,7 +106,9 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
         EXPECT_EQ(r.Named.size(), c.named) << c.what;
         // Format 5 names its writer.
         EXPECT_EQ(r.WriterKnown, c.format == 5 && c.is != State::Damaged) << c.what;
-        if (r.WriterKnown) EXPECT_EQ(r.Writer, (SaveWriter{"m", "b", "pid:[1]", 7, 8, "host", 9})) << c.what;
+        if (r.WriterKnown) {
+            EXPECT_EQ(r.Writer, (SaveWriter{"m", "b", "pid:[1]", 7, 8, "host", 9})) << c.what;
+        }
         // (the files of a journal of formats 1 to 3 carry any number)
         const QByteArray number = c.text.contains(other) ? other : save.toUtf8();
         for (const JournalEntry& e : r.Entries) {

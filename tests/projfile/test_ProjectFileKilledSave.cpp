@@ -83,12 +83,15 @@ void ExpectToldAsOnDisk(const std::string& told, const QString& folder, const Fi
             is(target, before, target, "the version from before that save");
         if (rest.startsWith(QStringLiteral("not there"))) notThere(target);
         // Neither version only where its bytes are neither.
-        if (rest.startsWith(QStringLiteral("neither version")))
-            for (const Files* set : {&before, &written})
-                if (set->count(target))
+        if (rest.startsWith(QStringLiteral("neither version"))) {
+            for (const Files* set : {&before, &written}) {
+                if (set->count(target)) {
                     EXPECT_FALSE(QFileInfo::exists(at(target)) && ReadAll(at(target)) == set->at(target))
                         << target.toStdString() << " is called neither version:\n"
                         << told;
+                }
+            }
+        }
         static const QRegularExpression keptIn(
             QStringLiteral("The version from before that save is kept in ([^ ]+)\\."));
         if (const QRegularExpressionMatch k = keptIn.match(rest); k.hasMatch())
@@ -1137,7 +1140,9 @@ TEST_F(KilledSave, TwoCopiesChangingTheFilesAtOnceEndInTheFilesOfOneSave) {
             ASSERT_EQ(::read(ready[0], &said, 1), 1) << c.what;
             bool letGone = false;
             const auto letGo = [&] {
-                if (!letGone) EXPECT_EQ(::write(go[1], "!", 1), 1);
+                if (!letGone) {
+                    EXPECT_EQ(::write(go[1], "!", 1), 1);
+                }
                 letGone = true;
             };
             const Files during = FolderContents(Dir.path());
@@ -2352,7 +2357,9 @@ TEST_F(KilledSave, ASaveWhoseJournalIsGoneIsToldByTheFilesBesideOnlyWhileNoOther
             EXPECT_EQ(told.find(guess), std::string::npos) << c.what << ": " << guess << "\n" << told;
         const QString save = QFileInfo(earlier).fileName().mid(5).chopped(4);  // ".qx<tag>-<id>"
         for (const auto& [name, bytes] : before)
-            if (name.contains(save)) EXPECT_TRUE(QFileInfo::exists(Dir.filePath(name))) << c.what;
+            if (name.contains(save)) {
+                EXPECT_TRUE(QFileInfo::exists(Dir.filePath(name))) << c.what;
+            }
         NewProject("p.qdp");
         ASSERT_TRUE(SaveProjectFile()) << c.what;
         EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others)) << c.what;

@@ -143,6 +143,52 @@ TEST_F(FileSets, TheNewFileKeepsTheOldPermissionsAndItsIdentity) {
     EXPECT_EQ(w.Identity(), IdentityOf(Q(p)));  // what a later save compares with
 }
 
+// The folder's lock file lets every user who may write the folder take the
+// lock, whatever the umask of the copy that made it (it is never narrowed:
+// the folder keeps out whom it keeps out); one of this user's made
+// with fewer permissions (by an older version) is widened; where the
+// folder's group may write, the file is that group's.
+TEST_F(FileSets, TheFolderLockFileIsWritableByWhoeverMayWriteTheFolder) {
+    struct Case {
+        const char* what;
+        mode_t folder, umask, before, after;  // before: 0 where there is no lock file yet
+    };
+    const Case cases[] = {
+        {"a private folder", 0700, 022, 0, 0644},
+        {"a folder others may read", 0755, 022, 0, 0644},
+        {"a group's folder, a strict umask", 0770, 077, 0, 0660},
+        {"a folder every user writes", 0777, 022, 0, 0666},
+        {"a group's folder, a lock file made with an older umask", 0775, 002, 0644, 0664},
+        {"a private folder, a lock file wider than it", 0700, 022, 0666, 0666},
+    };
+    const QString lockFile = Dir.filePath(checkedfile::kFolderLockName);
+    const QByteArray folder = QFile::encodeName(Dir.path());
+    const bool root = ::geteuid() == 0;
+    const gid_t group = 4242;
+    for (const Case& c : cases) {
+        QFile::remove(lockFile);
+        if (c.before) {
+            WriteAll(lockFile, "");
+            ASSERT_EQ(::chmod(QFile::encodeName(lockFile).constData(), c.before), 0);
+        }
+        ASSERT_EQ(::chmod(folder.constData(), c.folder), 0);
+        if (root) {
+            ASSERT_EQ(::chown(folder.constData(), static_cast<uid_t>(-1), group), 0);
+        }
+        const mode_t umaskBefore = ::umask(c.umask);
+        const bool saved = WriteSet({PathIn("p.qdp")}, "new");
+        ::umask(umaskBefore);
+        ::chmod(folder.constData(), 0700);
+        ASSERT_TRUE(saved) << c.what;
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(lockFile).constData(), &st), 0) << c.what;
+        EXPECT_EQ(st.st_mode & 07777, c.after) << c.what;
+        if (root) {
+            EXPECT_EQ(st.st_gid == group, (c.folder & S_IWGRP) != 0) << c.what;
+        }
+    }
+}
+
 // A link is followed to a regular file; a link to nothing yet makes the file
 // where it leads; anything else is refused and left alone.
 TEST_F(FileSets, NamesAreFollowedToRegularFilesOnly) {

@@ -38,10 +38,11 @@ protected:
         // The responses flagged as implausible are found again, in a program
         // that holds none of them (they are not stored).
         const DynList<int32_t> flags = Eng.RVarUnreasonable;
-        // (A simplex changed by hand since the responses were entered moves the
-        // range they were judged against: there only the list's shape is kept.)
-        const bool flagged =
-            Eng.CurrTrialInfo.RespFlagged == 1 && Eng.ProjStatus.FirstReflectionDone == 1 && HandChangesMade == 0;
+        // (A simplex changed by hand, or given a vertex for a control variable
+        // added, since the responses were entered moves the range they were
+        // judged against: there only the list's shape is kept.)
+        const bool flagged = Eng.CurrTrialInfo.RespFlagged == 1 && Eng.ProjStatus.FirstReflectionDone == 1 &&
+                             HandChangesMade == 0 && Eng.ProjStatus.CVarChangeActive == 0;
         Eng.RVarUnreasonable.ReDim(-1);
         HostRec.Clear();
         ASSERT_TRUE(OpenProjectFileAt(PathIn("state.qdp")))
