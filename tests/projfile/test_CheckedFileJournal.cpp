@@ -13,11 +13,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -527,9 +526,7 @@ TEST_F(CommitSteps, AFuseFileSystemOverAnImageOfThisComputerIsPutRightAsADisk) {
     };
     if (!quietly(mkfs, {image}) || !quietly("fusefat", {"-o", "rw+", image, mount}))
         GTEST_SKIP() << "a FAT image cannot be mounted here";
-    const std::unique_ptr<void, std::function<void(void*)>> mounted(&img, [&](void*) {
-        quietly("fusermount", {"-u", mount});
-    });
+    const auto unmount = qScopeGuard([&] { quietly("fusermount", {"-u", mount}); });
     const QString p = mount + "/p.qdp";
     EXPECT_EQ(LocalLocksWhy(mount), "");
     WriteAll(p, "old p");

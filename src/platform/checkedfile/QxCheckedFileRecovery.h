@@ -15,10 +15,10 @@
 // then nothing had been put in place, and what it made goes; one that holds
 // no whole line only where no file of its save lies beside it (else it was
 // emptied since: nothing of it goes, and its files are told by what lies
-// beside them).  A save cut short that a later whole save of its project
-// replaced the files of is ended as that save's commit would have ended it.  The message
-// is built from what the disk shows after.  Every step looks at what is on
-// disk, so it can be killed and run again; the journal goes only when the
+// beside them).  A save cut short whose files a later whole save of its
+// project replaced is ended as that save's commit would have ended it.  The
+// message is built from what the disk shows after.  Every step looks at what
+// is on disk, so it can be killed and run again; the journal goes only when the
 // caller has told the user (ClearInterruptedSaves), so that a kill in
 // between tells the user at the next open.  And clearing what interrupted
 // saves left: at an open and after a save, only files that a journal names,
