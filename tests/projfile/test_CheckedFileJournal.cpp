@@ -62,8 +62,28 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
          State::Complete, 1, 1, 0, 0},
         {"format 4 cut short", v4 + made, State::CutShort, 4, 0, 2, 0},
         {"format 4 cut short in a line", v4 + made + "file\tp.q", State::CutShort, 4, 0, 2, 0},
-        {"format 4 cut short, a made file not named after one", v4 + "tmp\tnotes.txt\n" + made, State::CutShort, 4, 0,
-         2, 0},
+        // Every path a journal names is one its save would write, or nothing of it is acted on.
+        {"format 4 cut short, a made file not named after one", v4 + "tmp\tnotes.txt\n" + made, State::Damaged, 4, 0,
+         0, 2},
+        {"format 5 cut short, a NUL in a made file's name", v5 + made + "tmp\tp.qdp%00" + save.toUtf8() + ".tmp\n",
+         State::Damaged, 5, 0, 0, 2},
+        {"format 5 cut short, a NUL before another file's name",
+         v5 + made + "tmp\tnotes.txt%00" + save.toUtf8() + ".tmp\n", State::Damaged, 5, 0, 0, 2},
+        {"format 5 cut short, a raw NUL", v5 + made + QByteArray("tmp\tp.qdp\0", 10) + save.toUtf8() + ".tmp\n",
+         State::Damaged, 5, 0, 0, 2},
+        {"format 5 cut short, a control byte", v5 + made + "tmp\tp.qdp%01" + save.toUtf8() + ".tmp\n", State::Damaged,
+         5, 0, 0, 2},
+        {"format 5 cut short, bytes that are not UTF-8", v5 + made + "tmp\tp.qdp%FF" + save.toUtf8() + ".tmp\n",
+         State::Damaged, 5, 0, 0, 2},
+        {"format 5 cut short, an absolute path", v5 + made + "tmp\t/tmp/p.qdp" + save.toUtf8() + ".tmp\n",
+         State::Damaged, 5, 0, 0, 2},
+        {"format 5, a target up and back down", EndedJournal(v5 + made + "file\tsub/../" + fields + '\n'),
+         State::Damaged, 5, 0, 0, 2},
+        {"format 5, a NUL in a target", EndedJournal(v5 + made + "file\tp.qdp%00x" + fields.mid(5) + '\n'),
+         State::Damaged, 5, 0, 0, 2},
+        // A claim is its three lines alone.
+        {"a claim", v5 + "claim\n", State::CutShort, 5, 0, 0, 0},
+        {"a claim line among a save's lines", v5 + "claim\n" + made, State::CutShort, 5, 0, 2, 0},
         {"empty", "", State::CutShort, 0, 0, 0, 0},
         {"its checksum wrong", EndedJournal(v4 + made + "file\t" + fields + '\n').replace("file", "fike"),
          State::CutShort, 4, 0, 2, 0},
@@ -85,13 +105,14 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
          EndedJournal("Quendrix save journal 3 sha256\n" + QByteArray(fields).replace(temp, "x.tmp") + '\n'),
          State::Damaged, 3, 0, 0, 1},
         {"no format", EndedJournal("Quendrix save journal four\n" + fields + '\n'), State::Damaged, 0, 0, 0, 1},
+        // (Another save's files are named too, for the user to be told of them, never acted on.)
         {"format 4, a file line naming another save's files", EndedJournal(v4 + made + "file\t" + othersFields + '\n'),
          State::Damaged, 4, 0, 0, 3},
         {"format 4, a made line naming another save's file",
          EndedJournal(v4 + "tmp\tp.qdp" + other + ".tmp\n" + made + "file\t" + fields + '\n'), State::Damaged, 4, 0, 0,
-         3},
+         4},
         {"format 4 cut short, a made line naming another save's file", v4 + made + "old\tp.qdp" + other + ".old\n",
-         State::Damaged, 4, 0, 0, 2},
+         State::Damaged, 4, 0, 0, 3},
         {"format 3, another save's number (not kept by formats 1 to 3)",
          EndedJournal("Quendrix save journal 3 sha256\n" + othersFields + '\n'), State::Complete, 3, 1, 0, 0},
         {"not a journal", EndedJournal("some text\n"), State::Damaged, 0, 0, 0, 0},
@@ -103,8 +124,8 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
         EXPECT_EQ(r.Entries.size(), c.entries) << c.what;
         EXPECT_EQ(static_cast<size_t>(r.Made.size()), c.made) << c.what;
         EXPECT_EQ(r.Named.size(), c.named) << c.what;
-        // Format 5 names its writer.
-        EXPECT_EQ(r.WriterKnown, c.format == 5 && c.is != State::Damaged) << c.what;
+        // Format 5 names its writer (where its line is there).
+        EXPECT_EQ(r.WriterKnown, c.format == 5 && c.text.contains("\nby\t")) << c.what;
         if (r.WriterKnown) {
             EXPECT_EQ(r.Writer, (SaveWriter{"m", "b", "pid:[1]", 7, 8, "host", 9})) << c.what;
         }
@@ -115,14 +136,19 @@ TEST(CheckedFileJournal, EachFormatIsReadAsWhatItIsAndALaterOneIsToldByItsNumber
             EXPECT_EQ(e.Temp, QDir::cleanPath(dir.filePath(QByteArray(temp).replace(save.toUtf8(), number)))) << c.what;
             EXPECT_EQ(e.Kept, QDir::cleanPath(dir.filePath(QByteArray(kept).replace(save.toUtf8(), number)))) << c.what;
         }
-        // A journal not read whole still names its files, where its lines do (one entry a line), never
-        // another save's; one cut short the files it made.
+        // A journal not read whole still names its files, where its lines do (one entry a line), only
+        // names a save of its project could write; one cut short the files it made.
+        const auto isOne = [&](const QString& path, const QByteArray& name) {
+            return path.isEmpty() || path == QDir::cleanPath(dir.filePath(name)) ||
+                   path == QDir::cleanPath(dir.filePath(QByteArray(name).replace(save.toUtf8(), other)));
+        };
         for (const std::vector<JournalEntry>* named : {&r.Named, &r.Made})
             for (const JournalEntry& e : *named) {
                 EXPECT_EQ(e.Target, QDir::cleanPath(dir.filePath("p.qdp"))) << c.what;
-                EXPECT_TRUE(e.Temp.isEmpty() || e.Temp == QDir::cleanPath(dir.filePath(temp))) << c.what;
-                EXPECT_TRUE(e.Kept.isEmpty() || e.Kept == QDir::cleanPath(dir.filePath(kept))) << c.what;
+                EXPECT_TRUE(isOne(e.Temp, temp)) << c.what;
+                EXPECT_TRUE(isOne(e.Kept, kept)) << c.what;
             }
+        EXPECT_EQ(r.Claim, QByteArray(c.what) == "a claim") << c.what;
     }
 }
 

@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QCryptographicHash>
@@ -2208,8 +2210,11 @@ TEST_F(KilledSave, AJournalWhoseLinesNameAnotherSavesFilesChangesNothingThroughI
             after[QFileInfo(other).fileName()] = before.at(QFileInfo(other).fileName());
             EXPECT_EQ(FolderContents(Dir.path()), after) << c.what;
         } else {
+            // The renamed journal still names its save's files: they are told of, none removed.
             EXPECT_EQ(FolderContents(Dir.path()), before) << c.what;
-            EXPECT_NE(texts.find(", is gone"), std::string::npos) << c.what << "\n" << texts;
+            EXPECT_NE(texts.find("That save left " + NameOf(journal.chopped(4) + ".old")), std::string::npos)
+                << c.what << "\n"
+                << texts;
         }
         NewProject("p.qdp");
         ASSERT_TRUE(SaveProjectFile()) << c.what;
@@ -2939,6 +2944,177 @@ TEST_F(KilledSave, InAStickyFolderAnotherUsersProjectIsNotSavedOverAndWhatCannot
                                 ": it belongs to another user, in a folder whose files only their owners may replace. "
                                 "Nothing was changed on disk.";
     EXPECT_EQ(out, "old\n" + left + "\nnot saved\n" + refused + "\n");
+    EXPECT_EQ(FolderContents(Dir.path()), before);
+}
+
+// A journal found on disk is outside input (another copy's, a damaged
+// disk's, one handed on with the folder).  Every path it names is taken only
+// as a name its save would write (in its folder, of that save's tag and
+// number, no NUL or other control byte, at which the system would cut the
+// name), a claim is its three lines alone, and a journal renamed to another
+// number still names its save's files.  Else it is damaged: the open removes
+// nothing it names or that its save left, and says so; the next save ends
+// it, and no file of the user's is ever removed.
+TEST_F(KilledSave, AJournalActsOnlyOnTheFilesItsSaveWouldWrite) {
+    const auto append = [](const QByteArray& line) {
+        return [line](const QString& journal) {
+            const QByteArray save = QFileInfo(journal).fileName().mid(5).chopped(4).toUtf8();  // ".qx<tag>-<id>"
+            WriteAll(journal, ReadAll(journal) + QByteArray(line).replace("<save>", save).toStdString());
+        };
+    };
+    const auto claimAfterWriter = [](const QString& journal) {
+        std::string text = ReadAll(journal);
+        text.insert(text.find('\n', text.find("\nby\t") + 1) + 1, "claim\n");
+        WriteAll(journal, text);
+    };
+    const auto renumbered = [](const QString& journal) {
+        ASSERT_TRUE(QFile::rename(journal, journal.chopped(12) + "0badf00d.jnl"));
+    };
+    struct Case {
+        const char* what;
+        SaveStep at;
+        int nth;
+        std::function<void(const QString& journal)> spoil;
+    };
+    const Case cases[] = {
+        {"a NUL naming the project file", SaveStep::Kept, 1, append("tmp\tp.qdp%00<save>.tmp\n")},
+        {"a NUL naming a file of the user's", SaveStep::Kept, 1, append("tmp\tnotes.txt%00<save>.tmp\n")},
+        {"a raw NUL", SaveStep::Kept, 1, append(QByteArray("tmp\tp.qdp\0<save>.tmp\n", 21))},
+        {"a line feed in a name", SaveStep::Kept, 1, append("old\tp.qdp%0A<save>.old\n")},
+        {"a claim line after the writer's, 2 renamed", SaveStep::Renamed, 2, claimAfterWriter},
+        {"a claim line after the writer's, 3 renamed", SaveStep::Renamed, 3, claimAfterWriter},
+        {"renamed to another number, 3 renamed", SaveStep::Renamed, 3, renumbered},
+    };
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        WriteAll(Dir.filePath("notes.txt"), "the user's notes");
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(c.at, c.nth, [] { SaveProjectFile(); })) << c.what;
+        c.spoil(SaveFileOf("p.qdp", "jnl"));
+        const Files left = FolderContents(Dir.path());
+        EXPECT_NE(Open("p.qdp"), "not opened") << c.what;
+        EXPECT_EQ(FolderContents(Dir.path()), left) << c.what;
+        std::string texts;
+        for (const std::string& t : HostRec.Texts) texts += t;
+        EXPECT_NE(texts.find(", is damaged. Nothing was changed or removed."), std::string::npos)
+            << c.what << "\n"
+            << texts;
+        NewProject("p.qdp", "after");
+        ASSERT_TRUE(SaveProjectFile()) << c.what;
+        EXPECT_EQ(Open("p.qdp"), "after") << c.what;
+        EXPECT_TRUE(HostRec.Texts.empty()) << c.what;
+        EXPECT_TRUE(LeftBeside().empty()) << c.what;
+        EXPECT_EQ(ReadAll(Dir.filePath("notes.txt")), "the user's notes") << c.what;
+    }
+}
+
+// Something other than a regular file under a journal's name (a named pipe,
+// a socket) is never opened for its bytes: it is named as a damaged record,
+// a save passes it by without waiting and never removes it (no file of the
+// program's), and every open says so until someone removes it.
+TEST_F(KilledSave, SomethingElseUnderAJournalsNameIsNamedAndNeverWaitedFor) {
+    for (const bool socket : {false, true}) {
+        ResetFolder(Joined(oldSet, others));
+        const QString journal = Dir.filePath("p.qdp" + SaveSuffix(OwnerTag("p.qdp"), "0badf00d") + ".jnl");
+        const QByteArray native = QFile::encodeName(journal);
+        int bound = -1;
+        if (socket) {
+            bound = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un at{};
+            at.sun_family = AF_UNIX;
+            ASSERT_LT(native.size(), static_cast<qsizetype>(sizeof at.sun_path));
+            std::memcpy(at.sun_path, native.constData(), static_cast<size_t>(native.size()));
+            ASSERT_EQ(::bind(bound, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+        } else {
+            ASSERT_EQ(::mkfifo(native.constData(), 0600), 0);
+        }
+        const std::string record = "its record of that save, " + NameOf(journal) + ", is damaged: it is " +
+                                   (socket ? "a socket" : "a named pipe") +
+                                   ", not a regular file. Nothing was changed or removed.";
+        const std::string repeats = "Until " + NameOf(journal) + " is removed, each open of it shows this message again.";
+        for (const char* version : {"old", "new"}) {
+            EXPECT_EQ(Open("p.qdp"), version) << socket;
+            ASSERT_EQ(HostRec.Texts.size(), 1u) << socket;
+            EXPECT_NE(HostRec.Texts[0].find(record), std::string::npos) << HostRec.Texts[0];
+            EXPECT_NE(HostRec.Texts[0].find(repeats), std::string::npos) << HostRec.Texts[0];
+            NewProject("p.qdp");
+            ASSERT_TRUE(SaveProjectFile()) << socket;
+            struct stat st {};
+            EXPECT_TRUE(::lstat(native.constData(), &st) == 0 && (socket ? S_ISSOCK(st.st_mode) : S_ISFIFO(st.st_mode)))
+                << socket;
+        }
+        if (bound >= 0) ::close(bound);
+    }
+}
+
+// A journal that cannot be read is kept with the files its save left until
+// it can be, and the message says so: no save removes what it cannot check.
+TEST_F(KilledSave, AJournalThatCannotBeReadIsKeptWithItsFilesUntilItCanBe) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+    const QString journal = SaveFileOf("p.qdp", "jnl");
+    FileSeams.FailJournalRead = [&](const std::string& path, int) {
+        return path == journal.toStdString() ? JournalReadFault{EIO} : JournalReadFault{};
+    };
+    const Files left = LeftBeside();
+    const std::string kept = " are kept until " + NameOf(journal) + " can be read.";
+    const std::string repeats = "Until " + NameOf(journal) + " can be read, each open of it shows this message again.";
+    for (const char* version : {"old", "mine"}) {
+        EXPECT_EQ(Open("p.qdp"), version);
+        ASSERT_EQ(HostRec.Texts.size(), 1u);
+        EXPECT_NE(HostRec.Texts[0].find("cannot be read (Input/output error)"), std::string::npos) << HostRec.Texts[0];
+        EXPECT_NE(HostRec.Texts[0].find(kept), std::string::npos) << HostRec.Texts[0];
+        EXPECT_NE(HostRec.Texts[0].find(repeats), std::string::npos) << HostRec.Texts[0];
+        EXPECT_EQ(HostRec.Texts[0].find("next saved"), std::string::npos) << HostRec.Texts[0];
+        NewProject("p.qdp", "mine");
+        ASSERT_TRUE(SaveProjectFile());
+        EXPECT_EQ(LeftBeside(), left);
+    }
+}
+
+// In a folder this user may enter and write but not read, whether a save
+// was interrupted cannot be told: the open says so, and no save relies on a
+// listing it did not get (a save killed there left a mix, which no save
+// writes over untold).
+TEST_F(KilledSave, AFolderThatCannotBeListedIsSaidSoAndNotSavedIn) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to stand for a user who may not read the folder";
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+    for (const QString& name : QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_EQ(::chmod(QFile::encodeName(Dir.filePath(name)).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Dir.path()).constData(), 0333), 0);
+    const Files before = FolderContents(Dir.path());
+    int said[2];
+    ASSERT_EQ(::pipe(said), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        BecomeUser(4343);
+        std::string out = Open("p.qdp") + "\n";
+        for (const std::string& t : HostRec.Texts) out += t + "\n";
+        NewProject("p.qdp", "mine");
+        HostRec.Clear();
+        out += SaveProjectFile() ? "saved\n" : "not saved\n";
+        for (const std::string& t : HostRec.Texts) out += t + "\n";
+        [[maybe_unused]] const ssize_t n = ::write(said[1], out.data(), out.size());
+        ::_exit(0);
+    }
+    ASSERT_GT(pid, 0);
+    ::close(said[1]);
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+    ::close(said[0]);
+    ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+    ::chmod(QFile::encodeName(Dir.path()).constData(), 0700);
+    EXPECT_NE(out.find("The files in " + Dir.path().toStdString() +
+                       " cannot be listed (Permission denied), so whether the last save of the project " +
+                       PathIn("p.qdp") + " was interrupted, and left its files a mix of two saves, cannot be told"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("not saved\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("the files of its folder cannot be listed (Permission denied)"), std::string::npos) << out;
     EXPECT_EQ(FolderContents(Dir.path()), before);
 }
 

@@ -41,8 +41,24 @@ QByteArray JournalPath(const QDir& dir, const QString& path) {
     return dir.relativeFilePath(path).toUtf8().toPercentEncoding("/");
 }
 
+// A path field as this program writes it: a name relative to the journal's
+// folder (of a file beside the journal, or beside the file that a link
+// there leads to), percent-encoded UTF-8.  Anything else decodes to "": a
+// byte that no name of the program's holds (a NUL, at which the system
+// would cut the name, or another control byte), bytes that are not UTF-8,
+// an absolute path, an empty or a "." part, a ".." after a name.
 QString PathIn(const QDir& dir, const QByteArray& field) {
-    return QDir::cleanPath(dir.absoluteFilePath(QString::fromUtf8(QByteArray::fromPercentEncoding(field))));
+    const QByteArray bytes = QByteArray::fromPercentEncoding(field);
+    const QString path = QString::fromUtf8(bytes);
+    if (bytes.isEmpty() || path.toUtf8() != bytes ||
+        std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7f; }))
+        return {};
+    bool named = false;
+    for (const QStringView part : QStringView(path).split(QLatin1Char('/'))) {
+        if (part.isEmpty() || part == QLatin1String(".") || (named && part == QLatin1String(".."))) return {};
+        named = named || part != QLatin1String("..");
+    }
+    return QDir::cleanPath(dir.absoluteFilePath(path));
 }
 
 // The line that names the copy of the program writing the journal (format
@@ -92,6 +108,7 @@ bool ParseEntry(const QList<QByteArray>& f, int format, HashKind hash, bool hash
     e.Target = PathIn(dir, f[0]);
     e.Temp = PathIn(dir, f[1]);
     if (f[2] != "-") e.Kept = PathIn(dir, f[2]);
+    if (e.Target.isEmpty()) return false;
     bool d = false, n = false, z = false;
     e.New = {true, f[3].toULongLong(&d), f[4].toULongLong(&n), f[5].toLongLong(&z), 0, 0};
     if (hashed) {
@@ -131,30 +148,61 @@ bool NamesAnotherSave(const JournalEntry& e, const QString& id, int format) {
     return OfAnotherSave(e.Temp, id, format) || OfAnotherSave(e.Kept, id, format);
 }
 
-// The files that each line of a complete journal not read whole names: a
-// "tmp" or "old" line the file made, a "file" line (and a line of formats 1
-// to 3) its first three fields, target, temporary and kept file; never a
-// file of another save.
-void NameFiles(const QList<QByteArray>& lines, const QDir& dir, const QString& tag, const QString& id, JournalRead& r) {
+// The files that each line of a journal not read whole names, for the user
+// to be told of them: a "tmp" or "old" line the file made, a "file" line
+// (and a line of formats 1 to 3) its first three fields, target, temporary
+// and kept file; only names that a save of its project could have written
+// (a journal renamed to another save's number still names its save's
+// files, which nothing then takes for leftovers of a save without a record).
+void NameFiles(const QList<QByteArray>& lines, const QDir& dir, const QString& tag, JournalRead& r) {
     for (qsizetype i = 1; i < lines.size(); ++i) {
         QList<QByteArray> f = lines[i].split('\t');
         if (JournalEntry made; MadeLine(f, dir, tag, made)) {
-            if (!made.Target.isEmpty() && !NamesAnotherSave(made, id, r.Format)) r.Named.push_back(made);
+            if (!made.Target.isEmpty()) r.Named.push_back(made);
             continue;
         }
         if (!f.isEmpty() && f[0] == "by") continue;
         if (!f.isEmpty() && f[0] == "file") f.removeFirst();
-        if (f.size() < 3 || f[0].isEmpty()) continue;
+        if (f.size() < 3) continue;
         JournalEntry e;
         e.Target = PathIn(dir, f[0]);
-        if (const QString temp = PathIn(dir, f[1]);
-            NamedAfter(temp, e.Target, tag, "tmp") && !OfAnotherSave(temp, id, r.Format))
-            e.Temp = temp;
-        if (const QString kept = PathIn(dir, f[2]);
-            f[2] != "-" && NamedAfter(kept, e.Target, tag, "old") && !OfAnotherSave(kept, id, r.Format))
+        if (e.Target.isEmpty()) continue;
+        if (const QString temp = PathIn(dir, f[1]); NamedAfter(temp, e.Target, tag, "tmp")) e.Temp = temp;
+        if (const QString kept = PathIn(dir, f[2]); f[2] != "-" && NamedAfter(kept, e.Target, tag, "old"))
             e.Kept = kept;
         r.Named.push_back(e);
     }
+}
+
+// Every file that the lines of a journal of `format` name is one that its
+// save would have written: a name as PathIn takes it, each temporary and
+// kept file of the save's tag and kind, named after its target beside it,
+// and, from format 4 on, of the save's number `id` (where the journal's
+// name gives one).  A journal that names anything else is none the program
+// wrote as it stands: nothing it names is acted on.
+bool NamesOnlyItsOwn(const QList<QByteArray>& lines, int format, const QDir& dir, const QString& tag,
+                     const QString& id) {
+    const auto own = [&](const QByteArray& field, const char* kind, const QString& target) {
+        const QString path = PathIn(dir, field);
+        SaveFileName n;
+        return !path.isEmpty() && ParseSaveFileName(QFileInfo(path).fileName(), n) && n.Tag == tag && n.Is(kind) &&
+               (format < 4 || id.isEmpty() || n.Id == id) &&
+               (target.isEmpty() ? !TargetNamedBy(path, tag, kind).isEmpty() : NamedAfter(path, target, tag, kind));
+    };
+    const bool lined = format == 0 || format >= 4;  // each line says what it is
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QList<QByteArray> f = lines[i].split('\t');
+        if (lined && f.size() == 2 && (f[0] == "tmp" || f[0] == "old")) {
+            if (!own(f[1], f[0].constData(), {})) return false;
+            continue;
+        }
+        if (lined && (f.isEmpty() || f.takeFirst() != "file")) continue;
+        if (f.size() < 3) continue;  // no file line (an end line)
+        const QString target = PathIn(dir, f[0]);
+        if (target.isEmpty() || !own(f[1], "tmp", target) || (f[2] != "-" && !own(f[2], "old", target)))
+            return false;
+    }
+    return true;
 }
 
 // The hash that a first line of `format` names; false where it does not parse.
@@ -227,10 +275,17 @@ JournalRead ReadJournal(const QByteArray& text, const QString& journal, const QS
     }
     r.Format = FormatOf(lines[0]);
     r.WriterKnown = r.Format >= 5 && lines.size() > 1 && ParseWriter(lines[1].split('\t'), r.Writer);
-    r.Claim = r.WriterKnown && lines.size() > 2 && lines[2] == "claim";
+    // A claim is its three lines and nothing else: a line "claim" among a
+    // save's lines does not make that save's journal one.
+    r.Claim = r.WriterKnown && lines.size() == 3 && lines[2] == "claim" && text.endsWith('\n');
 
     const bool complete = lines.size() > 1 && text.endsWith('\n') &&
                           lines.last() + '\n' == EndLine(text.left(text.size() - lines.last().size() - 1));
+    if (!NamesOnlyItsOwn(lines, r.Format, dir, tag, id)) {
+        r.Is = r.Format > kJournalFormat && complete ? JournalRead::State::Later : JournalRead::State::Damaged;
+        NameFiles(lines, dir, tag, r);
+        return r;
+    }
     if (!complete) {
         // What a cut-short save made, as its journal names it.
         if (r.Format >= 4)
@@ -246,7 +301,7 @@ JournalRead ReadJournal(const QByteArray& text, const QString& journal, const QS
             r.Made.clear();
             r.Written.clear();
             r.FileLines = 0;
-            NameFiles(lines, dir, tag, id, r);
+            NameFiles(lines, dir, tag, r);
         }
         return r;
     }
@@ -257,7 +312,7 @@ JournalRead ReadJournal(const QByteArray& text, const QString& journal, const QS
     }
     r.Entries.clear();
     r.Is = r.Format > kJournalFormat ? JournalRead::State::Later : JournalRead::State::Damaged;
-    NameFiles(lines, dir, tag, id, r);
+    NameFiles(lines, dir, tag, r);
     return r;
 }
 
@@ -309,11 +364,13 @@ JournalRead ReadJournalIn(QFile& file, const QString& tag) {
 }
 
 JournalRead ReadJournalAt(const QString& path, const QString& tag) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    qint64 size = 0;
+    if (const PathCheck opened = OpenRegularFile(path, file, size); opened.Kind != PathKind::Regular) {
         JournalRead r;
-        r.Is = JournalRead::State::Unread;
-        r.Why = file.errorString().toStdString();
+        // Something else in a journal's place is no record a save wrote.
+        r.Is = opened.Kind == PathKind::NotAFile ? JournalRead::State::Damaged : JournalRead::State::Unread;
+        r.Why = opened.Kind == PathKind::Missing ? std::strerror(ENOENT) : opened.Why;
         return r;
     }
     return ReadJournalIn(file, tag);
@@ -379,22 +436,34 @@ Holder HolderOf(QFile& file, const LockTry& lock, std::string& why) {
 JournalTaken TakeJournal(const QString& path, QFile& file, const QDeadlineTimer& deadline, std::string& why) {
     bool waiting = false;
     for (;;) {
-        file.setFileName(path);
-        // Never made here: a journal deleted meanwhile would come back empty.
+        // Never made here (a journal deleted meanwhile would come back
+        // empty), and never waited for: what is not a regular file is named.
         const int refused = FileSeams.FailJournalOpen ? FileSeams.FailJournalOpen(path.toStdString()) : 0;
-        const bool writable = !refused && file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+        qint64 size = 0;
+        const PathCheck opened = refused ? PathCheck{PathKind::Unreachable, std::strerror(refused)}
+                                         : OpenRegularFile(path, file, size, true);
+        const bool writable = opened.Kind == PathKind::Regular;
         if (!writable) {
-            if (NothingAt(path)) return JournalTaken::Gone;
-            why = refused ? std::strerror(refused) : file.errorString().toStdString();
-            if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) return JournalTaken::Unwritable;
+            if (opened.Kind == PathKind::NotAFile) {
+                why = opened.Why;
+                return JournalTaken::NotAFile;
+            }
+            if (opened.Kind == PathKind::Missing || NothingAt(path)) return JournalTaken::Gone;
+            why = opened.Why;
+            if (const PathCheck read = OpenRegularFile(path, file, size); read.Kind != PathKind::Regular) {
+                if (read.Kind == PathKind::NotAFile) why = read.Why;
+                return read.Kind == PathKind::NotAFile ? JournalTaken::NotAFile
+                       : read.Kind == PathKind::Missing ? JournalTaken::Gone
+                                                        : JournalTaken::Unwritable;
+            }
         }
         // Locked, and still the file of that name (not one that was put right
         // and deleted meanwhile); a save under way may write to it between
         // the two looks.
         const LockTry lock = LockJournal(file);
-        const FileIdentity opened = IdentityOf(file);
+        const FileIdentity identity = IdentityOf(file);
         if (FileSeams.BetweenLooks) FileSeams.BetweenLooks(path.toStdString());
-        if (!opened.SameFile(IdentityOf(path))) {
+        if (!identity.SameFile(IdentityOf(path))) {
             file.close();
             return JournalTaken::Gone;
         }
@@ -415,8 +484,9 @@ JournalTaken TakeJournal(const QString& path, QFile& file, const QDeadlineTimer&
 }
 
 SaveUnderWay HeldBySave(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) return SaveUnderWay::No;
+    QFile file;
+    qint64 size = 0;
+    if (OpenRegularFile(path, file, size).Kind != PathKind::Regular) return SaveUnderWay::No;
     const LockTry lock = LockJournal(file);
     std::string why;
     switch (lock.Is == LockIs::Held ? Holder::Saving : HolderOf(file, lock, why)) {
@@ -469,7 +539,13 @@ LockIs ChangeFilesOf(const std::vector<QFile*>& own, const QString& folder, cons
         // Marked first, then the others looked at: of two copies that do so
         // at once, at least one sees the other's mark.
         bool other = false, before = false;
-        for (const SaveFileName& n : SaveFilesIn(folder)) {
+        std::string unlisted;
+        const std::vector<SaveFileName> names = SaveFilesIn(folder, &unlisted);
+        if (!unlisted.empty()) {  // no mark can be seen: nothing is changed
+            unmark();
+            return LockIs::Held;
+        }
+        for (const SaveFileName& n : names) {
             if (!n.Is("jnl") || mine.contains(n.Name) || MarkOf(QDir(folder).filePath(n.Name)) != MarkIs::Marked)
                 continue;
             other = true;
@@ -494,10 +570,17 @@ std::string OtherSaveUnderWay(const SaveJournal& own, bool lockedOut, const QDea
     const SaveWriter& me = own.Writer();
     for (bool waiting = false;;) {
         QString earlier;  // a save under way that began before this one
-        for (const SaveFileName& n : SaveFilesIn(mine.absolutePath())) {
+        std::string unlisted;
+        const std::vector<SaveFileName> names = SaveFilesIn(mine.absolutePath(), &unlisted);
+        if (!unlisted.empty())
+            return "the files of its folder cannot be listed (" + unlisted +
+                   "), so whether another copy of the program is saving there, or a save there was interrupted, "
+                   "cannot be told; please make the folder readable for you and save again";
+        for (const SaveFileName& n : names) {
             if (!n.IsJournal() || n.Name == mine.fileName()) continue;
-            QFile file(mine.absoluteDir().filePath(n.Name));
-            if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly)) continue;
+            QFile file;
+            qint64 size = 0;
+            if (OpenRegularFile(mine.absoluteDir().filePath(n.Name), file, size).Kind != PathKind::Regular) continue;
             const LockTry lock = LockJournal(file);
             std::string why;
             const Holder holder = lock.Is == LockIs::Held ? Holder::Saving : HolderOf(file, lock, why);

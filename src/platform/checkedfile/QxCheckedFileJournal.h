@@ -156,6 +156,8 @@ enum class JournalTaken {
                  // can be read
     Unsure,      // whether a save under way holds it cannot be told (the file system could not lock it,
                  // or may not show another computer's lock); `file` is open, and nothing may be done with it
+    NotAFile,    // something else than a regular file stands in its place (a named pipe, a socket: `why`
+                 // says which), never opened for its bytes: no record that a save wrote
 };
 // Opens and locks the journal at `path`, waiting until `deadline` while a
 // save under way holds it (SaveStep::Waiting is told when the wait begins).

@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include "QxCheckedFileSystem.h"
+
 namespace quendrix::checkedfile {
 
 QString RandomPart() {
@@ -32,18 +34,25 @@ std::string SavedNameFault(const QString& path) {
 }
 
 bool ParseSaveFileName(const QString& name, SaveFileName& out) {
-    static const QRegularExpression pattern(QStringLiteral("^(.+)\\.qx([0-9a-f]{8})-([0-9a-f]{8})\\.(tmp|old|jnl)$"));
+    // A name with a control character (a NUL above all, at which the system
+    // would cut the name) or a separator is none of a save's.
+    static const QRegularExpression pattern(
+        QStringLiteral("^([^\\x00-\\x1f\\x7f/]+)\\.qx([0-9a-f]{8})-([0-9a-f]{8})\\.(tmp|old|jnl)$"));
     const QRegularExpressionMatch m = pattern.match(name);
     if (!m.hasMatch()) return false;
     out = {name, m.captured(1), m.captured(2), m.captured(3), m.captured(4)};
     return true;
 }
 
-std::vector<SaveFileName> SaveFilesIn(const QString& dir) {
+std::vector<SaveFileName> SaveFilesIn(const QString& dir, std::string* why) {
     std::vector<SaveFileName> files;
-    const QStringList names = QDir(dir).entryList({QStringLiteral("*.qx*-*.tmp"), QStringLiteral("*.qx*-*.old"),
-                                                   QStringLiteral("*.qx*-*.jnl")},
-                                                  QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList names;
+    std::string failed;
+    if (!ListFolder(dir, names, failed, true)) {
+        if (why) *why = failed;
+        return files;
+    }
+    names.sort(Qt::CaseInsensitive);
     for (const QString& name : names)
         if (SaveFileName n; ParseSaveFileName(name, n)) files.push_back(n);
     return files;

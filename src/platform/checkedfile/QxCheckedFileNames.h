@@ -42,7 +42,9 @@ bool ParseSaveFileName(const QString& name, SaveFileName& out);
 // save's clearing lists its folder once; an open twice, once to put right
 // interrupted saves and once, after the file is read and its chart files
 // known, to remove what they left.
-std::vector<SaveFileName> SaveFilesIn(const QString& dir);
+// Where the folder cannot be listed, `why` says why (and the list is
+// empty); without `why` that is taken as no file.
+std::vector<SaveFileName> SaveFilesIn(const QString& dir, std::string* why = nullptr);
 
 // `path` is a file of `kind` ("tmp", "old") of a save of `tag`, named after
 // the file `target` and beside it.

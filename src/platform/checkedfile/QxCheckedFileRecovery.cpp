@@ -429,6 +429,39 @@ std::vector<size_t> PutRight(std::vector<Pending>& pending, const QString& opene
     return done;
 }
 
+// The saves that the journals of `listing` (in `dir`) stand for,
+// "<tag>-<id>": each journal's own, and every save whose files its lines
+// name (a journal renamed to another number, or damaged since, names the
+// files of its save); of a journal that cannot be read, every save of its
+// project ("<tag>-*").  Something else under a journal's name names
+// nothing; a journal gone since the listing stands for none.
+QSet<QString> SavesNamedByJournals(const QDir& dir, const std::vector<SaveFileName>& listing) {
+    QSet<QString> named;
+    for (const SaveFileName& j : listing) {
+        if (!j.Is("jnl")) continue;
+        QFile file;
+        qint64 size = 0;
+        const PathCheck opened = OpenRegularFile(dir.filePath(j.Name), file, size);
+        if (opened.Kind == PathKind::Missing) continue;
+        named.insert(j.Tag + '-' + j.Id);
+        if (opened.Kind == PathKind::NotAFile) continue;  // no bytes: it names nothing
+        if (opened.Kind != PathKind::Regular) {
+            named.insert(j.Tag + QStringLiteral("-*"));
+            continue;
+        }
+        const JournalRead read = ReadJournalIn(file, j.Tag);
+        if (read.Is == JournalRead::State::Unread) {
+            named.insert(j.Tag + QStringLiteral("-*"));
+            continue;
+        }
+        for (const std::vector<JournalEntry>* files : {&read.Entries, &read.Made, &read.Written, &read.Named})
+            for (const JournalEntry& e : *files)
+                for (const QString& f : {e.Temp, e.Kept})
+                    if (SaveFileName n; ParseSaveFileName(QFileInfo(f).fileName(), n)) named.insert(n.Tag + '-' + n.Id);
+    }
+    return named;
+}
+
 // What interrupted saves left beside a project's files that no journal
 // claims: the files of one save (its tag and number) in one folder.
 struct Leftovers {
@@ -500,7 +533,10 @@ std::vector<Leftovers> LeftoversOf(const std::string& owner, const std::vector<s
         // in the folder.  Its files named after the project's chart files
         // (not its project file, whose name a user may have taken) go.
         QSet<QString> present;
-        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        QStringList all;
+        std::string unlisted;
+        if (!ListFolder(folder, all, unlisted, true)) continue;  // nothing is known of its files
+        for (const QString& name : all)
             if (SaveFileName n; !ParseSaveFileName(name, n)) present.insert(OwnerTag(name));
         // (Its project file's name as the file system compares names: a file named after it under
         // another spelling is named after it too.)
@@ -508,11 +544,13 @@ std::vector<Leftovers> LeftoversOf(const std::string& owner, const std::vector<s
             return !tags.contains(n.Tag) && !present.contains(n.Tag) &&
                    !SameFileAs(dir.filePath(n.Base), dir.filePath(bases.first())) && named(n.Base);
         };
-        // A save whose journal is there is under way, or not yet put right.
+        // A save whose journal is there is under way, or not yet put right;
+        // so is one whose files another journal there names (renamed to
+        // another number, or damaged since), or one of a project with a
+        // journal there that cannot be read.
+        const QSet<QString> claimed = SavesNamedByJournals(dir, listing);
         const auto journalThere = [&](const SaveFileName& n) {
-            return std::any_of(listing.begin(), listing.end(), [&](const SaveFileName& j) {
-                return j.Is("jnl") && j.Tag == n.Tag && j.Id == n.Id && QFileInfo::exists(dir.filePath(j.Name));
-            });
+            return claimed.contains(n.Tag + '-' + n.Id) || claimed.contains(n.Tag + QStringLiteral("-*"));
         };
         std::map<QString, Leftovers> bySave;
         for (const SaveFileName& n : listing) {
@@ -631,7 +669,16 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
     const QFileInfo ownerInfo(QString::fromStdString(owner));
     const QString opened = QDir::cleanPath(ownerInfo.absoluteFilePath());
     const QDir dir = ownerInfo.absoluteDir();
-    const std::vector<SaveFileName> names = SaveFilesIn(dir.path());
+    std::string unlisted;
+    const std::vector<SaveFileName> names = SaveFilesIn(dir.path(), &unlisted);
+    if (!unlisted.empty()) {
+        InterruptedSave blind;
+        blind.Owner = owner;
+        blind.Own = true;
+        blind.Result = Outcome::Unlisted;
+        blind.JournalWhy = unlisted;
+        return {blind};
+    }
     // One wait for the whole folder, however many saves are under way in it.
     const QDeadlineTimer deadline(FileSeams.JournalWait);
     // Where the folder's lock fails, a claim stands for it: other copies'
@@ -669,6 +716,16 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
         FolderLock commits;
         const JournalTaken taken = TakeInFolder(commits, path, *file, deadline, why);
         if (taken == JournalTaken::Gone) continue;
+        if (taken == JournalTaken::NotAFile) {
+            save.Result = Outcome::Untouched;
+            save.JournalIs = InterruptedSave::Record::NotAFile;
+            save.JournalWhy = why;
+            const QString ownerTarget = TargetOf(saveOwner);
+            save.Files = NamedFiles(JournalRead{}, dir, n, names);
+            for (InterruptedSave::File& f : save.Files) f.IsOwner = QString::fromStdString(f.Path) == ownerTarget;
+            found.push_back(save);
+            continue;
+        }
         if (taken == JournalTaken::Busy) {
             if (own && !busy) {
                 save.Result = Outcome::Busy;
@@ -927,6 +984,8 @@ void ClearEndedSaves(const QString& owner, const std::vector<SaveFileName>& name
         std::string why;
         if (TakeJournal(path, file, QDeadlineTimer(0), why) != JournalTaken::Taken) continue;  // under way
         const JournalRead read = WithinReach(ReadJournalIn(file, n.Tag), dir);
+        // A record that cannot be read is kept, and its files with it, until it can be.
+        if (read.Is == JournalRead::State::Unread) continue;
         // Another project's save that had begun is put back by an open.
         if (!own && (read.Is != JournalRead::State::CutShort || !CutShortOnDisk(read, dir, n, names, true))) continue;
         RemoveFilesOfSave(read, dir, n, names);

@@ -48,6 +48,8 @@ struct InterruptedSave {
         Completed,      // every file was the version that save wrote: it stands, what it left beside them went
         LeftBehind,     // files that interrupted saves left, of no use, that could not be removed (Left; JournalWhy:
                         // what the system said of the first)
+        Unlisted,       // the folder cannot be listed (JournalWhy): whether a save there was interrupted cannot be
+                        // told, and nothing was looked at
     };
     // What the journal was, where it kept the save from being put back.
     enum class Record {
@@ -63,6 +65,8 @@ struct InterruptedSave {
                   // comparing each with what lies beside it
         Emptied,  // it holds no whole line, though its save made files (emptied, or its data lost to a power cut):
                   // as Gone, its files are told apart by what lies beside them
+        NotAFile,  // something else than a regular file stands under its name (JournalWhy: what), never opened
+                   // for its bytes: as a damaged record, and it stays until someone removes it
     };
     std::string Owner;  // as the journal names it; the file being opened, spelled as opened, where it is that file
     bool Own = false;   // a save of the project being opened (the same file, however its name is spelled)

@@ -10,6 +10,7 @@
 // copy's open is not kept out, and files are not told apart.
 #error "Saves need the POSIX calls (fdatasync, fcntl locks, link, inodes): give this file the system's own first"
 #endif
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <signal.h>
@@ -318,7 +319,7 @@ std::string PathProblem(int err) {
     }
 }
 
-PathCheck OpenRegularFile(const QString& path, QFile& file, qint64& size) {
+PathCheck OpenRegularFile(const QString& path, QFile& file, qint64& size, bool writable) {
     const QByteArray native = Native(path);
     struct stat st {};
     // Looked at before it is opened; a name that a cache says is missing is
@@ -332,19 +333,30 @@ PathCheck OpenRegularFile(const QString& path, QFile& file, qint64& size) {
     // Opened without waiting, then checked again: the name may have been
     // given to something else in between.
     const int fd = Uninterrupted(FileCall::Open, path, [&] {
-        return ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        return ::open(native.constData(), (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     });
-    if (fd < 0) return {PathKind::Unreachable, PathProblem(errno)};
+    if (fd < 0) return {errno == ENOENT ? PathKind::Missing : PathKind::Unreachable, PathProblem(errno)};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return {PathKind::NotAFile, KindText(st.st_mode)};
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return {PathKind::Unreachable, file.errorString().toStdString()};
+    // Opened again by its name, which the file keeps (an opening of a
+    // handle has none): a regular file's, so that it does not wait (only
+    // one put in its place this very moment could), and held against the
+    // file found.
+    file.setFileName(path);
+    const bool opened = file.open((writable ? QIODevice::ReadWrite : QIODevice::ReadOnly) | QIODevice::ExistingOnly |
+                                  QIODevice::Unbuffered);
+    struct stat again {};
+    const bool same = opened && ::fstat(file.handle(), &again) == 0 && again.st_dev == st.st_dev &&
+                      again.st_ino == st.st_ino;
+    ::close(fd);
+    if (!same) {
+        const std::string why = opened ? "it was replaced as it was opened" : file.errorString().toStdString();
+        file.close();
+        return {PathKind::Unreachable, why};
     }
-    size = st.st_size;
+    size = again.st_size;
     return {PathKind::Regular, {}};
 }
 
@@ -552,6 +564,37 @@ std::string SyncFolderOf(const QString& file) {
     if (synced != 0 && err != EINVAL && err != ENOTSUP && err != EROFS) return SystemText(err);
     Told(FileCall::SyncFolder, QDir::cleanPath(folder));
     return {};
+}
+
+bool ListFolder(const QString& folder, QStringList& names, std::string& why, bool foldersLeftOut) {
+    names.clear();
+    const QByteArray native = Native(folder);
+    const int fd = Uninterrupted(FileCall::Open, folder, [&] {
+        return ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    });
+    DIR* listing = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!listing) {
+        const int err = errno;
+        if (fd >= 0) ::close(fd);
+        if (err == ENOENT || err == ENOTDIR) return true;  // no folder there: no file in it
+        why = SystemText(err);
+        return false;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(listing);
+        if (!entry) break;
+        if (entry->d_type != DT_DIR || !foldersLeftOut)
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.append(QFile::decodeName(entry->d_name));
+    }
+    const int err = errno;
+    ::closedir(listing);
+    if (err != 0) {
+        why = SystemText(err);
+        return false;
+    }
+    return true;
 }
 
 void CopyPermissions(const QString& from, QFile& to) {

@@ -36,10 +36,12 @@ struct PathCheck {
 // What the system's error number says is wrong with a path.
 std::string PathProblem(int err);
 
-// Opens `path` for reading when it names a regular file, without ever waiting
-// (opening a named pipe would wait for a writer for ever), and gives its
-// size.  Else the file stays closed and the answer says what is there.
-PathCheck OpenRegularFile(const QString& path, QFile& file, qint64& size);
+// Opens `path` for reading (and writing, where `writable`: never made) when
+// it names a regular file, without ever waiting (opening a named pipe would
+// wait for a writer for ever), and gives its size.  Else the file stays
+// closed and the answer says what is there.  Every file the program did not
+// just make itself is opened so.
+PathCheck OpenRegularFile(const QString& path, QFile& file, qint64& size, bool writable = false);
 
 // "" when a new file may be written at `path` (a regular file or nothing is
 // there); else what is wrong ("it is a named pipe, not a regular file").
@@ -120,6 +122,13 @@ void StartWriteBack(QFile& file, qint64 from, qint64 length);
 std::string SyncFolderOf(const QString& file);
 // Every distinct folder of `files`, synced once, in their order; "" or the first failure.
 std::string SyncFolders(const QStringList& files);
+
+// Every name in `folder` but "." and ".." (and, `foldersLeftOut`, those the
+// system lists as folders), as the system lists them now; false with `why`
+// where it cannot be listed (a folder this user may enter and write but not
+// read): an empty list then says nothing of its files.  Where no folder is
+// there, it lists nothing.
+bool ListFolder(const QString& folder, QStringList& names, std::string& why, bool foldersLeftOut = false);
 
 // The open file `to` gets the permissions of the file at `from`.
 void CopyPermissions(const QString& from, QFile& to);

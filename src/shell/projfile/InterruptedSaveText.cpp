@@ -71,6 +71,7 @@ std::string WhyNotPutBack(const InterruptedSave& s, const SaveFileNames& name) {
     case Record::MayBeUnderWay: return record + "may be another copy's save under way (" + s.JournalWhy + ")";
     case Record::Gone: return record + (s.JournalWhy.empty() ? "is gone" : "is not a file (" + s.JournalWhy + ")");
     case Record::Emptied: return record + "is damaged: it holds no whole line";
+    case Record::NotAFile: return record + "is damaged: " + s.JournalWhy + ", not a regular file";
     case Record::Read: break;
     }
     std::vector<std::string> why, unknown;
@@ -222,9 +223,12 @@ std::string UntilSavedText(const InterruptedSave& s, const SaveFileNames& name, 
         if (keptThere && (f->Is != SavedFileIs::Old || !f->Why.empty())) beside.push_back(name(f->Kept));
     }
     const std::string project = own ? "this project" : "the project " + name(s.Owner);
+    // (A save clears only a record it can read and remove; what is not a file it never removes.)
     const std::string until = s.JournalIs == Record::Unwritable ? name(s.Journal) + " can be written"
-                              : !own && s.OwnerGone             ? project + " is there again and saved"
-                                                                : std::string();
+                              : s.JournalIs == Record::Unreadable ? name(s.Journal) + " can be read"
+                              : s.JournalIs == Record::NotAFile   ? name(s.Journal) + " is removed"
+                              : !own && s.OwnerGone               ? project + " is there again and saved"
+                                                                  : std::string();
     std::vector<std::string> said;
     if (!beside.empty())
         said.push_back(std::string(beside.size() == 1 ? "The file " : "The files ") + Listed(beside) +
@@ -440,6 +444,12 @@ std::string InterruptedSaveText(const InterruptedSave& s, const std::string& ope
     case Outcome::NotAllPutBack: return NotAllPutBackText(s, name);
     case Outcome::Completed: return CompletedText(s, opened);
     case Outcome::LeftBehind: return LeftBehindText(s, name);
+    case Outcome::Unlisted:
+        return "The files in " + name.Folder() + " cannot be listed (" + s.JournalWhy +
+               "), so whether the last save of the project " + s.Owner +
+               " was interrupted, and left its files a mix of two saves, cannot be told; the project is opened from "
+               "its files as they are. To have an interrupted save put right, and to save the project there, make "
+               "the folder readable for you and open the project again.";
     }
     return {};
 }
