@@ -75,6 +75,16 @@ void SetChartedFlags(int32_t v) {
         Eng.EvTrial.Charted = v;
 }
 
+// The chart type (ChartTypeCode) that a chart shows: its chart type and data
+// layout, which its chart file gives and Customize Chart switches between a
+// line and a bar chart; `otherwise` for a chart that shows none of them.
+int32_t ShownChartType(const QxChart2D& c, int32_t otherwise) {
+    if (c.GroupType() == QxChartPlot && c.DataLayout() == QxLayoutArray) return ChartLine;
+    if (c.GroupType() == QxChartPlot && c.DataLayout() == QxLayoutGeneral) return ChartXY;
+    if (c.GroupType() == QxChartBar) return ChartBar;
+    return otherwise;
+}
+
 void XBoundsToData(QxChart2D& c, int32_t axis) {
     c.SetAxisMin(axis, c.AxisDataMin(axis));
     c.SetAxisMax(axis, c.AxisDataMax(axis));
@@ -266,8 +276,9 @@ void NewChartWindowLike(QWidget* w) {
     Guard("mnuWindowNewWindow_Click", [&] {
         auto* chart = qobject_cast<mdiChart*>(w);
         if (!chart) return;
+        // Of the type the chart shows: its definition takes that type only at the next response.
         const ChartRec def = Eng.ChartInfoList[chart->mlngChartWinIndex];
-        CreateChart(def.ChartType, SelColsNumbers(def.SelCols));
+        CreateChart(ShownChartType(*chart->cha2DChart, def.ChartType), SelColsNumbers(def.SelCols));
     });
 }
 
@@ -357,12 +368,7 @@ bool UpdateChartData(mdiChart& win, int32_t mode) {
         QxChart2D& c = *win.cha2DChart;
         QxChart2D::Batch batch(c);
         ChartRec& def = Eng.ChartInfoList[i];
-        if (c.GroupType() == QxChartPlot && c.DataLayout() == QxLayoutArray)
-            def.ChartType = ChartLine;
-        else if (c.GroupType() == QxChartPlot && c.DataLayout() == QxLayoutGeneral)
-            def.ChartType = ChartXY;
-        else if (c.GroupType() == QxChartBar)
-            def.ChartType = ChartBar;
+        def.ChartType = ShownChartType(c, def.ChartType);
         const TrialRec& r = Eng.MainDbaseList[Eng.CurrTrialInfo.LastTrackNo];
         double x = 0.0, y = 0.0;
         QString label;
@@ -599,6 +605,13 @@ void LoadChartsFromFile() {
             // (a one-column XY definition among them) reads no x column.
             if (why.empty() && def.ChartType != ChartXY && win->cha2DChart->DataLayout() == QxLayoutGeneral)
                 win->cha2DChart->SetDataLayout(QxLayoutArray);
+            // A definition of type 3 takes the type its chart file shows, as
+            // the next response would give it, so that every command (New
+            // Window, Save) has it: it needs the columns of that type.
+            if (why.empty() && def.ChartType == Chart3D) {
+                def.ChartType = ShownChartType(*win->cha2DChart, def.ChartType);
+                if (!UsableDefinition(def)) why = "its chart definition in the project file is damaged";
+            }
             if (why.empty()) {
                 win->cha2DChart->setVisible(true);
                 win->cha2DChart->Refresh();

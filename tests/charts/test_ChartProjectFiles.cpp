@@ -2,8 +2,9 @@
 // deletion of closed charts' files only after a written project file, Save As,
 // the charts coming back when the project is opened again, a full disk that
 // leaves the project and its charts all old or all new, chart files that
-// cannot be restored (missing, a named pipe) named in one message, and a file
-// that another copy of the program saved.
+// cannot be restored (missing, a named pipe) named in one message, a file
+// that another copy of the program saved, and the chart that Window > New
+// Window makes of a chart from a file.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,11 +16,13 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <map>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "ChangedProjectFile.h"
 #include "ChartsEntry.h"
@@ -647,6 +650,78 @@ TEST_F(ChartProjectFiles, ChartFileNumbersStopAtTheLargestAFileHolds) {
     EXPECT_TRUE(Contents(dir.path()) == before);
     EXPECT_EQ(Eng.MdiWinInfo.NextChartFileNo, QNPMaxCount);
     EXPECT_TRUE(host.Errors.empty());
+}
+
+// Window > New Window on a chart makes a chart of the type the chart shows,
+// over the definition's columns, which the program saves and opens again.
+// Definitions of type 3, which a chart file's type takes the place of (a
+// line chart, a bar chart, and an XY layout that shows as a line chart), and
+// a line chart that Customize Chart turned into a bar chart.  With slot 0
+// removed, a copy of a type-3 chart read the removed slot and every save was
+// refused.  Each copy shows what its chart shows when it loads its data anew.
+TEST_F(ChartProjectFiles, ANewWindowOfAChartFromAFileSavesAndOpensAgain) {
+    Eng.ProjStatus.CVarInUse.assign({-1, 1, 1});  // columns 0 Time, 1 pH, 2 Yield, 3 Purity, 4 the membership
+    const struct {
+        int32_t Type;
+        std::vector<int32_t> Cols;
+        bool TurnedToBars;  // by Customize Chart
+        bool Type3InFile;
+        int32_t OpensAs;
+        const char* CopyHeader;
+    } charts[] = {
+        {ChartLine, {2}, false, true, ChartLine, "Yield vs. Trial Number"},
+        {ChartBar, {3}, false, true, ChartBar, "Purity vs. Trial Number"},
+        {ChartXY, {0, 2}, false, true, ChartLine, "Time vs. Trial Number"},
+        {ChartLine, {4}, true, false, ChartLine, "Current Membership vs. Trial Number"},
+    };
+    const int32_t n = static_cast<int32_t>(std::size(charts));
+    for (const auto& c : charts) {
+        CreateChart(c.Type, c.Cols);
+        if (c.TurnedToBars) ChartWinAt(Eng.MdiWinInfo.NoOfChartWin - 1)->cha2DChart->SetGroupType(QxChartBar);
+    }
+    ASSERT_TRUE(SaveProjectFile());
+    ChangeProjectFile(dir.filePath("A.qdp"), [&](QNPStagingRec& s) {
+        for (int32_t i = 0; i < n; ++i)
+            if (charts[i].Type3InFile) s.ChartInfoList[i].ChartType = Chart3D;
+    });
+    ScriptedDialogs dialogs;
+    auto openFromMenu = [&] {  // No to saving the project open first
+        dialogs.Answers = {AnswerNo};
+        dialogs.FileAnswers = {dir.filePath("A.qdp").toStdString()};
+        win->mnuFileOpen_Click();
+        QApplication::processEvents();
+    };
+    openFromMenu();
+    ASSERT_EQ(dialogs.Boxes.size(), 1u) << dialogs.Boxes.back().Text;  // the question whether to save first
+    ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, n);
+    for (int32_t i = 0; i < n; ++i) {
+        SCOPED_TRACE("chart " + std::to_string(i));
+        EXPECT_EQ(Eng.ChartInfoList[i].ChartType, charts[i].OpensAs);
+        Area().setActiveSubWindow(ChartWinAt(i));
+        QApplication::processEvents();
+        ASSERT_TRUE(NewWindowEnabled());
+        Action("mnuWindowNewWindow")->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, n + i + 1);
+        const QxChart2D& copy = *ChartWinAt(n + i)->cha2DChart;
+        QxChart2D& chart = *ChartWinAt(i)->cha2DChart;
+        EXPECT_TRUE(copy.isVisible());
+        EXPECT_EQ(copy.HeaderText().toStdString(), charts[i].CopyHeader);
+        EXPECT_EQ(copy.GroupType(), chart.GroupType());
+        EXPECT_EQ(copy.DataLayout(), chart.DataLayout());
+        ASSERT_TRUE(ChartWinAt(i)->UpdateLoadChartData());
+        EXPECT_EQ(copy.HeaderText(), chart.HeaderText());
+        EXPECT_EQ(copy.Model().Y, chart.Model().Y);
+    }
+    std::vector<QxChart2DModel> models;
+    for (int32_t i = 0; i < 2 * n; ++i) models.push_back(ChartWinAt(i)->cha2DChart->Model());
+    win->mnuFileSave_Click();  // without a word
+    ASSERT_EQ(dialogs.Boxes.size(), 1u) << dialogs.Boxes.back().Text;
+    openFromMenu();
+    ASSERT_EQ(dialogs.Boxes.size(), 2u) << dialogs.Boxes.back().Text;
+    ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 2 * n);
+    for (int32_t i = 0; i < 2 * n; ++i) EXPECT_EQ(ChartWinAt(i)->cha2DChart->Model(), models[i]) << "chart " << i;
+    EXPECT_TRUE(host.Errors.empty()) << host.Errors.front();
 }
 
 }  // namespace

@@ -720,24 +720,29 @@ TEST_F(ChartWindows, ASavedDefinitionWithoutUsableColumnsIsDropped) {
     CreateChart(ChartLine, {0});
     CreateChart(ChartXY, {0, 2});
     CreateChart(ChartLine, {2});
+    CreateChart(ChartBar, {3});
     SaveChartsToFile();
     const std::vector<std::string> captions(Eng.MdiWinInfo.ChartWinCaption.begin(), Eng.MdiWinInfo.ChartWinCaption.end());
     const DynList<ChartRec> defs = Eng.ChartInfoList;
     Area().closeAllSubWindows();
     QApplication::processEvents();
-    Eng.MdiWinInfo.NoOfChartWin = 3;
+    Eng.MdiWinInfo.NoOfChartWin = 4;
     Eng.MdiWinInfo.ChartWinCaption.assign(captions.begin(), captions.end());
     Eng.ChartInfoList = defs;
     Eng.ChartInfoList[0].SelCols = TaggedValue::Int16(3);             // not a list
     Eng.ChartInfoList[1].SelCols = TaggedValue::Int32List({2});       // XY with one column
     Eng.ChartInfoList[2].SelCols = TaggedValue::Int32List({});        // no column
+    Eng.ChartInfoList[3].ChartType = Chart3D;                         // a bar chart by its file, without a column
+    Eng.ChartInfoList[3].SelCols = TaggedValue::Int32List({});
     ScriptedDialogs dialogs;
     LoadChartsFromFile();
     QApplication::processEvents();
-    ASSERT_EQ(dialogs.Boxes.size(), 1u);  // the two dropped windows, in one message
+    ASSERT_EQ(dialogs.Boxes.size(), 1u);  // the three dropped windows, in one message
     EXPECT_NE(dialogs.Boxes[0].Text.find(captions[0] + ": its chart definition in the project file is damaged."),
               std::string::npos);
     EXPECT_NE(dialogs.Boxes[0].Text.find(captions[2] + ": its chart definition"), std::string::npos);
+    EXPECT_NE(dialogs.Boxes[0].Text.find(captions[3] + ": its chart definition in the project file is damaged."),
+              std::string::npos);
     ASSERT_EQ(Eng.MdiWinInfo.NoOfChartWin, 1);
     EXPECT_EQ(Eng.ChartInfoList[0].ChartType, ChartLine);
     EXPECT_EQ(Chart(0).DataLayout(), QxLayoutArray);
