@@ -2508,6 +2508,43 @@ TEST_F(KilledSave, ReadsOneAfterAnotherNeverStarveASave) {
     EXPECT_EQ(Open("p.qdp"), "three");
 }
 
+// A save that waits longer than it may for an open of another copy that is
+// still reading (a slow disk or share) says that this is what that copy
+// does, and changes nothing; a save or a putting right still is told as one.
+TEST_F(KilledSave, ASaveHeldOutByAReadingCopySaysSo) {
+    for (const bool reading : {true, false}) {
+        ResetFolder(Joined(newSet, others));
+        int held[2];
+        ASSERT_EQ(::pipe(held), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            FolderLock lock;
+            lock.TryLock(Dir.path(), reading);
+            char byte = 1;
+            [[maybe_unused]] const ssize_t n = ::write(held[1], &byte, 1);
+            ::sleep(30);
+            ::_exit(0);
+        }
+        ASSERT_GT(pid, 0);
+        char byte = 0;
+        ASSERT_EQ(::read(held[0], &byte, 1), 1);
+        FileSeams.JournalWait = std::chrono::milliseconds(300);
+        const Files before = FolderContents(Dir.path());
+        NewProject("p.qdp", "mine");
+        HostRec.Clear();
+        EXPECT_FALSE(SaveProjectFile()) << reading;
+        ASSERT_EQ(HostRec.Texts.size(), 1u) << reading;
+        EXPECT_NE(HostRec.Texts[0].find(reading ? kAnotherCopyReads : kAnotherCopyCommits), std::string::npos)
+            << HostRec.Texts[0];
+        EXPECT_EQ(FolderContents(Dir.path()), before) << reading;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ::close(held[0]);
+        ::close(held[1]);
+        FileSeams = {};
+    }
+}
+
 // A message calls a file neither version of a save only where its bytes are
 // neither; where they cannot be told, it says so.  Here a save whose
 // journal is gone is told by the files beside it while an older journal of

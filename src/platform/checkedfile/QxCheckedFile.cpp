@@ -299,8 +299,9 @@ bool CheckedFileSet::Commit() {
     // lock cannot be taken, the journals of other copies' saves tell.
     FolderLock commits;
     const QDeadlineTimer deadline(FileSeams.JournalWait);
-    const LockIs held = HoldFolder(commits, QFileInfo(j.Path()).absolutePath(), deadline);
-    if (held == LockIs::Held) return Abort(owner_, kAnotherCopyCommits);
+    std::string heldBy;
+    const LockIs held = HoldFolder(commits, QFileInfo(j.Path()).absolutePath(), deadline, &heldBy);
+    if (held == LockIs::Held) return Abort(owner_, heldBy);
     if (const std::string why = OtherSaveUnderWay(j, held == LockIs::Taken, deadline); !why.empty())
         return Abort(owner_, why);
     // What the caller saw of the owner before the save began (and asked the

@@ -497,11 +497,14 @@ SaveUnderWay HeldBySave(const QString& path) {
     return SaveUnderWay::No;
 }
 
-LockIs HoldFolder(FolderLock& lock, const QString& folder, const QDeadlineTimer& deadline) {
+LockIs HoldFolder(FolderLock& lock, const QString& folder, const QDeadlineTimer& deadline, std::string* held) {
     for (bool waiting = false;;) {
         const LockTry got = lock.TryLock(folder);
         if (got.Is == LockIs::Held && WaitedFor(folder, deadline, waiting)) continue;
-        if (got.Is == LockIs::Held) lock.Release();  // its pending lock too
+        if (got.Is == LockIs::Held) {
+            if (held) *held = lock.HeldByReadersOnly() ? kAnotherCopyReads : kAnotherCopyCommits;
+            lock.Release();  // its pending lock too
+        }
         return got.Is;
     }
 }
@@ -624,8 +627,9 @@ std::string SaveJournal::Begin(const QString& ownerPath, bool claim) {
     // holds it too while it looks at a journal, and so never meets one that
     // is not yet locked.
     FolderLock making;
-    if (HoldFolder(making, owner.absolutePath(), QDeadlineTimer(FileSeams.JournalWait)) == LockIs::Held)
-        return kAnotherCopyCommits;
+    if (std::string held; HoldFolder(making, owner.absolutePath(), QDeadlineTimer(FileSeams.JournalWait), &held) ==
+                          LockIs::Held)
+        return held;
     // Its first lines are written as soon as it exists, so that where the
     // file system cannot lock it, it says at once who is saving.
     writer_ = ThisWriter();

@@ -183,8 +183,11 @@ SaveUnderWay HeldBySave(const QString& path);
 // changes the files of the saves there; waits until `deadline` while another
 // copy of the program holds it (SaveStep::Waiting is told when the wait
 // begins).  Held where that copy holds it still; Failed where the file
-// system cannot lock (nothing is kept out then).
-LockIs HoldFolder(FolderLock& lock, const QString& folder, const QDeadlineTimer& deadline);
+// system cannot lock (nothing is kept out then).  `held`, where given, gets
+// what the copies that held it out were doing, for the user: saving (or
+// putting right a save), or only reading a project's files (an open).
+LockIs HoldFolder(FolderLock& lock, const QString& folder, const QDeadlineTimer& deadline,
+                  std::string* held = nullptr);
 
 // TakeJournal under the lock of the journal's folder (`lock`, held on
 // return unless Busy), which no save makes its journal without: a journal
@@ -226,6 +229,10 @@ std::string OtherSaveUnderWay(const SaveJournal& own, bool lockedOut, const QDea
 inline constexpr char kAnotherCopyCommits[] =
     "another copy of the program is saving a project in its folder, or putting right a save there that was "
     "interrupted; please save again when that copy is done";
+// ... only to read a project's files, and for longer than a save waits (a slow disk or share).
+inline constexpr char kAnotherCopyReads[] =
+    "another copy of the program is opening a project in its folder and is still reading its files, which takes "
+    "longer than usual there; nothing was changed on disk: please save again when that copy has opened it";
 
 // Puts `from` in place of `to` for the file of a save named `path` (where a
 // test's FileSeams.FailRename can make it fail); "" or what went wrong.

@@ -737,6 +737,19 @@ LockTry FolderLock::Take(bool shared) {
     return RangeLocked(fd_, path_, false, kLockByte);
 }
 
+bool FolderLock::HeldByReadersOnly() const {
+#ifdef F_OFD_GETLK
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = kLockByte;
+    range.l_len = 1;
+    return fd_ >= 0 && ::fcntl(fd_, F_OFD_GETLK, &range) == 0 && range.l_type == F_RDLCK;
+#else
+    return false;
+#endif
+}
+
 void FolderLock::Release() {
     if (fd_ < 0) return;
     // The lock file stays: a name removed here may be opened meanwhile by

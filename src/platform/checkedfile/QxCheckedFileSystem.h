@@ -208,6 +208,9 @@ public:
     // lock file can be neither made nor opened (for writing, to take it
     // exclusively), or the file system cannot lock it.
     LockTry TryLock(const QString& folder, bool shared = false);
+    // After a try for the exclusive lock that found it held: every copy that
+    // holds it holds it shared (reads a project's files), none changes them.
+    bool HeldByReadersOnly() const;
     void Release();
 
 private:
