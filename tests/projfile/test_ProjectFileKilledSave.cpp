@@ -3155,5 +3155,52 @@ TEST_F(KilledSave, AFolderThatCannotBeListedIsSaidSoAndNotSavedIn) {
     EXPECT_EQ(FolderContents(Dir.path()), before);
 }
 
+// Two interrupted saves are settled in the order they happened: a later
+// save whose journal is complete is put right first (put back to the files
+// it found, or completed), and a later save that put every file in place
+// ends an earlier one whatever state the earlier journal is in (cut short
+// after its links, or emptied by a power cut), as its commit would have.
+// No message calls a whole set damaged, untold or of two saves, nor says
+// the earlier save left its files as they were before it.
+TEST_F(KilledSave, ALaterWholeSaveEndsAnEarlierInterruptedOneInEveryOrder) {
+    struct Case {
+        const char* what;
+        bool emptied;    // the earlier journal holds no byte (a power cut)
+        SaveStep at;     // where the later save was killed
+        int nth;
+        bool endsNew;
+    };
+    const Case cases[] = {
+        {"cut short, the later one after 1 rename", false, SaveStep::Renamed, 1, false},
+        {"cut short, the later one after 2 renames", false, SaveStep::Renamed, 2, false},
+        {"cut short, the later one after 3 renames", false, SaveStep::Renamed, 3, true},
+        {"cut short, the later one after its commit", false, SaveStep::Committed, 1, true},
+        {"emptied, the later one after 3 renames", true, SaveStep::Renamed, 3, true},
+        {"emptied, the later one after its commit", true, SaveStep::Committed, 1, true},
+    };
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp", "earlier");
+        ASSERT_TRUE(EndedAt(SaveStep::Kept, 1, [] { SaveProjectFile(); })) << c.what;
+        if (c.emptied) WriteAll(SaveFileOf("p.qdp", "jnl"), "");
+        NewProject("p.qdp");  // a copy that opened the project before
+        ASSERT_TRUE(EndedAt(c.at, c.nth, [] { SaveProjectFile(); })) << c.what;
+        for (int open = 0; open < 2; ++open) {
+            EXPECT_EQ(Open("p.qdp"), c.endsNew ? "new" : "old") << c.what;
+            std::string texts;
+            for (const std::string& t : HostRec.Texts) texts += t;
+            for (const char* untrue : {"damaged", "cannot be told", "may be of two saves", "the version from before",
+                                       "Nothing was changed or removed"})
+                EXPECT_EQ(texts.find(untrue), std::string::npos) << c.what << ": " << untrue << "\n" << texts;
+            if (c.endsNew) {
+                EXPECT_EQ(texts.find("had not replaced any of its files"), std::string::npos) << c.what << "\n"
+                                                                                             << texts;
+            }
+            EXPECT_EQ(FolderContents(Dir.path()), Joined(c.endsNew ? newSet : oldSet, others)) << c.what;
+        }
+        EXPECT_TRUE(HostRec.Texts.empty()) << c.what;  // the second open has nothing to tell
+    }
+}
+
 }  // namespace
 }  // namespace quendrix::test

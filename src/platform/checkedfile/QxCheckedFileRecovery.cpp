@@ -339,6 +339,37 @@ void EndSave(const std::vector<JournalEntry>& entries, const QString& journal) {
     SyncFolderOf(journal);
 }
 
+// The temporary and kept files beside the targets that carry the number of
+// the save of `journal` (what a journal that names nothing made, as their
+// names show), each as a Temp or a Kept of its target.
+std::vector<JournalEntry> FilesByName(const QDir& dir, const SaveFileName& journal,
+                                      const std::vector<SaveFileName>& names) {
+    std::vector<JournalEntry> files;
+    for (const SaveFileName& n : names) {
+        if (n.Tag != journal.Tag || n.Id != journal.Id || n.Is("jnl")) continue;
+        JournalEntry e;
+        e.Target = QDir::cleanPath(dir.filePath(n.Base));
+        (n.Is("old") ? e.Kept : e.Temp) = dir.filePath(n.Name);
+        files.push_back(e);
+    }
+    return files;
+}
+
+// Of a save whose journal holds no whole line: a later save of its project
+// ended it, as the disk shows (that save left no journal and no temporary
+// file, EndedByALaterSave): a file it replaced, and changed, it had kept
+// with the bytes that this save kept of the same target (both found the
+// same version there).
+bool EmptiedEndedByLaterSave(const QDir& dir, const SaveFileName& journal, const std::vector<SaveFileName>& names) {
+    const std::vector<JournalEntry> own = FilesByName(dir, journal, names);
+    return EndedByALaterSave(dir, journal, names, [&](const QString& target, const QString& kept) {
+        return std::any_of(own.begin(), own.end(), [&](const JournalEntry& m) {
+            return !m.Kept.isEmpty() && m.Target == target && RegularFileAt(m.Kept) && RegularFileAt(kept) &&
+                   SameBytes(kept, m.Kept) && !SameBytes(target, kept);
+        });
+    });
+}
+
 // A complete journal taken (open and locked) whose save is to be put right.
 struct Pending {
     InterruptedSave Save;
@@ -372,6 +403,29 @@ bool EndedByCompletedSave(const Pending& p, const std::vector<Pending>& pending)
             for (const JournalEntry& e : p.Entries)
                 if (l.Target == e.Target && !l.Kept.isEmpty() && !e.NewDigest.isEmpty() && l.Hash == e.Hash &&
                     e.OldDigest != e.NewDigest && l.OldSize == e.New.Size && l.OldDigest == e.NewDigest)
+                    return true;
+        return false;
+    });
+}
+
+// Of a save cut short or whose journal holds no whole line: a save of its
+// project that this open completed began from the files it found (a file
+// that save replaced, and changed, held the bytes that this save kept of
+// it), so that save's commit would have ended it.
+bool CutShortEndedByCompletedSave(const QDir& dir, const SaveFileName& journal, const std::vector<SaveFileName>& names,
+                                  const std::vector<JournalEntry>& made, const std::vector<Pending>& pending) {
+    std::vector<JournalEntry> kept = FilesByName(dir, journal, names);
+    kept.insert(kept.end(), made.begin(), made.end());
+    std::erase_if(kept, [](const JournalEntry& k) { return k.Kept.isEmpty() || !RegularFileAt(k.Kept); });
+    return std::any_of(pending.begin(), pending.end(), [&](const Pending& q) {
+        SaveFileName n;
+        if (q.Save.Result != InterruptedSave::Outcome::Completed ||
+            !ParseSaveFileName(QFileInfo(QString::fromStdString(q.Save.Journal)).fileName(), n) || n.Tag != journal.Tag)
+            return false;
+        for (const JournalEntry& l : q.Entries)
+            for (const JournalEntry& k : kept)
+                if (l.Target == k.Target && !l.Kept.isEmpty() && l.HashKnown && l.OldDigest != l.NewDigest &&
+                    IdentityOf(k.Kept).Size == l.OldSize && DigestOf(k.Kept, l.Hash) == l.OldDigest)
                     return true;
         return false;
     });
@@ -698,6 +752,67 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
         return {busy};
     }
     bool busy = false;
+    // A save cut short (or whose journal holds no whole line) that its files
+    // do not settle yet, where another journal of its project is there: it
+    // is judged once the saves of complete journals are put right, in the
+    // order the saves happened (a later one may have ended it, or be put
+    // back to the files it found).
+    struct Deferred {
+        InterruptedSave Save;
+        JournalRead Read;
+        SaveFileName Name;
+        std::unique_ptr<QFile> File;  // open and locked until the open ends
+    };
+    std::vector<Deferred> deferred;
+    // Of a save cut short that never put a file in place: what it made goes (where its journal cannot, it is named).
+    const auto clearCutShort = [&](InterruptedSave save, const JournalRead& read, const SaveFileName& n, QFile& file,
+                                   JournalTaken taken, const std::string& why) {
+        save.Complete = false;
+        // Locked, what it made can go even where the journal cannot.
+        if (file.isOpen()) RemoveFilesOfSave(read, dir, n, names);
+        if (taken != JournalTaken::Taken) {
+            save.Result = Outcome::Untouched;
+            save.JournalIs = InterruptedSave::Record::Unwritable;
+            save.JournalWhy = why;
+            QStringList left = OwnersFilesOf(dir, n, names);
+            for (const JournalEntry& e : read.Made) left.append(e.Temp.isEmpty() ? e.Kept : e.Temp);
+            left.removeDuplicates();
+            for (const QString& f : left)
+                if (!NothingAt(f)) save.Left.push_back(f.toStdString());
+        }
+        found.push_back(save);
+    };
+    // Its record says nothing: what lies beside its files tells them apart; nothing of it goes.
+    const auto tellEmptied = [&](const SaveFileName& n, bool own, const QString& path) {
+        Leftovers left{dir.absolutePath(), n.Tag, n.Id, dir.filePath(n.Base), own, true, {}};
+        QStringList bases;
+        for (const SaveFileName& m : names)
+            if (m.Tag == n.Tag && m.Id == n.Id && !m.Is("jnl")) {
+                left.Files.append(dir.filePath(m.Name));
+                bases.append(m.Base);
+            }
+        // Alone: no other save of the project has left a journal, or files beside these targets.
+        for (const SaveFileName& m : names)
+            if (m.Tag == n.Tag && m.Id != n.Id && (m.IsJournal() || bases.contains(m.Base))) left.Alone = false;
+        InterruptedSave told = WithoutJournal(left, owner, left.Alone, false);
+        told.JournalIs = InterruptedSave::Record::Emptied;
+        told.JournalWhy.clear();
+        told.Journal = path.toStdString();
+        found.push_back(told);
+    };
+    // Left as it is: its files named as its journal and the disk tell them.
+    const auto tellUntouched = [&](InterruptedSave save, const JournalRead& read, const SaveFileName& n,
+                                   JournalTaken taken, const std::string& why) {
+        const QString ownerTarget = TargetOf(dir.filePath(n.Base));
+        save.Result = Outcome::Untouched;
+        save.JournalIs = RecordOf(taken, read);
+        save.JournalFormat = read.Format;
+        save.JournalWhy = read.Is == JournalRead::State::Unread ? read.Why : why;
+        save.Files = read.Is == JournalRead::State::Complete ? LookAtSave(read.Entries, {opened, ownerTarget})
+                                                             : NamedFiles(read, dir, n, names);
+        for (InterruptedSave::File& f : save.Files) f.IsOwner = QString::fromStdString(f.Path) == ownerTarget;
+        found.push_back(save);
+    };
     for (const SaveFileName& n : names) {
         if (!n.IsJournal()) continue;
         const bool own = IsOwnersFile(dir, n.Base, ownerInfo);
@@ -763,43 +878,24 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
             // while its project file is there to be opened.
             if (!own && !save.OwnerGone) continue;
             if (CutShortOnDisk(read, dir, n, names, false, opened)) {
-                save.Complete = false;
-                // Locked, what it made can go even where the journal cannot.
-                if (file->isOpen()) RemoveFilesOfSave(read, dir, n, names);
-                if (taken != JournalTaken::Taken) {
-                    save.Result = Outcome::Untouched;
-                    save.JournalIs = InterruptedSave::Record::Unwritable;
-                    save.JournalWhy = why;
-                    QStringList left = OwnersFilesOf(dir, n, names);
-                    for (const JournalEntry& e : read.Made) left.append(e.Temp.isEmpty() ? e.Kept : e.Temp);
-                    left.removeDuplicates();
-                    for (const QString& f : left)
-                        if (!NothingAt(f)) save.Left.push_back(f.toStdString());
-                }
-                found.push_back(save);
+                clearCutShort(save, read, n, *file, taken, why);
                 continue;
             }
-            if (taken == JournalTaken::Taken && CutShortEndedByLaterSave(read, dir, n, names)) {
-                EndSave(read.Made, path);  // what its journal names, and the journal
+            if (taken == JournalTaken::Taken && (read.NoLine ? EmptiedEndedByLaterSave(dir, n, names)
+                                                             : CutShortEndedByLaterSave(read, dir, n, names))) {
+                std::vector<JournalEntry> made = FilesByName(dir, n, names);
+                made.insert(made.end(), read.Made.begin(), read.Made.end());
+                EndSave(made, path);  // what its journal names or its files' names show, and the journal
+                continue;
+            }
+            if (taken == JournalTaken::Taken &&
+                std::any_of(names.begin(), names.end(),
+                            [&](const SaveFileName& m) { return m.IsJournal() && m.Tag == n.Tag && m.Id != n.Id; })) {
+                deferred.push_back({save, read, n, std::move(file)});
                 continue;
             }
             if (read.NoLine) {
-                // Its record says nothing: what lies beside its files tells them apart; nothing of it goes.
-                Leftovers left{dir.absolutePath(), n.Tag, n.Id, saveOwner, own, true, {}};
-                QStringList bases;
-                for (const SaveFileName& m : names)
-                    if (m.Tag == n.Tag && m.Id == n.Id && !m.Is("jnl")) {
-                        left.Files.append(dir.filePath(m.Name));
-                        bases.append(m.Base);
-                    }
-                // Alone: no other save of the project has left a journal, or files beside these targets.
-                for (const SaveFileName& m : names)
-                    if (m.Tag == n.Tag && m.Id != n.Id && (m.IsJournal() || bases.contains(m.Base))) left.Alone = false;
-                InterruptedSave told = WithoutJournal(left, owner, left.Alone, false);
-                told.JournalIs = InterruptedSave::Record::Emptied;
-                told.JournalWhy.clear();
-                told.Journal = path.toStdString();
-                found.push_back(told);
+                tellEmptied(n, own, path);
                 continue;
             }
             read.Is = JournalRead::State::Damaged;  // the disk says its save had begun to put files in place
@@ -815,14 +911,7 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
             pending.push_back(std::move(p));
             continue;
         }
-        save.Result = Outcome::Untouched;
-        save.JournalIs = RecordOf(taken, read);
-        save.JournalFormat = read.Format;
-        save.JournalWhy = read.Is == JournalRead::State::Unread ? read.Why : why;
-        save.Files = read.Is == JournalRead::State::Complete ? LookAtSave(read.Entries, {opened, ownerTarget})
-                                                             : NamedFiles(read, dir, n, names);
-        for (InterruptedSave::File& f : save.Files) f.IsOwner = QString::fromStdString(f.Path) == ownerTarget;
-        found.push_back(save);
+        tellUntouched(save, read, n, taken, why);
     }
     // Nor is a save put right while another copy commits a save here: the
     // folder's lock held, and the journals to be put right marked, once no
@@ -830,15 +919,20 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
     FolderLock puttingRight;
     std::vector<QFile*> toPutRight;
     for (Pending& p : pending) toPutRight.push_back(p.File.get());
-    if (!pending.empty() && (HoldFolder(puttingRight, dir.absolutePath(), deadline) == LockIs::Held ||
-                             ChangeFilesOf(toPutRight, dir.absolutePath(), deadline) == LockIs::Held)) {
-        for (const Pending& p : pending)
-            if (p.Save.Own && !busy) {
-                found.push_back(p.Save);
+    for (Deferred& d : deferred) toPutRight.push_back(d.File.get());
+    if (!toPutRight.empty() && (HoldFolder(puttingRight, dir.absolutePath(), deadline) == LockIs::Held ||
+                                ChangeFilesOf(toPutRight, dir.absolutePath(), deadline) == LockIs::Held)) {
+        std::vector<const InterruptedSave*> held;
+        for (const Pending& p : pending) held.push_back(&p.Save);
+        for (const Deferred& d : deferred) held.push_back(&d.Save);
+        for (const InterruptedSave* s : held)
+            if (s->Own && !busy) {
+                found.push_back(*s);
                 found.back().Result = Outcome::Busy;
                 busy = true;
             }
         pending.clear();
+        deferred.clear();
     }
     for (const size_t i : PutRight(pending, opened)) {
         Pending& p = pending[i];
@@ -847,7 +941,22 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
             continue;
         }
         for (InterruptedSave::File& f : p.Save.Files) f.IsOwner = QString::fromStdString(f.Path) == p.OwnerTarget;
-        found.push_back(std::move(p.Save));
+        found.push_back(p.Save);  // (a copy: the saves cut short below look at what it became)
+    }
+    for (Deferred& d : deferred) {
+        const QString path = QString::fromStdString(d.Save.Journal);
+        if (CutShortOnDisk(d.Read, dir, d.Name, names, false, opened)) {  // a later save was put back
+            clearCutShort(d.Save, d.Read, d.Name, *d.File, JournalTaken::Taken, {});
+        } else if (CutShortEndedByCompletedSave(dir, d.Name, names, d.Read.Made, pending)) {
+            std::vector<JournalEntry> made = FilesByName(dir, d.Name, names);
+            made.insert(made.end(), d.Read.Made.begin(), d.Read.Made.end());
+            EndSave(made, path);
+        } else if (d.Read.NoLine) {
+            tellEmptied(d.Name, d.Save.Own, path);
+        } else {
+            d.Read.Is = JournalRead::State::Damaged;  // the disk says its save had begun to put files in place
+            tellUntouched(d.Save, d.Read, d.Name, JournalTaken::Taken, {});
+        }
     }
     if (claim) claim->Abandon();
     return found;
