@@ -366,7 +366,7 @@ JournalRead ReadJournalIn(QFile& file, const QString& tag) {
 JournalRead ReadJournalAt(const QString& path, const QString& tag) {
     QFile file;
     qint64 size = 0;
-    if (const PathCheck opened = OpenRegularFile(path, file, size); opened.Kind != PathKind::Regular) {
+    if (const PathCheck opened = OpenNamedRegularFile(path, file, size); opened.Kind != PathKind::Regular) {
         JournalRead r;
         // Something else in a journal's place is no record a save wrote.
         r.Is = opened.Kind == PathKind::NotAFile ? JournalRead::State::Damaged : JournalRead::State::Unread;
@@ -441,7 +441,7 @@ JournalTaken TakeJournal(const QString& path, QFile& file, const QDeadlineTimer&
         const int refused = FileSeams.FailJournalOpen ? FileSeams.FailJournalOpen(path.toStdString()) : 0;
         qint64 size = 0;
         const PathCheck opened = refused ? PathCheck{PathKind::Unreachable, std::strerror(refused)}
-                                         : OpenRegularFile(path, file, size, true);
+                                         : OpenNamedRegularFile(path, file, size, true);
         const bool writable = opened.Kind == PathKind::Regular;
         if (!writable) {
             if (opened.Kind == PathKind::NotAFile) {
@@ -450,7 +450,7 @@ JournalTaken TakeJournal(const QString& path, QFile& file, const QDeadlineTimer&
             }
             if (opened.Kind == PathKind::Missing || NothingAt(path)) return JournalTaken::Gone;
             why = opened.Why;
-            if (const PathCheck read = OpenRegularFile(path, file, size); read.Kind != PathKind::Regular) {
+            if (const PathCheck read = OpenNamedRegularFile(path, file, size); read.Kind != PathKind::Regular) {
                 if (read.Kind == PathKind::NotAFile) why = read.Why;
                 return read.Kind == PathKind::NotAFile ? JournalTaken::NotAFile
                        : read.Kind == PathKind::Missing ? JournalTaken::Gone
@@ -486,7 +486,7 @@ JournalTaken TakeJournal(const QString& path, QFile& file, const QDeadlineTimer&
 SaveUnderWay HeldBySave(const QString& path) {
     QFile file;
     qint64 size = 0;
-    if (OpenRegularFile(path, file, size).Kind != PathKind::Regular) return SaveUnderWay::No;
+    if (OpenNamedRegularFile(path, file, size).Kind != PathKind::Regular) return SaveUnderWay::No;
     const LockTry lock = LockJournal(file);
     std::string why;
     switch (lock.Is == LockIs::Held ? Holder::Saving : HolderOf(file, lock, why)) {
@@ -583,7 +583,7 @@ std::string OtherSaveUnderWay(const SaveJournal& own, bool lockedOut, const QDea
             if (!n.IsJournal() || n.Name == mine.fileName()) continue;
             QFile file;
             qint64 size = 0;
-            if (OpenRegularFile(mine.absoluteDir().filePath(n.Name), file, size).Kind != PathKind::Regular) continue;
+            if (OpenNamedRegularFile(mine.absoluteDir().filePath(n.Name), file, size).Kind != PathKind::Regular) continue;
             const LockTry lock = LockJournal(file);
             std::string why;
             const Holder holder = lock.Is == LockIs::Held ? Holder::Saving : HolderOf(file, lock, why);

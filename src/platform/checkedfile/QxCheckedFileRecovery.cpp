@@ -495,7 +495,7 @@ QSet<QString> SavesNamedByJournals(const QDir& dir, const std::vector<SaveFileNa
         if (!j.Is("jnl")) continue;
         QFile file;
         qint64 size = 0;
-        const PathCheck opened = OpenRegularFile(dir.filePath(j.Name), file, size);
+        const PathCheck opened = OpenNamedRegularFile(dir.filePath(j.Name), file, size);
         if (opened.Kind == PathKind::Missing) continue;
         named.insert(j.Tag + '-' + j.Id);
         if (opened.Kind == PathKind::NotAFile) continue;  // no bytes: it names nothing

@@ -319,27 +319,61 @@ std::string PathProblem(int err) {
     }
 }
 
-PathCheck OpenRegularFile(const QString& path, QFile& file, qint64& size, bool writable) {
+namespace {
+
+// OpenRegularFile's checks; the file open without waiting, or -1.
+int OpenRegular(const QString& path, bool writable, struct stat& st, PathCheck& check) {
     const QByteArray native = Native(path);
-    struct stat st {};
     // Looked at before it is opened; a name that a cache says is missing is
     // asked after again by an open (another computer may have made it).
     if (LookAtName(native, true, st) != 0 && (errno != ENOENT || StatusNow(path, true, st) != 0)) {
         const int err = errno;
-        if (err == ENOENT) return {PathKind::Missing, {}};
-        return {PathKind::Unreachable, PathProblem(err)};
+        check = err == ENOENT ? PathCheck{PathKind::Missing, {}} : PathCheck{PathKind::Unreachable, PathProblem(err)};
+        return -1;
     }
-    if (!S_ISREG(st.st_mode)) return {PathKind::NotAFile, KindText(st.st_mode)};
+    if (!S_ISREG(st.st_mode)) {
+        check = {PathKind::NotAFile, KindText(st.st_mode)};
+        return -1;
+    }
     // Opened without waiting, then checked again: the name may have been
     // given to something else in between.
     const int fd = Uninterrupted(FileCall::Open, path, [&] {
         return ::open(native.constData(), (writable ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     });
-    if (fd < 0) return {errno == ENOENT ? PathKind::Missing : PathKind::Unreachable, PathProblem(errno)};
+    if (fd < 0) {
+        check = {errno == ENOENT ? PathKind::Missing : PathKind::Unreachable, PathProblem(errno)};
+        return -1;
+    }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return {PathKind::NotAFile, KindText(st.st_mode)};
+        check = {PathKind::NotAFile, KindText(st.st_mode)};
+        return -1;
     }
+    check = {PathKind::Regular, {}};
+    return fd;
+}
+
+}  // namespace
+
+PathCheck OpenRegularFile(const QString& path, QFile& file, qint64& size) {
+    struct stat st {};
+    PathCheck check;
+    const int fd = OpenRegular(path, false, st, check);
+    if (fd < 0) return check;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {PathKind::Unreachable, file.errorString().toStdString()};
+    }
+    size = st.st_size;
+    return check;
+}
+
+PathCheck OpenNamedRegularFile(const QString& path, QFile& file, qint64& size, bool writable) {
+    struct stat st {};
+    PathCheck check;
+    const int fd = OpenRegular(path, writable, st, check);
+    if (fd < 0) return check;
     // Opened again by its name, which the file keeps (an opening of a
     // handle has none): a regular file's, so that it does not wait (only
     // one put in its place this very moment could), and held against the

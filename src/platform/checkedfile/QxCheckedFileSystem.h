@@ -36,12 +36,15 @@ struct PathCheck {
 // What the system's error number says is wrong with a path.
 std::string PathProblem(int err);
 
-// Opens `path` for reading (and writing, where `writable`: never made) when
-// it names a regular file, without ever waiting (opening a named pipe would
-// wait for a writer for ever), and gives its size.  Else the file stays
-// closed and the answer says what is there.  Every file the program did not
-// just make itself is opened so.
-PathCheck OpenRegularFile(const QString& path, QFile& file, qint64& size, bool writable = false);
+// Opens `path` for reading when it names a regular file, without ever
+// waiting (opening a named pipe would wait for a writer for ever), and gives
+// its size.  Else the file stays closed and the answer says what is there.
+// Every file the program did not just make itself is opened so.  (The file
+// has no name then: the system's handle is all it holds.)
+PathCheck OpenRegularFile(const QString& path, QFile& file, qint64& size);
+// As OpenRegularFile, for reading and writing where `writable` (never
+// made), the file keeping its name (a journal, whose name says whose it is).
+PathCheck OpenNamedRegularFile(const QString& path, QFile& file, qint64& size, bool writable = false);
 
 // "" when a new file may be written at `path` (a regular file or nothing is
 // there); else what is wrong ("it is a named pipe, not a regular file").
