@@ -1,8 +1,12 @@
 #include "FileTestSupport.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "QxCheckedFileSystem.h"
 
@@ -239,6 +243,43 @@ QByteArray EndedJournal(const QByteArray& body) {
     for (const char c : body) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
     return body + "end " + QByteArray::number(body.count('\n') - 1) + ' ' + QByteArray::number(qulonglong{h}, 16) +
            '\n';
+}
+
+namespace {
+
+// Runs `program`, its output dropped; it ran and exited with 0.
+bool RunQuietly(const QString& program, const QStringList& args) {
+    QProcess run;
+    run.setStandardOutputFile(QProcess::nullDevice());
+    run.setStandardErrorFile(QProcess::nullDevice());
+    run.start(program, args);
+    return run.waitForFinished() && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+}
+
+}  // namespace
+
+FatImageMount::FatImageMount(const QString& image, const QString& mount) {
+    const QString mkfs = QStandardPaths::findExecutable("mkfs.vfat", {"/usr/sbin", "/sbin"});
+    if (::geteuid() != 0 || !QFileInfo::exists("/dev/fuse") || QStandardPaths::findExecutable("fusefat").isEmpty() ||
+        mkfs.isEmpty()) {
+        unavailable_ = "needs root, /dev/fuse, fusefat and mkfs.vfat";
+        return;
+    }
+    QFile img(image);
+    if (!img.open(QIODevice::WriteOnly) || !img.resize(qint64{8} << 20) || !QDir().mkdir(mount)) {
+        unavailable_ = "the image or its mount point cannot be made";
+        return;
+    }
+    img.close();
+    if (!RunQuietly(mkfs, {image}) || !RunQuietly("fusefat", {"-o", "rw+", image, mount})) {
+        unavailable_ = "a FAT image cannot be mounted here";
+        return;
+    }
+    mount_ = mount;
+}
+
+FatImageMount::~FatImageMount() {
+    if (!mount_.isEmpty()) RunQuietly("fusermount", {"-u", mount_});
 }
 
 void ProjectFileTest::SetUp() {

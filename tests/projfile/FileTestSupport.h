@@ -133,6 +133,23 @@ void WriteAll(const QString& path, const std::string& bytes);
 // out here apart from the program's own.
 QByteArray EndedJournal(const QByteArray& body);
 
+// An image of a FAT file system (8 MB) made at `image` and mounted through
+// FUSE (fusefat) at the folder `mount`, which it makes, as a USB stick
+// through FUSE; unmounted when it goes.  Where that cannot be done here
+// (it needs root, /dev/fuse, fusefat and mkfs.vfat), Unavailable() says why.
+class FatImageMount {
+public:
+    FatImageMount(const QString& image, const QString& mount);
+    ~FatImageMount();
+    FatImageMount(const FatImageMount&) = delete;
+    FatImageMount& operator=(const FatImageMount&) = delete;
+    const std::string& Unavailable() const { return unavailable_; }
+
+private:
+    QString mount_;
+    std::string unavailable_;
+};
+
 // Common fixture: a temporary folder, the recording host and windows.
 class ProjectFileTest : public ::testing::Test {
 protected:

@@ -11,10 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
 #include <string>
@@ -534,25 +531,9 @@ TEST_F(CommitSteps, AnUndoTouchesOnlyFilesThatASaveInTheFolderCanHaveMade) {
 // its writer) is put right as on a disk, never taken for another
 // computer's save under way (which would keep every save there out).
 TEST_F(CommitSteps, AFuseFileSystemOverAnImageOfThisComputerIsPutRightAsADisk) {
-    const QString mkfs = QStandardPaths::findExecutable("mkfs.vfat", {"/usr/sbin", "/sbin"});
-    if (::geteuid() != 0 || !QFileInfo::exists("/dev/fuse") || QStandardPaths::findExecutable("fusefat").isEmpty() ||
-        mkfs.isEmpty())
-        GTEST_SKIP() << "needs root, /dev/fuse, fusefat and mkfs.vfat";
-    const QString image = In("fat.img"), mount = In("fat");
-    QFile img(image);
-    ASSERT_TRUE(img.open(QIODevice::WriteOnly) && img.resize(qint64{8} << 20));
-    img.close();
-    ASSERT_TRUE(QDir().mkdir(mount));
-    const auto quietly = [](const QString& program, const QStringList& args) {
-        QProcess run;
-        run.setStandardOutputFile(QProcess::nullDevice());
-        run.setStandardErrorFile(QProcess::nullDevice());
-        run.start(program, args);
-        return run.waitForFinished() && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
-    };
-    if (!quietly(mkfs, {image}) || !quietly("fusefat", {"-o", "rw+", image, mount}))
-        GTEST_SKIP() << "a FAT image cannot be mounted here";
-    const auto unmount = qScopeGuard([&] { quietly("fusermount", {"-u", mount}); });
+    const QString mount = In("fat");
+    const FatImageMount fat(In("fat.img"), mount);
+    if (!fat.Unavailable().empty()) GTEST_SKIP() << fat.Unavailable();
     const QString p = mount + "/p.qdp";
     EXPECT_EQ(LocalLocksWhy(mount), "");
     WriteAll(p, "old p");

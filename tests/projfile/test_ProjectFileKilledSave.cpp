@@ -423,6 +423,27 @@ TEST_F(KilledSave, TheNextOpenFindsOneSaveWhereverTheSaveWasKilled) {
     }
 }
 
+// Where inode numbers do not last, the system may number a file anew at
+// every look (but a journal, which is held open while it is compared): the
+// open tells which files it put back all the same.
+TEST_F(KilledSave, WhereInodeNumbersDoNotLastTheOpenTellsWhatItPutBack) {
+    for (const int renamed : {1, 2}) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Renamed, renamed, [] { SaveProjectFile(); })) << renamed;
+        uint64_t looks = 0;
+        FileSeams.InodeNumbers = [&](const std::string& path, uint64_t inode) {
+            return QString::fromStdString(path).endsWith(".jnl") ? inode : inode + ++looks;
+        };
+        EXPECT_EQ(Open("p.qdp"), "old") << renamed;
+        FileSeams = {};
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(oldSet, others)) << renamed;
+        EXPECT_EQ(HostRec.Texts,
+                  std::vector{KilledTextAt(QString::fromStdString(PathIn("p.qdp")), SaveStep::Renamed, renamed)})
+            << renamed;
+    }
+}
+
 // A kill while the journal was written leaves it cut short: no file had been
 // put in place yet.  A kill while an interrupted save is undone leaves the
 // undo part way: the next open takes it up again.  A journal that lost its

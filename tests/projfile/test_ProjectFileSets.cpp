@@ -15,6 +15,7 @@
 
 #include "FileTestSupport.h"
 #include "QxCheckedFile.h"
+#include "QxCheckedFileSystem.h"
 
 namespace quendrix::test {
 namespace {
@@ -409,33 +410,58 @@ protected:
     void SetUp() override {
         ProjectFileTest::SetUp();
         MakeRichProject();
-        ASSERT_TRUE(SaveTo(PathIn("p.qdp")));
-        mine = ReadAll(Q(PathIn("p.qdp")));
+        Project = PathIn("p.qdp");
+        ASSERT_TRUE(SaveTo(Project));
+        mine = ReadAll(Q(Project));
         Eng.BasicInfo.ProjNotes = "my later work";
         HostRec.Clear();
     }
+    void TearDown() override {
+        FileSeams = {};
+        ProjectFileTest::TearDown();
+    }
     // Another copy saves its project: a new file put in place of the old one.
     void OtherCopySaves(const std::string& bytes) {
-        WriteAll(Q(PathIn("other.tmp")), bytes);
-        ASSERT_EQ(::rename(PathIn("other.tmp").c_str(), PathIn("p.qdp").c_str()), 0);
+        const std::string other = QFileInfo(Q(Project)).path().toStdString() + "/other.tmp";
+        WriteAll(Q(other), bytes);
+        ASSERT_EQ(::rename(other.c_str(), Project.c_str()), 0);
+    }
+    // Another program writes the project file in place, its size and the time of its data left as they were.
+    void WrittenInPlaceAsItWas(const std::string& bytes) {
+        struct stat st {};
+        ASSERT_EQ(::stat(Project.c_str(), &st), 0);
+        ASSERT_EQ(static_cast<size_t>(st.st_size), bytes.size());
+        WriteAll(Q(Project), bytes);
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, Project.c_str(), times, 0), 0);
     }
     void ExpectAskedAndRefused(const char* what) {
-        const std::string onDisk = ReadAll(Q(PathIn("p.qdp")));
+        const std::string onDisk = ReadAll(Q(Project));
         const StoredState before = TakeStoredState();
         HostRec.Clear();
         HostRec.Answers = {AnswerNo};
         EXPECT_FALSE(SaveProjectFile()) << what;
         ASSERT_EQ(HostRec.Codes, std::vector<int32_t>{5001}) << what;
-        EXPECT_EQ(HostRec.Texts[0], "The project file " + PathIn("p.qdp") +
+        EXPECT_EQ(HostRec.Texts[0], "The project file " + Project +
                                         " has been changed on disk since this project was opened or last saved, "
                                         "perhaps by another copy of the program. Saving now replaces those changes; "
                                         "No leaves the file as it is and the project unsaved.\r\nDo you want to "
                                         "overwrite the file?\r\n");
-        EXPECT_EQ(ReadAll(Q(PathIn("p.qdp"))), onDisk) << what;
+        EXPECT_TRUE(ReadAll(Q(Project)) == onDisk) << what;
         EXPECT_EQ(TakeStoredState(), before);
-        EXPECT_EQ(FolderContents(Dir.path()).size(), 1u);
+        EXPECT_EQ(FolderContents(QFileInfo(Q(Project)).path()).size(), 1u);
+    }
+    // The save says that another copy saved while it was under way, and leaves that copy's file.
+    void ExpectSavedMeanwhile(const char* what) {
+        ASSERT_FALSE(HostRec.Texts.empty()) << what;
+        EXPECT_EQ(HostRec.Texts.back(), "The project could not be saved to " + Project +
+                                            ": another copy of the program saved the project while this save was "
+                                            "under way; please save again to choose whether to replace what that "
+                                            "copy saved. The file on disk was left as it was.")
+            << what;
     }
     static constexpr int32_t AnswerNo = 7, AnswerYes = 6;
+    std::string Project;  // the project file
     std::string mine;
 };
 
@@ -502,11 +528,7 @@ TEST_F(ChangedOnDisk, ASaveEndedAfterTheCheckIsNotReplacedUnasked) {
         };
         EXPECT_FALSE(SaveProjectFile()) << what;
         FileSeams = {};
-        EXPECT_EQ(HostRec.Texts.back(), "The project could not be saved to " + PathIn("p.qdp") +
-                                            ": another copy of the program saved the project while this save was "
-                                            "under way; please save again to choose whether to replace what that "
-                                            "copy saved. The file on disk was left as it was.")
-            << what;
+        ExpectSavedMeanwhile(what);
         EXPECT_EQ(ReadAll(Q(PathIn("p.qdp"))), "the other copy's save") << what;
         ExpectAskedAndRefused(what);
     }
@@ -525,6 +547,153 @@ TEST_F(ChangedOnDisk, NoQuestionWhereNoOneElsesWorkIsLost) {
     Eng.ProjFileInfo.HasFile = 0;
     ASSERT_TRUE(SaveTo(PathIn("p.qdp")));
     EXPECT_EQ(HostRec.Reports(), 0u);
+}
+
+// --- where inode numbers do not last -------------------------------------------
+
+// The system numbers a file anew once it forgot it (FAT, most FUSE file
+// systems), with nothing written: a new number alone is no change, whether
+// it came after a save, after an open, while a save was under way (the
+// commit looks again), or at every look at the file (an open looks before
+// and after it reads).
+TEST_F(ChangedOnDisk, WhereInodeNumbersDoNotLastANewNumberAloneIsNoChange) {
+    enum class Renumbered { AfterASave, AfterAnOpen, WhileSaving, AtEveryLook };
+    const struct {
+        const char* what;
+        Renumbered when;
+    } cases[] = {{"after a save", Renumbered::AfterASave},
+                 {"after an open", Renumbered::AfterAnOpen},
+                 {"while a save is under way", Renumbered::WhileSaving},
+                 {"at every look", Renumbered::AtEveryLook}};
+    for (const auto& c : cases) {
+        uint64_t shift = 0;
+        FileSeams = {};
+        FileSeams.JournalWait = std::chrono::milliseconds(300);
+        FileSeams.InodeNumbers = [&](const std::string& path, uint64_t inode) {
+            if (QFileInfo(Q(path)).fileName() != "p.qdp") return inode;
+            if (c.when == Renumbered::AtEveryLook) ++shift;
+            return inode + shift;
+        };
+        HostRec.Clear();
+        if (c.when == Renumbered::AfterAnOpen || c.when == Renumbered::AtEveryLook)
+            EXPECT_TRUE(OpenProjectFileAt(Project)) << c.what;
+        else
+            EXPECT_TRUE(SaveProjectFile()) << c.what;
+        EXPECT_EQ(HostRec.Texts, std::vector<std::string>{}) << c.what;
+        if (c.when == Renumbered::WhileSaving)
+            FileSeams.AtStep = [&](SaveStep step, const std::string&) {
+                if (step == SaveStep::Written) shift += 1000;
+            };
+        else
+            shift += 1000;
+        Eng.BasicInfo.ProjNotes = std::string("saved ") + c.what;
+        EXPECT_TRUE(SaveProjectFile()) << c.what;
+        EXPECT_EQ(HostRec.Texts, std::vector<std::string>{}) << c.what;
+        EXPECT_TRUE(ReadAll(Q(Project)) == EncodeProjectFile(Eng, PFile.Staging)) << c.what;
+    }
+}
+
+// Where inode numbers do not last and a file's time is kept to a second or
+// two, another program's write of the same size within that time leaves
+// all the system tells as it was but the number, which may change anyway:
+// the digest of the bytes tells it, in place or as a new file, before the
+// save (which asks) or while it is under way (which changes nothing).
+TEST_F(ChangedOnDisk, WhereInodeNumbersDoNotLastAWriteOfTheSameSizeAndTimeIsStillAChange) {
+    for (const bool renumbered : {false, true})
+        for (const bool inPlace : {true, false})
+            for (const bool whileSaving : {false, true}) {
+                const std::string what = std::string(inPlace ? "in place" : "a new file") +
+                                         (renumbered ? ", the number changed" : "") +
+                                         (whileSaving ? ", while a save is under way" : "");
+                uint64_t shift = 0;
+                FileSeams = {};
+                FileSeams.InodeNumbers = [&](const std::string&, uint64_t inode) { return inode + shift; };
+                HostRec.Clear();
+                HostRec.Answers = {AnswerYes};  // over the last case's file
+                ASSERT_TRUE(SaveProjectFile()) << what;
+                const std::string other(ReadAll(Q(Project)).size(), 'x');
+                const auto write = [&] {
+                    struct stat st {};
+                    ASSERT_EQ(::stat(Project.c_str(), &st), 0);
+                    if (inPlace) {
+                        WrittenInPlaceAsItWas(other);
+                    } else {
+                        OtherCopySaves(other);
+                        const timespec times[2] = {st.st_atim, st.st_mtim};
+                        ASSERT_EQ(::utimensat(AT_FDCWD, Project.c_str(), times, 0), 0);
+                    }
+                    if (renumbered) shift += 1000;
+                };
+                if (whileSaving) {
+                    FileSeams.AtStep = [&](SaveStep step, const std::string&) {
+                        if (step == SaveStep::Written) write();
+                    };
+                    HostRec.Clear();
+                    EXPECT_FALSE(SaveProjectFile()) << what;
+                    FileSeams.AtStep = nullptr;
+                    ExpectSavedMeanwhile(what.c_str());
+                    EXPECT_TRUE(ReadAll(Q(Project)) == other) << what;
+                } else {
+                    write();
+                }
+                ExpectAskedAndRefused(what.c_str());
+            }
+}
+
+// On FAT through FUSE (fusefat) a file's inode number changes when the
+// system forgets the file (here, as under memory pressure, when its caches
+// are dropped): a save after that, after an open, or while a save is under
+// way says nothing of a change; another program's write of the same size
+// right after a save (within the second that the file system keeps as its
+// time) is still told.
+TEST_F(ChangedOnDisk, OnFatThroughFuseAForgottenFileIsNoChangeAndAWriteStillIs) {
+    const QString mount = QDir(Dir.path()).filePath("fat");
+    const FatImageMount fat(QDir(Dir.path()).filePath("fat.img"), mount);
+    if (!fat.Unavailable().empty()) GTEST_SKIP() << fat.Unavailable();
+    EXPECT_FALSE(checkedfile::InodeNumbersLast(mount));
+    Project = (mount + "/p.qdp").toStdString();
+    ASSERT_TRUE(SaveTo(Project));
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(Project.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    // The system forgets the project file; true once its number changed.
+    const auto forget = [&] {
+        const ino_t before = inode();
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            QFile caches("/proc/sys/vm/drop_caches");
+            if (!caches.open(QIODevice::WriteOnly) || caches.write("2") != 1) return false;
+            caches.close();
+            if (inode() != before) return true;
+        }
+        return false;
+    };
+    if (!forget()) GTEST_SKIP() << "dropping the caches does not renumber a file of fusefat here";
+    for (const char* when : {"after a save", "after an open", "while a save is under way"}) {
+        HostRec.Clear();
+        bool forgotten = false;
+        if (when == std::string("after an open")) {
+            ASSERT_TRUE(OpenProjectFileAt(Project));
+            EXPECT_EQ(HostRec.Texts, std::vector<std::string>{}) << when;
+        }
+        if (when == std::string("while a save is under way"))
+            FileSeams.AtStep = [&](SaveStep step, const std::string&) {
+                if (step == SaveStep::Written) forgotten = forget();
+            };
+        else
+            forgotten = forget();
+        Eng.BasicInfo.ProjNotes = std::string("saved ") + when;
+        EXPECT_TRUE(SaveProjectFile()) << when;
+        FileSeams = {};
+        EXPECT_TRUE(forgotten) << when;
+        EXPECT_EQ(HostRec.Texts, std::vector<std::string>{}) << when;
+        EXPECT_TRUE(ReadAll(Q(Project)) == EncodeProjectFile(Eng, PFile.Staging)) << when;
+    }
+    QFile project(Q(Project));
+    ASSERT_TRUE(project.open(QIODevice::ReadWrite));
+    ASSERT_EQ(project.write(std::string(project.size(), 'x').c_str(), project.size()), project.size());
+    project.close();
+    ExpectAskedAndRefused("written in place");
 }
 
 }  // namespace

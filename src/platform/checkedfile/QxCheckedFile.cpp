@@ -309,8 +309,9 @@ bool CheckedFileSet::Commit() {
     // ended since.
     const auto ownerChanged = [&] {
         if (!ownerSeen_) return false;
-        const FileIdentity now = IdentityOf(QString::fromStdString(owner_));
-        return now.Exists != ownerSeen_->Exists || (now.Exists && !now.SameData(*ownerSeen_));
+        const QString owner = QString::fromStdString(owner_);
+        const FileIdentity now = IdentityOf(owner);
+        return now.Exists != ownerSeen_->Exists || (now.Exists && !HoldsSameData(*ownerSeen_, now, owner));
     };
     const std::string savedMeanwhile =
         "another copy of the program saved the project while this save was under way; please save again to choose "

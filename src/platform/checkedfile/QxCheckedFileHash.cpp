@@ -152,9 +152,21 @@ QByteArray RememberedDigest(const FileIdentity& file) {
 QByteArray DigestOf(const QString& path, HashKind kind) {
     const FileIdentity id = IdentityOf(path);
     if (!id.Exists) return {};
-    if (kind == SaveHash())
+    if (kind == SaveHash() && id.InodeLasts)
         if (QByteArray known = RememberedDigest(id); !known.isEmpty()) return known;
     return DigestOfFile(path, kind);
+}
+
+bool HoldsSameData(const FileIdentity& seen, const FileIdentity& now, const QString& path) {
+    if (!now.SameData(seen)) return false;
+    if (seen.InodeLasts && now.InodeLasts) return true;
+    const QByteArray known = RememberedDigest(seen);
+    if (known.isEmpty()) return true;
+    const QByteArray digest = DigestOfFile(path, SaveHash());
+    if (digest.isEmpty()) return true;  // unread, as if none were known
+    if (digest != known) return false;
+    RememberDigest(now, digest);
+    return true;
 }
 
 void DigestWhileReading::Remember(const QFile& file) {

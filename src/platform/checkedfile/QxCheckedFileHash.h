@@ -63,8 +63,18 @@ void ForgetDigests();
 // every respect; empty when there is none.
 QByteArray RememberedDigest(const FileIdentity& file);
 // The digest of the file at `path`: the remembered one while the file is who
-// it was then, else from its bytes.
+// it was then (where inode numbers last: elsewhere a write of the same size
+// within the time its file system tells may leave all it tells as it was),
+// else from its bytes.
 QByteArray DigestOf(const QString& path, HashKind kind);
+
+// The file at `path`, which is `now`, holds what the file `seen` held, as
+// far as can be told: the same data as its size and time tell (SameData);
+// and where inode numbers do not last, so that neither a number nor a time
+// kept to a second or two tells another copy's write, the digest of its
+// bytes is the one remembered for `seen`, where one is (of a file a save put
+// in place, or a project file read whole); it is then remembered for `now`.
+bool HoldsSameData(const FileIdentity& seen, const FileIdentity& now, const QString& path);
 
 // Remembers the digest of a file read whole, from its bytes as they are read
 // (the open of a project), so that the first save after it need not read

@@ -943,7 +943,7 @@ void LookAgain(const std::vector<JournalEntry>& entries, const std::vector<bool>
         const JournalEntry& e = entries[i];
         SavedFile& f = files[i];
         const Look now = LookAt(e);
-        f.Changed = changed[i] && (e.Kept.isEmpty() ? NothingAt(e.Target) : IdentityOf(e.Target).SameFile(kept[i]));
+        f.Changed = changed[i] && (e.Kept.isEmpty() ? NothingAt(e.Target) : IdentityOf(e.Target).SameData(kept[i]));
         if (!e.Kept.isEmpty() && NothingAt(e.Kept)) f.KeptIs = SavedFileIs::Missing;
         f.Written = now.Target == SavedFileIs::New ? std::string() : WrittenOf(e);
         f.Temp = f.Written.empty() && !NothingAt(e.Temp) ? e.Temp.toStdString() : "";

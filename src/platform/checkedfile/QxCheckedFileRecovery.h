@@ -154,7 +154,7 @@ private:
     struct Look {
         FileIdentity Owner;
         QStringList Journals;  // the journals, and every file of the project's saves
-        bool operator==(const Look&) const = default;
+        bool operator==(const Look& o) const { return Owner.Unchanged(o.Owner) && Journals == o.Journals; }
     };
     Look LookNow() const;
     bool Changing() const;  // a journal of the project's is marked

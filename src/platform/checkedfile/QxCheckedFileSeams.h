@@ -68,7 +68,12 @@ enum class FileCall {
 // right in its folder (tests shorten it).  Locks makes the locks behave as
 // LocksAre says; Computer, where not empty, stands for this computer's
 // identity in a save's journal (and its name in messages): a test's copy of
-// the program on another computer.
+// the program on another computer.  InodeNumbers, when set, makes every
+// file system one whose inode numbers do not last (as FAT's, which numbers a
+// file anew each time the system reads it in after forgetting it), and gives
+// the number that IdentityOf reports for the file it looks at by the name
+// `path` whose number is `inode` (a test gives another one where the system
+// would have forgotten the file); a file held open keeps its number.
 // Locks, as a test has them behave (CheckedFileSeams::Locks): as the system's;
 // each failing as on a file system without them (ENOLCK); or each taken
 // whoever holds it, as on a file system whose locks only the computer that
@@ -103,6 +108,7 @@ struct CheckedFileSeams {
     std::function<JournalReadFault(const std::string& journal, int attempt)> FailJournalRead;
     std::function<int(const std::string& link)> FailLink;
     std::function<bool(FileCall call, const std::string& path)> Interrupt;
+    std::function<uint64_t(const std::string& path, uint64_t inode)> InodeNumbers;
     std::chrono::milliseconds JournalWait{5000};
     LocksAre Locks = LocksAre::System;
     std::string Computer;

@@ -12,6 +12,7 @@
 #endif
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -21,6 +22,7 @@
 #include <sys/vfs.h>
 #endif
 #include <map>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -158,7 +160,18 @@ std::string KindText(mode_t mode) {
                                             : "it is not a regular file";
 }
 
-FileIdentity IdentityFrom(const struct stat& st) {
+}  // namespace
+
+namespace checkedfile {
+namespace {
+bool NumbersLastOnDevice(uint64_t device, const QString& path);
+}  // namespace
+}  // namespace checkedfile
+
+namespace {
+
+// Who the file at `path` (its name, or the name it was opened by) is, as its status `st` says.
+FileIdentity IdentityFrom(const struct stat& st, const QString& path) {
     FileIdentity id;
     id.Exists = true;
     id.Device = static_cast<uint64_t>(st.st_dev);
@@ -166,6 +179,7 @@ FileIdentity IdentityFrom(const struct stat& st) {
     id.Size = static_cast<int64_t>(st.st_size);
     id.ModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
     id.ChangedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+    id.InodeLasts = checkedfile::NumbersLastOnDevice(id.Device, path);
     return id;
 }
 
@@ -405,13 +419,16 @@ std::string SaveTargetProblem(const QString& path) {
 FileIdentity IdentityOf(const QString& path) {
     struct stat st {};
     if (StatusNow(path, true, st) != 0) return {};
-    return IdentityFrom(st);
+    FileIdentity id = IdentityFrom(st, path);
+    // A file looked at by its name may have been forgotten by its file system since the last look.
+    if (FileSeams.InodeNumbers) id.Inode = FileSeams.InodeNumbers(path.toStdString(), id.Inode);
+    return id;
 }
 
 FileIdentity IdentityOf(const QFile& openFile) {
     struct stat st {};
     if (!openFile.isOpen() || ::fstat(openFile.handle(), &st) != 0) return {};
-    return IdentityFrom(st);
+    return IdentityFrom(st, openFile.fileName());
 }
 
 // --- operations of the checked files' own sources --------------------------------
@@ -891,8 +908,77 @@ bool FuseOfThisComputer(const Mounted& m) {
            m.Source.startsWith("/dev/");
 }
 
+// FUSE file systems that give each file a number of its own that lasts
+// (fuse2fs: the inode numbers of an ext2, ext3 or ext4 image, its type
+// named after the one it reads); the others number a file anew each time
+// the system asks for it after forgetting it.
+bool FuseKeepsNumbers(const Mounted& m) {
+    static const char* const kKept[] = {"fuse.fuse2fs", "fuse.ext2", "fuse.ext3", "fuse.ext4"};
+    return std::any_of(std::begin(kKept), std::end(kKept), [&](const char* t) { return m.Type == t; });
+}
+
+// Whether the file system of `fs`, which holds `path`, keeps a file's inode number when it forgets the file.
+bool NumbersLastOn(const struct statfs& fs, const QString& path) {
+    switch (static_cast<uint32_t>(fs.f_type)) {
+    case 0x4d44:      // FAT (msdos, vfat): a number for each time a file is read in
+    case 0x2011BAB0:  // exFAT: the same
+        return false;
+    case 0x65735546: return FuseKeepsNumbers(MountOf(path));  // FUSE
+    case 0xFF534D42:                                          // CIFS
+    case 0xFE534D42:                                          // SMB2: the server's numbers, unless told not to
+        return !MountOf(path).Options.contains("noserverino");
+    default: return true;
+    }
+}
+
 }  // namespace
 #endif
+
+namespace {
+
+// The table of mounts changed since the last call (a device's number may
+// have gone to another file system): as the system tells a reader of the
+// table that waits for its changes.  Never where there is no table.
+bool MountsChanged() {
+#ifdef Q_OS_LINUX
+    static int table = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (table < 0) return false;
+    struct pollfd changed {};
+    changed.fd = table;
+    changed.events = POLLPRI;
+    return ::poll(&changed, 1, 0) > 0 && (changed.revents & (POLLPRI | POLLERR)) != 0;
+#else
+    return false;
+#endif
+}
+
+// Whether the file system of `device`, which holds `path`, keeps inode
+// numbers: asked of it once, then known for the process, until the table of
+// mounts changes.
+bool NumbersLastOnDevice(uint64_t device, const QString& path) {
+    if (FileSeams.InodeNumbers) return false;
+#ifdef Q_OS_LINUX
+    static std::mutex lock;
+    static std::map<uint64_t, bool> known;
+    const std::lock_guard<std::mutex> held(lock);
+    if (MountsChanged()) known.clear();
+    if (const auto at = known.find(device); at != known.end()) return at->second;
+    struct statfs fs {};
+    if (::statfs(Native(path).constData(), &fs) != 0) return true;
+    return known[device] = NumbersLastOn(fs, path);
+#else
+    (void)device, (void)path;
+    return true;
+#endif
+}
+
+}  // namespace
+
+bool InodeNumbersLast(const QString& path) {
+    struct stat st {};
+    if (StatusNow(path, true, st) != 0) return true;
+    return NumbersLastOnDevice(static_cast<uint64_t>(st.st_dev), path);
+}
 
 std::string LocalLocksWhy(const QString& folder) {
     const std::string network = "the folder is on a network file system";

@@ -56,20 +56,44 @@ std::string SaveTargetProblem(const QString& path);
 // replaced or written in between.  The time of the last change of the file
 // itself (its status) moves also where a write of the same size had its
 // data's time set back; so does a new link, a rename or new permissions.
+// Where the file system does not keep inode numbers (FAT, exFAT, most FUSE
+// file systems: checkedfile::InodeNumbersLast), a file keeps its number
+// only while the system holds it (open, or in its cache): once forgotten it
+// comes back under another number with nothing written, and its times are
+// kept to a second or two.  There a number tells the same file only while
+// it is held open, and what a file holds is told by its size, the time of
+// its data and, where a verdict rests on it, the digest of its bytes
+// (HoldsSameData in QxCheckedFileHash.h).
 struct FileIdentity {
     bool Exists = false;
     uint64_t Device = 0;
     uint64_t Inode = 0;
     int64_t Size = 0;
     int64_t ModifiedNs = 0;
-    int64_t ChangedNs = 0;  // the status's change; 0 where the system has none
+    int64_t ChangedNs = 0;   // the status's change; 0 where the system has none
+    bool InodeLasts = true;  // its file system keeps its inode number when it forgets the file
     // The same file in every respect, its status too: its bytes are those of then.
     bool operator==(const FileIdentity&) const = default;
+    // Nothing was done to the file since it was `then`, as far as its file
+    // system tells: the same in every respect; where inode numbers do not
+    // last, SameData (or neither there).
+    bool Unchanged(const FileIdentity& then) const {
+        if (NumbersLast(then) || !Exists || !then.Exists) return *this == then;
+        return SameData(then);
+    }
     // The same file with the same data as far as its size and the time of its
-    // data tell, whatever was done to its names and permissions since.
-    bool SameData(const FileIdentity& o) const { return SameFile(o) && Size == o.Size && ModifiedNs == o.ModifiedNs; }
-    // The same file (there), whatever was written to it since.
+    // data tell, whatever was done to its names and permissions since (where
+    // inode numbers do not last, whatever its number).
+    bool SameData(const FileIdentity& o) const {
+        return Exists && o.Exists && Device == o.Device && (Inode == o.Inode || !NumbersLast(o)) && Size == o.Size &&
+               ModifiedNs == o.ModifiedNs;
+    }
+    // The same file (there), whatever was written to it since.  Where inode
+    // numbers do not last, only of a file held open meanwhile.
     bool SameFile(const FileIdentity& o) const { return Exists && o.Exists && Device == o.Device && Inode == o.Inode; }
+
+private:
+    bool NumbersLast(const FileIdentity& o) const { return InodeLasts && o.InodeLasts; }
 };
 FileIdentity IdentityOf(const QString& path);  // follows symbolic links
 FileIdentity IdentityOf(const QFile& openFile);
@@ -263,6 +287,16 @@ WriterIs StateOf(const SaveWriter& writer);
 // service).
 std::string LocalLocksWhy(const QString& folder);
 inline bool LocksMayBeLocalOnly(const QString& folder) { return !LocalLocksWhy(folder).empty(); }
+
+// The file system that holds `path` keeps a file's inode number when it
+// forgets the file (memory pressure, a dropped cache): false on FAT and
+// exFAT, whose numbers the system makes up as it reads a file, on SMB
+// mounted without the server's numbers, and on the FUSE file systems but
+// those known to keep their own (fuse2fs); true where the system does not
+// tell.  Asked once per device for the process, again after the table of
+// mounts changed.  (FileSeams.InodeNumbers makes every file system one whose
+// numbers do not last.)
+bool InodeNumbersLast(const QString& path);
 
 }  // namespace checkedfile
 }  // namespace quendrix

@@ -105,13 +105,12 @@ bool KeepsTheRules(const std::string& path, void (*check)()) {
     }
 }
 
-// The file at `path` was replaced or written by someone else since this
-// program last opened or saved it there.
-bool ChangedOnDisk(const std::string& path) {
+// The file at `path`, which is `now`, was replaced or written by someone
+// else since this program last opened or saved it there.
+bool ChangedOnDisk(const std::string& path, const FileIdentity& now) {
     const ProjectFileStamp& seen = PFile.LastSeen;
     if (Eng.ProjFileInfo.HasFile == 0 || seen.Path != path || !seen.Identity.Exists) return false;
-    const FileIdentity now = IdentityOf(QPath(path));
-    return now.Exists && !now.SameData(seen.Identity);
+    return now.Exists && !HoldsSameData(seen.Identity, now, QPath(path));
 }
 
 // Asks before a file that changed on disk is overwritten; true for Yes.
@@ -357,7 +356,7 @@ bool SaveProjectFile() {
         // where it changed): another copy's save that ends before the commit
         // is not overwritten unasked.
         const FileIdentity seen = IdentityOf(QPath(path));
-        if (ChangedOnDisk(path) && !MayOverwriteChangedFile(path)) return;
+        if (ChangedOnDisk(path, seen) && !MayOverwriteChangedFile(path)) return;
 
         // The chart files get their names before the project file stores
         // them; a failed save puts the names and the number back.  Closed
