@@ -2633,11 +2633,6 @@ bool LockOnANamelessLockFile() {
     return false;
 }
 
-// Another user's copy of the program: this process, as the user `uid`.
-void BecomeUser(uid_t uid) {
-    if (::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0) ::_exit(4);
-}
-
 // A save in its commit marks its journal, and no other copy changes the
 // files of the folder's saves while one is marked, whatever the folder's
 // lock says: where the user deleted its file during the commit (the other
@@ -2698,7 +2693,7 @@ TEST_F(KilledSave, ASavesOwnMarkIsNeverPassedOverWhateverTheFolderLockSays) {
             }
             NewProject("p.qdp", "first");
             PausedSave first(c.at, c.nth, [&] {
-                if (c.otherUser) BecomeUser(otherUser);
+                if (c.otherUser) BecomeUser({otherUser, otherUser, {}});
                 return SaveProjectFile();
             });
             ASSERT_TRUE(first.Paused()) << what;
@@ -2908,27 +2903,15 @@ TEST_F(KilledSave, InAStickyFolderAnotherUsersProjectIsNotSavedOverAndWhatCannot
     }
     ASSERT_EQ(::chmod(QFile::encodeName(Dir.path()).constData(), 01777), 0);
     const Files before = FolderContents(Dir.path());
-    int said[2];
-    ASSERT_EQ(::pipe(said), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        BecomeUser(me);
+    const std::string out = AsUser({me, me, {}}, [&] {
         std::string out = Open("p.qdp") + "\n";
         for (const std::string& t : HostRec.Texts) out += t + "\n";
         NewProject("p.qdp", "mine");
         HostRec.Clear();
         out += SaveProjectFile() ? "saved\n" : "not saved\n";
         for (const std::string& t : HostRec.Texts) out += t + "\n";
-        [[maybe_unused]] const ssize_t n = ::write(said[1], out.data(), out.size());
-        ::_exit(0);
-    }
-    ASSERT_GT(pid, 0);
-    ::close(said[1]);
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
-    ::close(said[0]);
-    ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+        return out;
+    });
     ::chmod(QFile::encodeName(Dir.path()).constData(), 0700);
     const std::string left = "The files p.qdp" + save.toStdString() + ".old and pch0.oc2" + save.toStdString() +
                              ".old, which interrupted saves left beside the files of the project " + PathIn("p.qdp") +

@@ -141,6 +141,12 @@ TEST_F(FileSets, TheNewFileKeepsTheOldPermissionsAndItsIdentity) {
     ASSERT_EQ(::stat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(w.Identity(), IdentityOf(Q(p)));  // what a later save compares with
+    // Its ACL entries too, where the file system keeps them.
+    if (!AclsIn(Dir.path())) return;
+    const char* entries = "u::rw-,u:4343:rw-,g::r--,g:4300:r--,m::rw-,o::---";
+    ASSERT_TRUE(SetAcl(Q(p), entries));
+    ASSERT_TRUE(WriteSet({p}, "newer"));
+    EXPECT_EQ(AclOf(Q(p)), entries);
 }
 
 // The folder's lock file lets every user who may write the folder take the
@@ -343,6 +349,67 @@ TEST_F(ProjectSaveWhole, AFileThatCannotBePutBackIsNamedAndTheNextOpenPutsItBack
               std::string::npos)
         << HostRec.Texts[0];
     EXPECT_EQ(FolderContents(Dir.path()), onDisk);
+}
+
+// A project file and its chart files that a user may write by an ACL entry
+// alone (u:4343:rw-, in a folder of another user's group, mode 2770, that
+// grants that user by an ACL entry too): each save by another user keeps
+// their ACL entries and group, so that the user still opens the project
+// and saves it, and the other user opens what that user saved.
+TEST_F(ProjectSaveWhole, AUserGrantedByAnAclEntryAloneOpensAndSavesAfterAnotherUsersSave) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other users' copies of the program need root";
+    if (!AclsIn(Dir.path())) GTEST_SKIP() << "the file system of " << Dir.path().toStdString() << " keeps no ACLs";
+    const uid_t owner = 4242, granted = 4343;
+    const gid_t group = 4200;
+    MakeRichProject();
+    Eng.BasicInfo.ProjNotes = "old";
+    UseFile(PathIn("p.qdp"));
+    SaveTwoCharts("old");
+    ASSERT_TRUE(SaveProjectFile());
+    const QByteArray folder = QFile::encodeName(Dir.path());
+    ASSERT_EQ(::chown(folder.constData(), owner, group), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 02770), 0);
+    ASSERT_TRUE(SetAcl(Dir.path(), "u::rwx,u:4343:rwx,g::rwx,m::rwx,o::---"));
+    const char* entries = "u::rw-,u:4343:rw-,g::rw-,m::rw-,o::---";
+    const QStringList files = {Dir.filePath("p.qdp"), Dir.filePath("pch0.oc2"), Dir.filePath("pch1.oc2")};
+    for (const QString& f : files) {
+        ASSERT_EQ(::chown(QFile::encodeName(f).constData(), owner, group), 0);
+        ASSERT_TRUE(SetAcl(f, entries));
+    }
+    // A user's copy opens the project and saves it as `version`: what it found, and what it was told.
+    const auto openAndSave = [&](const TestUser& user, const std::string& version) {
+        return AsUser(user, [&] {
+            ResetProgram();
+            HostRec.Clear();
+            const bool opened = OpenProjectFileAt(PathIn("p.qdp"));
+            std::string said = opened ? Eng.BasicInfo.ProjNotes : "not opened";
+            for (const std::string& chart : Windows.ChartsShown) said += ", " + chart;
+            Eng.BasicInfo.ProjNotes = version;
+            SaveTwoCharts(version);
+            if (opened) said += SaveProjectFile() ? ", saved" : ", not saved";
+            for (const std::string& text : HostRec.Texts) said += "\n" + text;
+            return said;
+        });
+    };
+    const TestUser owners{owner, group, {group}, 007}, grantedOnes{granted, granted, {}, 077};
+    const std::pair<const TestUser*, std::string> saves[] = {
+        {&owners, "old, chart a old, chart b old, saved"},
+        {&grantedOnes, "first, chart a first, chart b first, saved"},
+        {&owners, "second, chart a second, chart b second, saved"},
+    };
+    const char* versions[] = {"first", "second", "third"};
+    for (size_t i = 0; i < std::size(saves); ++i) {
+        EXPECT_EQ(openAndSave(*saves[i].first, versions[i]), saves[i].second) << versions[i];
+        for (const QString& f : files) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
+            EXPECT_EQ(AclOf(f), entries) << versions[i] << " " << f.toStdString();
+            EXPECT_EQ(st.st_gid, group) << versions[i] << " " << f.toStdString();
+            EXPECT_EQ(st.st_uid, saves[i].first->Uid) << versions[i] << " " << f.toStdString();
+        }
+    }
+    ASSERT_TRUE(SetAcl(Dir.path(), "u::rwx,g::---,o::---"));
+    ::chown(folder.constData(), 0, 0);
 }
 
 TEST_F(ProjectSaveWhole, SavingOntoSomethingNotARegularFileIsRefusedAndLeavesItAlone) {

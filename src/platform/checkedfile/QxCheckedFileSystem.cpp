@@ -10,6 +10,7 @@
 // copy's open is not kept out, and files are not told apart.
 #error "Saves need the POSIX calls (fdatasync, fcntl locks, link, inodes): give this file the system's own first"
 #endif
+#include <acl/libacl.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <signal.h>
@@ -555,8 +556,20 @@ std::string SyncFolderOf(const QString& file) {
 }
 
 void CopyPermissions(const QString& from, QFile& to) {
+    // Its status through an open, as StatusNow asks (a look at the name where it cannot be opened).
+    const QByteArray source = Native(from), copy = Native(to.fileName());
+    const int in = Uninterrupted(FileCall::Open, from, [&] {
+        return ::open(source.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    });
     struct stat st {};
-    if (StatusNow(from, true, st) == 0) ::fchmod(to.handle(), st.st_mode & 07777);
+    if (in >= 0 ? ::fstat(in, &st) == 0 : LookAtName(source, true, st) == 0) {
+        // The group first: a change of group takes the set-group-id bit off.
+        [[maybe_unused]] const int given = ::fchown(to.handle(), static_cast<uid_t>(-1), st.st_gid);  // a member only
+        const int copied = in >= 0 ? perm_copy_fd(source.constData(), in, copy.constData(), to.handle(), nullptr)
+                                   : perm_copy_file(source.constData(), copy.constData(), nullptr);
+        if (copied != 0) ::fchmod(to.handle(), st.st_mode & 07777);
+    }
+    if (in >= 0) ::close(in);
 }
 
 void MadeName(const QString& path) { ChangedNameIn(path); }

@@ -121,7 +121,9 @@ std::string SyncFolderOf(const QString& file);
 // Every distinct folder of `files`, synced once, in their order; "" or the first failure.
 std::string SyncFolders(const QStringList& files);
 
-// The open file `to` gets the permissions of the file at `from`.
+// The open file `to` gets the permissions of the file at `from`: its
+// group (where this user may give it), its mode's bits and its ACL entries
+// (where the file system has no ACLs, the mode's bits alone).
 void CopyPermissions(const QString& from, QFile& to);
 
 // Why the name of the open file `file` cannot be removed by this process
