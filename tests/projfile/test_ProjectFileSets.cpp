@@ -195,6 +195,58 @@ TEST_F(FileSets, TheFolderLockFileIsWritableByWhoeverMayWriteTheFolder) {
     }
 }
 
+// The lock file and a save's journal follow the folder's ACL too: each user
+// and group that it names gets an entry on them for what it may do in the
+// folder, as far as the folder's mask lets it (read on the journal; on the
+// lock file read, and write where it may write the folder); an entry the
+// lock file gives already is never narrowed.
+TEST_F(FileSets, TheLockFileAndTheJournalGiveTheUsersAndGroupsThatTheFoldersAclNames) {
+    if (!AclsIn(Dir.path())) GTEST_SKIP() << "the file system of " << Dir.path().toStdString() << " keeps no ACLs";
+    struct Case {
+        const char* what;
+        const char* folder;
+        const char* lockBefore;  // "": no lock file yet
+        const char* lock;
+        const char* journal;
+    };
+    const Case cases[] = {
+        {"a user who may write the folder", "u::rwx,u:4343:rwx,g::---,m::rwx,o::---", "",
+         "u::rw-,u:4343:rw-,g::---,m::rw-,o::---", "u::rw-,u:4343:r--,g::---,m::r--,o::---"},
+        {"a group that may read the folder", "u::rwx,g::---,g:4300:r-x,m::r-x,o::---", "",
+         "u::rw-,g::---,g:4300:r--,m::r--,o::---", "u::rw-,g::---,g:4300:r--,m::r--,o::---"},
+        {"a user whom the folder's mask lets read only", "u::rwx,u:4343:rwx,g::---,m::r-x,o::---", "",
+         "u::rw-,u:4343:r--,g::---,m::r--,o::---", "u::rw-,u:4343:r--,g::---,m::r--,o::---"},
+        {"the folder's group and others, by the mode's bits", "u::rwx,u:4343:rwx,g::rwx,m::rwx,o::r-x", "",
+         "u::rw-,u:4343:rw-,g::rw-,m::rw-,o::r--", "u::rw-,u:4343:r--,g::r--,m::r--,o::r--"},
+        {"a lock file that gave that user more before", "u::rwx,u:4343:rwx,g::---,m::rwx,o::---",
+         "u::rw-,u:4343:rwx,g::---,m::rwx,o::---", "u::rw-,u:4343:rwx,g::---,m::rwx,o::---",
+         "u::rw-,u:4343:r--,g::---,m::r--,o::---"},
+    };
+    const QString lockFile = Dir.filePath(checkedfile::kFolderLockName);
+    for (const Case& c : cases) {
+        QFile::remove(lockFile);
+        if (*c.lockBefore) {
+            WriteAll(lockFile, "");
+            ASSERT_TRUE(SetAcl(lockFile, c.lockBefore)) << c.what;
+        }
+        ASSERT_TRUE(SetAcl(Dir.path(), c.folder)) << c.what;
+        std::string journal;
+        FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+            if (s != SaveStep::Written) return;
+            const QStringList named = QDir(Dir.path()).entryList({"*.jnl"}, QDir::Files);
+            journal = named.size() == 1 ? AclOf(Dir.filePath(named[0])) : "no one journal";
+        };
+        const mode_t umaskBefore = ::umask(077);
+        const bool saved = WriteSet({PathIn("p.qdp")}, "new");
+        ::umask(umaskBefore);
+        FileSeams = {};
+        ASSERT_TRUE(SetAcl(Dir.path(), "u::rwx,g::---,o::---"));
+        ASSERT_TRUE(saved) << c.what;
+        EXPECT_EQ(AclOf(lockFile), c.lock) << c.what;
+        EXPECT_EQ(journal, c.journal) << c.what;
+    }
+}
+
 // A link is followed to a regular file; a link to nothing yet makes the file
 // where it leads; anything else is refused and left alone.
 TEST_F(FileSets, NamesAreFollowedToRegularFilesOnly) {
