@@ -1,12 +1,18 @@
 #include "FileTestSupport.h"
 
+#include <acl/libacl.h>
+#include <grp.h>
+#include <sys/acl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
 
 #include "QxCheckedFileSystem.h"
 
@@ -230,6 +236,65 @@ std::map<QString, std::string> FolderContents(const QString& dir) {
             out[name] = "not a file";  // never read: a named pipe would wait for ever
     }
     return out;
+}
+
+void BecomeUser(const TestUser& user) {
+    if (::setgroups(user.Groups.size(), user.Groups.data()) != 0 || ::setresgid(user.Gid, user.Gid, user.Gid) != 0 ||
+        ::setresuid(user.Uid, user.Uid, user.Uid) != 0)
+        ::_exit(4);
+    ::umask(user.Umask);
+}
+
+std::string AsUser(const TestUser& user, const std::function<std::string()>& work) {
+    int said[2] = {-1, -1};
+    if (::pipe(said) != 0) return "(no pipe)";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(said[0]);
+        BecomeUser(user);
+        const std::string text = work();
+        for (size_t done = 0; done < text.size();) {
+            const ssize_t n = ::write(said[1], text.data() + done, text.size() - done);
+            if (n <= 0) ::_exit(5);
+            done += static_cast<size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(said[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    ::close(said[0]);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "(the copy of user " + std::to_string(user.Uid) + " did not end as it should)";
+    return text;
+}
+
+bool SetAcl(const QString& path, const char* text) {
+    const acl_t acl = acl_from_text(text);
+    if (!acl) return false;
+    const bool set = acl_set_file(QFile::encodeName(path).constData(), ACL_TYPE_ACCESS, acl) == 0;
+    acl_free(acl);
+    return set;
+}
+
+std::string AclOf(const QString& path) {
+    const acl_t acl = acl_get_file(QFile::encodeName(path).constData(), ACL_TYPE_ACCESS);
+    if (!acl) return std::strerror(errno);
+    char* text = acl_to_any_text(acl, nullptr, ',', TEXT_ABBREVIATE | TEXT_NUMERIC_IDS);
+    const std::string out = text ? text : "";
+    acl_free(text);
+    acl_free(acl);
+    return out;
+}
+
+bool AclsIn(const QString& folder) {
+    const QByteArray native = QFile::encodeName(folder);
+    const acl_t acl = acl_get_file(native.constData(), ACL_TYPE_ACCESS);
+    const bool kept = acl && acl_set_file(native.constData(), ACL_TYPE_ACCESS, acl) == 0;
+    if (acl) acl_free(acl);
+    return kept;
 }
 
 void WriteAll(const QString& path, const std::string& bytes) {

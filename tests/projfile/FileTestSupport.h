@@ -4,6 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
@@ -149,6 +151,29 @@ private:
     QString mount_;
     std::string unavailable_;
 };
+
+// --- other users' copies of the program, and the files' ACLs ----------------
+
+// A user whose copy of the program a test runs (a forked process; root only).
+struct TestUser {
+    uid_t Uid = 0;
+    gid_t Gid = 0;
+    std::vector<gid_t> Groups;  // its other groups
+    mode_t Umask = 022;
+};
+// This process becomes `user`; it ends (status 4) where it cannot.
+void BecomeUser(const TestUser& user);
+// What `work` returns, run in a copy of this process (forked) as `user`; a
+// text that says so where that copy did not end so.
+std::string AsUser(const TestUser& user, const std::function<std::string()>& work);
+
+// The ACL of the file at `path` made the one of `text` ("u::rw-,u:4343:rw-,g::r--,m::rw-,o::---"); true where it
+// could be.
+bool SetAcl(const QString& path, const char* text);
+// The ACL of the file at `path`, in that short form with ids as numbers (what the system said where it cannot tell).
+std::string AclOf(const QString& path);
+// The file system of `folder` keeps ACLs.
+bool AclsIn(const QString& folder);
 
 // Common fixture: a temporary folder, the recording host and windows.
 class ProjectFileTest : public ::testing::Test {

@@ -8,6 +8,7 @@
 // destructor, no clean-up) when the save reaches a given step.
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -24,8 +25,8 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -2696,11 +2697,6 @@ bool LockOnANamelessLockFile() {
     return false;
 }
 
-// Another user's copy of the program: this process, as the user `uid`.
-void BecomeUser(uid_t uid) {
-    if (::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0) ::_exit(4);
-}
-
 // A save in its commit marks its journal, and no other copy changes the
 // files of the folder's saves while one is marked, whatever the folder's
 // lock says: where the user deleted its file during the commit (the other
@@ -2761,7 +2757,7 @@ TEST_F(KilledSave, ASavesOwnMarkIsNeverPassedOverWhateverTheFolderLockSays) {
             }
             NewProject("p.qdp", "first");
             PausedSave first(c.at, c.nth, [&] {
-                if (c.otherUser) BecomeUser(otherUser);
+                if (c.otherUser) BecomeUser({otherUser, otherUser, {}});
                 return SaveProjectFile();
             });
             ASSERT_TRUE(first.Paused()) << what;
@@ -2801,6 +2797,148 @@ TEST_F(KilledSave, ASavesOwnMarkIsNeverPassedOverWhateverTheFolderLockSays) {
             EXPECT_EQ(FolderContents(Dir.path()), setOf(last)) << what;
         }
     }
+}
+
+// How the system names the owner of a file of the user `uid` (a test's users may have no names).
+std::string UserNamed(uid_t uid) {
+    const struct passwd* user = ::getpwuid(uid);
+    return user ? "the user " + std::string(user->pw_name) : "the user with id " + std::to_string(uid);
+}
+
+// A folder of one user's group (mode 2770, owner 4242, group 4200) that
+// grants another user, who is not of the group, every right by an ACL entry
+// alone (u:4343:rwx), with a lock file that the owner's copy made earlier
+// (0660): the owner's copy stands in its commit while the other user's
+// saves or opens the project.  The lock file and the journal follow what
+// the folder grants, so the other copy waits for the folder's lock; where
+// both were narrowed since (as an older version left them: that user may
+// open neither), it waits for the journal it may not open all the same.
+// It is never told saved while that save is under way, nor reads a set of
+// two saves; where that save stands longer than it waits, it says why,
+// changing nothing, and names who may put that journal right.
+TEST_F(KilledSave, AUserGrantedByAnAclEntryAloneNeverPassesOverAnotherUsersSave) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other users' copies of the program need root";
+    if (!AclsIn(Dir.path())) GTEST_SKIP() << "the file system of " << Dir.path().toStdString() << " keeps no ACLs";
+    struct Case {
+        const char* what;
+        mode_t umask;   // the owner's copy's
+        bool narrowed;  // the lock file and the journal narrowed to their owner and group
+        bool opens;     // the other copy opens the project, else it saves it
+    };
+    const Case cases[] = {
+        {"a save, the owner's umask 007", 007, false, false},
+        {"a save, the owner's umask 077", 077, false, false},
+        {"a save, the lock file and the journal narrowed since", 007, true, false},
+        {"an open, the owner's umask 007", 007, false, true},
+        {"an open, the lock file and the journal narrowed since", 007, true, true},
+    };
+    const uid_t owner = 4242, granted = 4343;
+    const gid_t group = 4200;
+    const QByteArray folder = QFile::encodeName(Dir.path());
+    const QString lockFile = Dir.filePath(checkedfile::kFolderLockName);
+    const std::string p = PathIn("p.qdp");
+    const std::string leftAsTheyWere = ". The project file and its chart files on disk were left as they were.";
+    const std::string savedMeanwhile =
+        "The project could not be saved to " + p +
+        ": another copy of the program saved the project while this save was under way; please save again to choose "
+        "whether to replace what that copy saved" +
+        leftAsTheyWere;
+    const std::string saveBusy = "The project could not be saved to " + p + ": " + kAnotherCopyCommits + leftAsTheyWere;
+    const std::string openBusy = "The project " + p +
+                                 " was not opened: another copy of the program is saving it, or putting right a save "
+                                 "of it that was interrupted, and its files are changing. Please open it again when "
+                                 "that copy is done.\r\n";
+    for (const Case& c : cases) {
+        for (const bool waitsItOut : {true, false}) {
+            const std::string what = std::string(c.what) + (waitsItOut ? "" : ", longer than the other copy waits");
+            // Each file of the save there before it, writable by both users.
+            ResetFolder(Joined(Joined(oldSet, {{"pch1.oc2", "chart b old"}}), others));
+            for (const QString& name : QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden))
+                ::chmod(QFile::encodeName(Dir.filePath(name)).constData(), 0666);
+            ASSERT_EQ(::chown(folder.constData(), owner, group), 0);
+            ASSERT_EQ(::chmod(folder.constData(), 02770), 0);
+            ASSERT_TRUE(SetAcl(Dir.path(), "u::rwx,u:4343:rwx,g::rwx,m::rwx,o::---"));
+            WriteAll(lockFile, "");
+            ASSERT_EQ(::chown(QFile::encodeName(lockFile).constData(), owner, group), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(lockFile).constData(), 0660), 0);
+
+            NewProject("p.qdp", "first");
+            PausedSave first(SaveStep::Renamed, 1, [&] {
+                BecomeUser({owner, group, {group}, c.umask});
+                return SaveProjectFile();
+            });
+            ASSERT_TRUE(first.Paused()) << what;
+            const QString journal = SaveFileOf("p.qdp", "jnl");
+            ASSERT_FALSE(journal.isEmpty()) << what;
+            if (c.narrowed) {
+                ASSERT_TRUE(SetAcl(lockFile, "u::rw-,g::rw-,o::---")) << what;
+                ASSERT_TRUE(SetAcl(journal, "u::rw-,g::rw-,o::---")) << what;
+            }
+            const Files during = FolderContents(Dir.path());
+            const std::string told = AsUser({granted, granted, {}}, [&] {
+                bool waited = false;
+                FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+                    if (s != SaveStep::Waiting || waited) return;
+                    waited = true;
+                    if (waitsItOut) first.Go();
+                };
+                if (!waitsItOut) FileSeams.JournalWait = std::chrono::milliseconds(50);
+                ResetProgram();
+                HostRec.Clear();
+                std::string result;
+                bool opened = false;
+                if (c.opens) {
+                    opened = OpenProjectFileAt(p);
+                    result = opened ? Eng.BasicInfo.ProjNotes : "not opened";
+                } else {
+                    NewProject("p.qdp", "second");  // opened before that save began
+                    result = SaveProjectFile() ? "saved" : "not saved";
+                }
+                // (A wait shorter than that save may be over before it is told.)
+                if (waited && waitsItOut) result += " after a wait";
+                if (opened)
+                    for (const std::string& chart : Windows.ChartsShown) result += ", " + chart;
+                for (const std::string& text : HostRec.Texts) result += "\n" + text;
+                return result;
+            });
+            const std::string mayBeSaving =
+                c.opens ? "The project " + p +
+                              " was not opened: its files could not be read as those of one save. The record of a "
+                              "save in its folder, " +
+                              NameOf(journal) +
+                              ", is there, and this user may not open it (Permission denied), so whether another copy "
+                              "of the program is saving there now, changing the project's files, cannot be told. "
+                              "Please open the project again when that copy is done. If none is saving, that save was "
+                              "interrupted: " +
+                              UserNamed(owner) + ", who owns that record, can put it right by opening its project.\r\n"
+                        : "The project could not be saved to " + p +
+                              ": another copy of the program may be saving the project: the record of that save, " +
+                              journal.toStdString() +
+                              ", is there, and this user may not open it (Permission denied); please save again when "
+                              "that copy is done (if none is saving, that save was interrupted: " +
+                              UserNamed(owner) + ", who owns that record, can put it right by opening the project)" +
+                              leftAsTheyWere;
+            // Where that save stands longer than this copy waits: why it changed nothing.
+            const std::string refused = c.narrowed ? mayBeSaving : c.opens ? openBusy : saveBusy;
+            const std::string expected = !waitsItOut ? (c.opens ? "not opened\n" : "not saved\n") + refused
+                                         : c.opens   ? "first after a wait, chart a first, chart b first"
+                                                     : "not saved after a wait\n" + savedMeanwhile;
+            EXPECT_EQ(told, expected) << what;
+            if (!waitsItOut) {
+                EXPECT_EQ(FolderContents(Dir.path()), during) << what;
+            }
+            EXPECT_TRUE(first.Saved()) << what;
+            EXPECT_EQ(Open("p.qdp"), "first") << what;
+            EXPECT_TRUE(HostRec.Texts.empty()) << what;
+            EXPECT_EQ(FolderContents(Dir.path()), Joined({{"p.qdp", ReadAll(Dir.filePath("p.qdp"))},
+                                                          {"pch0.oc2", "chart a first"},
+                                                          {"pch1.oc2", "chart b first"}},
+                                                         others))
+                << what;
+        }
+    }
+    ASSERT_TRUE(SetAcl(Dir.path(), "u::rwx,g::---,o::---"));
+    ::chown(folder.constData(), 0, 0);
 }
 
 // Copies on two computers of an NFS whose clients answer a look at a name
@@ -2971,27 +3109,15 @@ TEST_F(KilledSave, InAStickyFolderAnotherUsersProjectIsNotSavedOverAndWhatCannot
     }
     ASSERT_EQ(::chmod(QFile::encodeName(Dir.path()).constData(), 01777), 0);
     const Files before = FolderContents(Dir.path());
-    int said[2];
-    ASSERT_EQ(::pipe(said), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        BecomeUser(me);
+    const std::string out = AsUser({me, me, {}}, [&] {
         std::string out = Open("p.qdp") + "\n";
         for (const std::string& t : HostRec.Texts) out += t + "\n";
         NewProject("p.qdp", "mine");
         HostRec.Clear();
         out += SaveProjectFile() ? "saved\n" : "not saved\n";
         for (const std::string& t : HostRec.Texts) out += t + "\n";
-        [[maybe_unused]] const ssize_t n = ::write(said[1], out.data(), out.size());
-        ::_exit(0);
-    }
-    ASSERT_GT(pid, 0);
-    ::close(said[1]);
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
-    ::close(said[0]);
-    ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+        return out;
+    });
     ::chmod(QFile::encodeName(Dir.path()).constData(), 0700);
     const std::string left = "The files p.qdp" + save.toStdString() + ".old and pch0.oc2" + save.toStdString() +
                              ".old, which interrupted saves left beside the files of the project " + PathIn("p.qdp") +
@@ -3144,27 +3270,15 @@ TEST_F(KilledSave, AFolderThatCannotBeListedIsSaidSoAndNotSavedIn) {
         ASSERT_EQ(::chmod(QFile::encodeName(Dir.filePath(name)).constData(), 0666), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(Dir.path()).constData(), 0333), 0);
     const Files before = FolderContents(Dir.path());
-    int said[2];
-    ASSERT_EQ(::pipe(said), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        BecomeUser(4343);
-        std::string out = Open("p.qdp") + "\n";
-        for (const std::string& t : HostRec.Texts) out += t + "\n";
+    const std::string out = AsUser({4343, 4343, {}}, [&] {
+        std::string said = Open("p.qdp") + "\n";
+        for (const std::string& t : HostRec.Texts) said += t + "\n";
         NewProject("p.qdp", "mine");
         HostRec.Clear();
-        out += SaveProjectFile() ? "saved\n" : "not saved\n";
-        for (const std::string& t : HostRec.Texts) out += t + "\n";
-        [[maybe_unused]] const ssize_t n = ::write(said[1], out.data(), out.size());
-        ::_exit(0);
-    }
-    ASSERT_GT(pid, 0);
-    ::close(said[1]);
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
-    ::close(said[0]);
-    ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+        said += SaveProjectFile() ? "saved\n" : "not saved\n";
+        for (const std::string& t : HostRec.Texts) said += t + "\n";
+        return said;
+    });
     ::chmod(QFile::encodeName(Dir.path()).constData(), 0700);
     EXPECT_NE(out.find("The files in " + Dir.path().toStdString() +
                        " cannot be listed (Permission denied), so whether the last save of the project " +

@@ -142,6 +142,12 @@ TEST_F(FileSets, TheNewFileKeepsTheOldPermissionsAndItsIdentity) {
     ASSERT_EQ(::stat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(w.Identity(), IdentityOf(Q(p)));  // what a later save compares with
+    // Its ACL entries too, where the file system keeps them.
+    if (!AclsIn(Dir.path())) return;
+    const char* entries = "u::rw-,u:4343:rw-,g::r--,g:4300:r--,m::rw-,o::---";
+    ASSERT_TRUE(SetAcl(Q(p), entries));
+    ASSERT_TRUE(WriteSet({p}, "newer"));
+    EXPECT_EQ(AclOf(Q(p)), entries);
 }
 
 // The folder's lock file lets every user who may write the folder take the
@@ -187,6 +193,58 @@ TEST_F(FileSets, TheFolderLockFileIsWritableByWhoeverMayWriteTheFolder) {
         if (root) {
             EXPECT_EQ(st.st_gid == group, (c.folder & S_IWGRP) != 0) << c.what;
         }
+    }
+}
+
+// The lock file and a save's journal follow the folder's ACL too: each user
+// and group that it names gets an entry on them for what it may do in the
+// folder, as far as the folder's mask lets it (read on the journal; on the
+// lock file read, and write where it may write the folder); an entry the
+// lock file gives already is never narrowed.
+TEST_F(FileSets, TheLockFileAndTheJournalGiveTheUsersAndGroupsThatTheFoldersAclNames) {
+    if (!AclsIn(Dir.path())) GTEST_SKIP() << "the file system of " << Dir.path().toStdString() << " keeps no ACLs";
+    struct Case {
+        const char* what;
+        const char* folder;
+        const char* lockBefore;  // "": no lock file yet
+        const char* lock;
+        const char* journal;
+    };
+    const Case cases[] = {
+        {"a user who may write the folder", "u::rwx,u:4343:rwx,g::---,m::rwx,o::---", "",
+         "u::rw-,u:4343:rw-,g::---,m::rw-,o::---", "u::rw-,u:4343:r--,g::---,m::r--,o::---"},
+        {"a group that may read the folder", "u::rwx,g::---,g:4300:r-x,m::r-x,o::---", "",
+         "u::rw-,g::---,g:4300:r--,m::r--,o::---", "u::rw-,g::---,g:4300:r--,m::r--,o::---"},
+        {"a user whom the folder's mask lets read only", "u::rwx,u:4343:rwx,g::---,m::r-x,o::---", "",
+         "u::rw-,u:4343:r--,g::---,m::r--,o::---", "u::rw-,u:4343:r--,g::---,m::r--,o::---"},
+        {"the folder's group and others, by the mode's bits", "u::rwx,u:4343:rwx,g::rwx,m::rwx,o::r-x", "",
+         "u::rw-,u:4343:rw-,g::rw-,m::rw-,o::r--", "u::rw-,u:4343:r--,g::r--,m::r--,o::r--"},
+        {"a lock file that gave that user more before", "u::rwx,u:4343:rwx,g::---,m::rwx,o::---",
+         "u::rw-,u:4343:rwx,g::---,m::rwx,o::---", "u::rw-,u:4343:rwx,g::---,m::rwx,o::---",
+         "u::rw-,u:4343:r--,g::---,m::r--,o::---"},
+    };
+    const QString lockFile = Dir.filePath(checkedfile::kFolderLockName);
+    for (const Case& c : cases) {
+        QFile::remove(lockFile);
+        if (*c.lockBefore) {
+            WriteAll(lockFile, "");
+            ASSERT_TRUE(SetAcl(lockFile, c.lockBefore)) << c.what;
+        }
+        ASSERT_TRUE(SetAcl(Dir.path(), c.folder)) << c.what;
+        std::string journal;
+        FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+            if (s != SaveStep::Written) return;
+            const QStringList named = QDir(Dir.path()).entryList({"*.jnl"}, QDir::Files);
+            journal = named.size() == 1 ? AclOf(Dir.filePath(named[0])) : "no one journal";
+        };
+        const mode_t umaskBefore = ::umask(077);
+        const bool saved = WriteSet({PathIn("p.qdp")}, "new");
+        ::umask(umaskBefore);
+        FileSeams = {};
+        ASSERT_TRUE(SetAcl(Dir.path(), "u::rwx,g::---,o::---"));
+        ASSERT_TRUE(saved) << c.what;
+        EXPECT_EQ(AclOf(lockFile), c.lock) << c.what;
+        EXPECT_EQ(journal, c.journal) << c.what;
     }
 }
 
@@ -344,6 +402,67 @@ TEST_F(ProjectSaveWhole, AFileThatCannotBePutBackIsNamedAndTheNextOpenPutsItBack
               std::string::npos)
         << HostRec.Texts[0];
     EXPECT_EQ(FolderContents(Dir.path()), onDisk);
+}
+
+// A project file and its chart files that a user may write by an ACL entry
+// alone (u:4343:rw-, in a folder of another user's group, mode 2770, that
+// grants that user by an ACL entry too): each save by another user keeps
+// their ACL entries and group, so that the user still opens the project
+// and saves it, and the other user opens what that user saved.
+TEST_F(ProjectSaveWhole, AUserGrantedByAnAclEntryAloneOpensAndSavesAfterAnotherUsersSave) {
+    if (::geteuid() != 0) GTEST_SKIP() << "other users' copies of the program need root";
+    if (!AclsIn(Dir.path())) GTEST_SKIP() << "the file system of " << Dir.path().toStdString() << " keeps no ACLs";
+    const uid_t owner = 4242, granted = 4343;
+    const gid_t group = 4200;
+    MakeRichProject();
+    Eng.BasicInfo.ProjNotes = "old";
+    UseFile(PathIn("p.qdp"));
+    SaveTwoCharts("old");
+    ASSERT_TRUE(SaveProjectFile());
+    const QByteArray folder = QFile::encodeName(Dir.path());
+    ASSERT_EQ(::chown(folder.constData(), owner, group), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 02770), 0);
+    ASSERT_TRUE(SetAcl(Dir.path(), "u::rwx,u:4343:rwx,g::rwx,m::rwx,o::---"));
+    const char* entries = "u::rw-,u:4343:rw-,g::rw-,m::rw-,o::---";
+    const QStringList files = {Dir.filePath("p.qdp"), Dir.filePath("pch0.oc2"), Dir.filePath("pch1.oc2")};
+    for (const QString& f : files) {
+        ASSERT_EQ(::chown(QFile::encodeName(f).constData(), owner, group), 0);
+        ASSERT_TRUE(SetAcl(f, entries));
+    }
+    // A user's copy opens the project and saves it as `version`: what it found, and what it was told.
+    const auto openAndSave = [&](const TestUser& user, const std::string& version) {
+        return AsUser(user, [&] {
+            ResetProgram();
+            HostRec.Clear();
+            const bool opened = OpenProjectFileAt(PathIn("p.qdp"));
+            std::string said = opened ? Eng.BasicInfo.ProjNotes : "not opened";
+            for (const std::string& chart : Windows.ChartsShown) said += ", " + chart;
+            Eng.BasicInfo.ProjNotes = version;
+            SaveTwoCharts(version);
+            if (opened) said += SaveProjectFile() ? ", saved" : ", not saved";
+            for (const std::string& text : HostRec.Texts) said += "\n" + text;
+            return said;
+        });
+    };
+    const TestUser owners{owner, group, {group}, 007}, grantedOnes{granted, granted, {}, 077};
+    const std::pair<const TestUser*, std::string> saves[] = {
+        {&owners, "old, chart a old, chart b old, saved"},
+        {&grantedOnes, "first, chart a first, chart b first, saved"},
+        {&owners, "second, chart a second, chart b second, saved"},
+    };
+    const char* versions[] = {"first", "second", "third"};
+    for (size_t i = 0; i < std::size(saves); ++i) {
+        EXPECT_EQ(openAndSave(*saves[i].first, versions[i]), saves[i].second) << versions[i];
+        for (const QString& f : files) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
+            EXPECT_EQ(AclOf(f), entries) << versions[i] << " " << f.toStdString();
+            EXPECT_EQ(st.st_gid, group) << versions[i] << " " << f.toStdString();
+            EXPECT_EQ(st.st_uid, saves[i].first->Uid) << versions[i] << " " << f.toStdString();
+        }
+    }
+    ASSERT_TRUE(SetAcl(Dir.path(), "u::rwx,g::---,o::---"));
+    ::chown(folder.constData(), 0, 0);
 }
 
 TEST_F(ProjectSaveWhole, SavingOntoSomethingNotARegularFileIsRefusedAndLeavesItAlone) {

@@ -333,7 +333,8 @@ bool CheckedFileSet::Commit() {
     // the folder's saves meanwhile, whatever the folder's lock says; a
     // commit of another copy that ended before is seen here.  (A wait of
     // its own: making the files durable may have taken a while.)
-    if (j.ChangeFiles(QDeadlineTimer(FileSeams.JournalWait)) == LockIs::Held) return Abort(owner_, kAnotherCopyCommits);
+    if (QString unopened; j.ChangeFiles(QDeadlineTimer(FileSeams.JournalWait), &unopened) == LockIs::Held)
+        return Abort(owner_, unopened.isEmpty() ? kAnotherCopyCommits : UnopenedJournalWhy(unopened, j.Tag()));
     if (ownerChanged()) return Abort(owner_, savedMeanwhile);
     FileSeams.Step(SaveStep::Journaled, owner_);
     size_t placed = 0;

@@ -451,10 +451,16 @@ JournalTaken TakeJournal(const QString& path, QFile& file, const QDeadlineTimer&
             if (opened.Kind == PathKind::Missing || NothingAt(path)) return JournalTaken::Gone;
             why = opened.Why;
             if (const PathCheck read = OpenNamedRegularFile(path, file, size); read.Kind != PathKind::Regular) {
-                if (read.Kind == PathKind::NotAFile) why = read.Why;
-                return read.Kind == PathKind::NotAFile ? JournalTaken::NotAFile
-                       : read.Kind == PathKind::Missing ? JournalTaken::Gone
-                                                        : JournalTaken::Unwritable;
+                if (read.Kind == PathKind::NotAFile) {
+                    why = read.Why;
+                    return JournalTaken::NotAFile;
+                }
+                if (read.Kind == PathKind::Missing) return JournalTaken::Gone;
+                // One this user may not open may be another user's save under way.
+                if (MarkOf(path) != MarkIs::Unopened) return JournalTaken::Unwritable;
+                why = read.Why;
+                if (!WaitedFor(path, deadline, waiting)) return JournalTaken::Unopened;
+                continue;
             }
         }
         // Locked, and still the file of that name (not one that was put right
@@ -515,13 +521,14 @@ JournalTaken TakeInFolder(FolderLock& lock, const QString& path, QFile& file, co
     for (bool waiting = false;;) {
         if (HoldFolder(lock, folder, deadline) == LockIs::Held) return JournalTaken::Busy;
         const JournalTaken taken = TakeJournal(path, file, QDeadlineTimer(0), why);
-        if (taken != JournalTaken::Busy) return taken;
+        if (taken != JournalTaken::Busy && taken != JournalTaken::Unopened) return taken;
         lock.Release();
-        if (!WaitedFor(path, deadline, waiting)) return JournalTaken::Busy;
+        if (!WaitedFor(path, deadline, waiting)) return taken;
     }
 }
 
-LockIs ChangeFilesOf(const std::vector<QFile*>& own, const QString& folder, const QDeadlineTimer& deadline) {
+LockIs ChangeFilesOf(const std::vector<QFile*>& own, const QString& folder, const QDeadlineTimer& deadline,
+                     QString* unopened) {
     if (own.empty()) return LockIs::Taken;
     QStringList mine;
     for (const QFile* j : own) mine.append(QFileInfo(j->fileName()).fileName());
@@ -548,11 +555,16 @@ LockIs ChangeFilesOf(const std::vector<QFile*>& own, const QString& folder, cons
             unmark();
             return LockIs::Held;
         }
+        QString notOpened;
         for (const SaveFileName& n : names) {
-            if (!n.Is("jnl") || mine.contains(n.Name) || MarkOf(QDir(folder).filePath(n.Name)) != MarkIs::Marked)
-                continue;
+            if (!n.Is("jnl") || mine.contains(n.Name)) continue;
+            const MarkIs mark = MarkOf(QDir(folder).filePath(n.Name));
+            // This copy would never see the mark of one it may not open taken off: it gives way.
+            const bool notOpen = mark == MarkIs::Unopened && n.IsJournal();
+            if (mark != MarkIs::Marked && !notOpen) continue;
             other = true;
-            before = before || n.Name < first;
+            before = before || notOpen || n.Name < first;
+            if (notOpen) notOpened = QDir(folder).filePath(n.Name);
         }
         if (!other) return LockIs::Taken;
         // The one whose journal's name comes later gives way: two never wait for each other.
@@ -562,6 +574,7 @@ LockIs ChangeFilesOf(const std::vector<QFile*>& own, const QString& folder, cons
         }
         if (!WaitedFor(folder, deadline, waiting)) {
             unmark();
+            if (unopened) *unopened = notOpened;
             return LockIs::Held;
         }
     }
@@ -572,7 +585,8 @@ std::string OtherSaveUnderWay(const SaveJournal& own, bool lockedOut, const QDea
     const QFileInfo mine(own.Path());
     const SaveWriter& me = own.Writer();
     for (bool waiting = false;;) {
-        QString earlier;  // a save under way that began before this one
+        QString earlier;   // a save under way that began before this one
+        QString unopened;  // a journal this user may not open: perhaps a save under way
         std::string unlisted;
         const std::vector<SaveFileName> names = SaveFilesIn(mine.absolutePath(), &unlisted);
         if (!unlisted.empty())
@@ -581,9 +595,14 @@ std::string OtherSaveUnderWay(const SaveJournal& own, bool lockedOut, const QDea
                    "cannot be told; please make the folder readable for you and save again";
         for (const SaveFileName& n : names) {
             if (!n.IsJournal() || n.Name == mine.fileName()) continue;
+            const QString path = mine.absoluteDir().filePath(n.Name);
             QFile file;
             qint64 size = 0;
-            if (OpenNamedRegularFile(mine.absoluteDir().filePath(n.Name), file, size).Kind != PathKind::Regular) continue;
+            if (const PathCheck opened = OpenNamedRegularFile(path, file, size); opened.Kind != PathKind::Regular) {
+                if (unsureStops && opened.Kind == PathKind::Unreachable && MarkOf(path) == MarkIs::Unopened)
+                    unopened = path;
+                continue;
+            }
             const LockTry lock = LockJournal(file);
             std::string why;
             const Holder holder = lock.Is == LockIs::Held ? Holder::Saving : HolderOf(file, lock, why);
@@ -605,9 +624,23 @@ std::string OtherSaveUnderWay(const SaveJournal& own, bool lockedOut, const QDea
             if (!WriterOf(file, w) || w.Began < me.Began || (w.Began == me.Began && n.Name < mine.fileName()))
                 earlier = file.fileName();
         }
-        if (earlier.isEmpty()) return {};
-        if (!WaitedFor(earlier, deadline, waiting)) return kAnotherCopyCommits;
+        if (earlier.isEmpty() && unopened.isEmpty()) return {};
+        if (!WaitedFor(unopened.isEmpty() ? earlier : unopened, deadline, waiting))
+            return unopened.isEmpty() ? kAnotherCopyCommits : UnopenedJournalWhy(unopened, own.Tag());
     }
+}
+
+std::string UnopenedJournalWhy(const QString& path, const QString& tag) {
+    SaveFileName n;
+    const bool ofProject = ParseSaveFileName(QFileInfo(path).fileName(), n) && n.Tag == tag;
+    const std::string refused = OpenRefused(path), owner = OwnerOf(path);
+    if (refused.empty()) return kAnotherCopyCommits;  // (it may be opened now, or it is gone)
+    return "another copy of the program may be saving " +
+           std::string(ofProject ? "the project" : "a project in its folder") + ": the record of that save, " +
+           path.toStdString() + ", is there, and this user may not open it (" + refused +
+           "); please save again when that copy is done (if none is saving, that save was interrupted: " +
+           (owner.empty() ? std::string("the owner of that record") : owner + ", who owns that record,") +
+           " can put it right by opening " + (ofProject ? "the project" : "its project") + ")";
 }
 
 std::string RenameInSave(const QString& from, const QString& to, const std::string& path) {
@@ -766,8 +799,8 @@ void SaveJournal::End(const std::vector<JournalEntry>& entries) {
     file_.close();
 }
 
-LockIs SaveJournal::ChangeFiles(const QDeadlineTimer& deadline) {
-    return ChangeFilesOf({&file_}, QFileInfo(path_).absolutePath(), deadline);
+LockIs SaveJournal::ChangeFiles(const QDeadlineTimer& deadline, QString* unopened) {
+    return ChangeFilesOf({&file_}, QFileInfo(path_).absolutePath(), deadline, unopened);
 }
 
 void SaveJournal::Abandon() {

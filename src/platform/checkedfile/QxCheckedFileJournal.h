@@ -158,6 +158,8 @@ enum class JournalTaken {
                  // or may not show another computer's lock); `file` is open, and nothing may be done with it
     NotAFile,    // something else than a regular file stands in its place (a named pipe, a socket: `why`
                  // says which), never opened for its bytes: no record that a save wrote
+    Unopened,    // there, but this user may not open it at all (MarkIs::Unopened): another user's save
+                 // under way may hold it, and it was waited for until the deadline; `file` is closed
 };
 // Opens and locks the journal at `path`, waiting until `deadline` while a
 // save under way holds it (SaveStep::Waiting is told when the wait begins).
@@ -165,7 +167,7 @@ enum class JournalTaken {
 // is asked after.  Nothing writes to a journal once its save has ended, so
 // one that the user may not write but may remove (its folder's to allow) is
 // taken through an open for reading.  `why` says what the system said of a
-// journal that cannot be written, or why it is Unsure.
+// journal that cannot be written or opened, or why it is Unsure.
 JournalTaken TakeJournal(const QString& path, QFile& file, const QDeadlineTimer& deadline, std::string& why);
 
 // Another copy of the program holds `what`: false once `deadline` has
@@ -190,7 +192,7 @@ LockIs HoldFolder(FolderLock& lock, const QString& folder, const QDeadlineTimer&
                   std::string* held = nullptr);
 
 // TakeJournal under the lock of the journal's folder (`lock`, held on
-// return unless Busy), which no save makes its journal without: a journal
+// return unless Busy or Unopened), which no save makes its journal without: a journal
 // taken so is never one that a save has just made and not yet locked.  It
 // never waits for a save with the folder's lock held (that save may be
 // waiting for the folder).
@@ -205,12 +207,16 @@ JournalTaken TakeInFolder(FolderLock& lock, const QString& path, QFile& file, co
 // change the files of the saves of one folder at once.  Of two copies that
 // see each other's mark, the one whose journal's name comes later takes its
 // own off until the other is done, so that two never wait for each other.
+// A journal that this user may not open counts as marked, and as one this
+// copy gives way to (it would never see that mark taken off).
 // Taken: marked, no other mark seen; Held: another copy's mark was still
-// there at `deadline` (own marks taken off); Failed: the file system cannot
-// lock (nothing is marked: the writers' records keep copies apart there,
-// OtherSaveUnderWay).  The marks go with the journals' files' closing, or
-// UnmarkChanging.
-LockIs ChangeFilesOf(const std::vector<QFile*>& own, const QString& folder, const QDeadlineTimer& deadline);
+// there at `deadline` (own marks taken off; `unopened`, where given, names
+// a journal this user may not open that was still there); Failed: the file
+// system cannot lock (nothing is marked: the writers' records keep copies
+// apart there, OtherSaveUnderWay).  The marks go with the journals' files'
+// closing, or UnmarkChanging.
+LockIs ChangeFilesOf(const std::vector<QFile*>& own, const QString& folder, const QDeadlineTimer& deadline,
+                     QString* unopened = nullptr);
 
 // Why the save of the journal `own` may not put its files in place now ("" where it may): a
 // save of its project whose journal cannot be told to be another copy's
@@ -218,12 +224,19 @@ LockIs ChangeFilesOf(const std::vector<QFile*>& own, const QString& folder, cons
 // lock does not keep other copies out (`lockedOut` false: it could not be
 // taken), a save in the folder under way in another copy that began before
 // this one, waited for until `deadline` (the one that began later waits:
-// two copies never wait for each other).  Without `unsureStops`, only the
-// saves under way count.  (Where the file system can lock, the marks keep
-// two commits apart as well, ChangeFilesOf.)
+// two copies never wait for each other), or a journal in the folder that
+// this user may not open (it may be a save under way of another user's
+// copy), waited for until `deadline` (UnopenedJournalWhy).  Without
+// `unsureStops`, only the saves under way count.  (Where the file system
+// can lock, the marks keep two commits apart as well, ChangeFilesOf.)
 class SaveJournal;
 std::string OtherSaveUnderWay(const SaveJournal& own, bool lockedOut, const QDeadlineTimer& deadline,
                               bool unsureStops = true);
+
+// Why the save of the project of `tag` cannot put its files in place: the
+// journal at `path` in its folder, which this user may not open, may be
+// another copy's save under way; the user who may put it right is named.
+std::string UnopenedJournalWhy(const QString& path, const QString& tag);
 
 // Why a save cannot change its files now: another copy holds its folder.
 inline constexpr char kAnotherCopyCommits[] =
@@ -283,7 +296,7 @@ public:
     std::string MakeDurable(const std::vector<JournalEntry>& entries);
     // The save's files are about to change: its journal marked, once no
     // other copy's mark is there (ChangeFilesOf, until `deadline`).
-    LockIs ChangeFiles(const QDeadlineTimer& deadline);
+    LockIs ChangeFiles(const QDeadlineTimer& deadline, QString* unopened = nullptr);
     // 4. Put in place: each new file onto its target, in order, until one
     // fails; `placed` is how many are in place.  `names` are the files'
     // names as the writers were given them.

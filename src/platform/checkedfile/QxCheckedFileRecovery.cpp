@@ -841,10 +841,10 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
             found.push_back(save);
             continue;
         }
-        if (taken == JournalTaken::Busy) {
+        if (taken == JournalTaken::Busy || taken == JournalTaken::Unopened) {
             if (own && !busy) {
                 save.Result = Outcome::Busy;
-                found.push_back(save);
+                found.push_back(taken == JournalTaken::Busy ? save : BusyWithUnopened(owner, path));
                 busy = true;
             }
             continue;
@@ -920,14 +920,15 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
     std::vector<QFile*> toPutRight;
     for (Pending& p : pending) toPutRight.push_back(p.File.get());
     for (Deferred& d : deferred) toPutRight.push_back(d.File.get());
+    QString unopened;
     if (!toPutRight.empty() && (HoldFolder(puttingRight, dir.absolutePath(), deadline) == LockIs::Held ||
-                                ChangeFilesOf(toPutRight, dir.absolutePath(), deadline) == LockIs::Held)) {
+                                ChangeFilesOf(toPutRight, dir.absolutePath(), deadline, &unopened) == LockIs::Held)) {
         std::vector<const InterruptedSave*> held;
         for (const Pending& p : pending) held.push_back(&p.Save);
         for (const Deferred& d : deferred) held.push_back(&d.Save);
         for (const InterruptedSave* s : held)
             if (s->Own && !busy) {
-                found.push_back(*s);
+                found.push_back(unopened.isEmpty() ? *s : BusyWithUnopened(owner, unopened));
                 found.back().Result = Outcome::Busy;
                 busy = true;
             }
@@ -960,6 +961,18 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
     }
     if (claim) claim->Abandon();
     return found;
+}
+
+InterruptedSave BusyWithUnopened(const std::string& owner, const QString& journal) {
+    InterruptedSave busy;
+    busy.Owner = owner;
+    busy.Own = true;
+    busy.Result = InterruptedSave::Outcome::Busy;
+    busy.Journal = journal.toStdString();
+    busy.JournalIs = InterruptedSave::Record::Unreadable;
+    busy.JournalWhy = OpenRefused(journal);
+    busy.JournalOwner = OwnerOf(journal);
+    return busy;
 }
 
 void ClearInterruptedSaves(const std::vector<InterruptedSave>& saves) {
@@ -1014,9 +1027,20 @@ bool SetRead::Changing() const {
     const QDir dir = info.absoluteDir();
     return std::any_of(begun_.Journals.begin(), begun_.Journals.end(), [&](const QString& name) {
         SaveFileName n;
-        return ParseSaveFileName(name, n) && n.IsJournal() && IsOwnersFile(dir, n.Base, info) &&
-               MarkOf(dir.filePath(name)) == MarkIs::Marked;
+        if (!ParseSaveFileName(name, n) || !n.IsJournal() || !IsOwnersFile(dir, n.Base, info)) return false;
+        const MarkIs mark = MarkOf(dir.filePath(name));
+        return mark == MarkIs::Marked || mark == MarkIs::Unopened;
     });
+}
+
+QString SetRead::Unopened() const {
+    const QFileInfo info(owner_);
+    const QDir dir = info.absoluteDir();
+    for (const QString& name : begun_.Journals)
+        if (SaveFileName n; ParseSaveFileName(name, n) && n.IsJournal() && IsOwnersFile(dir, n.Base, info) &&
+                            MarkOf(dir.filePath(name)) == MarkIs::Unopened)
+            return dir.filePath(name);
+    return {};
 }
 
 SetRead::Look SetRead::LookNow() const {

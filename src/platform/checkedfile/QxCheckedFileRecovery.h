@@ -44,7 +44,8 @@ struct InterruptedSave {
         Untouched,      // not every file could be told apart or brought back, or the journal could not be
                         // read, or neither written nor removed (JournalIs): none was changed or removed (of
                         // a save cut short: what it made, where that can go)
-        Busy,           // another copy of the program is saving or putting it right still: nothing was looked at
+        Busy,           // another copy of the program is saving or putting it right still, or may be (a
+                        // journal this user may not open, JournalIs Unreadable): nothing was looked at
         Completed,      // every file was the version that save wrote: it stands, what it left beside them went
         LeftBehind,     // files that interrupted saves left, of no use, that could not be removed (Left; JournalWhy:
                         // what the system said of the first)
@@ -74,6 +75,8 @@ struct InterruptedSave {
     Record JournalIs = Record::Read;
     int JournalFormat = 0;
     std::string JournalWhy;
+    // Who owns the journal, where this user may not open it (OwnerOf).
+    std::string JournalOwner;
     // The computer whose copy of the program wrote the journal, where it says ("" where not).
     std::string WrittenOn;
     // The journal was complete: the save may have begun to put files in place
@@ -110,6 +113,10 @@ struct InterruptedSave {
 // journals stay until ClearInterruptedSaves, so that a kill before the user
 // was told finds them again.
 std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner);
+
+// The project `owner` is not read while the journal at `journal`, which this
+// user may not open, is there: it may be another user's save under way.
+InterruptedSave BusyWithUnopened(const std::string& owner, const QString& journal);
 
 // Once the user was told: the journals of the saves that were put back or completed go.
 // The others stay, and the next open looks at their files again.
@@ -148,7 +155,11 @@ public:
     bool Begin(const std::string& owner, const QDeadlineTimer& deadline);
     // No save changed the project's files since Begin, as far as the files
     // of the folder's saves, the project file and the journals' marks show.
+    // A journal of the project's that this user may not open counts as marked.
     bool Unchanged() const;
+    // Of a Begin or Unchanged that found the files changing: a journal of the
+    // project's that this user may not open, where that is what is there; "" else.
+    QString Unopened() const;
 
 private:
     struct Look {
@@ -157,7 +168,7 @@ private:
         bool operator==(const Look& o) const { return Owner.Unchanged(o.Owner) && Journals == o.Journals; }
     };
     Look LookNow() const;
-    bool Changing() const;  // a journal of the project's is marked
+    bool Changing() const;  // a journal of the project's is marked, or may be
 
     checkedfile::FolderLock lock_;
     QString owner_;

@@ -10,11 +10,14 @@
 // copy's open is not kept out, and files are not told apart.
 #error "Saves need the POSIX calls (fdatasync, fcntl locks, link, inodes): give this file the system's own first"
 #endif
+#include <acl/libacl.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/acl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef Q_OS_LINUX
@@ -290,35 +293,177 @@ bool StillNamed(int fd, const QString& path) {
            mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
 }
 
-// The permissions of a folder's lock file, as the folder lets its users
-// work in it: whoever may enter the folder may read it (and so hold the
-// lock shared while reading), whoever may write the folder may write it
-// (and so take it for a save), whatever the umask of the copy that made it.
-mode_t LockFileMode(const QString& folder) {
+// --- what a folder gives its users on the files the copies share ----------------
+
+// Rights of one class of users, as a mode's bits of one class.
+constexpr mode_t kRead = 4, kWrite = 2, kEnter = 1;
+
+// The rights on a file of the program's own in a folder that the rights
+// `folder` of one class of its users there give, of `kinds`: read to
+// whoever may list or enter the folder (and so hold the folder's lock
+// shared while reading), write to whoever may write it (and so take the
+// lock for a save).
+mode_t GivenOnFile(mode_t folder, mode_t kinds) {
+    const mode_t given = (folder & (kRead | kWrite | kEnter) ? kRead : 0) | (folder & kWrite ? kWrite : 0);
+    return given & kinds;
+}
+
+// An ACL of libacl's, freed with it.
+class Acl {
+public:
+    explicit Acl(acl_t acl) : acl_(acl) {}
+    ~Acl() {
+        if (acl_) acl_free(acl_);
+    }
+    Acl(const Acl&) = delete;
+    Acl& operator=(const Acl&) = delete;
+    explicit operator bool() const { return acl_ != nullptr; }
+    acl_t& operator*() { return acl_; }  // (a new entry may move it)
+
+private:
+    acl_t acl_;
+};
+
+constexpr std::pair<mode_t, acl_perm_t> kAclRights[] = {{kRead, ACL_READ}, {kWrite, ACL_WRITE}, {kEnter, ACL_EXECUTE}};
+
+mode_t RightsOf(acl_entry_t entry) {
+    acl_permset_t set = nullptr;
+    mode_t rights = 0;
+    if (acl_get_permset(entry, &set) == 0)
+        for (const auto& [right, perm] : kAclRights)
+            if (acl_get_perm(set, perm) == 1) rights |= right;
+    return rights;
+}
+
+// A user or group that an ACL names (ACL_USER, ACL_GROUP), with its rights.
+struct NamedRights {
+    acl_tag_t Tag;
+    id_t Id;
+    mode_t Rights;
+};
+
+// The entry of `tag` in `acl`, of the user or group `id` where it names one; null where there is none.
+acl_entry_t EntryOf(acl_t acl, acl_tag_t tag, const id_t* id) {
+    acl_entry_t entry = nullptr;
+    for (int at = ACL_FIRST_ENTRY; acl_get_entry(acl, at, &entry) == 1; at = ACL_NEXT_ENTRY) {
+        acl_tag_t t = ACL_UNDEFINED_TAG;
+        if (acl_get_tag_type(entry, &t) != 0 || t != tag) continue;
+        if (!id) return entry;
+        void* q = acl_get_qualifier(entry);
+        const bool same = q && *static_cast<const id_t*>(q) == *id;
+        if (q) acl_free(q);
+        if (same) return entry;
+    }
+    return nullptr;
+}
+
+// Who a folder lets in, and how far (rights of one class each): its
+// owning group and others, and the users and groups its ACL names, as its
+// mask lets them.
+struct FolderAccess {
+    mode_t OwningGroup = 0, Other = 0;
+    std::vector<NamedRights> Named;
+};
+FolderAccess AccessOf(const QString& folder, const struct stat& dir) {
+    FolderAccess access;
+    access.OwningGroup = (dir.st_mode >> 3) & 7;
+    access.Other = dir.st_mode & 7;
+    Acl acl(acl_get_file(Native(folder).constData(), ACL_TYPE_ACCESS));
+    if (!acl) return access;  // no ACLs there: its mode's bits say it all
+    mode_t mask = 7;
+    acl_entry_t entry = nullptr;
+    for (int at = ACL_FIRST_ENTRY; acl_get_entry(*acl, at, &entry) == 1; at = ACL_NEXT_ENTRY) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        if (acl_get_tag_type(entry, &tag) != 0) continue;
+        if (tag == ACL_MASK) mask = RightsOf(entry);
+        if (tag == ACL_GROUP_OBJ) access.OwningGroup = RightsOf(entry);
+        if (tag != ACL_USER && tag != ACL_GROUP) continue;
+        void* q = acl_get_qualifier(entry);
+        if (!q) continue;
+        access.Named.push_back({tag, *static_cast<const id_t*>(q), RightsOf(entry)});
+        acl_free(q);
+    }
+    access.OwningGroup &= mask;
+    for (NamedRights& n : access.Named) n.Rights &= mask;
+    return access;
+}
+
+// The entry of `tag` (and `id`) in `acl` lets at least `rights` through,
+// made where there is none; true where it was widened or made.
+bool WidenEntry(Acl& acl, acl_tag_t tag, const id_t* id, mode_t rights) {
+    acl_entry_t entry = EntryOf(*acl, tag, id);
+    bool widened = false;
+    if (!entry) {
+        if (rights == 0) return false;
+        if (acl_create_entry(&*acl, &entry) != 0 || acl_set_tag_type(entry, tag) != 0 ||
+            (id && acl_set_qualifier(entry, id) != 0))
+            return false;
+        widened = true;
+    }
+    acl_permset_t set = nullptr;
+    if (acl_get_permset(entry, &set) != 0) return false;
+    for (const auto& [right, perm] : kAclRights)
+        if ((rights & right) && acl_get_perm(set, perm) != 1) {
+            acl_add_perm(set, perm);
+            widened = true;
+        }
+    return widened && acl_set_permset(entry, set) == 0;
+}
+
+// The open file `fd` (of `st`) gets at least `mode`'s rights for its owner,
+// group and others, and those of `named` by ACL entries, its mask widened
+// to let them through; where the file system has no ACLs, the mode's bits.
+void WidenAccess(int fd, const struct stat& st, mode_t mode, const std::vector<NamedRights>& named) {
+    const mode_t before = st.st_mode & 07777, widened = before | mode;
+    Acl acl(named.empty() ? nullptr : acl_get_fd(fd));
+    if (!acl) {
+        if (widened != before) ::fchmod(fd, widened);
+        return;
+    }
+    const mode_t group = (mode >> 3) & 7;
+    bool changed = WidenEntry(acl, ACL_USER_OBJ, nullptr, (mode >> 6) & 7);
+    changed = WidenEntry(acl, ACL_GROUP_OBJ, nullptr, group) || changed;
+    changed = WidenEntry(acl, ACL_OTHER, nullptr, mode & 7) || changed;
+    mode_t through = group;  // what the mask must let through
+    for (const NamedRights& n : named) {
+        changed = WidenEntry(acl, n.Tag, &n.Id, n.Rights) || changed;
+        through |= n.Rights;
+    }
+    // A mask there is widened; one made anew lets through what the entries of the group's class let.
+    if (EntryOf(*acl, ACL_MASK, nullptr))
+        changed = WidenEntry(acl, ACL_MASK, nullptr, through) || changed;
+    else if (changed && acl_calc_mask(&*acl) != 0)
+        return;
+    if (changed && acl_set_fd(fd, *acl) != 0 && widened != before) ::fchmod(fd, widened);
+}
+
+// The open file `fd` at `path`, one of this user's that the program's
+// copies share in its folder (the folder's lock file, a journal), gets the
+// rights of `kinds` that the folder gives each of its users on it
+// (GivenOnFile): as its mode's bits for its group and others, and as ACL
+// entries for the users and groups that the folder's ACL names.  Where the
+// folder's group gets all of `kinds`, the file is made that group's (a
+// member of it only may give it), else that group gets an entry of its own.
+// Nothing is narrowed; a file of another user's is left as it is.
+void FitToFolder(int fd, const QString& path, mode_t kinds) {
+    struct stat st {};
     struct stat dir {};
-    mode_t mode = S_IRUSR | S_IWUSR;
-    if (LookAtName(Native(folder), true, dir) != 0) return mode;
-    if (dir.st_mode & (S_IRGRP | S_IWGRP | S_IXGRP)) mode |= S_IRGRP;
-    if (dir.st_mode & S_IWGRP) mode |= S_IWGRP;
-    if (dir.st_mode & (S_IROTH | S_IWOTH | S_IXOTH)) mode |= S_IROTH;
-    if (dir.st_mode & S_IWOTH) mode |= S_IWOTH;
-    return mode;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || LookAtName(Native(folder), true, dir) != 0) return;
+    const FolderAccess access = AccessOf(folder, dir);
+    const mode_t group = GivenOnFile(access.OwningGroup, kinds);
+    if (group == kinds && st.st_gid != dir.st_gid && ::fchown(fd, static_cast<uid_t>(-1), dir.st_gid) == 0)
+        st.st_gid = dir.st_gid;
+    std::vector<NamedRights> named;
+    if (group && st.st_gid != dir.st_gid) named.push_back({ACL_GROUP, static_cast<id_t>(dir.st_gid), group});
+    for (const NamedRights& n : access.Named)
+        if (const mode_t given = GivenOnFile(n.Rights, kinds)) named.push_back({n.Tag, n.Id, given});
+    WidenAccess(fd, st, (kinds << 6) | (group << 3) | GivenOnFile(access.Other, kinds), named);
 }
 
 // The lock file open in `fd` gets the permissions its folder gives (where
-// this user owns it: one made before with fewer is widened); where the
-// folder's group may write, the file is that group's.
-void FitLockFile(int fd, const QString& path) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) return;
-    const QString folder = QFileInfo(path).absolutePath();
-    const mode_t mode = LockFileMode(folder);
-    if ((st.st_mode & mode) != mode) ::fchmod(fd, (st.st_mode & 07777) | mode);
-    struct stat dir {};
-    if ((mode & S_IWGRP) && LookAtName(Native(folder), true, dir) == 0 && dir.st_gid != st.st_gid) {
-        [[maybe_unused]] const int given = ::fchown(fd, static_cast<uid_t>(-1), dir.st_gid);  // a member of it only
-    }
-}
+// this user owns it: one made before with fewer is widened).
+void FitLockFile(int fd, const QString& path) { FitToFolder(fd, path, kRead | kWrite); }
 
 }  // namespace
 
@@ -649,17 +794,61 @@ bool ListFolder(const QString& folder, QStringList& names, std::string& why, boo
 }
 
 void CopyPermissions(const QString& from, QFile& to) {
+    // Its status through an open, as StatusNow asks (a look at the name where it cannot be opened).
+    const QByteArray source = Native(from), copy = Native(to.fileName());
+    const int in = Uninterrupted(FileCall::Open, from, [&] {
+        return ::open(source.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    });
     struct stat st {};
-    if (StatusNow(from, true, st) == 0) ::fchmod(to.handle(), st.st_mode & 07777);
+    if (in >= 0 ? ::fstat(in, &st) == 0 : LookAtName(source, true, st) == 0) {
+        // The group first: a change of group takes the set-group-id bit off.
+        [[maybe_unused]] const int given = ::fchown(to.handle(), static_cast<uid_t>(-1), st.st_gid);  // a member only
+        const int copied = in >= 0 ? perm_copy_fd(source.constData(), in, copy.constData(), to.handle(), nullptr)
+                                   : perm_copy_file(source.constData(), copy.constData(), nullptr);
+        if (copied != 0) ::fchmod(to.handle(), st.st_mode & 07777);
+    }
+    if (in >= 0) ::close(in);
+}
+
+std::string OwnerOf(const QString& path) {
+    struct stat st {};
+    if (StatusNow(path, false, st) != 0) return {};
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(st.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return "the user " + std::string(found->pw_name);
+    return "the user with id " + std::to_string(st.st_uid);
+}
+
+namespace {
+
+// Opens `path` for reading, not following a link, never waiting; the file
+// descriptor, or -1 with errno.
+int OpenToLook(const QString& path) {
+    const QByteArray native = Native(path);
+    return Uninterrupted(FileCall::Open, path, [&] {
+        return ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    });
+}
+
+bool KeptOut(int err) { return err == EACCES || err == EPERM; }
+
+}  // namespace
+
+std::string OpenRefused(const QString& path) {
+    const int fd = OpenToLook(path);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    return KeptOut(errno) ? SystemText(errno) : std::string();
 }
 
 void MadeName(const QString& path) { ChangedNameIn(path); }
 
 void LetFolderUsersRead(QFile& file) {
-    struct stat st {};
-    if (!file.isOpen() || ::fstat(file.handle(), &st) != 0 || st.st_uid != ::geteuid()) return;
-    const mode_t read = LockFileMode(QFileInfo(file.fileName()).absolutePath()) & (S_IRGRP | S_IROTH);
-    if ((st.st_mode & read) != read) ::fchmod(file.handle(), (st.st_mode & 07777) | read);
+    if (file.isOpen()) FitToFolder(file.handle(), file.fileName(), kRead);
 }
 
 std::string RemovalProblem(const QFile& file) {
@@ -694,11 +883,8 @@ void UnmarkChanging(QFile& journal) {
 }
 
 MarkIs MarkOf(const QString& journal) {
-    const QByteArray native = Native(journal);
-    const int fd = Uninterrupted(FileCall::Open, journal, [&] {
-        return ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
-    });
-    if (fd < 0) return errno == ENOENT ? MarkIs::None : MarkIs::Unknown;
+    const int fd = OpenToLook(journal);
+    if (fd < 0) return errno == ENOENT ? MarkIs::None : KeptOut(errno) ? MarkIs::Unopened : MarkIs::Unknown;
     const LockTry mark = RangeTested(fd, journal, kChangingByte);
     ::close(fd);
     return mark.Is == LockIs::Taken ? MarkIs::None : mark.Is == LockIs::Held ? MarkIs::Marked : MarkIs::Unknown;

@@ -133,7 +133,11 @@ void MadeName(const QString& path);
 // The permissions that a file of a save's own that other copies of the
 // program look at (a journal) gets beside its owner's read and write: read
 // for whoever may enter its folder, so that every copy that may save there
-// sees it and its marks, whatever the umask of the copy that made it.
+// sees it and its marks, whatever the umask of the copy that made it.  Its
+// folder's ACL counts too: a user or group that it names (as far as its mask
+// lets them) gets an ACL entry on the file; where the folder's group may
+// enter, the file is that group's (where this user may give it), else that
+// group gets an entry of its own.  Nothing is narrowed.
 void LetFolderUsersRead(QFile& file);
 
 // Data and size of an open file on the device (a file that cannot be synced,
@@ -157,8 +161,19 @@ std::string SyncFolders(const QStringList& files);
 // there, it lists nothing.
 bool ListFolder(const QString& folder, QStringList& names, std::string& why, bool foldersLeftOut = false);
 
-// The open file `to` gets the permissions of the file at `from`.
+// The open file `to` gets the permissions of the file at `from`: its
+// group (where this user may give it), its mode's bits and its ACL entries
+// (where the file system has no ACLs, the mode's bits alone).
 void CopyPermissions(const QString& from, QFile& to);
+
+// Who owns the file at `path`, as the system names the user ("the user
+// alice", or "the user with id 4242" where it knows no name); "" where the
+// file cannot be looked at.
+std::string OwnerOf(const QString& path);
+// Why this user may not open the file at `path` for reading, where its
+// permissions keep this user out (EACCES, EPERM): what the system says; ""
+// where it may be opened, is not there, or fails for another reason.
+std::string OpenRefused(const QString& path);
 
 // Why the name of the open file `file` cannot be removed by this process
 // (its folder may not be written, or the system keeps the file from being
@@ -197,9 +212,10 @@ LockTry LockJournal(QFile& file);
 LockTry MarkChanging(QFile& journal);
 void UnmarkChanging(QFile& journal);
 enum class MarkIs {
-    None,     // no copy changes the files of that journal's save now (or it is gone)
-    Marked,   // another copy does
-    Unknown,  // the file system cannot tell (it cannot lock), or the journal cannot be read
+    None,      // no copy changes the files of that journal's save now (or it is gone)
+    Marked,    // another copy does
+    Unopened,  // this user may not open the journal (OpenRefused): it may be marked
+    Unknown,   // the file system cannot tell (it cannot lock), or the journal cannot be opened otherwise
 };
 // The mark of the journal at `path` as another opening of it sees it.
 MarkIs MarkOf(const QString& path);
@@ -220,7 +236,10 @@ inline constexpr char kFolderLockName[] = ".quendrix.lock";
 // good: a copy never removes it, since another copy may have opened it
 // meanwhile (it would lock a file without a name), and a network file
 // system's client may take a name from its cache.  Its permissions follow
-// the folder's, so that every user who may save there can take the lock.
+// the folder's, so that every user who may save there can take the lock:
+// read for whoever may enter the folder, write for whoever may write it,
+// by its mode's bits and by ACL entries for the users and groups that the
+// folder's ACL names (as LetFolderUsersRead), never narrowed.
 // A copy that waits for the lock exclusively keeps a pending lock
 // meanwhile, as a database's writer does: new shared holders wait for it,
 // so that opens one after another never starve a save.

@@ -424,6 +424,20 @@ std::string LeftBehindText(const InterruptedSave& s, const SaveFileNames& name) 
            "says this again.";
 }
 
+// Not opened while a journal that this user may not open is there: it may be
+// another user's save under way.
+std::string UnopenedText(const InterruptedSave& s, const std::string& opened, const SaveFileNames& name) {
+    return "The project " + opened +
+           " was not opened: its files could not be read as those of one save. The record of a save in its folder, " +
+           name(s.Journal) + ", is there, and this user may not open it (" + s.JournalWhy +
+           "), so whether another copy of the program is saving there now, changing the project's files, cannot be "
+           "told. Please open the project again when that copy is done. If none is saving, that save was "
+           "interrupted: " +
+           (s.JournalOwner.empty() ? std::string("the owner of that record")
+                                   : s.JournalOwner + ", who owns that record,") +
+           " can put it right by opening its project.";
+}
+
 }  // namespace
 
 std::string InterruptedSaveText(const InterruptedSave& s, const std::string& opened) {
@@ -431,6 +445,7 @@ std::string InterruptedSaveText(const InterruptedSave& s, const std::string& ope
     switch (s.Result) {
     case Outcome::PutBack: return PutBackText(s, opened, name);
     case Outcome::Busy:
+        if (s.JournalIs == Record::Unreadable && !s.JournalWhy.empty()) return UnopenedText(s, opened, name);
         return "The project " + opened +
                " was not opened: another copy of the program is saving it, or putting right a save of it that was "
                "interrupted, and its files are changing. Please open it again when that copy is done.";

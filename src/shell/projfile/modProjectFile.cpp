@@ -495,10 +495,12 @@ bool ReadProjectSet(const std::string& path, QNPStagingRec& staged, FileIdentity
     return true;
 }
 
-// Another copy of the program is changing the project's files.
-std::string BusyText(const std::string& path) {
+// Another copy of the program is changing the project's files, or may be:
+// the journal `unopened`, which this user may not open, is there.
+std::string BusyText(const std::string& path, const QString& unopened) {
     InterruptedSave busy;
     busy.Result = InterruptedSave::Outcome::Busy;
+    if (!unopened.isEmpty()) busy = BusyWithUnopened(path, unopened);
     return InterruptedSaveText(busy, path);
 }
 
@@ -514,7 +516,7 @@ bool ReadOneSave(const std::string& path, const std::vector<InterruptedSave>& pu
     for (;;) {
         SetRead reading;
         if (!reading.Begin(path, deadline)) {
-            FileMessage(BusyText(path));
+            FileMessage(BusyText(path, reading.Unopened()));
             return false;
         }
         staged = QNPStagingRec();
@@ -527,7 +529,7 @@ bool ReadOneSave(const std::string& path, const std::vector<InterruptedSave>& pu
             return true;
         }
         if (deadline.hasExpired()) {
-            FileMessage(BusyText(path));
+            FileMessage(BusyText(path, reading.Unopened()));
             return false;
         }
     }
