@@ -263,23 +263,32 @@ LockTry RangeLocked(int fd, const QString& path, bool shared, off_t at) {
 // Whether another opening of the file holds a lock of any kind on the byte
 // `at` of the open `fd`, without taking one: Held, Taken (none holds it:
 // it could be taken), or Failed where the file system cannot tell.
-LockTry RangeTested(int fd, const QString& path, off_t at) {
-    if (FileSeams.Locks == LocksAre::Failing) return {LockIs::Failed, SystemText(ENOLCK)};
-    // Another computer's locks do not show on this one, nor this one's there.
-    if (FileSeams.Locks == LocksAre::LocalOnly && !FileSeams.Computer.empty()) return {LockIs::Taken, {}};
+// The kind of the first lock that another opening of the file holds on the
+// byte `at` of the open `fd` (F_RDLCK, F_WRLCK; F_UNLCK where none), or -1
+// with errno where the file system cannot tell.
+int HolderKind(int fd, const QString& path, off_t at) {
 #ifdef F_OFD_GETLK
     struct flock range {};
     range.l_type = F_WRLCK;
     range.l_whence = SEEK_SET;
     range.l_start = at;
     range.l_len = 1;
-    if (Uninterrupted(FileCall::Lock, path, [&] { return ::fcntl(fd, F_OFD_GETLK, &range); }) != 0)
-        return {LockIs::Failed, SystemText(errno)};
-    return {range.l_type == F_UNLCK ? LockIs::Taken : LockIs::Held, {}};
+    if (Uninterrupted(FileCall::Lock, path, [&] { return ::fcntl(fd, F_OFD_GETLK, &range); }) != 0) return -1;
+    return range.l_type;
 #else
     (void)fd, (void)path, (void)at;
-    return {LockIs::Failed, SystemText(EINVAL)};
+    errno = EINVAL;
+    return -1;
 #endif
+}
+
+LockTry RangeTested(int fd, const QString& path, off_t at) {
+    if (FileSeams.Locks == LocksAre::Failing) return {LockIs::Failed, SystemText(ENOLCK)};
+    // Another computer's locks do not show on this one, nor this one's there.
+    if (FileSeams.Locks == LocksAre::LocalOnly && !FileSeams.Computer.empty()) return {LockIs::Taken, {}};
+    const int kind = HolderKind(fd, path, at);
+    if (kind < 0) return {LockIs::Failed, SystemText(errno)};
+    return {kind == F_UNLCK ? LockIs::Taken : LockIs::Held, {}};
 }
 
 // The open `fd` is still the regular file of the name `path` (not a link to
@@ -974,18 +983,7 @@ LockTry FolderLock::Take(bool shared) {
     return RangeLocked(fd_, path_, false, kLockByte);
 }
 
-bool FolderLock::HeldByReadersOnly() const {
-#ifdef F_OFD_GETLK
-    struct flock range {};
-    range.l_type = F_WRLCK;
-    range.l_whence = SEEK_SET;
-    range.l_start = kLockByte;
-    range.l_len = 1;
-    return fd_ >= 0 && ::fcntl(fd_, F_OFD_GETLK, &range) == 0 && range.l_type == F_RDLCK;
-#else
-    return false;
-#endif
-}
+bool FolderLock::HeldByReadersOnly() const { return fd_ >= 0 && HolderKind(fd_, path_, kLockByte) == F_RDLCK; }
 
 void FolderLock::Release() {
     if (fd_ < 0) return;
