@@ -774,13 +774,9 @@ std::string SyncFolderOf(const QString& file) {
 bool ListFolder(const QString& folder, QStringList& names, std::string& why, bool foldersLeftOut) {
     names.clear();
     const QByteArray native = Native(folder);
-    const int fd = Uninterrupted(FileCall::Open, folder, [&] {
-        return ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-    });
-    DIR* listing = fd < 0 ? nullptr : ::fdopendir(fd);
-    if (!listing) {
+    DIR* listing = nullptr;
+    if (Uninterrupted(FileCall::Open, folder, [&] { return (listing = ::opendir(native.constData())) ? 0 : -1; }) != 0) {
         const int err = errno;
-        if (fd >= 0) ::close(fd);
         if (err == ENOENT || err == ENOTDIR) return true;  // no folder there: no file in it
         why = SystemText(err);
         return false;
