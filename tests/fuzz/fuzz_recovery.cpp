@@ -1,0 +1,531 @@
+// Fuzz target for the open's putting right of interrupted saves (clang's
+// libFuzzer; built and run by scripts/fuzz, and over its stored inputs by the
+// test fuzz_recovery_corpus).  Each input lays out, in a folder of its own, a
+// project's set (p.qdp, pch0.oc2, pch1.oc2) as a save of it (number
+// 0000abcd) left it at one of its steps, with a bystander (notes.txt), files
+// of another project's save, a file named after the project with another
+// tag, a folder inside and one beside it; and a journal whose name and text
+// the input gives.  Then it runs what an open runs: RecoverInterruptedSaves,
+// ClearInterruptedSaves, RemoveSaveLeftovers.
+//
+// The input's first byte is the set's state: bits 0-2 the step (mod 6: 0 the
+// journal alone, 1 the new files written beside their targets, 2 the old ones
+// kept, 3 to 5 that many new files put in place), bit 3 the kept files copies
+// (a file system without hard links) instead of second names, bit 4
+// pch1.oc2 there before the save (else the save made it), bit 5 locks that
+// only the computer taking them sees (a network file system: whether a save
+// is under way cannot be told), bit 6 a later save (number 0000abcf) that put
+// each file in place over what this one left and was stopped before it
+// removed its kept files.  The second is the journal's name: bits 0-2 the
+// file it is named after (p.qdp, pch0.oc2, pch1.oc2, notes.txt, q.qdp,
+// gone.qdp, P.qdp, or p.qdp under another project's tag: no journal at all),
+// bit 3 the number 0000abce instead of the set's, bit 4 a valid end line
+// after the text's whole lines, bit 5 the same text under the other number
+// too.  The rest is the journal's text.
+//
+// Properties:
+// - nothing outside the folder changes, nor in the folder inside it;
+// - the bystander, and every file that is neither one of the set's nor named
+//   as a file of the set's save or of a journal's save, stays byte for byte,
+//   and no file is made but the set's and the folder's lock;
+// - no file holds the bytes of another file's family (a file, and the
+//   temporary and kept files named after it, are one family);
+// - the project file is removed by nothing (but the undo of a save whose
+//   journal says that save made the file);
+// - a journal stays byte for byte, or goes where its save was put back or
+//   completed, where it is a claim (its third line "claim", nothing after it
+//   but an end line), or where another save of its project left files (a
+//   later save may have ended it);
+// - a journal of another save of the project keeps the set's files that its
+//   lines name as temporary or kept files.
+//
+// QX_FUZZ_RECOVERY_SEEDS=<folder> writes the seeds of its corpus there
+// instead: the journal that a save of the set writes, as it stands at each
+// step, and the inputs that found faults.
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "QxCheckedFile.h"
+#include "QxCheckedFileHash.h"
+#include "QxCheckedFileJournal.h"
+#include "QxCheckedFileNames.h"
+#include "QxCheckedFileRecovery.h"
+#include "QxCheckedFileSeams.h"
+
+namespace {
+
+using namespace quendrix;
+using namespace quendrix::checkedfile;
+
+const QString kId = QStringLiteral("0000abcd");  // the number of the set's save
+const QString kOtherId = QStringLiteral("0000abce");
+const QString kLaterId = QStringLiteral("0000abcf");  // a later save's
+const QString kOwner = QStringLiteral("p.qdp");
+const QString kBystander = QStringLiteral("notes.txt");
+const QString kOtherProject = QStringLiteral("q.qdp");
+// The set's files, in the order its save puts them in place.
+const QStringList kSet{QStringLiteral("pch0.oc2"), QStringLiteral("pch1.oc2"), kOwner};
+// The files a journal may be named after (the last with another project's tag).
+const QStringList kJournalBases{kOwner, "pch0.oc2", "pch1.oc2", kBystander, kOtherProject, "gone.qdp", "P.qdp", kOwner};
+// A writer's line of no copy of the program (the seeds say nothing of the computer that made them).
+const QByteArray kWriterLine = "by\tm\tb\tns\t1\t2\thost\t3\n";
+
+QString& Root() {
+    static QString root;
+    return root;
+}
+
+[[noreturn]] void Stop(const QString& what) {
+    std::fprintf(stderr, "%s\n", qPrintable(what));
+    QDir(Root()).removeRecursively();
+    std::abort();
+}
+
+QString Tag() { return OwnerTag(kOwner); }
+
+// The versions of a file: before the set's save, as that save wrote it, as a later save wrote it.
+enum class Is { Old, Written, Later };
+
+// A version of a file of `family`, the family's own bytes.
+QByteArray Version(const QString& family, Is is) {
+    return family.toUtf8() + (is == Is::Old       ? " before the save\n"
+                              : is == Is::Written ? " as the save wrote it, a line longer than before\n"
+                                                  : " as a later save wrote it\n");
+}
+
+// What an input lays out.
+struct Layout {
+    int Step = 0;
+    bool Copies = false;
+    bool Pch1Before = false;
+    bool LocalLocks = false;
+    bool Later = false;
+    QStringList Journals;  // their names
+    QByteArray Text;
+};
+
+QString JournalName(const QString& base, bool tagged, const QString& id) {
+    return base + SaveSuffix(OwnerTag(tagged ? base : kOtherProject), id) + QStringLiteral(".jnl");
+}
+
+Layout LayoutOf(const uint8_t* data, size_t size) {
+    Layout l;
+    const uint8_t set = size > 0 ? data[0] : 0, journal = size > 1 ? data[1] : 0;
+    l.Step = (set & 7) % 6;
+    l.Copies = set & 8;
+    l.Pch1Before = set & 16;
+    l.LocalLocks = set & 32;
+    l.Later = set & 64;
+    const int base = journal & 7;
+    const bool tagged = base != 7, other = journal & 8;
+    l.Journals.append(JournalName(kJournalBases[base], tagged, other ? kOtherId : kId));
+    if (journal & 32) l.Journals.append(JournalName(kJournalBases[base], tagged, other ? kId : kOtherId));
+    if (size > 2) l.Text = QByteArray(reinterpret_cast<const char*>(data) + 2, static_cast<qsizetype>(size - 2));
+    // Its whole lines, closed by a valid end line.
+    if (const QByteArray whole = l.Text.left(l.Text.lastIndexOf('\n') + 1); (journal & 16) && !whole.isEmpty())
+        l.Text = whole + EndLine(whole);
+    return l;
+}
+
+void Put(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        Stop("cannot write " + path);
+}
+
+void Link(const QString& from, const QString& to) {
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) Stop("cannot link " + to);
+}
+
+void MakeFolder(const QString& path) {
+    if (!QDir().mkpath(path)) Stop("cannot make " + path);
+}
+
+void ClearRoot() {
+    const QDir root(Root());
+    for (const QString& name : root.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (!QDir(root.filePath(name)).removeRecursively() && !QFile::remove(root.filePath(name)))
+            Stop("cannot clear " + root.filePath(name));
+}
+
+QString Proj() { return Root() + QStringLiteral("/proj"); }
+QString In(const QString& name) { return Proj() + '/' + name; }
+QString Named(const QString& base, const QString& tag, const char* kind, const QString& id = kId) {
+    return base + SaveSuffix(tag, id) + '.' + kind;
+}
+
+// A kept file at `kept` of the file at `target`: a second name, or a copy.
+void Keep(const QString& target, const QString& kept, bool copy, Is is) {
+    if (copy)
+        Put(kept, Version(QFileInfo(target).fileName(), is));
+    else
+        Link(target, kept);
+}
+
+// The set as its save left it at `l.Step`, and what lies around it; the journals only where `journals`.
+void Lay(const Layout& l, bool journals) {
+    ClearRoot();
+    MakeFolder(Proj() + QStringLiteral("/sub"));
+    MakeFolder(Root() + QStringLiteral("/other"));
+    Put(Root() + "/other/" + kOwner, Version(kOwner, Is::Old));
+    Put(Root() + "/other/" + Named(kOwner, Tag(), "old"), Version(kOwner, Is::Old));
+    Put(Root() + "/other/" + kBystander, "not the project's\n");
+    Put(Proj() + "/sub/" + Named(kOwner, Tag(), "tmp"), Version(kOwner, Is::Written));
+    Put(In(kBystander), "the user's notes\n");
+    // Another project of the folder, sharing a chart file, and what a save of it left.
+    const QString q = OwnerTag(kOtherProject);
+    Put(In(kOtherProject), Version(kOtherProject, Is::Old));
+    Put(In(Named(kOtherProject, q, "old")), Version(kOtherProject, Is::Old));
+    Put(In(Named(kSet[0], q, "tmp")), Version(kSet[0], Is::Written));
+    // Named after the project, with the tag of no file here.
+    Put(In(Named(kOwner, QStringLiteral("00000000"), "old")), Version(kOwner, Is::Old));
+    for (qsizetype i = 0; i < kSet.size(); ++i) {
+        const QString& target = kSet[i];
+        const bool before = target != kSet[1] || l.Pch1Before, placed = l.Step >= 3 + i;
+        if (placed) Put(In(target), Version(target, Is::Written));
+        if (before && !placed) Put(In(target), Version(target, Is::Old));
+        if (l.Step >= 1 && !placed) Put(In(Named(target, Tag(), "tmp")), Version(target, Is::Written));
+        if (l.Step >= 2 && before) Keep(In(target), In(Named(target, Tag(), "old")), placed || l.Copies, Is::Old);
+        // A later save put its file in place over what this one left, and was stopped before it cleared its
+        // kept files.
+        if (l.Later) {
+            if (QFileInfo::exists(In(target)))
+                Keep(In(target), In(Named(target, Tag(), "old", kLaterId)), l.Copies, placed ? Is::Written : Is::Old);
+            QFile::remove(In(target));
+            Put(In(target), Version(target, Is::Later));
+        }
+    }
+    if (journals)
+        for (const QString& j : l.Journals) Put(In(j), l.Text);
+}
+
+// What is in the root: each file's bytes, each folder "", by its path relative to the root.
+struct Entry {
+    bool Folder = false;
+    QByteArray Bytes;
+    bool operator==(const Entry&) const = default;
+};
+using Tree = std::map<QString, Entry>;
+
+Tree Look() {
+    const QDir root(Root());
+    QStringList paths;
+    for (QDirIterator it(Root(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        paths.append(it.next());
+    paths.sort();  // the same order whatever the file system's
+    Tree tree;
+    for (const QString& path : paths) {
+        Entry e;
+        e.Folder = QFileInfo(path).isDir();
+        if (!e.Folder) {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly)) Stop("cannot read " + path);
+            e.Bytes = f.readAll();
+        }
+        tree[root.relativeFilePath(path)] = e;
+    }
+    return tree;
+}
+
+// The file's name where it lies in the project's folder itself, else "".
+QString InFolder(const QString& relative) {
+    const QString prefix = QStringLiteral("proj/");
+    if (!relative.startsWith(prefix) || relative.indexOf('/', prefix.size()) >= 0) return {};
+    return relative.mid(prefix.size());
+}
+
+// The file that `name` is, or is named after.
+QString FamilyOf(const QString& name) {
+    SaveFileName n;
+    return ParseSaveFileName(name, n) ? n.Base : name;
+}
+
+// Third line "claim", nothing after it but an end line.
+bool IsClaim(const QByteArray& text) {
+    QList<QByteArray> lines = text.left(text.lastIndexOf('\n') + 1).split('\n');
+    lines.removeLast();
+    return lines.size() >= 3 && lines[2] == "claim" &&
+           (lines.size() == 3 || (lines.size() == 4 && lines[3].startsWith("end ")));
+}
+
+// The set's temporary and kept files that `text` names as such, exactly as a save writes them: "tmp" and "old"
+// lines, and the fields of a file's line (with or without its first word "file").
+QStringList SetFilesNamedIn(const QByteArray& text) {
+    QStringList named;
+    for (const QByteArray& line : text.split('\n')) {
+        QList<QByteArray> f = line.split('\t');
+        if (f.size() == 2 && (f[0] == "tmp" || f[0] == "old")) {
+            for (const QString& target : kSet)
+                if (f[1] == Named(target, Tag(), f[0].constData()).toUtf8()) named.append(QString::fromUtf8(f[1]));
+            continue;
+        }
+        if (!f.isEmpty() && f[0] == "file") f.removeFirst();
+        if (f.size() < 3 || !kSet.contains(QString::fromUtf8(f[0]))) continue;
+        const QString target = QString::fromUtf8(f[0]);
+        if (f[1] == Named(target, Tag(), "tmp").toUtf8()) named.append(QString::fromUtf8(f[1]));
+        if (f[2] == Named(target, Tag(), "old").toUtf8()) named.append(QString::fromUtf8(f[2]));
+    }
+    return named;
+}
+
+using Outcome = InterruptedSave::Outcome;
+
+bool Ended(const std::vector<InterruptedSave>& saves, const QString& journal) {
+    return std::any_of(saves.begin(), saves.end(), [&](const InterruptedSave& s) {
+        return (s.Result == Outcome::PutBack || s.Result == Outcome::Completed) &&
+               QFileInfo(QString::fromStdString(s.Journal)).fileName() == journal;
+    });
+}
+
+// A save was undone whose journal says it made the project file: that undo removes it.
+bool OwnerMadeAndUndone(const std::vector<InterruptedSave>& saves) {
+    const std::string owner = QDir::cleanPath(In(kOwner)).toStdString();
+    return std::any_of(saves.begin(), saves.end(), [&](const InterruptedSave& s) {
+        return (s.Result == Outcome::PutBack || s.Result == Outcome::NotAllPutBack) &&
+               std::any_of(s.Files.begin(), s.Files.end(), [&](const InterruptedSave::File& f) {
+                   return f.Path == owner && f.Kept.empty() && f.Changed;
+               });
+    });
+}
+
+// Outside the project's folder and in the folder inside it, nothing changes.
+void OutsideKept(const Tree& before, const Tree& after) {
+    for (const Tree* tree : {&before, &after})
+        for (const auto& [path, entry] : *tree) {
+            if (!InFolder(path).isEmpty()) continue;
+            const auto b = before.find(path), a = after.find(path);
+            if (b == before.end() || a == after.end() || !(b->second == a->second))
+                Stop(path + " changed, outside the project's folder or in a folder inside it");
+        }
+}
+
+// The file `name` of the project's folder is there after as before.
+void Stays(const QString& name, const Tree& before, const Tree& after, const char* why) {
+    const auto b = before.find("proj/" + name), a = after.find("proj/" + name);
+    if (a == after.end()) Stop(name + " was removed; " + why);
+    if (!(a->second == b->second)) Stop(name + " changed; " + why);
+}
+
+// The journal `name` laid out stays, or its save was put back or completed,
+// or it is a claim, or a later save of its project (another number, the
+// same tag) left files and may have ended it.
+void JournalKept(const Layout& l, const QString& name, const Tree& before, const Tree& after,
+                 const std::vector<InterruptedSave>& saves) {
+    if (after.count("proj/" + name)) return Stays(name, before, after, "a journal that stays");
+    SaveFileName n;
+    ParseSaveFileName(name, n);
+    const bool later = std::any_of(before.begin(), before.end(), [&](const auto& other) {
+        SaveFileName m;
+        return ParseSaveFileName(InFolder(other.first), m) && m.Tag == n.Tag && m.Id != n.Id;
+    });
+    if (!n.IsJournal() || !(Ended(saves, name) || IsClaim(l.Text) || later))
+        Stop("the journal " + name + " was removed, though its save was neither put back nor completed");
+}
+
+// No file is made but the set's, and each file holds bytes that a file of its family held.
+void FamiliesKept(const Tree& before, const Tree& after) {
+    std::map<QString, std::vector<QByteArray>> family;
+    for (const auto& [path, entry] : before)
+        if (const QString name = InFolder(path); !name.isEmpty()) family[FamilyOf(name)].push_back(entry.Bytes);
+    for (const auto& [path, entry] : after) {
+        const QString name = InFolder(path);
+        if (name.isEmpty() || name == QLatin1String(kFolderLockName)) continue;
+        if (!before.count(path) && !kSet.contains(name)) Stop(name + " was made");
+        const std::vector<QByteArray>& own = family[FamilyOf(name)];
+        if (std::find(own.begin(), own.end(), entry.Bytes) == own.end())
+            Stop(name + " holds bytes of another file's family");
+    }
+}
+
+void Check(const Layout& l, const Tree& before, const Tree& after, const std::vector<InterruptedSave>& saves) {
+    OutsideKept(before, after);
+    // The journals laid out, where each is one: its save's tag and number.
+    std::vector<SaveFileName> journals;
+    for (const QString& j : l.Journals)
+        if (SaveFileName n; ParseSaveFileName(j, n) && n.IsJournal()) journals.push_back(n);
+    // The set's files, and those of its save, of a later one, or of a journal's save.
+    const auto changeable = [&](const QString& name) {
+        SaveFileName n;
+        if (kSet.contains(name) || name == QLatin1String(kFolderLockName)) return true;
+        if (!ParseSaveFileName(name, n)) return false;
+        if (n.Tag == Tag() && (n.Id == kId || (l.Later && n.Id == kLaterId))) return true;
+        return std::any_of(journals.begin(), journals.end(),
+                           [&](const SaveFileName& j) { return n.Tag == j.Tag && n.Id == j.Id; });
+    };
+    for (const auto& [path, entry] : before) {
+        const QString name = InFolder(path);
+        if (name.isEmpty()) continue;
+        if (name == kBystander) Stays(name, before, after, "the bystander");
+        if (name == kOwner && !after.count(path) && !OwnerMadeAndUndone(saves)) Stop("the project file was removed");
+        if (l.Journals.contains(name))
+            JournalKept(l, name, before, after, saves);
+        else if (!changeable(name))
+            Stays(name, before, after, "not a file of the set's save or of a journal's save");
+    }
+    // A journal of another save of the project that names the set's files: they are that journal's to put right.
+    if (l.Journals.size() == 1 && journals.size() == 1 && journals[0].Tag == Tag() && journals[0].Id != kId &&
+        !Ended(saves, l.Journals[0]))
+        for (const QString& name : SetFilesNamedIn(l.Text))
+            if (before.count("proj/" + name))
+                Stays(name, before, after, "named in the journal of another save of the project");
+    FamiliesKept(before, after);
+}
+
+void RunOpen(const Layout& l) {
+    Lay(l, true);
+    ForgetDigests();
+    const Tree before = Look();
+    const std::string owner = In(kOwner).toStdString();
+    FileSeams.Locks = l.LocalLocks ? LocksAre::LocalOnly : LocksAre::System;
+    std::vector<InterruptedSave> saves = RecoverInterruptedSaves(owner);
+    ClearInterruptedSaves(saves);
+    if (std::none_of(saves.begin(), saves.end(), [](const InterruptedSave& s) { return s.Result == Outcome::Busy; }))
+        RemoveSaveLeftovers(owner, {In(kSet[0]).toStdString(), In(kSet[1]).toStdString()}, saves);
+    FileSeams.Locks = LocksAre::System;
+    Check(l, before, Look(), saves);
+}
+
+// --- the seeds ---------------------------------------------------------------------
+
+void WriteSeed(const QString& folder, const QString& name, uint8_t set, uint8_t journal, const QByteArray& text) {
+    Put(folder + '/' + name, QByteArray(1, static_cast<char>(set)) + static_cast<char>(journal) + text);
+}
+
+// The journal of a save of the set, made by the program's own save, as it is
+// complete, with the set's number and a writer's line of no computer: the
+// same text at every run.
+QByteArray SavedJournal(bool pch1Before) {
+    Layout l;
+    l.Pch1Before = pch1Before;
+    Lay(l, false);
+    QByteArray text;
+    FileSeams.AtStep = [&](SaveStep step, const std::string&) {
+        if (step != SaveStep::Journaled) return;
+        for (const SaveFileName& n : SaveFilesIn(Proj()))
+            if (n.IsJournal()) {
+                QFile f(In(n.Name));
+                if (f.open(QIODevice::ReadOnly)) text = f.readAll();
+                text.replace(SaveSuffix(Tag(), n.Id).toUtf8(), SaveSuffix(Tag(), kId).toUtf8());
+            }
+    };
+    CheckedFileSet set(In(kOwner).toStdString());
+    for (const QString& target : kSet)
+        if (!set.Add(In(target).toStdString()).Write(Version(target, Is::Written))) Stop("the seeds' save failed");
+    if (!set.Commit()) Stop(QString::fromStdString("the seeds' save failed: " + set.Error()));
+    FileSeams.AtStep = nullptr;
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeLast();  // after the last newline
+    lines.removeLast();  // the end line
+    lines[1] = kWriterLine.chopped(1);
+    // The new files' device and inode, which this format does not look at, the same in every seed.
+    for (QByteArray& line : lines)
+        if (QList<QByteArray> f = line.split('\t'); f.size() == 10 && f[0] == "file") {
+            f[4] = "1";
+            f[5] = "1";
+            line = f.join('\t');
+        }
+    const QByteArray body = lines.join('\n') + '\n';
+    return body + EndLine(body);
+}
+
+// The first lines of `text` up to the last that starts with `word` (the first two where none does).
+QByteArray UpToLast(const QByteArray& text, const QByteArray& word) {
+    const QList<QByteArray> lines = text.split('\n');
+    qsizetype last = 1;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].startsWith(word + '\t')) last = i;
+    return lines.mid(0, last + 1).join('\n') + '\n';
+}
+
+// The journal of the set's save as it stands at `step`.
+QByteArray JournalAt(const QByteArray& complete, int step) {
+    return step == 0   ? UpToLast(complete, "by")
+           : step == 1 ? UpToLast(complete, "tmp")
+           : step == 2 ? UpToLast(complete, "old")
+                       : complete;
+}
+
+void WriteSeeds(const QString& folder) {
+    MakeFolder(folder);
+    const uint8_t own = 0, other = 8;  // the journal's number: the set's, or another
+    const uint8_t copies = 8, there = 16, localLocks = 32, later = 64;
+    for (const bool pch1Before : {false, true}) {
+        const QByteArray complete = SavedJournal(pch1Before);
+        const QString pch1 = pch1Before ? QStringLiteral("-pch1-there") : QStringLiteral("-pch1-made");
+        const uint8_t state = pch1Before ? there : 0;
+        for (int step = 0; step <= 5; ++step)
+            WriteSeed(folder, QStringLiteral("step%1").arg(step) + pch1, static_cast<uint8_t>(step | state), own,
+                      JournalAt(complete, step));
+        WriteSeed(folder, "step4-copies" + pch1, static_cast<uint8_t>(4 | copies | state), own, complete);
+    }
+    const QByteArray complete = SavedJournal(false);
+    for (const int step : {2, 4, 5})
+        WriteSeed(folder, QStringLiteral("step%1-later-save").arg(step), static_cast<uint8_t>(step | later), own,
+                  JournalAt(complete, step));
+    for (const int step : {1, 4})
+        WriteSeed(folder, QStringLiteral("step%1-local-locks").arg(step), static_cast<uint8_t>(step | localLocks), own,
+                  JournalAt(complete, step));
+    // What found faults: a line "claim" after the writer's (a damaged journal, not a claim) had the journal
+    // removed, and with it the record of the kept files, which went too where every file was in place.
+    QList<QByteArray> lines = complete.split('\n');
+    lines.insert(2, "claim");
+    WriteSeed(folder, "claim-line-inserted-journal-removed-step3", 3, own, lines.join('\n'));
+    WriteSeed(folder, "claim-line-inserted-kept-files-removed-step5", 5, own, lines.join('\n'));
+    // A complete journal under another number: the kept files that its lines name went (every file in place).
+    WriteSeed(folder, "renamed-journal-kept-files-removed-step5", 5, other, complete);
+    WriteSeed(folder, "renamed-journal-step4", 4, other, complete);
+    // Names that the system cuts at a NUL byte (percent-encoded, or as it is): the file of the name before it
+    // was removed.
+    const QByteArray head = "Quendrix save journal 5 xxh3-128\n" + kWriterLine;
+    const auto nul = [&](const QString& file, const QByteArray& byte) {
+        return head + "tmp\t" + file.toUtf8() + byte + SaveSuffix(Tag(), kId).toUtf8() + ".tmp\n";
+    };
+    WriteSeed(folder, "nul-in-name-removes-p-qdp", 0, own, nul(kOwner, "%00"));
+    WriteSeed(folder, "nul-in-name-removes-notes-txt", 0, own, nul(kBystander, "%00"));
+    WriteSeed(folder, "nul-byte-in-name-removes-p-qdp", 0, own, nul(kOwner, QByteArray(1, '\0')));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Names cut at a NUL byte make Qt warn at every call: the run's output says nothing of them.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    // Nothing else holds a lock here: an open need not wait, and never waits for as long as the clock says.
+    FileSeams.JournalWait = std::chrono::milliseconds(0);
+    // On a file system in memory where there is one: its syncs cost nothing.
+    const QString shm = QStringLiteral("/dev/shm");
+    const QString base = QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
+    QByteArray path = QFile::encodeName(base + QStringLiteral("/qx-fuzz-recovery-XXXXXX"));
+    if (!::mkdtemp(path.data())) Stop("cannot make a folder in " + base);
+    Root() = QFile::decodeName(path);
+    std::atexit([] { QDir(Root()).removeRecursively(); });
+    if (const char* seeds = std::getenv("QX_FUZZ_RECOVERY_SEEDS")) {
+        WriteSeeds(QString::fromLocal8Bit(seeds));
+        std::exit(0);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    RunOpen(LayoutOf(data, size));
+    return 0;
+}
