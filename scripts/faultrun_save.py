@@ -75,6 +75,40 @@ begins) and never killed: the files are the set of one save, a copy told
 saved has its set on disk (or the other's, which began once its files were
 in place), and where neither saved nothing changed.
 
+Three more acts come in rounds of two copies.  read_held (system and NFS
+locks): a copy opens before the save and is held once it put right what there
+was, before it reads the files; the save is held between two renames, its
+journal marked, and the folder's lock file deleted; then that copy goes on:
+what it read is the set of one save (it waits for the mark).  late_save (NFS
+locks, each copy with its cache of names): a copy that opened before the save,
+on this computer or another, saves once the save ended: it is never told that
+the other copy saved while its own save was under way.  In one race in two
+with the system's or NFS's locks, only the journals' marks keep the copies
+apart: one copy runs as another user, who cannot take the folder's lock (as
+in other_user), and each pauses 40 ms once it marked its journal, so that
+both mark before either looks; where neither copy saved, each was kept out by
+a save it could not tell had ended ("may be under way"), else one of the two
+gave way too little.
+
+What a message says is checked per save: a message is split into its parts,
+each about one save (as it names that save's files, or the project's path);
+only a part about the project's own save that names its files lets its files
+stay a mix (and then what it calls each file is checked), and the user owed a
+message of a killed save is told only by a part about the project's own save.
+A part about the save just killed, whose journal is as the kill left it byte
+for byte, never says "is damaged", "cannot be told" or "may be of two saves"
+(but where that save may be another copy's under way): with its journal the
+open can tell every file.  The journal of a killed save is emptied now and
+then (empty_journal: to 0 bytes or inside its first line, as a power cut
+leaves it; cut_sweep cuts there too).  A save killed just after its links
+(its journal without an end) is followed by a whole save of a copy that
+opened before it, killed just after its commit (later_ends_cut) or just
+after one of its renames (later_ends_cut_renamed).  The folder's lock file is
+made by a copy under one of several umasks, by root or another user, in a
+folder that grants other users, its group, or one user by an ACL entry only
+(lock_mode, lock_mode_acl; setfacl): every user who may write the folder may
+write the lock file, every user who may enter it may read it.
+
 Prints the counts, each act's runs and failures, and the failures by kind;
 exits non-zero on any failure (with QX_FAULTRUN_STOP_AT_FAILURE, at the
 first: it prints the counts so far and after how many kills it came).  A part of the campaign runs on a FAT file
@@ -231,6 +265,24 @@ def says_named(text):
     """The message names the files and leaves them as they are."""
     return ("Nothing was changed or removed" in text or "not all of its files could be put back" in text
             or "may be under way in another copy of the program" in text)
+
+
+def own_parts(text, project):
+    """The parts of a message (each save's told apart) about the project whose file is `project` (by its path,
+    as the file system takes names in either case or not)."""
+    return [part for part in PART_STARTS.split(text) if part and project.lower() in part.lower()]
+
+
+def names_own(text, project):
+    """Some part of the message about the project `project` names its files and leaves them as they are: only
+    that turns the check that they are of one save into the check of what it says of each."""
+    return any(says_named(part) for part in own_parts(text, project))
+
+
+def tells_own(text, project):
+    """Some part of the message tells the user of a save of the project `project`: put right, named, or
+    called interrupted."""
+    return any(told_user(part) or says_named(part) or calls_interrupted(part) for part in own_parts(text, project))
 
 
 def calls_interrupted(text):
@@ -903,8 +955,8 @@ class Run:
                                     or self.later_whole())
             elif versions and not re.search(r"\.qx[0-9a-f]{8}-[0-9a-f]{8}\.", part):
                 self.check_versions(part, self.killed_sets, self.later_whole())
-        if (says_put_back(text) and not says_named(text) and f"project {self.work}/p.qdp " in text
-                and self.classify() != "old"):
+        if any(says_put_back(part) and not says_named(part) and f"project {self.work}/p.qdp " in part
+               for part in PART_STARTS.split(text)) and self.classify() != "old":
             self.fail(f"the message says the files are as before that save, but they are: {self.classify()}",
                       "message")
 
@@ -1066,7 +1118,7 @@ class Run:
             if not line.startswith("message"):
                 continue
             self.check_message(line[len("message "):], self.versions_told())
-            named = named or says_named(line)
+            named = named or names_own(line, f"{self.work}/{name}")
             if name != "p.qdp" and (f"project {self.work}/p.qdp in the same folder" in line
                                     or "renamed or copied since" in line):
                 self.fail(f"{what}: the project's own save is called another's: {line[len('message '):]}",
@@ -1138,10 +1190,8 @@ class Run:
         if "was not opened: another copy of the program" in said:
             self.c["second_waited"] += 1
             return
-        if "Nothing was changed or removed" in said or "not all of its files could be put back" in said:
-            return
         # (Another computer's copy leaves a save it cannot tell has ended as it is, and names it.)
-        if "may be under way in another copy of the program" in said:
+        if names_own(said, self.p("p.qdp")):
             return
         self.check_torn_read(said, False, "second-set", "while the first put a save back")
         if not opened:
@@ -1205,7 +1255,7 @@ class Run:
         for line in said.splitlines():
             if line.startswith("message "):
                 self.check_words(line)
-        named = "may be under way in another copy of the program" in said or "Nothing was changed or removed" in said
+        named = names_own(said, self.p("p.qdp"))
         if named:
             self.c["during_named"] += 1
         self.check_torn_read(said, named, "during-set", f"after step {self.during_step}")
@@ -1453,7 +1503,7 @@ def open_other_name(run, name):
     if told_user(out):  # the user was told by that copy
         run.owed = ""
     # Unless the files were named and left as they are.
-    if not says_named(out):
+    if not names_own(out, run.p(name)) and not names_own(out, run.p("p.qdp")):
         r_is = run.classify(name)[0]  # of the project file: o, n or x
         charts = run.classify("p.qdp", charts=True)
         if (r_is, charts) in (("o", "old"), ("n", "new")):
@@ -1478,13 +1528,15 @@ def kept_at_message(run, text):
     """A kept file deleted where no earlier save was left as it is: the message about that save, if any names
     files, gives that reason and no other.  (A message about an earlier save whose journal is gone is not
     one; nor is one about an earlier save left named where the save just killed had ended its journal.)"""
-    if (not run.killed_save or run.journals_at_open != 1 or "Nothing was changed or removed" not in text
-            or run.killed_save not in text):
+    if not run.killed_save or run.journals_at_open != 1:
         return
-    if not any(f", is gone{c}" in text for c in (". ", " and ", ", ")):
-        run.fail(f"a kept file was deleted, and the message does not say it is gone: {text}")
-    if "cannot be told" in text:
-        run.fail(f"a kept file was deleted, and the message says the files cannot be told apart: {text}")
+    for part in PART_STARTS.split(text):
+        if run.killed_save not in part or not says_named(part):
+            continue
+        if not any(f", is gone{c}" in part for c in (". ", " and ", ", ")):
+            run.fail(f"a kept file was deleted, and the message does not say it is gone: {part}")
+        if "cannot be told" in part:
+            run.fail(f"a kept file was deleted, and the message says the files cannot be told apart: {part}")
 
 
 def kept_after_open(run, said):
@@ -2655,12 +2707,14 @@ def open_phase(run):
                 mut.while_shown(run, text)
             run.tell("ok")
             run.c["notices"] += 1 if told_user(text) else 0
-            run.owed = ""
+            # (Owed until a message tells of the project's own save.)
+            if tells_own(text, run.p("p.qdp")):
+                run.owed = ""
             # One message may tell of several saves: one put back, an earlier one named.
             said_put_back = said_put_back or says_put_back(line)
             run.said_put_back = said_put_back
             said_act = said_act or bool(mut and mut.must_say and mut.must_say in line)
-            run.said_named = run.said_named or says_named(line)
+            run.said_named = run.said_named or names_own(line, run.p("p.qdp"))
             # (A journal that cannot be told to be of a save that ended: this round's save is refused.)
             run.named_under_way = run.named_under_way or "may be under way in another copy of the program" in line
             run.said_killed = run.said_killed or bool(run.killed_save and run.killed_save in line)
