@@ -405,7 +405,7 @@ class Run:
         self.probe_fs(self.on)
 
         # Counts.
-        self.kills = dict(random=0, step=0, named=0, undo=0, message=0, removing=0, copying=0)
+        self.kills = dict(random=0, step=0, named=0, undo=0, message=0, removing=0, copying=0, removing_earlier=0)
         self.c = {k: 0 for k in (
             "saves_ended", "later_acts", "later_named", "unwritable_acts", "unwritable_named", "renamed_cut_acts",
             "renamed_cut_cleared", "user_tag_acts", "user_tag_checks", "renamed_opens", "copied_opens",
@@ -473,6 +473,7 @@ class Run:
         self.killed_sets = self.dir  # the sets of the save just killed (old, new)
         self.other_sets = {}  # the sets of other saves a message may tell of, by ".qx<tag>-<id>"
         self.b_proc = None
+        self.b_hold = 8  # B of a planned act is held (and killed) just after this step of its own
         self.message_waited = True
         self.during_at = 0
         self.opened_line = ""
@@ -2075,15 +2076,17 @@ def message_wait(run, arg):
 
 
 def advice_plan(run):
-    """Before the round's save: another copy (B) opens the project; the save (A) is killed just after one of
-    its first three renames."""
+    """Before the round's save: another copy (B) opens the project, to be held (and killed there) just after
+    its own step run.b_hold; the save (A) is killed just after one of its first three renames, or just after
+    its links."""
     if run.during_at or run.journal_there() or not has_project(run):
         return False
     b = run.dir + "/b"
     shutil.rmtree(b, ignore_errors=True)
     os.makedirs(b)
     run.b_proc = subprocess.Popen([run.driver, "round", b, str(100000 + run.round), run.work], stdin=subprocess.PIPE,
-                                  stdout=subprocess.PIPE, stderr=run.err_file, text=True, env=run.env())
+                                  stdout=subprocess.PIPE, stderr=run.err_file, text=True,
+                                  env=run.env(QX_FAULTRUN_HOLD_AT=run.b_hold))
     while (line := run.b_proc.stdout.readline()) != "":
         if line.startswith("message"):
             run.b_proc.stdin.write("ok\n")
@@ -2104,7 +2107,8 @@ def advice_later(run, arg):
     journal as the kill left it (which no message may call damaged)."""
     b, proc = run.dir + "/b", run.b_proc
     run.b_proc = None
-    renames = 1 + run.rng.randrange(4) if arg == "renamed-cut" else 0
+    # (B is held just after the step it is killed at: nothing of its clearing runs before the kill.)
+    renames = run.b_hold - 3 if arg == "renamed-cut" else 0
     run.start_act({"": "advice-later", "cut": "later-ends-cut", "renamed-cut": "later-ends-cut-renamed"}[arg],
                   run.killed + (f"; B killed after its rename {renames}" if renames else ""))
     run.c["advice_later_acts"] += 1
@@ -2792,6 +2796,9 @@ def save_phase(run):
     target_removed = 0
     if target_step == 8 and run.rng.randrange(2) == 0:
         target_removed = 1 + run.rng.randrange(3)
+    # Where an earlier save was left (named by the open), one time in two: killed once its commit began to
+    # clear that save's files (two interruptions chained).
+    earlier_kill = target_step == 8 and run.rng.randrange(2) == 0
     # With a second copy at work, one save in two goes on to its end.
     if run.during_at and run.rng.randrange(2) == 0:
         mode = 99
@@ -2807,6 +2814,8 @@ def save_phase(run):
     if run.rng.randrange(8 if run.only is None else 1 if len(run.only) == 1 else 4) == 0:
         plans = [a for a in ACTS if a.plan and run.takes(a)]
         a = run.rng.choice(plans) if plans else None
+        if a:
+            run.b_hold = 4 + run.rng.randrange(4) if a.arg == "renamed-cut" else 8
         if a and a.plan(run):
             planned = a
             # (Between its renames; or just after its links, its journal without an end.)
@@ -2855,6 +2864,11 @@ def save_phase(run):
                 break
         elif line.startswith("removed old "):  # after the commit: its own kept files last, an earlier save's first
             if any(m in run.saves_before_save for m in SAVE_ID.findall(line)):
+                if 45 <= mode < 86 and steps == 8 and earlier_kill:
+                    run.killed = f"after its commit, while it cleared an earlier save's files ({line[12:]})"
+                    run.kills["removing_earlier"] += 1
+                    run.stop_driver()
+                    break
                 continue
             removed += 1
             if 45 <= mode < 86 and steps == 8 and removed == target_removed:
@@ -2867,7 +2881,7 @@ def save_phase(run):
                 continue
             steps += 1
             # After the commit: now and then while the kept files are removed.
-            if steps == 8 and target_removed:
+            if steps == 8 and (target_removed or (earlier_kill and run.journals_before_save)):
                 continue
             if 45 <= mode < 86 and steps == target_step:
                 run.killed = f"just after step {steps} ({line[5:]})"
@@ -3013,7 +3027,8 @@ def summary(run):
           f"{k['named']} just after a file was named, before it was made)")
     for i, name in enumerate(STEP_NAMES, 1):
         print(f"  after {name}: {run.step_hits.get(i, 0)}")
-    print(f"    of those after committed, while it removed its kept files: {k['removing']}")
+    print(f"    of those after committed, while it removed its kept files: {k['removing']}; while it cleared an "
+          f"earlier save's: {k['removing_earlier']}")
     if k["copying"]:
         print(f"  just after a kept file was named, while its copy was made (no hard links): {k['copying']}")
     print(f"kills while an open undid one: {k['undo']}, while it told the user: {k['message']}")
