@@ -51,7 +51,9 @@
 //                                 looked at the project file before the first
 //                                 file was named); with
 //                                 QX_FAULTRUN_MARK_PAUSE_MS it pauses that
-//                                 long each time it marks its journal
+//                                 long each time it marks its journal; a
+//                                 last field says how long it waited with its
+//                                 mark held before it put files in place
 //
 // The file system's locks are as QX_FAULTRUN_LOCKS says: "failing" (every
 // lock fails, ENOLCK), "local" (a lock shows only to copies of one computer:
@@ -408,21 +410,31 @@ int Race(const QString& work, const QString& mine, const QString& go, int k) {
     // journal's mark is taken (the first lock on its journal once the old
     // files are kept), so that two copies that mark at about the same moment
     // both mark before either looks for the other's.
+    // When it last marked its journal, and how long it then waited with its
+    // mark held before it went on to put its files in place.
     static bool kept = false;
     static const int markPauseMs = PauseMs("QX_FAULTRUN_MARK_PAUSE_MS", 0);
-    FileSeams.OnCall = [](FileCall c, const std::string& path) {
-        if (c == FileCall::Lock && kept && markPauseMs > 0 && path.ends_with(".jnl"))
-            QThread::msleep(static_cast<unsigned long>(markPauseMs));
+    static int64_t markedNs = 0, markWaitNs = 0;
+    const auto nowNs = [] {
+        return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
+    };
+    FileSeams.OnCall = [nowNs](FileCall c, const std::string& path) {
+        if (c != FileCall::Lock || !kept || !path.ends_with(".jnl")) return;
+        markedNs = nowNs();
+        if (markPauseMs > 0) QThread::msleep(static_cast<unsigned long>(markPauseMs));
     };
     const auto paused = FileSeams.AtStep;
-    FileSeams.AtStep = [paused](SaveStep s, const std::string& path) {
+    FileSeams.AtStep = [paused, nowNs](SaveStep s, const std::string& path) {
         if (s == SaveStep::Kept) kept = true;
+        if (s == SaveStep::Journaled && markedNs > 0) markWaitNs = nowNs() - markedNs;
         paused(s, path);
     };
     const std::string start = Now();
     const bool saved = SaveProjectFile();
     Say(std::string(saved ? "saved " : "not saved ") + start + " " + lastRename + " " + Now() + " " + firstNamed +
-        " " + renameBefore);
+        " " + renameBefore + " " + std::to_string(markWaitNs));
     std::fflush(stdout);
     ::_exit(0);
 }

@@ -1882,6 +1882,13 @@ def race(run, arg):
                          f"b: {sb})", "message")
         elif "message" in lost_out:
             run.c["races_one_told"] += 1
+            # (Of two that see each other's marks one gives way at once: the one that saved never waits with its
+            # mark held until the other gives up at its deadline.)
+            waited = [int(x) for x in won.split()[6:7]]
+            if waited and waited[0] > 4_000_000_000:
+                run.fail(f"the copy that saved waited {waited[0] // 1_000_000} ms with its journal marked, until the "
+                         f"other gave up: the two waited for each other ({state}; a: {sa}; b: {sb}; the other: "
+                         f"{one_line(lost_out)[-200:]})", "message")
         else:
             run.fail(f"the copy that lost was not told why: {one_line(lost_out)}", "message")
     run.no_save_leftovers("after two copies saved at once")
