@@ -455,6 +455,7 @@ class Run:
         self.during_own_journal = False  # the held save's journal was there at the hold
         self.during_done_at_kill = False
         self.round_locks = "system"
+        self.next_locks = ""  # the next round's locks, where an act asks for them
         self.elsewhere = ""
         self.unchanged_of = ""
         self.unchanged_sum = None
@@ -1654,6 +1655,9 @@ def empty_journal(run, arg):
     first = data.index(b"\n") if b"\n" in data else len(data)
     keep = 0 if first < 2 or run.rng.randrange(2) == 0 else 1 + run.rng.randrange(first - 1)
     run.edit_journal(j, "cut", keep)
+    # (A journal that does not say who wrote it is judged only where the locks tell whether its save is under
+    # way: the next open's are the system's.)
+    run.next_locks = "system"
     run.start_act("empty-journal", f"{os.path.basename(j)} cut to {keep} bytes ({run.classify()})")
     return True
 
@@ -2645,6 +2649,9 @@ def choose_locks(run):
     run.round_locks = run.rng.choice(run.modes)
     if run.during_at and nfs_owed(run):
         run.round_locks = "nfs"
+    if run.next_locks in run.modes:  # asked for by the act before
+        run.round_locks = run.next_locks
+    run.next_locks = ""
     run.elsewhere = "elsewhere" if run.round_locks in ("local", "nfs") else ""
     run.lock_rounds[run.round_locks] = run.lock_rounds.get(run.round_locks, 0) + 1
 
