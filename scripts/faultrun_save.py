@@ -969,6 +969,9 @@ class Run:
             return False
         if self.mutation and self.mutation.name == "read_fault" and not self.read_how.endswith("-once"):
             return False
+        # (Nor where an act since the kill put something else in place of a file that save made.)
+        if self.spoiled == "kept_link":
+            return False
         j = self.p(f"p.qdp{self.killed_save}.jnl")
         return not os.path.islink(j) and os.path.isfile(j) and md5(j) == self.killed_sum
 
