@@ -85,7 +85,7 @@ on this computer or another, saves once the save ended: it is never told that
 the other copy saved while its own save was under way.  In one race in two
 with the system's or NFS's locks, only the journals' marks keep the copies
 apart: one copy runs as another user, who cannot take the folder's lock (as
-in other_user), and each pauses 40 ms once it marked its journal, so that
+in other_user), and each pauses 250 ms once it marked its journal, so that
 both mark before either looks; where neither copy saved, each was kept out by
 a save it could not tell had ended ("may be under way"), else one of the two
 gave way too little.
@@ -197,6 +197,9 @@ FOLDER_BUSY = "another copy of the program is saving a project in its folder"
 # The act other_user: the user one of two copies runs as, and the user whose lock file (mode 0644) it meets.
 OTHER_UID = 4343
 LOCK_FILE_UID = 4242
+# The races "marks": how long each copy pauses once it marked its journal (longer than the two copies' saves
+# drift apart before their commits), so that both mark before either looks for the other's mark.
+MARK_PAUSE_MS = 250
 # The act lock_mode: a user granted the folder by an ACL entry only, and one of the folder's group (FOLDER_GID).
 ACL_UID = 4444
 GROUP_UID, FOLDER_GID = 4545, 4600
@@ -1807,13 +1810,13 @@ def race(run, arg):
     # user's, who may not open the lock file for writing), both pausing once they marked their journals, so
     # that they mark within milliseconds and only the marks keep them apart.
     marks = locks in ("system", "nfs") and other_user_when(run) and run.rng.randrange(2) == 0
-    env_a = run.env(locks, **({"QX_FAULTRUN_MARK_PAUSE_MS": 40} if marks else {}))
+    env_a = run.env(locks, **({"QX_FAULTRUN_MARK_PAUSE_MS": MARK_PAUSE_MS} if marks else {}))
     apart = locks in ("local", "nfs") and not marks and run.rng.randrange(2) == 0
     env_b = dict(env_a, QX_FAULTRUN_COMPUTER="elsewhere" if apart else "")
     run.race_locks[locks] = run.race_locks.get(locks, 0) + 1
     other = run.rng.choice("ab") if marks else ""
     run.start_act("race-marks" if marks else "race", f"{locks} locks{', on two computers' if apart else ''}"
-                  + (f", copy {other} as uid {OTHER_UID} (no folder lock), marks paused 40 ms" if marks else ""))
+                  + (f", copy {other} as uid {OTHER_UID} (no folder lock), marks paused {MARK_PAUSE_MS} ms" if marks else ""))
     run.snapshot()
     if run.journal_there():  # put right first
         run.look(env=env_a)
