@@ -1815,8 +1815,8 @@ def race(run, arg):
     env_b = dict(env_a, QX_FAULTRUN_COMPUTER="elsewhere" if apart else "")
     run.race_locks[locks] = run.race_locks.get(locks, 0) + 1
     other = run.rng.choice("ab") if marks else ""
-    run.start_act("race-marks" if marks else "race", f"{locks} locks{', on two computers' if apart else ''}"
-                  + (f", copy {other} as uid {OTHER_UID} (no folder lock), marks paused {MARK_PAUSE_MS} ms" if marks else ""))
+    without = f", copy {other} as uid {OTHER_UID} (no folder lock), marks paused {MARK_PAUSE_MS} ms" if marks else ""
+    run.start_act("race-marks" if marks else "race", f"{locks} locks{', on two computers' if apart else ''}{without}")
     run.snapshot()
     if run.journal_there():  # put right first
         run.look(env=env_a)
