@@ -980,11 +980,13 @@ class Run:
 
     def check_record_told(self, part):
         """A part of a message about the save just killed, whose journal is as the kill left it: it never calls
-        that record damaged, nor a file's version one that cannot be told, nor the files perhaps of two saves
-        (but where that save may be another copy's under way, as the round's locks cannot tell)."""
+        that record damaged, nor a file's version (or that of a file beside it) one that cannot be told, nor the
+        files perhaps of two saves (but where that save may be another copy's under way, as the round's locks
+        cannot tell).  (A file it tells to be neither version is held against the disk as any.)"""
         if not self.killed_record_intact() or "may be under way in another copy" in part:
             return
-        said = [w for w in ("is damaged", "cannot be told", "may be of two saves") if w in part]
+        said = [w for w in ("is damaged", "which version it is cannot be told", "whose version cannot be told",
+                            "whose versions cannot be told", "may be of two saves") if w in part]
         if said:
             self.fail(f"the message says \"{'; '.join(said)}\" of the save {self.killed_save[1:]}, whose journal is "
                       f"as the kill left it (the files: {self.classify()}): {part}", "message")
@@ -2126,8 +2128,12 @@ def advice_later(run, arg):
     run.b_proc = None
     # (B is held just after the step it is killed at: nothing of its clearing runs before the kill.)
     renames = run.b_hold - 3 if arg == "renamed-cut" else 0
-    run.start_act({"": "advice-later", "cut": "later-ends-cut", "renamed-cut": "later-ends-cut-renamed"}[arg],
-                  run.killed + (f"; B killed after its rename {renames}" if renames else ""))
+    label = {"": "advice-later", "cut": "later-ends-cut", "renamed-cut": "later-ends-cut-renamed"}[arg]
+    # (A kill just after the links may come once the journal was complete: then none of A's files was
+    # replaced yet, and its journal has an end.)
+    if arg and run.journal_state() == "complete":
+        label = "later-ends-unrenamed"
+    run.start_act(label, run.killed + (f"; B killed after its rename {renames}" if renames else ""))
     run.c["advice_later_acts"] += 1
     proc.stdin.write("go\n")
     proc.stdin.flush()
@@ -2597,7 +2603,7 @@ RACE = next(a for a in ACTS if a.name == "race")
 ACT_LABELS = (
     "later-format", "unwritable", "read-eio", "read-eio-once", "read-short", "read-short-once", "kept-deleted",
     "gone", "older-journal", "flip", "empty-journal", "insert", "kept-link", "user-tag", "message-wait",
-    "advice-later", "later-ends-cut", "later-ends-cut-renamed", "renamed-cut", "open-r.qdp", "open-s.qdp", "cut",
+    "advice-later", "later-ends-cut", "later-ends-cut-renamed", "later-ends-unrenamed", "renamed-cut", "open-r.qdp", "open-s.qdp", "cut",
     "renamed-committed", "race", "race-marks", "spelling", "user-kept-name", "lock-mode", "lock-mode-acl",
     "lock_deleted/after", "lock_deleted/before", "other_user/after/held", "other_user/after/second",
     "other_user/before/held", "other_user/before/second", "read_held/reading", "late_save/late",
