@@ -2131,7 +2131,7 @@ def advice_later(run, arg):
     label = {"": "advice-later", "cut": "later-ends-cut", "renamed-cut": "later-ends-cut-renamed"}[arg]
     # (A kill just after the links may come once the journal was complete: then none of A's files was
     # replaced yet, and its journal has an end.)
-    if arg and run.journal_state() == "complete":
+    if arg and run.complete_journal():
         label = "later-ends-unrenamed"
     run.start_act(label, run.killed + (f"; B killed after its rename {renames}" if renames else ""))
     run.c["advice_later_acts"] += 1
