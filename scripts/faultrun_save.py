@@ -111,7 +111,8 @@ write the lock file, every user who may enter it may read it.
 
 Prints the counts, each act's runs and failures, and the failures by kind;
 exits non-zero on any failure (with QX_FAULTRUN_STOP_AT_FAILURE, at the
-first: it prints the counts so far and after how many kills it came).  A part of the campaign runs on a FAT file
+first: it prints the counts so far and after how many kills it came; told
+to end with SIGTERM, it prints the counts so far too).  A part of the campaign runs on a FAT file
 system where one can be mounted (root: mkfs.vfat and mount -o loop, else
 fusefat), where names in either case lead to one file: there the project is
 also opened as P.QDP.
@@ -325,6 +326,14 @@ def advice(text):
 
 class StopAtFailure(BaseException):
     """The run ends at its first failure (QX_FAULTRUN_STOP_AT_FAILURE)."""
+
+
+class StoppedByHand(BaseException):
+    """The run was told to end (SIGTERM): it prints its counts so far."""
+
+
+def stop_by_hand(signum, frame):
+    raise StoppedByHand()
 
 
 # --- an act -----------------------------------------------------------------------
@@ -3208,7 +3217,8 @@ def main():
     run.others = [n for n in listing(run.work) if n not in SET_FILES and n != LOCK_FILE]
     run.others_sum = {n: md5(run.p(n)) for n in run.others}
     run.expected_listing = sorted(list(SET_FILES) + run.others)
-    stopped = False
+    stopped = by_hand = False
+    signal.signal(signal.SIGTERM, stop_by_hand)
     try:
         while run.save_kills() < run.want or run.have_sets == 2:
             run.round += 1
@@ -3227,6 +3237,9 @@ def main():
     except StopAtFailure:
         stopped = True
         run.end_copies()
+    except StoppedByHand:
+        by_hand = True
+        run.end_copies()
     finally:
         run.writable_again()
     # Every round ran where the project lies (QX_FAULTRUN_ON's file system, FAT in the part on FAT).
@@ -3236,6 +3249,8 @@ def main():
         run.fail(f"rounds or kills fell elsewhere than on the project's file system ({run.home_fs}): "
                  f"{', '.join(sorted(away))}")
     summary(run)
+    if by_hand:
+        print(f"stopped by hand (SIGTERM), in round {run.round}: after {run.save_kills()} kills during a save")
     if stopped:
         print(f"stopped at the first failure (QX_FAULTRUN_STOP_AT_FAILURE), in round {run.round}: after "
               f"{run.save_kills()} kills during a save ({run.kills['undo'] + run.kills['message']} more during an "
@@ -3248,7 +3263,7 @@ def main():
         os.rmdir(run.other)
     except OSError:
         pass
-    if not os.environ.get("QX_FAULTRUN_ON") and not stopped:
+    if not os.environ.get("QX_FAULTRUN_ON") and not stopped and not by_hand:
         fat_part(run)
     return 0 if run.failures == 0 else 1
 
