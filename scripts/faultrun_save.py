@@ -1818,21 +1818,26 @@ def race(run, arg):
     one.  Then all as before."""
     locks = race_locks(run)
     # One race in two where the locks show on this computer: the folder's lock kept from one copy (another
-    # user's, who may not open the lock file for writing), both pausing once they marked their journals, so
-    # that they mark within milliseconds and only the marks keep them apart.
-    marks = locks in ("system", "nfs") and other_user_when(run) and run.rng.randrange(2) == 0
+    # user's, who may not open the lock file for writing), or from neither (its file deleted again and again
+    # while they save, so that each takes the lock of a file of its own), both pausing once they marked
+    # their journals, so that they mark within milliseconds and only the marks keep them apart.
+    marks = locks in ("system", "nfs") and run.rng.randrange(2) == 0
+    deleting = marks and (not other_user_when(run) or run.rng.randrange(2) == 0)
     env_a = run.env(locks, **({"QX_FAULTRUN_MARK_PAUSE_MS": MARK_PAUSE_MS} if marks else {}))
     apart = locks in ("local", "nfs") and not marks and run.rng.randrange(2) == 0
     env_b = dict(env_a, QX_FAULTRUN_COMPUTER="elsewhere" if apart else "")
     run.race_locks[locks] = run.race_locks.get(locks, 0) + 1
-    other = run.rng.choice("ab") if marks else ""
-    without = f", copy {other} as uid {OTHER_UID} (no folder lock), marks paused {MARK_PAUSE_MS} ms" if marks else ""
+    other = run.rng.choice("ab") if marks and not deleting else ""
+    without = "" if not marks else f", {LOCK_FILE} deleted while they save" if deleting else \
+        f", copy {other} as uid {OTHER_UID} (no folder lock)"
+    without += f", marks paused {MARK_PAUSE_MS} ms" if marks else ""
     run.start_act("race-marks" if marks else "race", f"{locks} locks{', on two computers' if apart else ''}{without}")
     run.snapshot()
     if run.journal_there():  # put right first
         run.look(env=env_a)
     if marks:
         run.c["races_marks"] += 1
+    if marks and not deleting:
         race_marks_ready(run)
     before = {f: md5(run.p(f)) for f in SET_FILES}
     go = run.dir + "/go"
@@ -1848,6 +1853,10 @@ def race(run, arg):
             break
         time.sleep(0.05)
     open(go, "w").close()
+    while deleting and (pa.poll() is None or pb.poll() is None):
+        if exists(run.p(LOCK_FILE)):
+            os.remove(run.p(LOCK_FILE))
+        time.sleep(0.03)
     pa.wait()
     pb.wait()
     oa, ob = open(run.dir + "/race-a.out").read(), open(run.dir + "/race-b.out").read()
