@@ -2151,6 +2151,11 @@ def advice_later(run, arg):
     # replaced yet, and its journal has an end.)
     if arg and run.complete_journal():
         label = "later-ends-unrenamed"
+        if not run.takes(UNRENAMED):  # (left out: B goes, and what the kill left is the next open's)
+            proc.send_signal(signal.SIGKILL)
+            proc.wait()
+            run.log(f"advice-later: A's journal complete after its kill; {UNRENAMED.name} left out")
+            return False
     run.start_act(label, run.killed + (f"; B killed after its rename {renames}" if renames else ""))
     run.c["advice_later_acts"] += 1
     proc.stdin.write("go\n")
@@ -2584,6 +2589,9 @@ ACTS = [
     *[Act(name, lambda r: r.b_proc is not None, advice_later, draws=0, arg=arg, plan=advice_plan,
           after_open=advice_after_open, spoils=True)
       for name, arg in (("later_ends_cut", "cut"), ("later_ends_cut_renamed", "renamed-cut"))],
+    # (What later_ends_cut does where A's kill came once its journal was complete, none of its files replaced:
+    # by this name, it can be left out.)
+    Act("later_ends_unrenamed", lambda r: False, None, draws=0),
     # Checked at once by the opens they make, the folder put back after:
     Act("renamed_cut", lambda r: r.journal_state() == "cut" and has_project(r), renamed_cut),
     *[Act("open_other_name", has_project, open_other_name, arg=name) for name in ("r.qdp", "s.qdp")],
@@ -2617,6 +2625,7 @@ ACTS = [
 
 
 RACE = next(a for a in ACTS if a.name == "race")
+UNRENAMED = next(a for a in ACTS if a.name == "later_ends_unrenamed")
 # What each act is counted as (start_act), so that the table of acts shows those that never ran too.
 ACT_LABELS = (
     "later-format", "unwritable", "read-eio", "read-eio-once", "read-short", "read-short-once", "kept-deleted",
