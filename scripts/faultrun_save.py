@@ -42,8 +42,8 @@ file system without locks ("failing"), or show only on the computer that
 takes them ("local"), or are those of NFS ("nfs": folder locks per computer,
 file locks at the server, and every copy answers stat of a name from a name
 cache of its own for up to 30 s: QX_FAULTRUN_NAME_CACHE_MS=30000); in "local"
-and "nfs" rounds the other copies stand for another computer.  In half the
-rounds a second copy opens and saves the project while the save is held after
+and "nfs" rounds the other copies stand for another computer.  In two rounds
+in three a second copy opens and saves the project while the save is held after
 a random one of its steps (and goes on a moment later; one such save in two
 is not killed): the copies keep apart, the files end as the set of one save,
 every copy told saved has its set on disk (or a later save's), no copy calls
@@ -2616,11 +2616,11 @@ ACTS = [
     # stands between two renames, its journal marked, the folder's lock file deleted: the journal's mark alone
     # tells it that the files are changing (where the locks show; the rounds whose copies see one another's).
     Act("read_held", lambda r: r.round_locks in ("system", "nfs"), None, draws=0, at_hold=lock_deleted,
-        variant="reading", hold_draws=2),
+        variant="reading"),
     # A copy on another NFS computer, its cache of names as an NFS client's, that opened the project before the
     # round's save saves once that one ended: what it is told of that save is true.
     Act("late_save", lambda r: r.round_locks == "nfs", None, draws=0, at_hold=lambda r: None, variant="late",
-        hold_draws=3),
+        hold_draws=2),
 ]
 
 
@@ -2705,7 +2705,9 @@ def open_phase(run):
     second = journal_left and run.rng.randrange(4) == 0
     held_before = run.versions_held()
     run.during_at = 0
-    if run.only is None and run.rng.randrange(2) == 0:
+    # (Two rounds in three: read_held and late_save take some of them from the second copy that opens at the
+    # hold.)
+    if run.only is None and run.rng.randrange(3) != 0:
         run.during_at = 1 + run.rng.randrange(8)
     if run.only is not None and ("second_saves" in run.only or any(a.at_hold and a.name in run.only for a in ACTS)):
         run.during_at = 1 + run.rng.randrange(8)
