@@ -30,7 +30,11 @@
 //                                 messages are said and answered at once;
 //                                 with QX_FAULTRUN_LOOK_KEEP=<folder> it then
 //                                 saves the project as it opened it there too
-//                                 (what it read, for the run to tell its save)
+//                                 (what it read, for the run to tell its save);
+//                                 with QX_FAULTRUN_LOOK_HOLD_READ=1 it says
+//                                 "held reading" once its interrupted saves
+//                                 are put right, before it reads the files,
+//                                 and waits for a line on stdin
 //   faultrun_save later <work>    rewrites each complete journal of p.qdp in
 //                                 <work> as a later version's (format 9),
 //                                 complete still; says how many
@@ -45,7 +49,11 @@
 //                                 nanoseconds of the machine's steady clock
 //                                 (the project file's rename is the last; it
 //                                 looked at the project file before the first
-//                                 file was named)
+//                                 file was named); with
+//                                 QX_FAULTRUN_MARK_PAUSE_MS it pauses that
+//                                 long each time it marks its journal; a
+//                                 last field says how long it waited with its
+//                                 mark held before it put files in place
 //
 // The file system's locks are as QX_FAULTRUN_LOCKS says: "failing" (every
 // lock fails, ENOLCK), "local" (a lock shows only to copies of one computer:
@@ -132,6 +140,7 @@ const char* StepName(SaveStep s) {
     case SaveStep::Waiting: return "waiting";
     case SaveStep::PutBack: return "putback";
     case SaveStep::Cleared: return "cleared";
+    case SaveStep::Reading: return "reading";
     }
     return "?";
 }
@@ -334,6 +343,18 @@ int Look(const QString& work, const QString& name, bool save) {
         SayMessage(r);
         return int32_t{AnswerOK};
     };
+    // With QX_FAULTRUN_LOOK_HOLD_READ, the open is held once its interrupted
+    // saves are put right, before it reads the files: it says "held reading"
+    // and goes on once a line comes on stdin.
+    if (PauseMs("QX_FAULTRUN_LOOK_HOLD_READ", 0) > 0)
+        FileSeams.AtStep = [](SaveStep s, const std::string&) {
+            static bool held = false;
+            if (s != SaveStep::Reading || held) return;
+            held = true;
+            Say("held reading");
+            std::string go;
+            std::getline(std::cin, go);
+        };
     Say("opening");
     const bool opened = OpenProjectFileAt((work + "/" + name).toStdString());
     Say(opened ? OpenedLine() : "not opened");
@@ -385,10 +406,35 @@ int Race(const QString& work, const QString& mine, const QString& go, int k) {
         }
         QThread::msleep(static_cast<unsigned long>(std::rand() % 7));
     };
+    // With QX_FAULTRUN_MARK_PAUSE_MS, paused that long each time its
+    // journal's mark is taken (the first lock on its journal once the old
+    // files are kept), so that two copies that mark at about the same moment
+    // both mark before either looks for the other's.
+    // When it last marked its journal, and how long it then waited with its
+    // mark held before it went on to put its files in place.
+    static bool kept = false;
+    static const int markPauseMs = PauseMs("QX_FAULTRUN_MARK_PAUSE_MS", 0);
+    static int64_t markedNs = 0, markWaitNs = 0;
+    const auto nowNs = [] {
+        return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
+    };
+    FileSeams.OnCall = [nowNs](FileCall c, const std::string& path) {
+        if (c != FileCall::Lock || !kept || !path.ends_with(".jnl")) return;
+        markedNs = nowNs();
+        if (markPauseMs > 0) QThread::msleep(static_cast<unsigned long>(markPauseMs));
+    };
+    const auto paused = FileSeams.AtStep;
+    FileSeams.AtStep = [paused, nowNs](SaveStep s, const std::string& path) {
+        if (s == SaveStep::Kept) kept = true;
+        if (s == SaveStep::Journaled && markedNs > 0) markWaitNs = nowNs() - markedNs;
+        paused(s, path);
+    };
     const std::string start = Now();
     const bool saved = SaveProjectFile();
     Say(std::string(saved ? "saved " : "not saved ") + start + " " + lastRename + " " + Now() + " " + firstNamed +
-        " " + renameBefore);
+        " " + renameBefore + " " + std::to_string(markWaitNs));
     std::fflush(stdout);
     ::_exit(0);
 }

@@ -42,8 +42,8 @@ file system without locks ("failing"), or show only on the computer that
 takes them ("local"), or are those of NFS ("nfs": folder locks per computer,
 file locks at the server, and every copy answers stat of a name from a name
 cache of its own for up to 30 s: QX_FAULTRUN_NAME_CACHE_MS=30000); in "local"
-and "nfs" rounds the other copies stand for another computer.  In half the
-rounds a second copy opens and saves the project while the save is held after
+and "nfs" rounds the other copies stand for another computer.  In two rounds
+in three a second copy opens and saves the project while the save is held after
 a random one of its steps (and goes on a moment later; one such save in two
 is not killed): the copies keep apart, the files end as the set of one save,
 every copy told saved has its set on disk (or a later save's), no copy calls
@@ -75,9 +75,44 @@ begins) and never killed: the files are the set of one save, a copy told
 saved has its set on disk (or the other's, which began once its files were
 in place), and where neither saved nothing changed.
 
+Three more acts come in rounds of two copies.  read_held (system and NFS
+locks): a copy opens before the save and is held once it put right what there
+was, before it reads the files; the save is held between two renames, its
+journal marked, and the folder's lock file deleted; then that copy goes on:
+what it read is the set of one save (it waits for the mark).  late_save (NFS
+locks, each copy with its cache of names): a copy that opened before the save,
+on this computer or another, saves once the save ended: it is never told that
+the other copy saved while its own save was under way.  In one race in two
+with the system's or NFS's locks, only the journals' marks keep the copies
+apart: one copy runs as another user, who cannot take the folder's lock (as
+in other_user), and each pauses 250 ms once it marked its journal, so that
+both mark before either looks; where neither copy saved, each was kept out by
+a save it could not tell had ended ("may be under way"), else one of the two
+gave way too little.
+
+What a message says is checked per save: a message is split into its parts,
+each about one save (as it names that save's files, or the project's path);
+only a part about the project's own save that names its files lets its files
+stay a mix (and then what it calls each file is checked), and the user owed a
+message of a killed save is told only by a part about the project's own save.
+A part about the save just killed, whose journal is as the kill left it byte
+for byte, never says "is damaged", "cannot be told" or "may be of two saves"
+(but where that save may be another copy's under way): with its journal the
+open can tell every file.  The journal of a killed save is emptied now and
+then (empty_journal: to 0 bytes or inside its first line, as a power cut
+leaves it; cut_sweep cuts there too).  A save killed just after its links
+(its journal without an end) is followed by a whole save of a copy that
+opened before it, killed just after its commit (later_ends_cut) or just
+after one of its renames (later_ends_cut_renamed).  The folder's lock file is
+made by a copy under one of several umasks, by root or another user, in a
+folder that grants other users, its group, or one user by an ACL entry only
+(lock_mode, lock_mode_acl; setfacl): every user who may write the folder may
+write the lock file, every user who may enter it may read it.
+
 Prints the counts, each act's runs and failures, and the failures by kind;
 exits non-zero on any failure (with QX_FAULTRUN_STOP_AT_FAILURE, at the
-first: it prints the counts so far and after how many kills it came).  A part of the campaign runs on a FAT file
+first: it prints the counts so far and after how many kills it came; told
+to end with SIGTERM, it prints the counts so far too).  A part of the campaign runs on a FAT file
 system where one can be mounted (root: mkfs.vfat and mount -o loop, else
 fusefat), where names in either case lead to one file: there the project is
 also opened as P.QDP.
@@ -163,6 +198,12 @@ FOLDER_BUSY = "another copy of the program is saving a project in its folder"
 # The act other_user: the user one of two copies runs as, and the user whose lock file (mode 0644) it meets.
 OTHER_UID = 4343
 LOCK_FILE_UID = 4242
+# The races "marks": how long each copy pauses once it marked its journal (longer than the two copies' saves
+# drift apart before their commits), so that both mark before either looks for the other's mark.
+MARK_PAUSE_MS = 250
+# The act lock_mode: a user granted the folder by an ACL entry only, and one of the folder's group (FOLDER_GID).
+ACL_UID = 4444
+GROUP_UID, FOLDER_GID = 4545, 4600
 
 
 def read_bytes(path):
@@ -230,6 +271,24 @@ def says_named(text):
             or "may be under way in another copy of the program" in text)
 
 
+def own_parts(text, project):
+    """The parts of a message (each save's told apart) about the project whose file is `project` (by its path,
+    as the file system takes names in either case or not)."""
+    return [part for part in PART_STARTS.split(text) if part and project.lower() in part.lower()]
+
+
+def names_own(text, project):
+    """Some part of the message about the project `project` names its files and leaves them as they are: only
+    that turns the check that they are of one save into the check of what it says of each."""
+    return any(says_named(part) for part in own_parts(text, project))
+
+
+def tells_own(text, project):
+    """Some part of the message tells the user of a save of the project `project`: put right, named, or
+    called interrupted."""
+    return any(told_user(part) or says_named(part) or calls_interrupted(part) for part in own_parts(text, project))
+
+
 def calls_interrupted(text):
     return ("was interrupted before it" in text or "was interrupted, but it had put" in text
             or "An interrupted save of the project" in text)
@@ -269,6 +328,14 @@ class StopAtFailure(BaseException):
     """The run ends at its first failure (QX_FAULTRUN_STOP_AT_FAILURE)."""
 
 
+class StoppedByHand(BaseException):
+    """The run was told to end (SIGTERM): it prints its counts so far."""
+
+
+def stop_by_hand(signum, frame):
+    raise StoppedByHand()
+
+
 # --- an act -----------------------------------------------------------------------
 
 
@@ -302,6 +369,8 @@ class Act:
     at_hold: Optional[Callable] = None
     ready: Optional[Callable] = None
     undo: Optional[Callable] = None
+    variant: str = ""  # of an act with at_hold: how its second copy comes, where the act fixes it
+    hold_draws: int = 1  # of an act with at_hold: its lots among those of the round
 
 
 
@@ -348,7 +417,7 @@ class Run:
         self.probe_fs(self.on)
 
         # Counts.
-        self.kills = dict(random=0, step=0, named=0, undo=0, message=0, removing=0, copying=0)
+        self.kills = dict(random=0, step=0, named=0, undo=0, message=0, removing=0, copying=0, removing_earlier=0)
         self.c = {k: 0 for k in (
             "saves_ended", "later_acts", "later_named", "unwritable_acts", "unwritable_named", "renamed_cut_acts",
             "renamed_cut_cleared", "user_tag_acts", "user_tag_checks", "renamed_opens", "copied_opens",
@@ -359,7 +428,8 @@ class Run:
             "during_first", "during_second", "during_unopened", "during_named", "during_killed", "during_torn_checks",
             "during_journal_checks", "gone_acts", "gone_named", "gone_cleared", "older_acts", "older_deleted",
             "advice_later_acts", "advice_later_ended", "user_kept_name_acts", "message_wait_acts", "message_wait_saved",
-            "message_wait_other", "put_right_due", "put_right_done", "leftover_looks", "lock_file_seen")}
+            "message_wait_other", "put_right_due", "put_right_done", "leftover_looks", "lock_file_seen",
+            "lock_mode_acts", "lock_mode_passed", "races_marks", "late_told", "message_wait_unshown")}
         # Where each round's open and each kill during a save happened, by file system (the project's own:
         # home_fs).
         self.home_fs = file_system_of(self.on)
@@ -397,6 +467,7 @@ class Run:
         self.during_own_journal = False  # the held save's journal was there at the hold
         self.during_done_at_kill = False
         self.round_locks = "system"
+        self.next_locks = ""  # the next round's locks, where an act asks for them
         self.elsewhere = ""
         self.unchanged_of = ""
         self.unchanged_sum = None
@@ -413,10 +484,13 @@ class Run:
         self.older_save = ""
         self.later_set = ""  # a folder with a complete set saved after the save just killed
         self.killed_sets = self.dir  # the sets of the save just killed (old, new)
+        self.other_sets = {}  # the sets of other saves a message may tell of, by ".qx<tag>-<id>"
         self.b_proc = None
+        self.b_hold = 8  # B of a planned act is held (and killed) just after this step of its own
         self.message_waited = True
         self.during_at = 0
         self.opened_line = ""
+        self.open_said = ""  # the messages of the round's open
         self.said_named = False
         self.said_killed = False
         self.journals_at_open = 0
@@ -437,6 +511,7 @@ class Run:
         self.hold_variant = ""
         self.hold_user = ""
         self.hold_b = None  # the second copy that opened before the save
+        self.read_proc = None  # the copy of a round "reading", held before it reads the files
         self.hold_b_ran = False
         self.hold_ordered = True  # the held save goes on once that copy is done (else as its commit begins)
         self.hold_apart = False  # that copy stands for another computer
@@ -470,20 +545,24 @@ class Run:
     def elsewhere_env(self):
         return {"QX_FAULTRUN_COMPUTER": self.elsewhere}
 
-    def command(self, args, env, other_user=False):
-        """The driver's command line and environment; with `other_user`, run as OTHER_UID (its own home), as a
-        copy of another user's."""
+    def command(self, args, env, other_user=False, uid=OTHER_UID, gids=(), umask=None):
+        """The driver's command line and environment; with `other_user`, run as `uid` (its own home; of the
+        groups `gids`), as a copy of another user's; with `umask`, under that umask."""
+        cmd = [self.driver, *args]
+        if umask is not None:
+            cmd = ["sh", "-c", f"umask {umask:03o}; exec \"$@\"", "sh", *cmd]
         if not other_user:
-            return [self.driver, *args], env
-        home = self.dir + "/home-other"
+            return cmd, env
+        home = f"{self.dir}/home-{uid}"
         if not os.path.isdir(home):
             os.makedirs(home + "/run")
             for d in (home, home + "/run"):
-                os.chown(d, OTHER_UID, OTHER_UID)
+                os.chown(d, uid, uid)
                 os.chmod(d, 0o700)
         env = dict(env, HOME=home, XDG_RUNTIME_DIR=home + "/run", XDG_CONFIG_HOME=home + "/.config",
                    XDG_CACHE_HOME=home + "/.cache")
-        return ["setpriv", f"--reuid={OTHER_UID}", f"--regid={OTHER_UID}", "--clear-groups", self.driver, *args], env
+        groups = [f"--groups={','.join(map(str, gids))}"] if gids else ["--clear-groups"]
+        return ["setpriv", f"--reuid={uid}", f"--regid={gids[0] if gids else uid}", *groups, *cmd], env
 
     def call(self, *args, env=None):
         """The driver run to its end: what it said."""
@@ -880,16 +959,46 @@ class Run:
             if not part:
                 continue
             if self.killed_save and self.killed_save in part:
+                self.check_record_told(part)
                 self.check_versions(part, self.killed_sets, self.later_whole())
+            elif any(save in part for save in self.other_sets):
+                save = next(save for save in self.other_sets if save in part)
+                self.check_versions(part, self.other_sets[save])
             elif self.older_save and self.older_save in part:
                 self.check_versions(part, self.dir + "/older-put", self.classify() in ("old", "new")
                                     or self.later_whole())
             elif versions and not re.search(r"\.qx[0-9a-f]{8}-[0-9a-f]{8}\.", part):
                 self.check_versions(part, self.killed_sets, self.later_whole())
-        if (says_put_back(text) and not says_named(text) and f"project {self.work}/p.qdp " in text
-                and self.classify() != "old"):
+        if any(says_put_back(part) and not says_named(part) and f"project {self.work}/p.qdp " in part
+               for part in PART_STARTS.split(text)) and self.classify() != "old":
             self.fail(f"the message says the files are as before that save, but they are: {self.classify()}",
                       "message")
+
+    def killed_record_intact(self):
+        """The journal of the save just killed is there as the kill left it, byte for byte, and nothing made it
+        unreadable: whatever an open can tell of that save, it can tell from it."""
+        if not self.killed_save or not self.killed_sum:
+            return False
+        if self.mutation and self.mutation.name == "read_fault" and not self.read_how.endswith("-once"):
+            return False
+        # (Nor where an act since the kill put something else in place of a file that save made.)
+        if self.spoiled == "kept_link":
+            return False
+        j = self.p(f"p.qdp{self.killed_save}.jnl")
+        return not os.path.islink(j) and os.path.isfile(j) and md5(j) == self.killed_sum
+
+    def check_record_told(self, part):
+        """A part of a message about the save just killed, whose journal is as the kill left it: it never calls
+        that record damaged, nor a file's version (or that of a file beside it) one that cannot be told, nor the
+        files perhaps of two saves (but where that save may be another copy's under way, as the round's locks
+        cannot tell).  (A file it tells to be neither version is held against the disk as any.)"""
+        if not self.killed_record_intact() or "may be under way in another copy" in part:
+            return
+        said = [w for w in ("is damaged", "which version it is cannot be told", "whose version cannot be told",
+                            "whose versions cannot be told", "may be of two saves") if w in part]
+        if said:
+            self.fail(f"the message says \"{'; '.join(said)}\" of the save {self.killed_save[1:]}, whose journal is "
+                      f"as the kill left it (the files: {self.classify()}): {part}", "message")
 
     def check_words(self, text):
         """What no message says, whatever the disk: the program's own way of asking for a lock is no fault of
@@ -1028,7 +1137,7 @@ class Run:
             if not line.startswith("message"):
                 continue
             self.check_message(line[len("message "):], self.versions_told())
-            named = named or says_named(line)
+            named = named or names_own(line, f"{self.work}/{name}")
             if name != "p.qdp" and (f"project {self.work}/p.qdp in the same folder" in line
                                     or "renamed or copied since" in line):
                 self.fail(f"{what}: the project's own save is called another's: {line[len('message '):]}",
@@ -1100,10 +1209,8 @@ class Run:
         if "was not opened: another copy of the program" in said:
             self.c["second_waited"] += 1
             return
-        if "Nothing was changed or removed" in said or "not all of its files could be put back" in said:
-            return
         # (Another computer's copy leaves a save it cannot tell has ended as it is, and names it.)
-        if "may be under way in another copy of the program" in said:
+        if names_own(said, self.p("p.qdp")):
             return
         self.check_torn_read(said, False, "second-set", "while the first put a save back")
         if not opened:
@@ -1167,7 +1274,7 @@ class Run:
         for line in said.splitlines():
             if line.startswith("message "):
                 self.check_words(line)
-        named = "may be under way in another copy of the program" in said or "Nothing was changed or removed" in said
+        named = names_own(said, self.p("p.qdp"))
         if named:
             self.c["during_named"] += 1
         self.check_torn_read(said, named, "during-set", f"after step {self.during_step}")
@@ -1415,7 +1522,7 @@ def open_other_name(run, name):
     if told_user(out):  # the user was told by that copy
         run.owed = ""
     # Unless the files were named and left as they are.
-    if not says_named(out):
+    if not names_own(out, run.p(name)) and not names_own(out, run.p("p.qdp")):
         r_is = run.classify(name)[0]  # of the project file: o, n or x
         charts = run.classify("p.qdp", charts=True)
         if (r_is, charts) in (("o", "old"), ("n", "new")):
@@ -1440,17 +1547,20 @@ def kept_at_message(run, text):
     """A kept file deleted where no earlier save was left as it is: the message about that save, if any names
     files, gives that reason and no other.  (A message about an earlier save whose journal is gone is not
     one; nor is one about an earlier save left named where the save just killed had ended its journal.)"""
-    if (not run.killed_save or run.journals_at_open != 1 or "Nothing was changed or removed" not in text
-            or run.killed_save not in text):
+    if not run.killed_save or run.journals_at_open != 1:
         return
-    if not any(f", is gone{c}" in text for c in (". ", " and ", ", ")):
-        run.fail(f"a kept file was deleted, and the message does not say it is gone: {text}")
-    if "cannot be told" in text:
-        run.fail(f"a kept file was deleted, and the message says the files cannot be told apart: {text}")
+    for part in PART_STARTS.split(text):
+        if run.killed_save not in part or not says_named(part):
+            continue
+        if not any(f", is gone{c}" in part for c in (". ", " and ", ", ")):
+            run.fail(f"a kept file was deleted, and the message does not say it is gone: {part}")
+        if "cannot be told" in part:
+            run.fail(f"a kept file was deleted, and the message says the files cannot be told apart: {part}")
 
 
 def kept_after_open(run, said):
-    run.c["kept_gone_named" if run.said_named else "kept_gone_unneeded"] += 1
+    """Counted: named as gone (a message says a kept file is gone), or not needed (no message said so)."""
+    run.c["kept_gone_named" if ", is gone" in run.open_said else "kept_gone_unneeded"] += 1
 
 
 def delete_kept(run, arg):
@@ -1548,18 +1658,42 @@ def insert_line(run, arg):
     return True
 
 
+def empty_journal_when(run):
+    # (Rather a complete journal: its save may have replaced files.)
+    return run.killed_journal() is not None and (has_complete(run) or run.rng.randrange(3) == 0)
+
+
+def empty_journal(run, arg):
+    """The journal of the save just killed cut to 0 bytes or inside its first line, as a power cut may leave
+    it: the next open is checked as after any kill (no version's last copy removed while the set is a mix, no
+    mix said to be as before that save)."""
+    j = run.killed_journal()
+    data = read_bytes(j) or b""
+    first = data.index(b"\n") if b"\n" in data else len(data)
+    keep = 0 if first < 2 or run.rng.randrange(2) == 0 else 1 + run.rng.randrange(first - 1)
+    run.edit_journal(j, "cut", keep)
+    # (A journal that does not say who wrote it is judged only where the locks tell whether its save is under
+    # way: the next open's are the system's.)
+    run.next_locks = "system"
+    run.start_act("empty-journal", f"{os.path.basename(j)} cut to {keep} bytes ({run.classify()})")
+    return True
+
+
 def cut_sweep_when(run):
     # (Long: rather where the save had replaced a file.)
     return has_complete(run) and (run.classify() != "old" or run.rng.randrange(4) == 0) and run.rng.randrange(3) == 0
 
 
 def cut_sweep(run, arg):
-    """The complete journal cut at every line boundary, and by its last 5 bytes: each cut opened by another
-    copy, then opened and saved, the folder as the kill left it again after each."""
+    """The complete journal cut to 0 bytes, inside its first line, at every line boundary, and by its last 5
+    bytes: each cut opened by another copy, then opened and saved, the folder as the kill left it again after
+    each."""
     j = run.complete_journal()
     run.start_act("cut", f"every line boundary of {os.path.basename(j)}")
     data = read_bytes(j)
-    offsets = [i + 1 for i, c in enumerate(data) if c == 10][:-1] + [len(data) - 5]
+    first = data.index(b"\n") if b"\n" in data else len(data)
+    offsets = [0, 1 + run.rng.randrange(max(first - 1, 1))] + [i + 1 for i, c in enumerate(data) if c == 10][:-1] + \
+        [len(data) - 5]
     for off in offsets:
         run.snapshot()
         run.edit_journal(j, "cut", off)
@@ -1662,7 +1796,7 @@ def nfs_owed(run):
 def two_copies(run):
     """The rounds of two copies so far (held saves, with a second copy that opens at the hold or opened before
     the save, and races), and those of them with NFS's locks."""
-    before = [(m, n) for (a, v, m), n in run.hold_runs.items() if v == "before"]
+    before = [(m, n) for (a, v, m), n in run.hold_runs.items() if v != "after"]
     runs = sum(run.during_runs.values()) + run.c["races"] + sum(n for m, n in before)
     nfs = run.during_runs.get("nfs", 0) + run.race_locks.get("nfs", 0) + sum(n for m, n in before if m == "nfs")
     return runs, nfs
@@ -1683,28 +1817,46 @@ def race(run, arg):
     one computer only, the second copy stands for another computer one time in two, else both are of this
     one.  Then all as before."""
     locks = race_locks(run)
-    env_a = run.env(locks)
-    apart = locks in ("local", "nfs") and run.rng.randrange(2) == 0
+    # One race in two where the locks show on this computer: the folder's lock kept from one copy (another
+    # user's, who may not open the lock file for writing), or from neither (its file deleted again and again
+    # while they save, so that each takes the lock of a file of its own), both pausing once they marked
+    # their journals, so that they mark within milliseconds and only the marks keep them apart.
+    marks = locks in ("system", "nfs") and run.rng.randrange(2) == 0
+    deleting = marks and (not other_user_when(run) or run.rng.randrange(2) == 0)
+    env_a = run.env(locks, **({"QX_FAULTRUN_MARK_PAUSE_MS": MARK_PAUSE_MS} if marks else {}))
+    apart = locks in ("local", "nfs") and not marks and run.rng.randrange(2) == 0
     env_b = dict(env_a, QX_FAULTRUN_COMPUTER="elsewhere" if apart else "")
     run.race_locks[locks] = run.race_locks.get(locks, 0) + 1
-    run.start_act("race", f"{locks} locks{', on two computers' if apart else ''}")
+    other = run.rng.choice("ab") if marks and not deleting else ""
+    without = "" if not marks else f", {LOCK_FILE} deleted while they save" if deleting else \
+        f", copy {other} as uid {OTHER_UID} (no folder lock)"
+    without += f", marks paused {MARK_PAUSE_MS} ms" if marks else ""
+    run.start_act("race-marks" if marks else "race", f"{locks} locks{', on two computers' if apart else ''}{without}")
     run.snapshot()
     if run.journal_there():  # put right first
         run.look(env=env_a)
+    if marks:
+        run.c["races_marks"] += 1
+    if marks and not deleting:
+        race_marks_ready(run)
     before = {f: md5(run.p(f)) for f in SET_FILES}
     go = run.dir + "/go"
     if exists(go):
         os.remove(go)
     pa = run.start(run.dir + "/race-a.out", "race", run.work, run.dir + "/race-a", go, str(100000 + 2 * run.round),
-                   env=env_a)
+                   env=env_a, other_user=other == "a")
     pb = run.start(run.dir + "/race-b.out", "race", run.work, run.dir + "/race-b", go, str(100001 + 2 * run.round),
-                   env=env_b)
+                   env=env_b, other_user=other == "b")
     for _ in range(600):
         oa, ob = open(run.dir + "/race-a.out").read(), open(run.dir + "/race-b.out").read()
         if all("ready" in o or "not opened" in o for o in (oa, ob)):
             break
         time.sleep(0.05)
     open(go, "w").close()
+    while deleting and (pa.poll() is None or pb.poll() is None):
+        if exists(run.p(LOCK_FILE)):
+            os.remove(run.p(LOCK_FILE))
+        time.sleep(0.03)
     pa.wait()
     pb.wait()
     oa, ob = open(run.dir + "/race-a.out").read(), open(run.dir + "/race-b.out").read()
@@ -1722,8 +1874,12 @@ def race(run, arg):
         return next((l for l in out.splitlines() if re.match(r"^(not )?saved ", l)), "")
     sa, sb = said_saved(oa), said_saved(ob)
     if sa.startswith("not saved") and sb.startswith("not saved"):
-        # Each saw the other's save perhaps under way (its lock another computer's): neither saved.
+        # Only where each saw the other's save perhaps under way (its lock another computer's) may neither save:
+        # else one at least goes on once the other is done.
         run.c["races_none_saved"] += 1
+        if not all("may be under way" in o for o in (oa, ob)):
+            run.fail(f"two copies saving at once both did not save, neither for a save perhaps under way that it "
+                     f"could not tell (a: {one_line(oa)[-300:]}; b: {one_line(ob)[-300:]})", "message")
         if {f: md5(run.p(f)) for f in SET_FILES} != before:
             run.fail(f"neither copy saved, but the files changed (a: {sa}; b: {sb})", "message")
         if "message" not in oa or "message" not in ob:
@@ -1756,11 +1912,36 @@ def race(run, arg):
                          f"b: {sb})", "message")
         elif "message" in lost_out:
             run.c["races_one_told"] += 1
+            # (Of two that see each other's marks one gives way at once: the one that saved never waits with its
+            # mark held until the other gives up at its deadline.)
+            waited = [int(x) for x in won.split()[6:7]]
+            if waited and waited[0] > 4_000_000_000:
+                run.fail(f"the copy that saved waited {waited[0] // 1_000_000} ms with its journal marked, until the "
+                         f"other gave up: the two waited for each other ({state}; a: {sa}; b: {sb}; the other: "
+                         f"{one_line(lost_out)[-200:]})", "message")
         else:
             run.fail(f"the copy that lost was not told why: {one_line(lost_out)}", "message")
     run.no_save_leftovers("after two copies saved at once")
     run.end_inline()
     return True
+
+
+def race_marks_ready(run):
+    """A race "marks": the folder and its files writable by all, its lock file another user's (LOCK_FILE_UID,
+    0644), so that the copy run as OTHER_UID cannot take the folder's lock; the copies' folders writable by
+    it.  (The folder goes back as the snapshot has it after the race.)"""
+    os.chmod(run.dir, 0o755)
+    os.chmod(run.work, 0o777)
+    for n in listing(run.work):
+        if stat.S_ISREG(os.lstat(run.p(n)).st_mode):
+            os.chmod(run.p(n), 0o666)
+    if not exists(run.p(LOCK_FILE)):
+        open(run.p(LOCK_FILE), "w").close()
+    os.chown(run.p(LOCK_FILE), LOCK_FILE_UID, LOCK_FILE_UID)
+    os.chmod(run.p(LOCK_FILE), 0o644)
+    for d in ("race-a", "race-b"):
+        os.makedirs(f"{run.dir}/{d}", exist_ok=True)
+        os.chmod(f"{run.dir}/{d}", 0o777)
 
 
 def other_spelling(run, arg):
@@ -1799,6 +1980,86 @@ def user_kept_beside(run, name):
         run.user_tagged = [f for f in run.user_tagged if f not in placed]
 
 
+def user_may(uid, gids, test, path):
+    """`test -<test> path` holds for the user `uid` of the groups `gids` (ACL entries counted)."""
+    groups = [f"--groups={','.join(map(str, gids))}"] if gids else ["--clear-groups"]
+    return subprocess.run(["setpriv", f"--reuid={uid}", f"--regid={gids[0] if gids else uid}", *groups,
+                           "/usr/bin/test", f"-{test}", path], stderr=subprocess.DEVNULL).returncode == 0
+
+
+def lock_mode_when(run):
+    # (Root alone can run a copy as another user and give a folder to another group; FAT has no modes.)
+    return not run.no_modes and os.geteuid() == 0 and shutil.which("setpriv") is not None
+
+
+def lock_mode(run, arg):
+    """The folder's lock file made by the open of a copy of the program under one of several umasks, as root or
+    as a user the folder lets write, in a folder of the project's file system (a copy of the set, nothing else:
+    dir/lockmode) whose mode grants other users, or its group, or (arg "acl") one user by an ACL entry only
+    (with a default ACL for new files, one time in two): every user who may write the folder may write the
+    lock file (and so take the folder's lock for a save), every user who may enter it may read it."""
+    acl = arg == "acl"
+    if acl and not shutil.which("setfacl"):
+        return False
+    folder = run.on + "/lockmode"
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for f in SET_FILES:
+        shutil.copyfile(run.p(f), f"{folder}/{f}")
+        os.chmod(f"{folder}/{f}", 0o644)
+    os.chmod(run.dir, 0o755)  # (the other users' copies reach the folder through it)
+    mode = 0o755 if acl else run.rng.choice((0o777, 0o1777, 0o775, 0o770, 0o755))
+    grouped = mode in (0o775, 0o770)
+    if grouped:
+        os.chown(folder, 0, FOLDER_GID)
+    os.chmod(folder, mode)
+    what = f"folder {mode:04o}" + (f" of group {FOLDER_GID}" if grouped else "")
+    makers = [(0, ())]
+    if mode & 0o002:
+        makers.append((OTHER_UID, ()))
+    if grouped:
+        makers.append((GROUP_UID, (FOLDER_GID,)))
+    if acl:
+        default = run.rng.randrange(2) == 0
+        subprocess.run(["setfacl", "-m", f"u:{ACL_UID}:rwx", folder], check=True)
+        if default:
+            subprocess.run(["setfacl", "-d", "-m", f"u:{ACL_UID}:rwx", folder], check=True)
+        what += f", ACL entry u:{ACL_UID}:rwx" + (" and a default one" if default else "")
+        makers.append((ACL_UID, ()))
+    umask = run.rng.choice((0o077, 0o027, 0o022, 0o002))
+    uid, gids = run.rng.choice(makers)
+    what += f"; made by uid {uid} under umask {umask:03o}"
+    run.start_act("lock-mode" + ("-acl" if acl else ""), what)
+    run.c["lock_mode_acts"] += 1
+    cmd, env = run.command(["look", folder, "p.qdp"], run.env("system"), uid != 0, uid, gids, umask)
+    out = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=run.err_file, text=True, env=env).stdout
+    run.log(f"lock-mode ({what}), opened: {one_line(out)}")
+    for line in out.splitlines():
+        if line.startswith("message "):
+            run.check_words(line)
+    lock = f"{folder}/{LOCK_FILE}"
+    if os.path.islink(lock) or not os.path.isfile(lock) or os.path.getsize(lock):
+        run.fail(f"after an open ({what}) the folder's lock file is not an empty regular file: {one_line(out)}")
+    else:
+        st = os.stat(lock)
+        users = [(OTHER_UID, ()), (GROUP_UID, (FOLDER_GID,)), (ACL_UID, ())]
+        wrong = []
+        for u, g in users:
+            enters = user_may(u, g, "x", folder)
+            if enters and user_may(u, g, "w", folder) and not user_may(u, g, "w", lock):
+                wrong.append(f"uid {u} may write the folder but not the lock file")
+            elif enters and not user_may(u, g, "r", lock):
+                wrong.append(f"uid {u} may enter the folder but not read the lock file")
+        if wrong:
+            run.fail(f"the folder's lock file ({stat.S_IMODE(st.st_mode):04o}, uid {st.st_uid}, gid {st.st_gid}) "
+                     f"keeps out users the folder lets in ({what}): {'; '.join(wrong)}", "lock")
+        else:
+            run.c["lock_mode_passed"] += 1
+    shutil.rmtree(folder, ignore_errors=True)
+    run.act_now = ""
+    return True
+
+
 def user_kept_name(run, arg):
     """A file of the user's named like a kept file of the project beside it while the project is opened (as
     P.QDP where names are taken in either case, else as p.qdp) and saved: it stays; then all as before."""
@@ -1828,11 +2089,18 @@ def message_wait_message(run, text):
         run.saved_meanwhile = True
     else:
         run.c["message_wait_other"] += 1
-    # What that copy saved is the set the round's open gave (its bytes now the set's).
-    if state in ("old", "new") and run.classify() not in ("old", "new"):
+    # What that copy saved is the set the round's open gave (its bytes now the set's), where it saved.
+    if "\nsaved" in out and state in ("old", "new") and run.classify() not in ("old", "new"):
         for f in SET_FILES:
             shutil.copyfile(run.p(f), f"{run.dir}/{state}/{f}")
         run.set_sums()
+
+
+def message_wait_after(run, said):
+    """An open that showed no message that a save was put right: counted as such."""
+    if not run.message_waited:
+        run.c["message_wait_unshown"] += 1
+        run.message_waited = True
 
 
 def message_wait(run, arg):
@@ -1845,15 +2113,17 @@ def message_wait(run, arg):
 
 
 def advice_plan(run):
-    """Before the round's save: another copy (B) opens the project; the save (A) is killed just after one of
-    its first three renames."""
+    """Before the round's save: another copy (B) opens the project, to be held (and killed there) just after
+    its own step run.b_hold; the save (A) is killed just after one of its first three renames, or just after
+    its links."""
     if run.during_at or run.journal_there() or not has_project(run):
         return False
     b = run.dir + "/b"
     shutil.rmtree(b, ignore_errors=True)
     os.makedirs(b)
     run.b_proc = subprocess.Popen([run.driver, "round", b, str(100000 + run.round), run.work], stdin=subprocess.PIPE,
-                                  stdout=subprocess.PIPE, stderr=run.err_file, text=True, env=run.env())
+                                  stdout=subprocess.PIPE, stderr=run.err_file, text=True,
+                                  env=run.env(QX_FAULTRUN_HOLD_AT=run.b_hold))
     while (line := run.b_proc.stdout.readline()) != "":
         if line.startswith("message"):
             run.b_proc.stdin.write("ok\n")
@@ -1866,22 +2136,43 @@ def advice_plan(run):
 
 
 def advice_later(run, arg):
-    """A (the round's save) was killed between its renames; B, which opened the project before, then saves
-    whole and is killed just after its commit.  The next open is checked against B's set (whole on disk, the
-    latest): nothing of A's put back over it, and no message advises copying A's kept files back."""
+    """A (the round's save) was killed between its renames (arg ""), or just after its links, its journal
+    without an end (arg "cut" and "renamed-cut"); B, which opened the project before, then saves whole and is
+    killed just after its commit (or, with "renamed-cut", just after one of its renames).  The next open is
+    checked against B's set (whole on disk, the latest): nothing of A's put back over it, and no message
+    advises copying A's kept files back; where B was cut between its renames, against B's two sets, A's
+    journal as the kill left it (which no message may call damaged)."""
     b, proc = run.dir + "/b", run.b_proc
     run.b_proc = None
-    run.start_act("advice-later", run.killed)
+    # (B is held just after the step it is killed at: nothing of its clearing runs before the kill.)
+    renames = run.b_hold - 3 if arg == "renamed-cut" else 0
+    label = {"": "advice-later", "cut": "later-ends-cut", "renamed-cut": "later-ends-cut-renamed"}[arg]
+    # (A kill just after the links may come once the journal was complete: then none of A's files was
+    # replaced yet, and its journal has an end.)
+    if arg and run.complete_journal():
+        label = "later-ends-unrenamed"
+        if not run.takes(UNRENAMED):  # (left out: B goes, and what the kill left is the next open's)
+            proc.send_signal(signal.SIGKILL)
+            proc.wait()
+            run.log(f"advice-later: A's journal complete after its kill; {UNRENAMED.name} left out")
+            return False
+    run.start_act(label, run.killed + (f"; B killed after its rename {renames}" if renames else ""))
     run.c["advice_later_acts"] += 1
     proc.stdin.write("go\n")
     proc.stdin.flush()
     how = "B's save did not end"
+    renamed = 0
     while (line := proc.stdout.readline()) != "":
         line = line.rstrip("\n")
         if line.startswith("message"):
             run.log(f"B while saving: {line}")
             proc.stdin.write("ok\n")
             proc.stdin.flush()
+        elif line == "step renamed" and renames:
+            renamed += 1
+            if renamed == renames:
+                how = f"B killed just after its rename {renamed}"
+                break
         elif line == "step committed":
             how = "B killed just after its commit"
             break
@@ -1891,6 +2182,8 @@ def advice_later(run, arg):
     proc.send_signal(signal.SIGKILL)
     proc.wait()
     run.log(f"advice-later: {how}; A's journal {'left' if run.killed_journal() else 'gone'}")
+    if renames and how.startswith("B killed just after its rename"):
+        return later_cut_between_renames(run, b, how)
     if not how.startswith("B killed") and not how.startswith("B saved"):
         run.act_now = ""
         return False
@@ -1914,9 +2207,33 @@ def advice_later(run, arg):
     return True
 
 
+def later_cut_between_renames(run, b, how):
+    """B was killed between its renames: its journal is complete, the next open puts B's save right (B's
+    versions: the set it opened, A's old one, and the set it wrote) and tells the user; A's journal is as the
+    kill left it."""
+    fresh = [j for j in run.journals() if j not in run.journals_before_save and run.killed_save not in j]
+    if len(fresh) != 1:
+        run.log(f"later-ends-cut-renamed: B left {fresh}")
+        run.act_now = ""
+        return False
+    # A's sets stand for what a message calls A's versions, B's (A's old one and B's new one) for B's.
+    a = run.dir + "/a-sets"
+    shutil.rmtree(a, ignore_errors=True)
+    os.makedirs(a)
+    shutil.copytree(f"{run.dir}/old", f"{a}/old")
+    shutil.move(f"{run.dir}/new", f"{a}/new")
+    shutil.copytree(b + "/new", f"{run.dir}/new")
+    run.killed_sets = a
+    run.other_sets = {run.save_of(fresh[0]): run.dir}
+    run.owed = fresh[0]  # B's save is put right at the next open: owed a message
+    run.set_sums()
+    return True
+
+
 def advice_after_open(run, said):
     run.killed_sets = run.dir
     run.later_set = ""
+    run.other_sets = {}
 
 
 
@@ -2003,15 +2320,20 @@ def choose_hold_act(run):
     run.hold_act, run.hold_variant, run.hold_user, run.hold_b_ran, run.hold_step = None, "", "", False, 0
     if not run.during_at:
         return
-    holds = [a for a in ACTS if a.at_hold and run.takes(a) and a.when(run)]
+    holds = [a for a in ACTS if a.at_hold and run.takes(a) and a.when(run) for _ in range(a.hold_draws)]
     if not holds or (run.only is None and run.rng.randrange(3) == 0):
         return
     a = run.rng.choice(holds)
-    run.hold_variant = run.rng.choice(("before", "after"))
+    run.hold_variant = a.variant or run.rng.choice(("before", "after"))
     run.hold_ordered = run.rng.randrange(3) != 0
     run.hold_apart = run.round_locks in ("local", "nfs") and run.rng.randrange(2) == 0
     if run.hold_variant == "before" and not 3 <= run.during_at <= 6:
         run.during_at = 1 + run.rng.randrange(8)
+    if run.hold_variant == "reading":  # between two renames
+        run.during_at = 4 + run.rng.randrange(3)
+    if run.hold_variant == "late":  # (no hold: the second copy saves once the round's save ended)
+        run.during_at = 0
+        run.hold_apart = run.rng.randrange(2) == 0
     run.hold_act = a
     if a.ready and not a.ready(run):
         run.hold_act, run.hold_variant = None, ""
@@ -2020,10 +2342,11 @@ def choose_hold_act(run):
 def end_hold(run):
     """The round's act done while its save was held is over: what it readied put back."""
     a = run.hold_act
-    if run.hold_b and run.hold_b.poll() is None:
-        run.hold_b.send_signal(signal.SIGKILL)
-        run.hold_b.wait()
-    run.hold_b = None
+    for proc in (run.hold_b, run.read_proc):
+        if proc and proc.poll() is None:
+            proc.send_signal(signal.SIGKILL)
+            proc.wait()
+    run.hold_b = run.read_proc = None
     if a and a.undo:
         a.undo(run)
     run.hold_act, run.hold_variant, run.hold_user = None, "", ""
@@ -2093,6 +2416,73 @@ def round_times(line):
         return None
 
 
+def start_read_held(run):
+    """The copy of a round "reading": it opens the project before the round's save (another copy of this
+    computer, keeping what it reads in dir/read-set) and is held once its interrupted saves are put right,
+    before it reads the files; True once it is held there."""
+    out = run.dir + "/read.out"
+    shutil.rmtree(run.dir + "/read-set", ignore_errors=True)
+    with open(out, "w") as f:
+        proc = subprocess.Popen([run.driver, "look", run.work, "p.qdp"], stdin=subprocess.PIPE, stdout=f,
+                                stderr=run.err_file, text=True,
+                                env=run.env(QX_FAULTRUN_LOOK_HOLD_READ=1, QX_FAULTRUN_LOOK_KEEP=run.dir + "/read-set"))
+    for _ in range(1200):
+        said = (read_bytes(out) or b"").decode("utf-8", "replace")
+        if "held reading" in said:
+            run.read_proc = proc
+            return True
+        if proc.poll() is not None:
+            break
+        time.sleep(0.05)
+    if proc.poll() is None:
+        proc.send_signal(signal.SIGKILL)
+        proc.wait()
+    run.log(f"the reading copy was not held before the save: {one_line(read_bytes(out).decode())}")
+    return False
+
+
+def read_held_go(run):
+    """At the hold of a round "reading" (the round's save between two renames, its journal marked, the
+    folder's lock file deleted): the held copy goes on and reads the files; the save goes on once it is
+    done."""
+    try:
+        run.read_proc.stdin.write("go\n")
+        run.read_proc.stdin.flush()
+        run.read_proc.wait(timeout=60)
+    except (BrokenPipeError, OSError, subprocess.TimeoutExpired):
+        pass
+    run.hold_b_ran = True
+
+
+def check_read_held(run):
+    """Once the round's save ended: what the copy of a round "reading" read is the set of one save (it read
+    while the save stood between two renames, or waited for it), and it says nothing the disk contradicts."""
+    if not run.read_proc:
+        return
+    proc, run.read_proc = run.read_proc, None
+    if proc.poll() is None:
+        proc.send_signal(signal.SIGKILL)
+        proc.wait()
+    if not run.hold_b_ran:
+        return
+    run.count_hold()
+    said = (read_bytes(run.dir + "/read.out") or b"").decode("utf-8", "replace")
+    run.start_act(hold_name(run), f"{run.round_locks} locks, the save held after step {run.hold_step}")
+    run.log(f"the copy held before its read: {one_line(said)}")
+    for line in said.splitlines():
+        if line.startswith("message "):
+            run.check_words(line)
+    run.check_torn_read(said, False, "read-set", f"held before its read, the save held after step {run.hold_step}")
+    run.act_now = ""
+
+
+def late_go(run):
+    """A round "late": once the round's save ended, the second copy (opened before it, on NFS with its cache
+    of names) saves, its questions and messages answered OK."""
+    run.hold_ordered = True
+    hold_go(run)
+
+
 def check_hold_pair(run):
     """Once the held save ended (no kill comes in a round "before"): the two copies of a round "before" against
     the disk.  The files are the set of one save (the held one's, the second's, or as before both); a copy told
@@ -2157,6 +2547,10 @@ def check_hold_pair(run):
         run.fail(f"the held save's copy did not save and was not told why {what}", "message")
     if not b_saved and b_line and "message" not in said:
         run.fail(f"the second copy did not save and was not told why {what}", "message")
+    # (A round "late": the round's save had ended before the second began its own.)
+    if run.hold_variant == "late" and a_saved and "while this save was under way" in said:
+        run.fail(f"the second copy, which saved only once the other's save had ended, was told that copy saved "
+                 f"while its save was under way {what}", "message")
     if whole and "b" in whole and "a" not in whole:
         for f in SET_FILES:
             shutil.copyfile(f"{hb}/new/{f}", f"{run.dir}/new/{f}")
@@ -2183,13 +2577,21 @@ ACTS = [
     Act("gone_journal", has_journal, gone_journal, after_open=gone_after_open, spoils=True),
     Act("older_journal", lambda r: os.path.isdir(r.dir + "/older") and has_complete(r), older_journal, spoils=True),
     Act("flip_bit", has_complete, flip_bit, draws=2, spoils=True),
+    Act("empty_journal", empty_journal_when, empty_journal, draws=3, spoils=True),
     Act("insert_line", has_complete, insert_line, spoils=True),
     Act("kept_link", lambda r: bool(r.kept_files()) and not r.no_symlinks, kept_link, spoils=True),
     Act("user_tag", has_journal, user_tag),
-    Act("message_wait", has_journal, message_wait, while_shown=message_wait_message),
+    Act("message_wait", has_journal, message_wait, while_shown=message_wait_message, after_open=message_wait_after),
     # Planned before the save, done after its kill, left to the next open:
     Act("advice_later", lambda r: r.b_proc is not None, advice_later, draws=0, plan=advice_plan,
         after_open=advice_after_open, spoils=True),
+    # (A killed just after its links, its journal without an end: B's commit ends A's save.)
+    *[Act(name, lambda r: r.b_proc is not None, advice_later, draws=0, arg=arg, plan=advice_plan,
+          after_open=advice_after_open, spoils=True)
+      for name, arg in (("later_ends_cut", "cut"), ("later_ends_cut_renamed", "renamed-cut"))],
+    # (What later_ends_cut does where A's kill came once its journal was complete, none of its files replaced:
+    # by this name, it can be left out.)
+    Act("later_ends_unrenamed", lambda r: False, None, draws=0),
     # Checked at once by the opens they make, the folder put back after:
     Act("renamed_cut", lambda r: r.journal_state() == "cut" and has_project(r), renamed_cut),
     *[Act("open_other_name", has_project, open_other_name, arg=name) for name in ("r.qdp", "s.qdp")],
@@ -2200,6 +2602,8 @@ ACTS = [
     # (Only where names in either case lead to one file: FAT, in its part of the campaign.)
     Act("other_spelling", lambda r: r.case_blind and has_project(r), other_spelling, draws=4),
     Act("user_kept_name", has_project, user_kept_name),
+    *[Act(name, lock_mode_when, lock_mode, arg=arg, draws=2) for name, arg in (("lock_mode", ""),
+                                                                               ("lock_mode_acl", "acl"))],
     # Done while the round's save is held after a random step, in a round of two copies (the second copy opens
     # and saves at the hold, or opened before the save and saves at the hold): each breaks the agreement of the
     # folder's lock, so that the journals' marks alone keep the copies apart.  Checked as the two copies are
@@ -2208,10 +2612,29 @@ ACTS = [
     Act("lock_deleted", lambda r: True, None, draws=0, at_hold=lock_deleted),
     Act("other_user", other_user_when, None, draws=0, at_hold=lambda r: None, ready=other_user_ready,
         undo=other_user_undo),
+    # A copy held once its open put right what there was, before it reads the files, goes on while the save
+    # stands between two renames, its journal marked, the folder's lock file deleted: the journal's mark alone
+    # tells it that the files are changing (where the locks show; the rounds whose copies see one another's).
+    Act("read_held", lambda r: r.round_locks in ("system", "nfs"), None, draws=0, at_hold=lock_deleted,
+        variant="reading"),
+    # A copy on another NFS computer, its cache of names as an NFS client's, that opened the project before the
+    # round's save saves once that one ended: what it is told of that save is true.
+    Act("late_save", lambda r: r.round_locks == "nfs", None, draws=0, at_hold=lambda r: None, variant="late",
+        hold_draws=2),
 ]
 
 
 RACE = next(a for a in ACTS if a.name == "race")
+UNRENAMED = next(a for a in ACTS if a.name == "later_ends_unrenamed")
+# What each act is counted as (start_act), so that the table of acts shows those that never ran too.
+ACT_LABELS = (
+    "later-format", "unwritable", "read-eio", "read-eio-once", "read-short", "read-short-once", "kept-deleted",
+    "gone", "older-journal", "flip", "empty-journal", "insert", "kept-link", "user-tag", "message-wait",
+    "advice-later", "later-ends-cut", "later-ends-cut-renamed", "later-ends-unrenamed", "renamed-cut", "open-r.qdp", "open-s.qdp", "cut",
+    "renamed-committed", "race", "race-marks", "spelling", "user-kept-name", "lock-mode", "lock-mode-acl",
+    "lock_deleted/after", "lock_deleted/before", "other_user/after/held", "other_user/after/second",
+    "other_user/before/held", "other_user/before/second", "read_held/reading", "late_save/late",
+    *[f"second-copy-{m}" for m in ("system", "failing", "local", "nfs")])
 
 
 # --- the rounds --------------------------------------------------------------------------
@@ -2265,6 +2688,9 @@ def choose_locks(run):
     run.round_locks = run.rng.choice(run.modes)
     if run.during_at and nfs_owed(run):
         run.round_locks = "nfs"
+    if run.next_locks in run.modes:  # asked for by the act before
+        run.round_locks = run.next_locks
+    run.next_locks = ""
     run.elsewhere = "elsewhere" if run.round_locks in ("local", "nfs") else ""
     run.lock_rounds[run.round_locks] = run.lock_rounds.get(run.round_locks, 0) + 1
 
@@ -2279,7 +2705,9 @@ def open_phase(run):
     second = journal_left and run.rng.randrange(4) == 0
     held_before = run.versions_held()
     run.during_at = 0
-    if run.only is None and run.rng.randrange(2) == 0:
+    # (Two rounds in three: read_held and late_save take some of them from the second copy that opens at the
+    # hold.)
+    if run.only is None and run.rng.randrange(3) != 0:
         run.during_at = 1 + run.rng.randrange(8)
     if run.only is not None and ("second_saves" in run.only or any(a.at_hold and a.name in run.only for a in ACTS)):
         run.during_at = 1 + run.rng.randrange(8)
@@ -2337,13 +2765,15 @@ def open_phase(run):
             if mut and mut.while_shown:
                 mut.while_shown(run, text)
             run.tell("ok")
-            run.c["notices"] += 1
-            run.owed = ""
+            run.c["notices"] += 1 if told_user(text) else 0
+            # (Owed until a message tells of the project's own save.)
+            if tells_own(text, run.p("p.qdp")):
+                run.owed = ""
             # One message may tell of several saves: one put back, an earlier one named.
             said_put_back = said_put_back or says_put_back(line)
             run.said_put_back = said_put_back
             said_act = said_act or bool(mut and mut.must_say and mut.must_say in line)
-            run.said_named = run.said_named or says_named(line)
+            run.said_named = run.said_named or names_own(line, run.p("p.qdp"))
             # (A journal that cannot be told to be of a save that ended: this round's save is refused.)
             run.named_under_way = run.named_under_way or "may be under way in another copy of the program" in line
             run.said_killed = run.said_killed or bool(run.killed_save and run.killed_save in line)
@@ -2360,6 +2790,7 @@ def open_phase(run):
             run.fail("the open changed files of a save it named as perhaps under way")
         run.writable_again()
         mut = None
+    run.open_said = said
     if mut and mut.after_open:
         mut.after_open(run, said_act)
     run.mutation = None
@@ -2420,6 +2851,9 @@ def save_phase(run):
     target_removed = 0
     if target_step == 8 and run.rng.randrange(2) == 0:
         target_removed = 1 + run.rng.randrange(3)
+    # Where an earlier save was left (named by the open), one time in two: killed once its commit began to
+    # clear that save's files (two interruptions chained).
+    earlier_kill = target_step == 8 and run.rng.randrange(2) == 0
     # With a second copy at work, one save in two goes on to its end.
     if run.during_at and run.rng.randrange(2) == 0:
         mode = 99
@@ -2427,17 +2861,20 @@ def save_phase(run):
     if run.no_links and run.rng.randrange(4) == 0:
         mode, target_named = 86, 5 + run.rng.randrange(4)
     # A round "before" (an act done while the save is held, the second copy opened before the save): no kill.
-    if run.hold_act and run.hold_variant == "before":
+    if run.hold_act and run.hold_variant in ("before", "late", "reading"):
         mode = 99
     # Acts planned before the save (another copy that opened before it).
     planned = None
     # (1 round in 16; where only some acts are asked for, every round, or 1 in 4 beside others.)
-    if run.rng.randrange(16 if run.only is None else 1 if len(run.only) == 1 else 4) == 0:
-        for a in ACTS:
-            if a.plan and run.takes(a) and a.plan(run):
-                planned = a
-                mode, target_step, target_removed = 60, 4 + run.rng.randrange(3), 0
-                break
+    if run.rng.randrange(8 if run.only is None else 1 if len(run.only) == 1 else 4) == 0:
+        plans = [a for a in ACTS if a.plan and run.takes(a)]
+        a = run.rng.choice(plans) if plans else None
+        if a:
+            run.b_hold = 4 + run.rng.randrange(4) if a.arg == "renamed-cut" else 8
+        if a and a.plan(run):
+            planned = a
+            # (Between its renames; or just after its links, its journal without an end.)
+            mode, target_step, target_removed = 60, 2 if a.arg.endswith("cut") else 4 + run.rng.randrange(3), 0
     run.journals_before_save = [n for n in listing(run.work) if JOURNAL_NAME.match(n)]
     run.killed_save = ""
     run.saves_before_save = sorted({m for n in listing(run.work) for m in SAVE_ID.findall(n)})
@@ -2446,6 +2883,11 @@ def save_phase(run):
     run.save_messages = 0
     if run.hold_act and run.hold_variant == "before" and not start_hold_b(run):
         run.hold_variant = "after"
+    if run.hold_act and run.hold_variant == "late" and not start_hold_b(run):
+        end_hold(run)
+    if run.hold_act and run.hold_variant == "reading" and not start_read_held(run):
+        end_hold(run)
+        run.during_at = 0
     run.tell("go")
     steps = named = removed = 0
     run.killed = ""
@@ -2477,6 +2919,11 @@ def save_phase(run):
                 break
         elif line.startswith("removed old "):  # after the commit: its own kept files last, an earlier save's first
             if any(m in run.saves_before_save for m in SAVE_ID.findall(line)):
+                if 45 <= mode < 86 and steps == 8 and earlier_kill:
+                    run.killed = f"after its commit, while it cleared an earlier save's files ({line[12:]})"
+                    run.kills["removing_earlier"] += 1
+                    run.stop_driver()
+                    break
                 continue
             removed += 1
             if 45 <= mode < 86 and steps == 8 and removed == target_removed:
@@ -2489,7 +2936,7 @@ def save_phase(run):
                 continue
             steps += 1
             # After the commit: now and then while the kept files are removed.
-            if steps == 8 and target_removed:
+            if steps == 8 and (target_removed or (earlier_kill and run.journals_before_save)):
                 continue
             if 45 <= mode < 86 and steps == target_step:
                 run.killed = f"just after step {steps} ({line[5:]})"
@@ -2509,7 +2956,9 @@ def save_phase(run):
                 run.hold_step = steps
                 run.log(f"held after step {steps}: act {hold_name(run)}")
                 run.hold_act.at_hold(run)
-            if run.hold_b:
+            if run.read_proc:
+                read_held_go(run)
+            elif run.hold_b:
                 hold_go(run)
             elif run.during_at and not run.during_proc:
                 shutil.rmtree(run.dir + "/during-set", ignore_errors=True)
@@ -2553,12 +3002,16 @@ def save_phase(run):
     if run.ended_save == 2 and not run.during_proc and not run.named_under_way and not run.saved_meanwhile_now \
             and not run.hold_b_ran:
         run.fail(f"the save was refused with no other copy at work (see {run.dir}/faultrun.log)")
+    if run.ended_save == 1 and run.hold_act and run.hold_variant == "late" and run.hold_b:
+        late_go(run)
     check_hold_pair(run)
+    check_read_held(run)
     run.check_during()
     end_hold(run)
     run.check_outside("the save", fix=True)
     run.c["ambiguous"] += sum(same(f"{run.dir}/old/{f}", f"{run.dir}/new/{f}") for f in SET_FILES)
-    if run.b_proc and (run.ended_save or not run.killed.startswith("just after step")):
+    if run.b_proc and (run.ended_save or not run.killed.startswith("just after step")
+                       or (planned and planned.arg.endswith("cut") and not run.killed_journal())):
         run.b_proc.send_signal(signal.SIGKILL)  # (the save was not cut between its renames)
         run.b_proc.wait()
         run.b_proc = None
@@ -2587,10 +3040,10 @@ def save_phase(run):
         run.killed_sum = md5(j) if j else None
         run.spoiled = ""
         if j:
-            run.c["journal_before"] += 1
             run.owed = os.path.basename(j)
         if state not in ("old", "new"):
             run.c["mixed_before"] += 1
+            run.c["journal_before"] += 1 if j else 0
         run.log(f"killed {run.killed}; as the kill left it: {state}")
         if planned and run.b_proc:
             if planned.spoils:  # (whether or not it ends as planned: another copy saved meanwhile)
@@ -2629,11 +3082,13 @@ def summary(run):
           f"{k['named']} just after a file was named, before it was made)")
     for i, name in enumerate(STEP_NAMES, 1):
         print(f"  after {name}: {run.step_hits.get(i, 0)}")
-    print(f"    of those after committed, while it removed its kept files: {k['removing']}")
+    print(f"    of those after committed, while it removed its kept files: {k['removing']}; while it cleared an "
+          f"earlier save's: {k['removing_earlier']}")
     if k["copying"]:
         print(f"  just after a kept file was named, while its copy was made (no hard links): {k['copying']}")
     print(f"kills while an open undid one: {k['undo']}, while it told the user: {k['message']}")
-    print(f"left a mixed set on disk:     {c['mixed_before']} (a journal beside it: {c['journal_before']})")
+    print(f"left a mixed set on disk:     {c['mixed_before']} (of those with the save's journal beside it: "
+          f"{c['journal_before']})")
     print(f"folder between kill and open: {c['copies']} copied (cp -a), {c['moves']} moved to another file system "
           f"and back")
     print(f"where the project lay ({run.home_fs}): rounds {run.fs_rounds.get(run.home_fs, 0)} there, "
@@ -2694,16 +3149,20 @@ def summary(run):
           f"{c['advice_later_acts']} (the first save's journal gone with the later one's commit: "
           f"{c['advice_later_ended']})")
     print(f"another copy saving while a message waits: {c['message_wait_acts']} ({c['message_wait_saved']} saved, "
-          f"{c['message_wait_other']} not)")
-    print(f"notices of an undone save:    {c['notices']}")
+          f"{c['message_wait_other']} not, {c['message_wait_unshown']} opens that showed no such message)")
+    print(f"the folder's lock file made under a umask, by root or another user, against what the folder grants: "
+          f"{c['lock_mode_acts']} ({c['lock_mode_passed']} let in every user the folder lets in)")
+    print(f"races where only the journals' marks kept the copies apart (one copy without the folder's lock): "
+          f"{c['races_marks']}")
+    print(f"messages telling of a save put right: {c['notices']}")
     print(f"opens that met a save they could put right (as the run knows the disk): {c['put_right_due']} "
           f"({c['put_right_done']} put it right and said so)")
     print(f"the folder's lock file there (empty; it stays): {c['lock_file_seen']} of {c['leftover_looks']} looks for "
           f"leftovers")
     print(f"files alike in old and new:   {c['ambiguous']}")
     print("acts on what a kill left, each checked against the disk (failures):")
-    for a in sorted(run.act_runs):
-        print(f"  {a:<32} {run.act_runs[a]:4d} ({run.act_fails.get(a, 0)})")
+    for a in sorted(set(ACT_LABELS) | set(run.act_runs) | set(run.act_fails) - {"none"}):
+        print(f"  {a:<32} {run.act_runs.get(a, 0):4d} ({run.act_fails.get(a, 0)})")
     if run.act_fails.get("none"):
         print(f"  {'(no act)':<32}      ({run.act_fails['none']})")
     print(f"  cuts of a complete journal opened: {c['cut_points']}; two copies saving at once: {c['races']} "
@@ -2717,7 +3176,8 @@ def summary(run):
     print(f"failures by kind: {f.get('mixed', 0)} mixed sets unnamed, {f.get('unrepaired', 0)} saves that could be "
           f"put right not put right, {f.get('copy', 0)} last copies of a version removed, {f.get('message', 0)} "
           f"messages the disk contradicts, {f.get('left', 0)} leftovers, {f.get('link', 0)} links put in place or "
-          f"written through, {f.get('other', 0)} other")
+          f"written through, {f.get('lock', 0)} lock files that keep out users the folder lets in, "
+          f"{f.get('other', 0)} other")
     print(f"failures:                     {run.failures}")
 
 
@@ -2777,7 +3237,8 @@ def main():
     run.others = [n for n in listing(run.work) if n not in SET_FILES and n != LOCK_FILE]
     run.others_sum = {n: md5(run.p(n)) for n in run.others}
     run.expected_listing = sorted(list(SET_FILES) + run.others)
-    stopped = False
+    stopped = by_hand = False
+    signal.signal(signal.SIGTERM, stop_by_hand)
     try:
         while run.save_kills() < run.want or run.have_sets == 2:
             run.round += 1
@@ -2796,6 +3257,9 @@ def main():
     except StopAtFailure:
         stopped = True
         run.end_copies()
+    except StoppedByHand:
+        by_hand = True
+        run.end_copies()
     finally:
         run.writable_again()
     # Every round ran where the project lies (QX_FAULTRUN_ON's file system, FAT in the part on FAT).
@@ -2805,6 +3269,8 @@ def main():
         run.fail(f"rounds or kills fell elsewhere than on the project's file system ({run.home_fs}): "
                  f"{', '.join(sorted(away))}")
     summary(run)
+    if by_hand:
+        print(f"stopped by hand (SIGTERM), in round {run.round}: after {run.save_kills()} kills during a save")
     if stopped:
         print(f"stopped at the first failure (QX_FAULTRUN_STOP_AT_FAILURE), in round {run.round}: after "
               f"{run.save_kills()} kills during a save ({run.kills['undo'] + run.kills['message']} more during an "
@@ -2817,7 +3283,7 @@ def main():
         os.rmdir(run.other)
     except OSError:
         pass
-    if not os.environ.get("QX_FAULTRUN_ON") and not stopped:
+    if not os.environ.get("QX_FAULTRUN_ON") and not stopped and not by_hand:
         fat_part(run)
     return 0 if run.failures == 0 else 1
 

@@ -24,6 +24,7 @@ enum class SaveStep {
                 // save or an open for the folder that another copy's commit or putting right holds (the folder)
     PutBack,    // while an interrupted save is undone: one file as it was (that file)
     Cleared,    // an undone save's journal deleted once the user was told (the journal)
+    Reading,    // an open, its interrupted saves put right, is about to read the project's files (the project file)
 };
 
 // The system calls whose order makes a save durable, each told once it was

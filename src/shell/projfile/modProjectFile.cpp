@@ -513,6 +513,7 @@ bool ReadOneSave(const std::string& path, const std::vector<InterruptedSave>& pu
                  FileIdentity& opened, std::map<std::string, ProjectFileState::ChartFileRead>& charts) {
     const MessagesAfterFileWork held;
     const QDeadlineTimer deadline(FileSeams.JournalWait);
+    FileSeams.Step(SaveStep::Reading, path);
     for (;;) {
         SetRead reading;
         if (!reading.Begin(path, deadline)) {
