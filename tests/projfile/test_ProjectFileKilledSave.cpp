@@ -3294,29 +3294,35 @@ TEST_F(KilledSave, AFolderThatCannotBeListedIsSaidSoAndNotSavedIn) {
 // save whose journal is complete is put right first (put back to the files
 // it found, or completed), and a later save that put every file in place
 // ends an earlier one whatever state the earlier journal is in (cut short
-// after its links, or emptied by a power cut), as its commit would have.
+// after its links, emptied by a power cut, or complete with no file in
+// place yet), as its commit would have.
 // No message calls a whole set damaged, untold or of two saves, nor says
 // the earlier save left its files as they were before it.
 TEST_F(KilledSave, ALaterWholeSaveEndsAnEarlierInterruptedOneInEveryOrder) {
     struct Case {
         const char* what;
-        bool emptied;    // the earlier journal holds no byte (a power cut)
-        SaveStep at;     // where the later save was killed
+        SaveStep earlierAt;  // where the earlier save was killed: after its links, or once its journal was complete
+        bool emptied;        // the earlier journal holds no byte (a power cut)
+        SaveStep at;         // where the later save was killed
         int nth;
         bool endsNew;
     };
     const Case cases[] = {
-        {"cut short, the later one after 1 rename", false, SaveStep::Renamed, 1, false},
-        {"cut short, the later one after 2 renames", false, SaveStep::Renamed, 2, false},
-        {"cut short, the later one after 3 renames", false, SaveStep::Renamed, 3, true},
-        {"cut short, the later one after its commit", false, SaveStep::Committed, 1, true},
-        {"emptied, the later one after 3 renames", true, SaveStep::Renamed, 3, true},
-        {"emptied, the later one after its commit", true, SaveStep::Committed, 1, true},
+        {"cut short, the later one after 1 rename", SaveStep::Kept, false, SaveStep::Renamed, 1, false},
+        {"cut short, the later one after 2 renames", SaveStep::Kept, false, SaveStep::Renamed, 2, false},
+        {"cut short, the later one after 3 renames", SaveStep::Kept, false, SaveStep::Renamed, 3, true},
+        {"cut short, the later one after its commit", SaveStep::Kept, false, SaveStep::Committed, 1, true},
+        {"emptied, the later one after 3 renames", SaveStep::Kept, true, SaveStep::Renamed, 3, true},
+        {"emptied, the later one after its commit", SaveStep::Kept, true, SaveStep::Committed, 1, true},
+        {"complete, none in place, the later one after 3 renames", SaveStep::Journaled, false, SaveStep::Renamed, 3,
+         true},
+        {"complete, none in place, the later one after its commit", SaveStep::Journaled, false, SaveStep::Committed, 1,
+         true},
     };
     for (const Case& c : cases) {
         ResetFolder(Joined(oldSet, others));
         NewProject("p.qdp", "earlier");
-        ASSERT_TRUE(EndedAt(SaveStep::Kept, 1, [] { SaveProjectFile(); })) << c.what;
+        ASSERT_TRUE(EndedAt(c.earlierAt, 1, [] { SaveProjectFile(); })) << c.what;
         if (c.emptied) WriteAll(SaveFileOf("p.qdp", "jnl"), "");
         NewProject("p.qdp");  // a copy that opened the project before
         ASSERT_TRUE(EndedAt(c.at, c.nth, [] { SaveProjectFile(); })) << c.what;

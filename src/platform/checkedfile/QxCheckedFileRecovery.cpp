@@ -296,14 +296,18 @@ bool EndedByALaterSave(const QDir& dir, const SaveFileName& journal, const std::
 }
 
 // Of a complete journal: the later save kept a file that holds what the
-// earlier save wrote to it, where that differs from what was there before.
-// Putting the earlier save back would then undo the later one.
+// earlier save wrote to it, where that differs from what was there before;
+// or, of a file that the earlier save had not put in place (its temporary
+// file is still there), the version from before it, which the later save
+// then replaced.  Putting the earlier save back would then undo the later one.
 bool EndedByLaterSave(const std::vector<JournalEntry>& entries, const QDir& dir, const SaveFileName& journal,
                       const std::vector<SaveFileName>& names) {
     return EndedByALaterSave(dir, journal, names, [&](const QString& target, const QString& kept) {
         return std::any_of(entries.begin(), entries.end(), [&](const JournalEntry& e) {
-            return e.Target == target && e.OldDigest != e.NewDigest && RegularFileAt(kept) &&
-                   ByBytes(kept, e) == SavedFileIs::New;
+            if (e.Target != target || !RegularFileAt(kept)) return false;
+            const SavedFileIs is = ByBytes(kept, e);
+            return (is == SavedFileIs::New && e.OldDigest != e.NewDigest) ||
+                   (is == SavedFileIs::Old && RegularFileAt(e.Temp) && !SameBytes(target, kept));
         });
     });
 }
@@ -394,15 +398,20 @@ bool Follows(const std::vector<JournalEntry>& later, const std::vector<JournalEn
 // A save of `p`'s project that this open found to have put every file in
 // place (completed) began from a file that the save of `p` had written
 // (one it kept holds what `p`'s save wrote there, where that differs from
-// what was there before): its commit ended `p`'s save, whose files are not
-// to be put back over its own.
+// what was there before), or from one that `p`'s save had not put in place
+// (what it found there, which it then changed): its commit ended `p`'s save,
+// whose files are not to be put back over its own.
 bool EndedByCompletedSave(const Pending& p, const std::vector<Pending>& pending) {
     return std::any_of(pending.begin(), pending.end(), [&](const Pending& q) {
         if (&q == &p || q.Save.Result != InterruptedSave::Outcome::Completed) return false;
         for (const JournalEntry& l : q.Entries)
             for (const JournalEntry& e : p.Entries)
                 if (l.Target == e.Target && !l.Kept.isEmpty() && !e.NewDigest.isEmpty() && l.Hash == e.Hash &&
-                    e.OldDigest != e.NewDigest && l.OldSize == e.New.Size && l.OldDigest == e.NewDigest)
+                    ((e.OldDigest != e.NewDigest && l.OldSize == e.New.Size && l.OldDigest == e.NewDigest) ||
+                     // (of a file the earlier save had not put in place: the version it found, which the later one
+                     // replaced)
+                     (!e.Kept.isEmpty() && RegularFileAt(e.Temp) && l.OldDigest != l.NewDigest &&
+                      l.OldSize == e.OldSize && l.OldDigest == e.OldDigest)))
                     return true;
         return false;
     });
