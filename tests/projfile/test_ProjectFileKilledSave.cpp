@@ -3343,5 +3343,39 @@ TEST_F(KilledSave, ALaterWholeSaveEndsAnEarlierInterruptedOneInEveryOrder) {
     }
 }
 
+// Two interruptions chained: a save cut short after its links, then a later
+// save that put every file in place and was killed while its commit cleared
+// what the earlier one left (after 1, 2 ... of its removals).  The later
+// save's kept files show it found what the earlier one found, and ended it:
+// the open ends the earlier one too, without a word, whatever of its files
+// are gone.
+TEST_F(KilledSave, ASaveKilledWhileItClearsAnEarlierOneEndsItAtTheNextOpen) {
+    for (int removed = 1; removed <= 4; ++removed) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp", "earlier");
+        ASSERT_TRUE(EndedAt(SaveStep::Kept, 1, [] { SaveProjectFile(); })) << removed;
+        const QString earlier = SaveFileOf("p.qdp", "jnl");
+        NewProject("p.qdp");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int seen = 0;
+            bool committed = false;
+            FileSeams.AtStep = [&](SaveStep step, const std::string&) { committed = committed || step == SaveStep::Committed; };
+            FileSeams.OnCall = [&](FileCall call, const std::string&) {
+                if (committed && call == FileCall::Remove && ++seen == removed) ::_exit(0);
+            };
+            SaveProjectFile();
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_TRUE(pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << removed;
+        if (!QFileInfo::exists(earlier)) continue;  // its journal went already: nothing of it is owed
+        EXPECT_EQ(Open("p.qdp"), "new") << removed;
+        EXPECT_TRUE(HostRec.Texts.empty()) << removed << "\n" << (HostRec.Texts.empty() ? "" : HostRec.Texts[0]);
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(newSet, others)) << removed;
+    }
+}
+
 }  // namespace
 }  // namespace quendrix::test

@@ -359,12 +359,13 @@ std::vector<JournalEntry> FilesByName(const QDir& dir, const SaveFileName& journ
     return files;
 }
 
-// Of a save whose journal holds no whole line: a later save of its project
-// ended it, as the disk shows (that save left no journal and no temporary
-// file, EndedByALaterSave): a file it replaced, and changed, it had kept
-// with the bytes that this save kept of the same target (both found the
-// same version there).
-bool EmptiedEndedByLaterSave(const QDir& dir, const SaveFileName& journal, const std::vector<SaveFileName>& names) {
+// Of a save cut short, or whose journal holds no whole line: a later save
+// of its project ended it, as the disk shows (that save left no journal and
+// no temporary file, EndedByALaterSave): a file it replaced, and changed, it
+// had kept with the bytes that this save kept of the same target (both found
+// the same version there), whatever of this save's files that save's
+// clearing had removed before it was cut off.
+bool KeptFilesEndedByLaterSave(const QDir& dir, const SaveFileName& journal, const std::vector<SaveFileName>& names) {
     const std::vector<JournalEntry> own = FilesByName(dir, journal, names);
     return EndedByALaterSave(dir, journal, names, [&](const QString& target, const QString& kept) {
         return std::any_of(own.begin(), own.end(), [&](const JournalEntry& m) {
@@ -890,8 +891,8 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
                 clearCutShort(save, read, n, *file, taken, why);
                 continue;
             }
-            if (taken == JournalTaken::Taken && (read.NoLine ? EmptiedEndedByLaterSave(dir, n, names)
-                                                             : CutShortEndedByLaterSave(read, dir, n, names))) {
+            if (taken == JournalTaken::Taken && ((!read.NoLine && CutShortEndedByLaterSave(read, dir, n, names)) ||
+                                                 KeptFilesEndedByLaterSave(dir, n, names))) {
                 std::vector<JournalEntry> made = FilesByName(dir, n, names);
                 made.insert(made.end(), read.Made.begin(), read.Made.end());
                 EndSave(made, path);  // what its journal names or its files' names show, and the journal
