@@ -8,7 +8,11 @@
 //   short names as made, or in its lines, only files named after a target,
 //   beside it;
 // - the same text with a valid end line is never taken for one cut short;
-// - from format 4 on, no file of another save's number is given.
+// - from format 4 on, no file of another save's number is given to act on
+//   (one not read whole may name it, for the user to be told);
+// - no name it gives holds a control byte (a NUL, at which the system would
+//   cut the name).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -66,12 +70,19 @@ void Check(const QByteArray& text, const QString& journal, const QString& tag) {
             if ((!e.Temp.isEmpty() && !NamedAfter(e.Temp, e.Target, tag, "tmp")) ||
                 (!e.Kept.isEmpty() && !NamedAfter(e.Kept, e.Target, tag, "old")))
                 Stop("a journal not read whole names a file that is not named after its target");
+    // (A journal not read whole names another save's files too, for the user to be told of them: never to act on.)
     if (r.Format >= 4)
-        for (const std::vector<JournalEntry>* files : {&r.Entries, &r.Named, &r.Made, &r.Written})
+        for (const std::vector<JournalEntry>* files : {&r.Entries, &r.Made, &r.Written})
             for (const JournalEntry& e : *files)
                 for (const QString& file : {e.Temp, e.Kept})
                     if (SaveFileName n; ParseSaveFileName(QFileInfo(file).fileName(), n) && n.Id != kId)
-                        Stop("a journal gives a file of another save's number");
+                        Stop("a journal gives a file of another save's number to act on");
+    // Every name it gives is one a save writes: no control byte (a NUL above all) in it.
+    for (const std::vector<JournalEntry>* files : {&r.Entries, &r.Named, &r.Made, &r.Written})
+        for (const JournalEntry& e : *files)
+            for (const QString& file : {e.Target, e.Temp, e.Kept})
+                if (std::any_of(file.begin(), file.end(), [](QChar c) { return c.unicode() < 0x20 || c == QChar(0x7f); }))
+                    Stop("a journal gives a name with a control byte");
 }
 
 }  // namespace
