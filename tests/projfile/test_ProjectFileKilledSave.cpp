@@ -375,6 +375,18 @@ protected:
                "you save. Until this project is next saved, each open of it shows this message again.\r\n";
     }
 
+    // Opens p.qdp, then saves it as "mine": what each said, a line each
+    // (what the open gave, its messages, saved or not, the save's messages).
+    std::string OpenThenSaveTold() {
+        std::string said = Open("p.qdp") + "\n";
+        for (const std::string& t : HostRec.Texts) said += t + "\n";
+        NewProject("p.qdp", "mine");
+        HostRec.Clear();
+        said += SaveProjectFile() ? "saved\n" : "not saved\n";
+        for (const std::string& t : HostRec.Texts) said += t + "\n";
+        return said;
+    }
+
     // The files of a save's own (named ".qx<tag>-<id>.<kind>") beside the
     // project's that are not the fixture's others.
     Files LeftBeside() const {
@@ -3109,15 +3121,7 @@ TEST_F(KilledSave, InAStickyFolderAnotherUsersProjectIsNotSavedOverAndWhatCannot
     }
     ASSERT_EQ(::chmod(QFile::encodeName(Dir.path()).constData(), 01777), 0);
     const Files before = FolderContents(Dir.path());
-    const std::string out = AsUser({me, me, {}}, [&] {
-        std::string out = Open("p.qdp") + "\n";
-        for (const std::string& t : HostRec.Texts) out += t + "\n";
-        NewProject("p.qdp", "mine");
-        HostRec.Clear();
-        out += SaveProjectFile() ? "saved\n" : "not saved\n";
-        for (const std::string& t : HostRec.Texts) out += t + "\n";
-        return out;
-    });
+    const std::string out = AsUser({me, me, {}}, [&] { return OpenThenSaveTold(); });
     ::chmod(QFile::encodeName(Dir.path()).constData(), 0700);
     const std::string left = "The files p.qdp" + save.toStdString() + ".old and pch0.oc2" + save.toStdString() +
                              ".old, which interrupted saves left beside the files of the project " + PathIn("p.qdp") +
@@ -3270,15 +3274,7 @@ TEST_F(KilledSave, AFolderThatCannotBeListedIsSaidSoAndNotSavedIn) {
         ASSERT_EQ(::chmod(QFile::encodeName(Dir.filePath(name)).constData(), 0666), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(Dir.path()).constData(), 0333), 0);
     const Files before = FolderContents(Dir.path());
-    const std::string out = AsUser({4343, 4343, {}}, [&] {
-        std::string said = Open("p.qdp") + "\n";
-        for (const std::string& t : HostRec.Texts) said += t + "\n";
-        NewProject("p.qdp", "mine");
-        HostRec.Clear();
-        said += SaveProjectFile() ? "saved\n" : "not saved\n";
-        for (const std::string& t : HostRec.Texts) said += t + "\n";
-        return said;
-    });
+    const std::string out = AsUser({4343, 4343, {}}, [&] { return OpenThenSaveTold(); });
     ::chmod(QFile::encodeName(Dir.path()).constData(), 0700);
     EXPECT_NE(out.find("The files in " + Dir.path().toStdString() +
                        " cannot be listed (Permission denied), so whether the last save of the project " +
