@@ -136,18 +136,6 @@ bool MadeLine(const QList<QByteArray>& f, const QDir& dir, const QString& tag, J
     return true;
 }
 
-// From format 4 on, every file that a save makes carries its journal's
-// number ("<tag>-<id>"): `path`, named so, is another save's (`id`: its
-// journal's number; "" where its journal's name gives none).
-bool OfAnotherSave(const QString& path, const QString& id, int format) {
-    SaveFileName n;
-    return format >= 4 && !id.isEmpty() && !path.isEmpty() && ParseSaveFileName(QFileInfo(path).fileName(), n) &&
-           n.Id != id;
-}
-bool NamesAnotherSave(const JournalEntry& e, const QString& id, int format) {
-    return OfAnotherSave(e.Temp, id, format) || OfAnotherSave(e.Kept, id, format);
-}
-
 // The files that each line of a journal not read whole names, for the user
 // to be told of them: a "tmp" or "old" line the file made, a "file" line
 // (and a line of formats 1 to 3) its first three fields, target, temporary
@@ -232,9 +220,9 @@ void ReadFileLines(const QList<QByteArray>& lines, const QDir& dir, const QStrin
     }
 }
 
-// A complete journal of a format this version reads: its files, or false
-// (also where a line names a file of another save).
-bool ReadEntries(const QList<QByteArray>& lines, int format, const QDir& dir, const QString& tag, const QString& id,
+// A complete journal of a format this version reads (its names checked,
+// NamesOnlyItsOwn): its files, or false.
+bool ReadEntries(const QList<QByteArray>& lines, int format, const QDir& dir, const QString& tag,
                  std::vector<JournalEntry>& entries) {
     HashKind hash = HashKind::Sha256;
     bool hashKnown = true;
@@ -247,13 +235,13 @@ bool ReadEntries(const QList<QByteArray>& lines, int format, const QDir& dir, co
         }
         if (format >= 4) {
             if (JournalEntry made; MadeLine(f, dir, tag, made)) {
-                if (made.Target.isEmpty() || NamesAnotherSave(made, id, format)) return false;
+                if (made.Target.isEmpty()) return false;
                 continue;
             }
             if (f.isEmpty() || f.takeFirst() != "file") return false;
         }
         JournalEntry e;
-        if (!ParseEntry(f, format, hash, hashKnown, dir, tag, e) || NamesAnotherSave(e, id, format)) return false;
+        if (!ParseEntry(f, format, hash, hashKnown, dir, tag, e)) return false;
         entries.push_back(e);
     }
     return true;
@@ -293,20 +281,10 @@ JournalRead ReadJournal(const QByteArray& text, const QString& journal, const QS
                 if (JournalEntry made; MadeLine(lines[i].split('\t'), dir, tag, made) && !made.Target.isEmpty())
                     r.Made.push_back(made);
         ReadFileLines(lines, dir, tag, r);
-        // One that names a file of another save is not this save's: nothing is done through it.
-        const auto another = [&](const JournalEntry& e) { return NamesAnotherSave(e, id, r.Format); };
-        if (std::any_of(r.Made.begin(), r.Made.end(), another) ||
-            std::any_of(r.Written.begin(), r.Written.end(), another)) {
-            r.Is = JournalRead::State::Damaged;
-            r.Made.clear();
-            r.Written.clear();
-            r.FileLines = 0;
-            NameFiles(lines, dir, tag, r);
-        }
         return r;
     }
     lines.removeLast();
-    if (r.Format >= 1 && r.Format <= kJournalFormat && ReadEntries(lines, r.Format, dir, tag, id, r.Entries)) {
+    if (r.Format >= 1 && r.Format <= kJournalFormat && ReadEntries(lines, r.Format, dir, tag, r.Entries)) {
         r.Is = JournalRead::State::Complete;
         return r;
     }

@@ -120,6 +120,7 @@ void RemoveFilesOfSave(const JournalRead& read, const QDir& dir, const SaveFileN
 }
 
 InterruptedSave::Record RecordOf(JournalTaken taken, const JournalRead& read) {
+    if (taken == JournalTaken::NotAFile) return InterruptedSave::Record::NotAFile;
     switch (read.Is) {
     case JournalRead::State::Unread: return InterruptedSave::Record::Unreadable;
     case JournalRead::State::Later: return InterruptedSave::Record::Later;
@@ -373,6 +374,15 @@ bool KeptFilesEndedByLaterSave(const QDir& dir, const SaveFileName& journal, con
                    SameBytes(kept, m.Kept) && !SameBytes(target, kept);
         });
     });
+}
+
+// A save cut short that a later save ended: what its journal names it made,
+// and the files beside the targets that carry its number, go with it.
+void EndCutShortSave(const QDir& dir, const SaveFileName& journal, const std::vector<SaveFileName>& names,
+                     const std::vector<JournalEntry>& made) {
+    std::vector<JournalEntry> files = FilesByName(dir, journal, names);
+    files.insert(files.end(), made.begin(), made.end());
+    EndSave(files, dir.filePath(journal.Name));
 }
 
 // A complete journal taken (open and locked) whose save is to be put right.
@@ -841,14 +851,8 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
         FolderLock commits;
         const JournalTaken taken = TakeInFolder(commits, path, *file, deadline, why);
         if (taken == JournalTaken::Gone) continue;
-        if (taken == JournalTaken::NotAFile) {
-            save.Result = Outcome::Untouched;
-            save.JournalIs = InterruptedSave::Record::NotAFile;
-            save.JournalWhy = why;
-            const QString ownerTarget = TargetOf(saveOwner);
-            save.Files = NamedFiles(JournalRead{}, dir, n, names);
-            for (InterruptedSave::File& f : save.Files) f.IsOwner = QString::fromStdString(f.Path) == ownerTarget;
-            found.push_back(save);
+        if (taken == JournalTaken::NotAFile) {  // named by the files beside it; it has no bytes to read
+            tellUntouched(save, JournalRead{}, n, taken, why);
             continue;
         }
         if (taken == JournalTaken::Busy || taken == JournalTaken::Unopened) {
@@ -893,9 +897,7 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
             }
             if (taken == JournalTaken::Taken && ((!read.NoLine && CutShortEndedByLaterSave(read, dir, n, names)) ||
                                                  KeptFilesEndedByLaterSave(dir, n, names))) {
-                std::vector<JournalEntry> made = FilesByName(dir, n, names);
-                made.insert(made.end(), read.Made.begin(), read.Made.end());
-                EndSave(made, path);  // what its journal names or its files' names show, and the journal
+                EndCutShortSave(dir, n, names, read.Made);
                 continue;
             }
             if (taken == JournalTaken::Taken &&
@@ -959,9 +961,7 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
         if (CutShortOnDisk(d.Read, dir, d.Name, names, false, opened)) {  // a later save was put back
             clearCutShort(d.Save, d.Read, d.Name, *d.File, JournalTaken::Taken, {});
         } else if (CutShortEndedByCompletedSave(dir, d.Name, names, d.Read.Made, pending)) {
-            std::vector<JournalEntry> made = FilesByName(dir, d.Name, names);
-            made.insert(made.end(), d.Read.Made.begin(), d.Read.Made.end());
-            EndSave(made, path);
+            EndCutShortSave(dir, d.Name, names, d.Read.Made);
         } else if (d.Read.NoLine) {
             tellEmptied(d.Name, d.Save.Own, path);
         } else {
