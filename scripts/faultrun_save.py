@@ -44,8 +44,9 @@ file locks at the server, and every copy answers stat of a name from a name
 cache of its own for up to 30 s: QX_FAULTRUN_NAME_CACHE_MS=30000); in "local"
 and "nfs" rounds the other copies stand for another computer.  In two rounds
 in three a second copy opens and saves the project while the save is held after
-a random one of its steps (and goes on a moment later; one such save in two
-is not killed): the copies keep apart, the files end as the set of one save,
+a random one of its steps (and goes on a moment later, or, one time in two on
+NFS or where an act below broke the agreement of the folder's lock, once that
+copy is done; one such save in two is not killed): the copies keep apart, the files end as the set of one save,
 every copy told saved has its set on disk (or a later save's), no copy calls
 the held save interrupted while it went on (a part of a message is about it
 where it names that save's files, or names none while its journal was the
@@ -2979,10 +2980,13 @@ def save_phase(run):
                 run.during_proc = run.start(run.dir + "/during.out", "look", run.work, "p.qdp", "save", env=env,
                                             other_user=run.hold_user == "second")
                 run.during_step = steps
-                # The save goes on after a moment, or once that copy is done (on NFS, one time in two only
-                # then: what it did to the held save's journal is looked at before that save goes on).
+                # The save goes on after a moment, or once that copy is done (one time in two only then, on
+                # NFS or where an act broke the folder's lock's agreement, where only the held save's journal
+                # keeps that copy's open from putting it right: what it did to that journal is looked at before
+                # that save goes on; a moment is mostly over before that copy's open reaches the journal).
                 # (A moment is up to 0.8 s; the wait for that copy up to 10 s.)
-                wait = 500 if run.round_locks == "nfs" and run.rng.randrange(2) == 0 else run.rng.randrange(40)
+                long_wait = run.round_locks == "nfs" or run.hold_act is not None
+                wait = 500 if long_wait and run.rng.randrange(2) == 0 else run.rng.randrange(40)
                 for _ in range(wait):
                     if run.during_done():
                         break
