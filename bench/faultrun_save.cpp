@@ -34,7 +34,8 @@
 //                                 with QX_FAULTRUN_LOOK_HOLD_READ=1 it says
 //                                 "held reading" once its interrupted saves
 //                                 are put right, before it reads the files,
-//                                 and waits for a line on stdin
+//                                 and waits for a line on stdin (with 2: once
+//                                 it holds the folder's lock to read them)
 //   faultrun_save later <work>    rewrites each complete journal of p.qdp in
 //                                 <work> as a later version's (format 9),
 //                                 complete still; says how many
@@ -345,16 +346,33 @@ int Look(const QString& work, const QString& name, bool save) {
     };
     // With QX_FAULTRUN_LOOK_HOLD_READ, the open is held once its interrupted
     // saves are put right, before it reads the files: it says "held reading"
-    // and goes on once a line comes on stdin.
-    if (PauseMs("QX_FAULTRUN_LOOK_HOLD_READ", 0) > 0)
-        FileSeams.AtStep = [](SaveStep s, const std::string&) {
-            static bool held = false;
+    // and goes on once a line comes on stdin.  With 2, it is held once it
+    // took the folder's lock to read them (its lock byte's, the pending one
+    // let go), holding it meanwhile.
+    static const int holdRead = PauseMs("QX_FAULTRUN_LOOK_HOLD_READ", 0);
+    static bool held = false, reading = false;
+    static int readLocks = 0;
+    const auto holdHere = [] {
+        held = true;
+        Say("held reading");
+        std::string go;
+        std::getline(std::cin, go);
+    };
+    if (holdRead > 0)
+        FileSeams.AtStep = [=](SaveStep s, const std::string&) {
             if (s != SaveStep::Reading || held) return;
-            held = true;
-            Say("held reading");
-            std::string go;
-            std::getline(std::cin, go);
+            reading = true;
+            if (holdRead == 1) holdHere();
         };
+    if (holdRead == 2) {
+        FileSeams.OnCall = [](FileCall c, const std::string& path) {
+            if (reading && c == FileCall::Lock && path.ends_with("/.quendrix.lock")) ++readLocks;
+        };
+        FileSeams.Interrupt = [=](FileCall c, const std::string&) {
+            if (readLocks >= 2 && c != FileCall::Lock && !held) holdHere();
+            return false;
+        };
+    }
     Say("opening");
     const bool opened = OpenProjectFileAt((work + "/" + name).toStdString());
     Say(opened ? OpenedLine() : "not opened");

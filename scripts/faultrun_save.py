@@ -110,6 +110,28 @@ folder that grants other users, its group, or one user by an ACL entry only
 (lock_mode, lock_mode_acl; setfacl): every user who may write the folder may
 write the lock file, every user who may enter it may read it.
 
+Three acts work in a folder of their own beside the project (a copy of the
+set the last save wrote; as root only, not on FAT; setfacl), one of them
+after one kill in five besides the act drawn, and check every
+paragraph of each message whole against what it may say, and each of its
+claims against the disk: a message they cannot check is a failure.
+acl_unopened: a save of one user's copy (uid 4242, umask 077) is held after a
+random step in that user's folder (0700), which grants uid 4343 by ACL
+entries alone; at the hold its journal is narrowed to 0600 without ACL
+entries and the folder's lock file deleted; a copy run as uid 4343 opens and
+saves, or (one time in two) opened before the save and saves: it must not
+save, and is told that it may not open that journal (named; it is there, it
+may not read it, its owner is named rightly) and so cannot tell whether that
+save is under way; nothing changed; then the held save ends saved, its set in
+place.  acl_kept: the set given a group, mode 0640 and an ACL entry for uid
+4343; a save killed just after a random step (or saved whole), the open that
+puts it right, and a save after: every file of the set keeps its group, mode
+and ACL (stat, getfacl), the files are of one set as the message says.
+reader_holds: a copy holds the folder's lock to read the project's files
+(the driver's QX_FAULTRUN_LOOK_HOLD_READ=2) while another saves there: that
+save is refused and told that another copy is opening a project in its
+folder and still reading its files, and nothing changed on disk.
+
 Prints the counts, each act's runs and failures, and the failures by kind;
 exits non-zero on any failure (with QX_FAULTRUN_STOP_AT_FAILURE, at the
 first: it prints the counts so far and after how many kills it came; told
@@ -2061,6 +2083,381 @@ def lock_mode(run, arg):
     return True
 
 
+# --- acts in a folder of their own: a save held as one user while another copy saves; the permissions a save
+# keeps; a save beside an open that holds the folder's lock to read -------------------------------------------
+
+
+def own_folder_when(run):
+    # (Root alone can run copies as other users and give files to them; FAT has no modes nor ACLs.)
+    return lock_mode_when(run) and shutil.which("setfacl") is not None and os.path.isfile(run.dir + "/new/p.qdp")
+
+
+def own_folder(run, name, uid=0, gid=0):
+    """A folder of the project's file system (run.on/<name>) holding a copy of the set the last save wrote, and
+    dir/<name>-sets where the copies of the act keep the sets they save (both of `uid`); their paths."""
+    folder, sets = f"{run.on}/{name}", f"{run.dir}/{name}-sets"
+    for d in (folder, sets):
+        shutil.rmtree(d, ignore_errors=True)
+    os.makedirs(folder)
+    for d in (sets, sets + "/old", sets + "/new"):
+        os.makedirs(d, exist_ok=True)
+        os.chown(d, uid, gid)
+    for f in SET_FILES:
+        shutil.copyfile(f"{run.dir}/new/{f}", f"{folder}/{f}")
+        os.chown(f"{folder}/{f}", uid, gid)
+    os.chmod(run.dir, 0o755)  # (the other users' copies reach their folders through it)
+    os.chown(folder, uid, gid)
+    return folder, sets
+
+
+def start_copy(run, out, args, env, uid=0, umask=None):
+    """A copy of the program (as `uid`, under `umask`) that waits for lines on stdin, saying into `out`."""
+    cmd, env = run.command(args, env, uid != 0, uid, (), umask)
+    with open(out, "w") as f:
+        return subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=f, stderr=run.err_file, text=True, env=env)
+
+
+def said_by(out):
+    return (read_bytes(out) or b"").decode("utf-8", "replace")
+
+
+def wait_for_line(proc, out, pattern, seconds=60):
+    """Until the copy says a line that matches `pattern` (True), or ends or takes too long (False)."""
+    for _ in range(seconds * 50):
+        if re.search(pattern, said_by(out), re.M):
+            return True
+        if proc.poll() is not None:
+            return bool(re.search(pattern, said_by(out), re.M))
+        time.sleep(0.02)
+    return False
+
+
+def tell_copy(proc, text):
+    try:
+        proc.stdin.write(text)
+        proc.stdin.flush()
+    except (BrokenPipeError, OSError):
+        pass
+
+
+def end_copy(proc, seconds=60):
+    try:
+        proc.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        proc.send_signal(signal.SIGKILL)
+        proc.wait()
+
+
+def end_own_folder(run, procs, folders):
+    """An act in a folder of its own is over: its copies still at work killed, its folders removed."""
+    for proc in procs:
+        if proc and proc.poll() is None:
+            proc.send_signal(signal.SIGKILL)
+            proc.wait()
+    for d in folders:
+        shutil.rmtree(d, ignore_errors=True)
+    run.act_now = ""
+
+
+def folder_files(folder):
+    """Every file of the folder but its lock file (which stays for good), by its bytes."""
+    return {n: md5(f"{folder}/{n}") for n in listing(folder) if n != LOCK_FILE}
+
+
+def changed_files(before, folder):
+    now = folder_files(folder)
+    return sorted(n for n in set(before) | set(now) if before.get(n) != now.get(n))
+
+
+def owner_named(path):
+    """How a message names the owner of `path`: by the user's name, else by the number."""
+    uid = os.stat(path).st_uid
+    try:
+        import pwd
+        return f"the user {pwd.getpwuid(uid).pw_name}"
+    except (KeyError, ImportError):
+        return f"the user with id {uid}"
+
+
+def messages_of(said):
+    """The paragraphs of a copy's messages (a message's lines were said as spaces)."""
+    return [part.strip() for line in said.splitlines() if line.startswith("message ")
+            for part in re.split(r"  +", line[len("message "):]) if part.strip()]
+
+
+def unchecked_messages(run, what, said, templates):
+    """Each message of a copy is one that the act can check whole (one of `templates`): one it cannot is a
+    failure.  The matches, for their claims to be checked."""
+    found = []
+    for text in messages_of(said):
+        run.check_words(text)
+        m = next((m for m in (re.fullmatch(t, text) for t in templates) if m), None)
+        if not m:
+            run.fail(f"{what}: a message says what this act cannot check: {text}", "message")
+        else:
+            found.append(m)
+    return found
+
+
+# What a copy that may not open another user's journal is told: its open, and its save.
+UNOPENED_OPEN = (r"The project (?P<project>\S+) was not opened: its files could not be read as those of one save\. "
+                 r"The record of a save in its folder, (?P<journal>\S+), is there, and this user may not open it "
+                 r"\((?P<why>[^)]*)\), so whether another copy of the program is saving there now, changing the "
+                 r"project's files, cannot be told\. Please open the project again when that copy is done\. If none "
+                 r"is saving, that save was interrupted: (?P<owner>.+?), who owns that record, can put it right by "
+                 r"opening its project\.")
+UNOPENED_SAVE = (r"The project could not be saved to (?P<project>\S+): another copy of the program may be saving the "
+                 r"project: the record of that save, (?P<journal>\S+), is there, and this user may not open it "
+                 r"\((?P<why>[^)]*)\); please save again when that copy is done \(if none is saving, that save was "
+                 r"interrupted: (?P<owner>.+?), who owns that record, can put it right by opening the project\)\. "
+                 r"The project file and its chart files on disk were left as they were\.")
+
+
+def acl_unopened(run, arg):
+    """A save held after a random step (1 to 7) of a copy run as one user (LOCK_FILE_UID) under umask 077, in a
+    folder of that user's (0700) that grants another (OTHER_UID) by an ACL entry alone; at the hold its journal
+    is narrowed to 0600 without ACL entries (as an older version left it, or a user), and the folder's lock file
+    deleted, so that the journal alone tells of that save, and the other user may not open it (the set's files
+    grant that user writing by ACL entries too).  Then a copy run
+    as the other user opens the project and saves it, or (one time in two) one that opened it before the save
+    saves it.  It may not save: it is told that another copy may be saving, naming the journal, that this user
+    may not open it and so cannot tell, and the user who owns it; each of those is checked (the journal there,
+    not readable by that user, its owner), and every message is one of those two, whole; nothing in the folder
+    changed.  Then the held save goes on: it is told saved, and the folder holds its set and nothing of a
+    save."""
+    folder, sets = own_folder(run, "aclheld", LOCK_FILE_UID, LOCK_FILE_UID)
+    os.chmod(folder, 0o700)
+    for f in (folder, *[f"{folder}/{f}" for f in SET_FILES]):
+        subprocess.run(["setfacl", "-m", f"u:{OTHER_UID}:rw" + ("x" if f == folder else ""), f], check=True)
+    b_sets = run.dir + "/aclheld-b"
+    shutil.rmtree(b_sets, ignore_errors=True)
+    for d in (b_sets, b_sets + "/old", b_sets + "/new"):
+        os.makedirs(d)
+        os.chown(d, OTHER_UID, OTHER_UID)
+    step = 1 + run.rng.randrange(7)
+    before = run.rng.randrange(2) == 0
+    what = f"held after step {step}; the copy of uid {OTHER_UID} " + ("opened before the save" if before
+                                                                        else "opens at the hold")
+    run.start_act("acl-unopened", what)
+    held_out, b_out = run.dir + "/aclheld-a.out", run.dir + "/aclheld-b.out"
+    held = start_copy(run, held_out, ["round", sets, str(300000 + run.round), folder],
+                      run.env("system", QX_FAULTRUN_HOLD_AT=step), LOCK_FILE_UID, 0o077)
+    b = None
+    try:
+        if not wait_for_line(held, held_out, r"^opened "):
+            run.fail(f"acl-unopened ({what}): the held save's copy did not open: {one_line(said_by(held_out))}")
+            return True
+        if before:
+            b = start_copy(run, b_out, ["round", b_sets, str(310000 + run.round), folder], run.env("system"),
+                           OTHER_UID)
+            if not wait_for_line(b, b_out, r"^opened "):
+                run.fail(f"acl-unopened ({what}): the copy of uid {OTHER_UID} did not open before the save: "
+                         f"{one_line(said_by(b_out))}")
+                return True
+        tell_copy(held, "go\n")
+        if not wait_for_line(held, held_out, r"^held$"):
+            run.fail(f"acl-unopened ({what}): the save did not come to its hold: {one_line(said_by(held_out))}")
+            return True
+        journals = [n for n in listing(folder) if JOURNAL_NAME.match(n)]
+        if len(journals) != 1:
+            run.fail(f"acl-unopened ({what}): at the hold the folder holds {len(journals)} journals: "
+                     f"{listing(folder)}")
+            return True
+        journal = f"{folder}/{journals[0]}"
+        subprocess.run(["setfacl", "-b", journal], check=True)
+        os.chmod(journal, 0o600)
+        if exists(f"{folder}/{LOCK_FILE}"):
+            os.remove(f"{folder}/{LOCK_FILE}")
+        if user_may(OTHER_UID, (), "r", journal):
+            run.fail(f"acl-unopened ({what}): uid {OTHER_UID} may read {journal} narrowed to 0600")
+            return True
+        files = folder_files(folder)
+        if before:
+            tell_copy(b, "go\n" + "ok\n" * 20)
+            end_copy(b)
+        else:
+            cmd, env = run.command(["look", folder, "p.qdp", "save"], run.env("system"), True, OTHER_UID)
+            subprocess.run(cmd, stdout=open(b_out, "w"), stderr=run.err_file, text=True, env=env, timeout=120)
+        said = said_by(b_out)
+        run.log(f"acl-unopened ({what}): the copy of uid {OTHER_UID}: {one_line(said)}")
+        whose = f"acl-unopened ({what}), the copy of uid {OTHER_UID}"
+        if re.search(r"^saved", said, re.M):
+            run.fail(f"{whose} saved while another user's save it may not see stood at its hold: {one_line(said)}",
+                     "message")
+        found = unchecked_messages(run, whose, said, (UNOPENED_OPEN, UNOPENED_SAVE))
+        if not found:
+            run.fail(f"{whose} was not told of the journal it may not open: {one_line(said)}", "message")
+        for m in found:
+            if m.group("project") != f"{folder}/p.qdp" or m.group("journal") not in (journal, journals[0]):
+                run.fail(f"{whose} was told of {m.group('project')} and {m.group('journal')}, not of "
+                         f"{folder}/p.qdp and {journal}", "message")
+            if not exists(journal) or user_may(OTHER_UID, (), "r", journal) or m.group("why") != os.strerror(13):
+                run.fail(f"{whose} was told it may not open {journal} ({m.group('why')}), but it is gone or it may",
+                         "message")
+            if m.group("owner") != owner_named(journal):
+                run.fail(f"{whose} was told that {m.group('owner')} owns {journal}, but {owner_named(journal)} "
+                         f"does", "message")
+            if m.re.pattern == UNOPENED_OPEN and not re.search(r"^not opened$", said, re.M):
+                run.fail(f"{whose} was told the project was not opened, but it was: {one_line(said)}", "message")
+        if changed_files(files, folder):
+            run.fail(f"{whose} did not save, but these files changed: {changed_files(files, folder)}", "message")
+        tell_copy(held, "go\n" + "ok\n" * 20)
+        end_copy(held)
+        said = said_by(held_out)
+        if not re.search(r"^saved", said, re.M):
+            run.fail(f"acl-unopened ({what}): the held save was not told saved: {one_line(said)[-600:]}", "message")
+        elif not all(same(f"{folder}/{f}", f"{sets}/new/{f}") for f in SET_FILES):
+            run.fail(f"acl-unopened ({what}): the held save was told saved, but the files are not its set",
+                     "message")
+        elif any(SAVE_FILE.search(n) for n in listing(folder)):
+            run.fail(f"acl-unopened ({what}): after the held save, files of a save are left: {listing(folder)}",
+                     "left")
+        return True
+    finally:
+        end_own_folder(run, (held, b), (folder, sets, b_sets))
+
+
+def permissions_of(path):
+    """A file's group, mode and ACL entries (getfacl, numeric, without its header)."""
+    st = os.stat(path)
+    acl = subprocess.run(["getfacl", "-cpn", path], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                         text=True).stdout.split()
+    return st.st_gid, stat.S_IMODE(st.st_mode), sorted(acl)
+
+
+def acl_kept(run, arg):
+    """The project file and its chart files given a group (FOLDER_GID), mode 0640 and an ACL entry for
+    OTHER_UID (read), in a folder of their own; the project saved there and killed just after a random step
+    (or, one time in three, let save to its end), then opened, which puts right what the kill left, then
+    opened and saved whole: after each save and each open, every file of the set has that group, mode and ACL
+    still, and is of the set before a save or the one that save wrote; an open's message may only say that the
+    save was put back or completed, as the files show."""
+    folder, sets = own_folder(run, "aclkept")
+    for f in SET_FILES:
+        os.chown(f"{folder}/{f}", 0, FOLDER_GID)
+        os.chmod(f"{folder}/{f}", 0o640)
+        subprocess.run(["setfacl", "-m", f"u:{OTHER_UID}:r", f"{folder}/{f}"], check=True)
+    want = permissions_of(f"{folder}/p.qdp")
+    step = 1 + run.rng.randrange(8) if run.rng.randrange(3) else 0
+    what = f"killed just after step {step}" if step else "saved to its end"
+    run.start_act("acl-kept", what)
+    out = run.dir + "/aclkept.out"
+    proc = start_copy(run, out, ["round", sets, str(320000 + run.round), folder],
+                      run.env("system", QX_FAULTRUN_HOLD_AT=step))
+
+    def kept(after):
+        for f in SET_FILES:
+            have = permissions_of(f"{folder}/{f}") if exists(f"{folder}/{f}") else None
+            if have != want:
+                run.fail(f"acl-kept ({what}): after {after}, {f} has group, mode and ACL {have}, not {want}", "other")
+                return
+
+    def of_one_set(after, said):
+        versions = [v for v in ("old", "new") if all(same(f"{folder}/{f}", f"{sets}/{v}/{f}") for f in SET_FILES)]
+        if not versions:
+            run.fail(f"acl-kept ({what}): after {after}, the files are of no one set: {one_line(said)}", "mixed")
+        for m in unchecked_messages(run, f"acl-kept ({what}), {after}", said, [t for _, t in ACL_KEPT_TOLD]):
+            version = next(v for v, t in ACL_KEPT_TOLD if t == m.re.pattern)
+            named = re.split(r", | and ", m.group("files")) if "files" in m.groupdict() else []
+            if m.group("project") != f"{folder}/p.qdp" or not set(named) <= set(SET_FILES):
+                run.fail(f"acl-kept ({what}): after {after}, the message names other files: {m.group(0)}", "message")
+            if version not in versions:
+                run.fail(f"acl-kept ({what}): after {after}, the message says the files are {version}, but they "
+                         f"are {versions}: {m.group(0)}", "message")
+
+    try:
+        if not wait_for_line(proc, out, r"^opened "):
+            run.fail(f"acl-kept ({what}): the copy did not open: {one_line(said_by(out))}")
+            return True
+        tell_copy(proc, "go\n")
+        if step:
+            if not wait_for_line(proc, out, r"^held$"):
+                run.fail(f"acl-kept ({what}): the save did not come to that step: {one_line(said_by(out))}")
+                return True
+            proc.send_signal(signal.SIGKILL)
+            proc.wait()
+            said = run.call("look", folder, "p.qdp", env=run.env("system"))
+            run.log(f"acl-kept ({what}), the open after the kill: {one_line(said)}")
+            kept("the open that put right what the kill left")
+            of_one_set("the open that put right what the kill left", said)
+        else:
+            tell_copy(proc, "ok\n" * 20)
+            end_copy(proc)
+            if not re.search(r"^saved", said_by(out), re.M):
+                run.fail(f"acl-kept ({what}): the save was not told saved: {one_line(said_by(out))[-600:]}")
+                return True
+            kept("the save")
+        said = run.call("look", folder, "p.qdp", "save", env=run.env("system"))
+        run.log(f"acl-kept ({what}), opened and saved again: {one_line(said)}")
+        if not re.search(r"^saved$", said, re.M):
+            run.fail(f"acl-kept ({what}): the save after was not told saved: {one_line(said)}")
+        kept("a save after")
+        return True
+    finally:
+        end_own_folder(run, (proc,), (folder, sets))
+
+
+# What an open may say of the save acl_kept's kill left, and the set the files are then: put back (or never
+# begun to replace), or completed.
+KILLED_SAVE = r"The last save of the project (?P<project>\S+) was interrupted"
+ENTER_AGAIN = r" What that save was to store is not in the project and has to be entered again\."
+ACL_KEPT_TOLD = (
+    ("old", KILLED_SAVE + r" before it had replaced any of its files: they are as they were before that save\."
+     + ENTER_AGAIN),
+    ("old", KILLED_SAVE + r" before it was complete; its files are as they were before that save\." + ENTER_AGAIN),
+    ("old", KILLED_SAVE + r" before it was complete\. Its files were put back as they were before that save: "
+     r"(?P<files>.+?)\." + ENTER_AGAIN),
+    ("new", KILLED_SAVE + r", but it had put all of its files in place: it was completed\."),
+)
+
+
+# What a save is told where another copy's open holds the folder's lock to read its files.
+READS_HELD = (r"The project could not be saved to (?P<project>\S+): another copy of the program is opening a project "
+              r"in its folder and is still reading its files, which takes longer than usual there; nothing was "
+              r"changed on disk: please save again when that copy has opened it\. The project file and its chart "
+              r"files on disk were left as they were\.")
+
+
+def reader_holds(run, arg):
+    """A copy opening the project holds the folder's lock to read its files (QX_FAULTRUN_LOOK_HOLD_READ=2:
+    held once it took it), in a folder of its own, while another copy opens and saves the project there: that
+    save is held out longer than it waits; it may not save, and is told so, as READS_HELD says whole (another
+    copy is opening a project in its folder and still reading, which the held copy is; nothing changed on disk,
+    which the folder shows); then the held copy opens the project."""
+    folder, sets = own_folder(run, "readheld")
+    run.start_act("reader-holds", "")
+    out = run.dir + "/readheld.out"
+    reader = start_copy(run, out, ["look", folder, "p.qdp"], run.env("system", QX_FAULTRUN_LOOK_HOLD_READ=2))
+    try:
+        if not wait_for_line(reader, out, r"^held reading$"):
+            run.fail(f"reader-holds: the reading copy did not come to its hold: {one_line(said_by(out))}")
+            return True
+        files = folder_files(folder)
+        said = run.call("look", folder, "p.qdp", "save", env=run.env("system"))
+        run.log(f"reader-holds: the copy that saved beside the one reading: {one_line(said)}")
+        whose = "reader-holds: the copy that saved while another held the folder's lock to read"
+        if re.search(r"^saved", said, re.M):
+            run.fail(f"{whose} saved: {one_line(said)}", "message")
+        found = unchecked_messages(run, whose, said, (READS_HELD,))
+        if not found:
+            run.fail(f"{whose} was not told why it did not save: {one_line(said)}", "message")
+        for m in found:
+            if m.group("project") != f"{folder}/p.qdp":
+                run.fail(f"{whose} was told of {m.group('project')}", "message")
+        if re.search(r"^opened", said_by(out), re.M) or reader.poll() is not None:
+            run.fail(f"{whose} was told another copy is still reading, but that copy had ended its read", "message")
+        if changed_files(files, folder):
+            run.fail(f"{whose} was told nothing changed on disk, but these files did: {changed_files(files, folder)}",
+                     "message")
+        tell_copy(reader, "go\n")
+        end_copy(reader)
+        if not re.search(r"^opened ", said_by(out), re.M):
+            run.fail(f"reader-holds: the reading copy did not open the project: {one_line(said_by(out))}")
+        return True
+    finally:
+        end_own_folder(run, (reader,), (folder, sets))
+
+
 def user_kept_name(run, arg):
     """A file of the user's named like a kept file of the project beside it while the project is opened (as
     P.QDP where names are taken in either case, else as p.qdp) and saved: it stays; then all as before."""
@@ -2605,6 +3002,13 @@ ACTS = [
     Act("user_kept_name", has_project, user_kept_name),
     *[Act(name, lock_mode_when, lock_mode, arg=arg, draws=2) for name, arg in (("lock_mode", ""),
                                                                                ("lock_mode_acl", "acl"))],
+    # (In folders of their own: another user's save held as a copy saves that may not open its journal; the
+    # group, mode and ACL of the set through saves and puttings right; a save beside an open that holds the
+    # folder's lock to read.)
+    # (Not drawn: one of them comes after one kill in five besides the act drawn.)
+    Act("acl_unopened", own_folder_when, acl_unopened, draws=0),
+    Act("acl_kept", own_folder_when, acl_kept, draws=0),
+    Act("reader_holds", own_folder_when, reader_holds, draws=0),
     # Done while the round's save is held after a random step, in a round of two copies (the second copy opens
     # and saves at the hold, or opened before the save and saves at the hold): each breaks the agreement of the
     # folder's lock, so that the journals' marks alone keep the copies apart.  Checked as the two copies are
@@ -2627,12 +3031,14 @@ ACTS = [
 
 RACE = next(a for a in ACTS if a.name == "race")
 UNRENAMED = next(a for a in ACTS if a.name == "later_ends_unrenamed")
+BESIDE = [a for a in ACTS if a.name in ("acl_unopened", "acl_kept", "reader_holds")]
 # What each act is counted as (start_act), so that the table of acts shows those that never ran too.
 ACT_LABELS = (
     "later-format", "unwritable", "read-eio", "read-eio-once", "read-short", "read-short-once", "kept-deleted",
     "gone", "older-journal", "flip", "empty-journal", "insert", "kept-link", "user-tag", "message-wait",
     "advice-later", "later-ends-cut", "later-ends-cut-renamed", "later-ends-unrenamed", "renamed-cut", "open-r.qdp", "open-s.qdp", "cut",
     "renamed-committed", "race", "race-marks", "spelling", "user-kept-name", "lock-mode", "lock-mode-acl",
+    "acl-unopened", "acl-kept", "reader-holds",
     "lock_deleted/after", "lock_deleted/before", "other_user/after/held", "other_user/after/second",
     "other_user/before/held", "other_user/before/second", "read_held/reading", "late_save/late",
     *[f"second-copy-{m}" for m in ("system", "failing", "local", "nfs")])
@@ -2645,11 +3051,16 @@ def mutate(run):
     """Between a kill and the next open, in 7 rounds of 12 (every round, where only some acts are asked
     for): one act of those that what the kill left allows, drawn by its lots.  Before it, after one kill in
     three (where all acts are asked for), two copies race to save (which puts the folder back as the kill
-    left it), so that races come often in every lock mode."""
+    left it), so that races come often in every lock mode; and after one kill in five (every one, where some
+    are asked for), one of the acts in a folder of their own (BESIDE), which the kill leaves as it is."""
     run.mutation = None
     raced = run.only is None and run.takes(RACE) and RACE.when(run) and run.rng.randrange(3) == 0
     if raced:
         RACE.do(run, RACE.arg)
+    beside = [a for a in BESIDE if run.takes(a) and a.when(run)]
+    if beside and (run.only is not None or run.rng.randrange(5) == 0):
+        a = run.rng.choice(beside)
+        a.do(run, a.arg)
     lots = []
     for a in ACTS:
         if a.draws and run.takes(a) and a.when(run) and not (raced and a is RACE):
