@@ -103,8 +103,12 @@ open can tell every file.  The journal of a killed save is emptied now and
 then (empty_journal: to 0 bytes or inside its first line, as a power cut
 leaves it; cut_sweep cuts there too).  A save killed just after its links
 (its journal without an end) is followed by a whole save of a copy that
-opened before it, killed just after its commit (later_ends_cut) or just
-after one of its renames (later_ends_cut_renamed).  The folder's lock file is
+opened before it, killed just after its commit or, one time in two, once its
+commit removed one of the first save's kept files (later_ends_cut), or just
+after one of its renames (later_ends_cut_renamed); a save killed once its
+journal was complete, nothing renamed, is followed by such a save killed
+just after its commit or once it removed a kept file of the first
+(later_ends_unrenamed).  The folder's lock file is
 made by a copy under one of several umasks, by root or another user, in a
 folder that grants other users, its group, or one user by an ACL entry only
 (lock_mode, lock_mode_acl; setfacl): every user who may write the folder may
@@ -394,6 +398,7 @@ class Act:
     undo: Optional[Callable] = None
     variant: str = ""  # of an act with at_hold: how its second copy comes, where the act fixes it
     hold_draws: int = 1  # of an act with at_hold: its lots among those of the round
+    plan_draws: int = 1  # of an act with plan: its lots among the acts planned
 
 
 
@@ -2512,7 +2517,8 @@ def message_wait(run, arg):
 
 def advice_plan(run):
     """Before the round's save: another copy (B) opens the project, to be held (and killed there) just after
-    its own step run.b_hold; the save (A) is killed just after one of its first three renames, or just after
+    its own step run.b_hold (pausing 20 ms after each step, so that a kill comes just after the one it
+    follows); the save (A) is killed just after one of its first three renames, or just after
     its links."""
     if run.during_at or run.journal_there() or not has_project(run):
         return False
@@ -2521,7 +2527,7 @@ def advice_plan(run):
     os.makedirs(b)
     run.b_proc = subprocess.Popen([run.driver, "round", b, str(100000 + run.round), run.work], stdin=subprocess.PIPE,
                                   stdout=subprocess.PIPE, stderr=run.err_file, text=True,
-                                  env=run.env(QX_FAULTRUN_HOLD_AT=run.b_hold))
+                                  env=run.env(QX_FAULTRUN_HOLD_AT=run.b_hold, QX_FAULTRUN_PAUSE_MS=20))
     while (line := run.b_proc.stdout.readline()) != "":
         if line.startswith("message"):
             run.b_proc.stdin.write("ok\n")
@@ -2535,8 +2541,10 @@ def advice_plan(run):
 
 def advice_later(run, arg):
     """A (the round's save) was killed between its renames (arg ""), or just after its links, its journal
-    without an end (arg "cut" and "renamed-cut"); B, which opened the project before, then saves whole and is
-    killed just after its commit (or, with "renamed-cut", just after one of its renames).  The next open is
+    without an end (arg "cut" and "renamed-cut"), or once its journal was complete, nothing renamed (arg
+    "unrenamed"); B, which opened the project before, then saves whole and is killed just after its commit
+    (or, with "renamed-cut", just after one of its renames; with "cut" and "unrenamed", one time in two, once
+    its commit removed one, two or three of A's kept files, which it clears).  The next open is
     checked against B's set (whole on disk, the latest): nothing of A's put back over it, and no message
     advises copying A's kept files back; where B was cut between its renames, against B's two sets, A's
     journal as the kill left it (which no message may call damaged)."""
@@ -2544,7 +2552,8 @@ def advice_later(run, arg):
     run.b_proc = None
     # (B is held just after the step it is killed at: nothing of its clearing runs before the kill.)
     renames = run.b_hold - 3 if arg == "renamed-cut" else 0
-    label = {"": "advice-later", "cut": "later-ends-cut", "renamed-cut": "later-ends-cut-renamed"}[arg]
+    label = {"": "advice-later", "cut": "later-ends-cut", "renamed-cut": "later-ends-cut-renamed",
+             "unrenamed": "later-ends-unrenamed"}[arg]
     # (A kill just after the links may come once the journal was complete: then none of A's files was
     # replaced yet, and its journal has an end.)
     if arg and run.complete_journal():
@@ -2554,7 +2563,14 @@ def advice_later(run, arg):
             proc.wait()
             run.log(f"advice-later: A's journal complete after its kill; {UNRENAMED.name} left out")
             return False
-    run.start_act(label, run.killed + (f"; B killed after its rename {renames}" if renames else ""))
+    # (One time in two with "cut" or "unrenamed", B goes on past its commit and is killed once it removed a kept
+    # file of A's: its commit cleared some of A's files and left the others.)
+    clearing = arg in ("cut", "unrenamed") and run.rng.randrange(2) == 0
+    # (Its first removals of A's files are of A's project file's, which a cut-short journal may not have made
+    # yet: the kill comes once B removed the first, second or third of A's kept files.)
+    clear_at, cleared = 1 + run.rng.randrange(3), 0
+    run.start_act(label, run.killed + (f"; B killed after its rename {renames}" if renames else "") +
+                  ("; B killed while its commit clears A's files" if clearing else ""))
     run.c["advice_later_acts"] += 1
     proc.stdin.write("go\n")
     proc.stdin.flush()
@@ -2571,7 +2587,15 @@ def advice_later(run, arg):
             if renamed == renames:
                 how = f"B killed just after its rename {renamed}"
                 break
-        elif line == "step committed":
+        elif line == "held" and clearing:
+            proc.stdin.write("go\n")
+            proc.stdin.flush()
+        elif clearing and line.startswith("removed old ") and run.killed_save and run.killed_save in line:
+            cleared += 1
+            if cleared == clear_at:
+                how = f"B killed once its commit removed A's {line[len('removed old '):]} ({cleared} of A's)"
+                break
+        elif line == "step committed" and not clearing:
             how = "B killed just after its commit"
             break
         elif line.startswith("saved") or line == "not saved":
@@ -2985,11 +3009,12 @@ ACTS = [
         after_open=advice_after_open, spoils=True),
     # (A killed just after its links, its journal without an end: B's commit ends A's save.)
     *[Act(name, lambda r: r.b_proc is not None, advice_later, draws=0, arg=arg, plan=advice_plan,
-          after_open=advice_after_open, spoils=True)
-      for name, arg in (("later_ends_cut", "cut"), ("later_ends_cut_renamed", "renamed-cut"))],
-    # (What later_ends_cut does where A's kill came once its journal was complete, none of its files replaced:
-    # by this name, it can be left out.)
-    Act("later_ends_unrenamed", lambda r: False, None, draws=0),
+          after_open=advice_after_open, spoils=True, plan_draws=lots)
+      for name, arg, lots in (("later_ends_cut", "cut", 2), ("later_ends_cut_renamed", "renamed-cut", 1))],
+    # (A killed once its journal was complete, none of its files replaced; what later_ends_cut does too where
+    # A's kill came that late: by this name, it can be left out.)
+    Act("later_ends_unrenamed", lambda r: r.b_proc is not None, advice_later, draws=0, arg="unrenamed",
+        plan=advice_plan, after_open=advice_after_open, spoils=True),
     # Checked at once by the opens they make, the folder put back after:
     Act("renamed_cut", lambda r: r.journal_state() == "cut" and has_project(r), renamed_cut),
     *[Act("open_other_name", has_project, open_other_name, arg=name) for name in ("r.qdp", "s.qdp")],
@@ -3277,16 +3302,19 @@ def save_phase(run):
         mode = 99
     # Acts planned before the save (another copy that opened before it).
     planned = None
-    # (1 round in 16; where only some acts are asked for, every round, or 1 in 4 beside others.)
-    if run.rng.randrange(8 if run.only is None else 1 if len(run.only) == 1 else 4) == 0:
-        plans = [a for a in ACTS if a.plan and run.takes(a)]
+    # (1 round in 4, each act by its lots; where only some acts are asked for, every round, or 1 in 4 beside
+    # others.)
+    if run.rng.randrange(4 if run.only is None else 1 if len(run.only) == 1 else 4) == 0:
+        plans = [a for a in ACTS if a.plan and run.takes(a) for _ in range(a.plan_draws)]
         a = run.rng.choice(plans) if plans else None
         if a:
             run.b_hold = 4 + run.rng.randrange(4) if a.arg == "renamed-cut" else 8
         if a and a.plan(run):
             planned = a
-            # (Between its renames; or just after its links, its journal without an end.)
-            mode, target_step, target_removed = 60, 2 if a.arg.endswith("cut") else 4 + run.rng.randrange(3), 0
+            # (Between its renames; or just after its links, its journal without an end; or once its journal
+            # was complete, nothing renamed.)
+            step = 2 if a.arg.endswith("cut") else 3 if a.arg == "unrenamed" else 4 + run.rng.randrange(3)
+            mode, target_step, target_removed = 60, step, 0
     run.journals_before_save = [n for n in listing(run.work) if JOURNAL_NAME.match(n)]
     run.killed_save = ""
     run.saves_before_save = sorted({m for n in listing(run.work) for m in SAVE_ID.findall(n)})
