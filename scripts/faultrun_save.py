@@ -2544,7 +2544,7 @@ def advice_later(run, arg):
     without an end (arg "cut" and "renamed-cut"), or once its journal was complete, nothing renamed (arg
     "unrenamed"); B, which opened the project before, then saves whole and is killed just after its commit
     (or, with "renamed-cut", just after one of its renames; with "cut" and "unrenamed", one time in two, once
-    its commit removed one, two or three of A's kept files, which it clears).  The next open is
+    its commit removed two or three of A's kept files, which it clears).  The next open is
     checked against B's set (whole on disk, the latest): nothing of A's put back over it, and no message
     advises copying A's kept files back; where B was cut between its renames, against B's two sets, A's
     journal as the kill left it (which no message may call damaged)."""
@@ -2566,9 +2566,10 @@ def advice_later(run, arg):
     # (One time in two with "cut" or "unrenamed", B goes on past its commit and is killed once it removed a kept
     # file of A's: its commit cleared some of A's files and left the others.)
     clearing = arg in ("cut", "unrenamed") and run.rng.randrange(2) == 0
-    # (Its first removals of A's files are of A's project file's, which a cut-short journal may not have made
-    # yet: the kill comes once B removed the first, second or third of A's kept files.)
-    clear_at, cleared = 1 + run.rng.randrange(3), 0
+    # (Its first removals of A's files are of A's project file's, which a cut-short journal may name last, not
+    # made yet: the kill comes once B removed the second or third of A's kept files, a chart file's, its
+    # temporary file gone before it.)
+    clear_at, cleared = 2 + run.rng.randrange(2), 0
     run.start_act(label, run.killed + (f"; B killed after its rename {renames}" if renames else "") +
                   ("; B killed while its commit clears A's files" if clearing else ""))
     run.c["advice_later_acts"] += 1
