@@ -121,7 +121,8 @@ paragraph of each message whole against what it may say, and each of its
 claims against the disk: a message they cannot check is a failure.
 acl_unopened: a save of one user's copy (uid 4242, umask 077) is held after a
 random step in that user's folder (0700), which grants uid 4343 by ACL
-entries alone; at the hold its journal is narrowed to 0600 without ACL
+entries alone; at the hold the lock file that copy made must let uid 4343
+read and write it, then its journal is narrowed to 0600 without ACL
 entries and the folder's lock file deleted; a copy run as uid 4343 opens and
 saves, or (one time in two) opened before the save and saves: it must not
 save, and is told that it may not open that journal (named; it is there, it
@@ -2220,16 +2221,16 @@ UNOPENED_SAVE = (r"The project could not be saved to (?P<project>\S+): another c
 
 def acl_unopened(run, arg):
     """A save held after a random step (1 to 7) of a copy run as one user (LOCK_FILE_UID) under umask 077, in a
-    folder of that user's (0700) that grants another (OTHER_UID) by an ACL entry alone; at the hold its journal
-    is narrowed to 0600 without ACL entries (as an older version left it, or a user), and the folder's lock file
-    deleted, so that the journal alone tells of that save, and the other user may not open it (the set's files
-    grant that user writing by ACL entries too).  Then a copy run
-    as the other user opens the project and saves it, or (one time in two) one that opened it before the save
-    saves it.  It may not save: it is told that another copy may be saving, naming the journal, that this user
-    may not open it and so cannot tell, and the user who owns it; each of those is checked (the journal there,
-    not readable by that user, its owner), and every message is one of those two, whole; nothing in the folder
-    changed.  Then the held save goes on: it is told saved, and the folder holds its set and nothing of a
-    save."""
+    folder of that user's (0700) that grants another (OTHER_UID) by an ACL entry alone (the set's files grant
+    that user writing by ACL entries too).  At the hold, the lock file that copy made must let the other user
+    read and write it; then its journal is narrowed to 0600 without ACL entries (as an older version left it,
+    or a user), and the folder's lock file deleted, so that the journal alone tells of that save, and the
+    other user may not open it.  Then a copy run as the other user opens the project and saves it, or (one
+    time in two) one that opened it before the save saves it.  It may not save: it is told that another copy
+    may be saving, naming the journal, that this user may not open it and so cannot tell, and the user who
+    owns it; each of those is checked (the journal there, not readable by that user, its owner), and every
+    message is one of those two, whole; nothing in the folder changed.  Then the held save goes on: it is
+    told saved, and the folder holds its set and nothing of a save."""
     folder, sets = own_folder(run, "aclheld", LOCK_FILE_UID, LOCK_FILE_UID)
     os.chmod(folder, 0o700)
     for f in (folder, *[f"{folder}/{f}" for f in SET_FILES]):
@@ -2269,6 +2270,11 @@ def acl_unopened(run, arg):
                      f"{listing(folder)}")
             return True
         journal = f"{folder}/{journals[0]}"
+        # (The lock file its open made under umask 077: the folder lets the other user write it by its ACL.)
+        lock = f"{folder}/{LOCK_FILE}"
+        if exists(lock) and not (user_may(OTHER_UID, (), "r", lock) and user_may(OTHER_UID, (), "w", lock)):
+            run.fail(f"acl-unopened ({what}): the folder's lock file that uid {LOCK_FILE_UID}'s copy made under umask "
+                     f"077 keeps out uid {OTHER_UID}, whom the folder lets write by an ACL entry", "lock")
         subprocess.run(["setfacl", "-b", journal], check=True)
         os.chmod(journal, 0o600)
         if exists(f"{folder}/{LOCK_FILE}"):
