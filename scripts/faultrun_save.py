@@ -3309,9 +3309,9 @@ def save_phase(run):
         mode = 99
     # Acts planned before the save (another copy that opened before it).
     planned = None
-    # (1 round in 4, each act by its lots; where only some acts are asked for, every round, or 1 in 4 beside
-    # others.)
-    if run.rng.randrange(4 if run.only is None else 1 if len(run.only) == 1 else 4) == 0:
+    # (1 round in 2 of those without a second copy, each act by its lots; where only some acts are asked for,
+    # every round, or 1 in 4 beside others.)
+    if run.rng.randrange(2 if run.only is None else 1 if len(run.only) == 1 else 4) == 0 and not run.during_at:
         plans = [a for a in ACTS if a.plan and run.takes(a) for _ in range(a.plan_draws)]
         a = run.rng.choice(plans) if plans else None
         if a:
