@@ -199,8 +199,9 @@ TEST_F(FileSets, TheFolderLockFileIsWritableByWhoeverMayWriteTheFolder) {
 // The lock file and a save's journal follow the folder's ACL too: each user
 // and group that it names gets an entry on them for what it may do in the
 // folder, as far as the folder's mask lets it (read on the journal; on the
-// lock file read, and write where it may write the folder); an entry the
-// lock file gives already is never narrowed.
+// lock file read, and write where it may write the folder); so does the
+// folder's owner where another user makes them; an entry the lock file gives
+// already is never narrowed.
 TEST_F(FileSets, TheLockFileAndTheJournalGiveTheUsersAndGroupsThatTheFoldersAclNames) {
     if (!AclsIn(Dir.path())) GTEST_SKIP() << "the file system of " << Dir.path().toStdString() << " keeps no ACLs";
     struct Case {
@@ -209,6 +210,7 @@ TEST_F(FileSets, TheLockFileAndTheJournalGiveTheUsersAndGroupsThatTheFoldersAclN
         const char* lockBefore;  // "": no lock file yet
         const char* lock;
         const char* journal;
+        uid_t owner = 0;  // of the folder: another user's (as root only), else this user's
     };
     const Case cases[] = {
         {"a user who may write the folder", "u::rwx,u:4343:rwx,g::---,m::rwx,o::---", "",
@@ -222,9 +224,16 @@ TEST_F(FileSets, TheLockFileAndTheJournalGiveTheUsersAndGroupsThatTheFoldersAclN
         {"a lock file that gave that user more before", "u::rwx,u:4343:rwx,g::---,m::rwx,o::---",
          "u::rw-,u:4343:rwx,g::---,m::rwx,o::---", "u::rw-,u:4343:rwx,g::---,m::rwx,o::---",
          "u::rw-,u:4343:r--,g::---,m::r--,o::---"},
+        {"the folder's owner, another user", "u::rwx,g::---,o::---", "", "u::rw-,u:4242:rw-,g::---,m::rw-,o::---",
+         "u::rw-,u:4242:r--,g::---,m::r--,o::---", 4242},
+        {"the folder's owner, who may only read it", "u::r-x,g::---,o::---", "",
+         "u::rw-,u:4242:r--,g::---,m::r--,o::---", "u::rw-,u:4242:r--,g::---,m::r--,o::---", 4242},
     };
     const QString lockFile = Dir.filePath(checkedfile::kFolderLockName);
+    const QByteArray folder = QFile::encodeName(Dir.path());
     for (const Case& c : cases) {
+        if (c.owner && ::geteuid() != 0) continue;  // (said below)
+        if (c.owner) ASSERT_EQ(::chown(folder.constData(), c.owner, static_cast<gid_t>(-1)), 0) << c.what;
         QFile::remove(lockFile);
         if (*c.lockBefore) {
             WriteAll(lockFile, "");
@@ -242,10 +251,12 @@ TEST_F(FileSets, TheLockFileAndTheJournalGiveTheUsersAndGroupsThatTheFoldersAclN
         ::umask(umaskBefore);
         FileSeams = {};
         ASSERT_TRUE(SetAcl(Dir.path(), "u::rwx,g::---,o::---"));
+        if (c.owner) ASSERT_EQ(::chown(folder.constData(), ::geteuid(), static_cast<gid_t>(-1)), 0);
         ASSERT_TRUE(saved) << c.what;
         EXPECT_EQ(AclOf(lockFile), c.lock) << c.what;
         EXPECT_EQ(journal, c.journal) << c.what;
     }
+    if (::geteuid() != 0) GTEST_SKIP() << "a folder of another user's needs root; its cases were not tried";
 }
 
 // A link is followed to a regular file; a link to nothing yet makes the file

@@ -450,7 +450,8 @@ void WidenAccess(int fd, const struct stat& st, mode_t mode, const std::vector<N
 // copies share in its folder (the folder's lock file, a journal), gets the
 // rights of `kinds` that the folder gives each of its users on it
 // (GivenOnFile): as its mode's bits for its group and others, and as ACL
-// entries for the users and groups that the folder's ACL names.  Where the
+// entries for the users and groups that the folder's ACL names, and for the
+// folder's owner where that is another user.  Where the
 // folder's group gets all of `kinds`, the file is made that group's (a
 // member of it only may give it), else that group gets an entry of its own.
 // Nothing is narrowed; a file of another user's is left as it is.
@@ -467,6 +468,10 @@ void FitToFolder(int fd, const QString& path, mode_t kinds) {
     if (group && st.st_gid != dir.st_gid) named.push_back({ACL_GROUP, static_cast<id_t>(dir.st_gid), group});
     for (const NamedRights& n : access.Named)
         if (const mode_t given = GivenOnFile(n.Rights, kinds)) named.push_back({n.Tag, n.Id, given});
+    // The folder's owner, where another user made the file, by an entry of its own (root needs none).
+    if (dir.st_uid != st.st_uid && dir.st_uid != 0)
+        if (const mode_t given = GivenOnFile((dir.st_mode >> 6) & 7, kinds))
+            named.push_back({ACL_USER, static_cast<id_t>(dir.st_uid), given});
     WidenAccess(fd, st, (kinds << 6) | (group << 3) | GivenOnFile(access.Other, kinds), named);
 }
 
