@@ -2025,7 +2025,8 @@ def lock_mode(run, arg):
     """The folder's lock file made by the open of a copy of the program under one of several umasks, as root or
     as a user the folder lets write, in a folder of the project's file system (a copy of the set, nothing else:
     dir/lockmode) whose mode grants other users, or its group, or (arg "acl") one user by an ACL entry only
-    (with a default ACL for new files, one time in two): every user who may write the folder may write the
+    (with a default ACL for new files, one time in two), the folder root's or (one time in two) another user's
+    who may make the lock file too: every user who may write the folder may write the
     lock file (and so take the folder's lock for a save), every user who may enter it may read it."""
     acl = arg == "acl"
     if acl and not shutil.which("setfacl"):
@@ -2039,11 +2040,13 @@ def lock_mode(run, arg):
     os.chmod(run.dir, 0o755)  # (the other users' copies reach the folder through it)
     mode = 0o755 if acl else run.rng.choice((0o777, 0o1777, 0o775, 0o770, 0o755))
     grouped = mode in (0o775, 0o770)
-    if grouped:
-        os.chown(folder, 0, FOLDER_GID)
+    # One time in two the folder is another user's: its owner may write it whoever made the lock file.
+    owner = run.rng.choice((0, LOCK_FILE_UID))
+    os.chown(folder, owner, FOLDER_GID if grouped else 0)
     os.chmod(folder, mode)
-    what = f"folder {mode:04o}" + (f" of group {FOLDER_GID}" if grouped else "")
-    makers = [(0, ())]
+    what = f"folder {mode:04o}" + (f" of uid {owner}" if owner else "") + \
+        (f" of group {FOLDER_GID}" if grouped else "")
+    makers = [(0, ())] + ([(owner, ())] if owner else [])
     if mode & 0o002:
         makers.append((OTHER_UID, ()))
     if grouped:
@@ -2071,7 +2074,7 @@ def lock_mode(run, arg):
         run.fail(f"after an open ({what}) the folder's lock file is not an empty regular file: {one_line(out)}")
     else:
         st = os.stat(lock)
-        users = [(OTHER_UID, ()), (GROUP_UID, (FOLDER_GID,)), (ACL_UID, ())]
+        users = [(OTHER_UID, ()), (GROUP_UID, (FOLDER_GID,)), (ACL_UID, ())] + ([(owner, ())] if owner else [])
         wrong = []
         for u, g in users:
             enters = user_may(u, g, "x", folder)
