@@ -34,7 +34,10 @@
 //                                 with QX_FAULTRUN_LOOK_HOLD_READ=1 it says
 //                                 "held reading" once its interrupted saves
 //                                 are put right, before it reads the files,
-//                                 and waits for a line on stdin
+//                                 and waits for a line on stdin; its
+//                                 journals' reads fail as
+//                                 QX_FAULTRUN_JOURNAL_READ says, in its open
+//                                 and its save
 //   faultrun_save later <work>    rewrites each complete journal of p.qdp in
 //                                 <work> as a later version's (format 9),
 //                                 complete still; says how many
@@ -355,6 +358,8 @@ int Look(const QString& work, const QString& name, bool save) {
             std::string go;
             std::getline(std::cin, go);
         };
+    // (Its journals' reads fail as QX_FAULTRUN_JOURNAL_READ asks, in its open and its save alike.)
+    FailJournalReadsAsAsked();
     Say("opening");
     const bool opened = OpenProjectFileAt((work + "/" + name).toStdString());
     Say(opened ? OpenedLine() : "not opened");
