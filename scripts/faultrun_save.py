@@ -129,6 +129,9 @@ project that no save of it wrote (a user's file with the project's tag and
 another number, one named as no save names a file, or the project file); the
 open must call the journal damaged and leave that file and that save's files
 as they are, and the save must not remove the user's file untold.
+renumbered: the project file numbered anew at every look by its name
+(QX_FAULTRUN_RENUMBER), as on FAT once the system forgot it; another copy's
+open is checked as any, and another's open and save must save.
 
 Prints the counts, each act's runs and failures, and the failures by kind;
 exits non-zero on any failure (with QX_FAULTRUN_STOP_AT_FAILURE, at the
@@ -453,7 +456,7 @@ class Run:
             "message_wait_other", "put_right_due", "put_right_done", "leftover_looks", "lock_file_seen",
             "lock_mode_acts", "lock_mode_passed", "races_marks", "late_told", "message_wait_unshown",
             "not_a_file_acts", "unreadable_journal_acts", "unlisted_folder_acts", "unlisted_folder_not_tried",
-            "foreign_line_acts")}
+            "foreign_line_acts", "renumbered_acts")}
         # Where each round's open and each kill during a save happened, by file system (the project's own:
         # home_fs).
         self.home_fs = file_system_of(self.on)
@@ -1148,12 +1151,13 @@ class Run:
         if self.transferred:
             self.log(f"the folder {self.transferred}")
 
-    def look_checked(self, what, name="p.qdp", between=None):
+    def look_checked(self, what, name="p.qdp", between=None, env=None):
         """Another copy opens `name`, checked against the disk (and where it can put right the save just killed,
-        that it did); then another opens and saves it, which must leave nothing of a save's beside the set."""
+        that it did); then another opens and saves it, which must leave nothing of a save's beside the set.  (The
+        copies in the environment `env`.)"""
         held = self.versions_held()
         due = self.can_put_right()
-        out = self.look(name)
+        out = self.look(name, env=env)
         self.c["looks"] += 1
         self.log(f"{self.act_now} ({what}), opened: {one_line(out)}")
         named = False
@@ -1178,7 +1182,7 @@ class Run:
         self.check_outside(what)
         if between:
             between("open")
-        out = self.look(name, save=True)
+        out = self.look(name, save=True, env=env)
         self.log(f"{self.act_now} ({what}), opened and saved: {one_line(out)}")
         # (A save that may be under way, as far as this round's locks tell, is left: not saved over.)
         if "may be under way in another copy of the program" in out:
@@ -1911,7 +1915,8 @@ def unreadable_journal(run, arg):
     number, the set's files), what it says checked against the disk; the save after it removes neither the
     journal nor any file of that save's (each stays byte for byte), as its "kept until <journal> can be read"
     says.  Then, the journal readable again, the next open (what it says checked against that save's sets, the
-    saved set a later one) and save settle it: nothing of a save's is left beside the set.  (A journal this
+    saved set a later one, which it leaves as it is) and save settle it: nothing of a save's is left beside the
+    set.  (A journal this
     user may not open is another case: it may be another user's save under way.)  Then all as before."""
     j = run.killed_journal()
     if not j or not os.path.isfile(j) or os.path.islink(j):
@@ -1976,6 +1981,8 @@ def unreadable_journal(run, arg):
     run.later_set = was
     if out is None or "\nopened" not in out:
         run.fail(f"readable again, the project was not opened: {one_line(out or 'did not end')}")
+    elif not run.whole_set_of(later):
+        run.fail(f"readable again, the open changed the set of the save told saved since: {one_line(out)[:600]}")
     else:
         out = bounded_look(run, save=True)
         run.log(f"unreadable-journal (readable again, the open and save): {one_line(out or 'did not end')}")
@@ -2039,6 +2046,20 @@ def renamed_committed(run, arg):
     out = run.look("r.qdp", save=True)
     run.log(f"r.qdp opened and saved: {one_line(out)}")
     run.no_save_leftovers("after r.qdp was opened and saved")
+    run.end_inline()
+    return True
+
+
+def renumbered(run, arg):
+    """The project file numbered anew at every look by its name, every file system one whose inode numbers do
+    not last (the driver's QX_FAULTRUN_RENUMBER), as FAT numbers a file it forgot: another copy's open is
+    checked as any (the files one save's or named, no version's last copy gone, a save it can put right put
+    right, what it says against the disk), and another's open and save must save (a new number alone is no
+    change) and leave nothing of a save's beside the set.  Then all as before."""
+    run.snapshot()
+    run.start_act("renumbered", run.classify())
+    run.look_checked("the project file numbered anew at every look", env=run.env(QX_FAULTRUN_RENUMBER=1))
+    run.c["renumbered_acts"] += 1
     run.end_inline()
     return True
 
@@ -2934,6 +2955,7 @@ ACTS = [
     Act("cut_sweep", cut_sweep_when, cut_sweep),
     Act("renamed_committed", lambda r: not has_journal(r) and has_project(r) and bool(kept_of_killed(r)),
         renamed_committed, draws=2),
+    Act("renumbered", has_project, renumbered),
     Act("race", has_project, race),
     # (Only where names in either case lead to one file: FAT, in its part of the campaign.)
     Act("other_spelling", lambda r: r.case_blind and has_project(r), other_spelling, draws=4),
@@ -2970,7 +2992,7 @@ ACT_LABELS = (
     "renamed-committed", "race", "race-marks", "spelling", "user-kept-name", "lock-mode", "lock-mode-acl",
     "lock_deleted/after", "lock_deleted/before", "other_user/after/held", "other_user/after/second",
     "other_user/before/held", "other_user/before/second", "read_held/reading", "late_save/late",
-    "not-a-file", "unreadable-journal", "unlisted-folder", "foreign-line",
+    "not-a-file", "unreadable-journal", "unlisted-folder", "foreign-line", "renumbered",
     *[f"second-copy-{m}" for m in ("system", "failing", "local", "nfs")])
 
 
@@ -3491,6 +3513,11 @@ def summary(run):
           f"{c['lock_mode_acts']} ({c['lock_mode_passed']} let in every user the folder lets in)")
     print(f"races where only the journals' marks kept the copies apart (one copy without the folder's lock): "
           f"{c['races_marks']}")
+    print(f"what the disk holds, met as outside input: something not a file under a journal's name "
+          f"{c['not_a_file_acts']}, a journal that cannot be read {c['unreadable_journal_acts']}, a folder that cannot "
+          f"be listed {c['unlisted_folder_acts']} (not tried, not root or no modes: {c['unlisted_folder_not_tried']}), "
+          f"a journal's line naming a file no save of it wrote {c['foreign_line_acts']}, the project file numbered "
+          f"anew {c['renumbered_acts']}")
     print(f"messages telling of a save put right: {c['notices']}")
     print(f"opens that met a save they could put right (as the run knows the disk): {c['put_right_due']} "
           f"({c['put_right_done']} put it right and said so)")
