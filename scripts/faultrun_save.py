@@ -456,7 +456,7 @@ class Run:
             "message_wait_other", "put_right_due", "put_right_done", "leftover_looks", "lock_file_seen",
             "lock_mode_acts", "lock_mode_passed", "races_marks", "late_told", "message_wait_unshown",
             "not_a_file_acts", "unreadable_journal_acts", "unlisted_folder_acts", "unlisted_folder_not_tried",
-            "foreign_line_acts", "renumbered_acts")}
+            "foreign_line_acts", "renumbered_acts", "unreadable_later_changed")}
         # Where each round's open and each kill during a save happened, by file system (the project's own:
         # home_fs).
         self.home_fs = file_system_of(self.on)
@@ -1915,8 +1915,8 @@ def unreadable_journal(run, arg):
     number, the set's files), what it says checked against the disk; the save after it removes neither the
     journal nor any file of that save's (each stays byte for byte), as its "kept until <journal> can be read"
     says.  Then, the journal readable again, the next open (what it says checked against that save's sets, the
-    saved set a later one, which it leaves as it is) and save settle it: nothing of a save's is left beside the
-    set.  (A journal this
+    saved set a later one; the files after it that set, or one version of that save whole) and save settle it:
+    nothing of a save's is left beside the set.  (A journal this
     user may not open is another case: it may be another user's save under way.)  Then all as before."""
     j = run.killed_journal()
     if not j or not os.path.isfile(j) or os.path.islink(j):
@@ -1981,9 +1981,12 @@ def unreadable_journal(run, arg):
     run.later_set = was
     if out is None or "\nopened" not in out:
         run.fail(f"readable again, the project was not opened: {one_line(out or 'did not end')}")
-    elif not run.whole_set_of(later):
-        run.fail(f"readable again, the open changed the set of the save told saved since: {one_line(out)[:600]}")
+    elif not run.whole_set_of(later) and run.classify() not in ("old", "new"):
+        run.fail(f"readable again, the open left the files of two saves (neither the set saved since, nor one "
+                 f"version of the save killed): {run.classify()}: {one_line(out)[:600]}", "mixed")
     else:
+        # (Where the set saved since held some files of that save's new version, the open may put them back.)
+        run.c["unreadable_later_changed"] += not run.whole_set_of(later)
         out = bounded_look(run, save=True)
         run.log(f"unreadable-journal (readable again, the open and save): {one_line(out or 'did not end')}")
         if out is None or "\nsaved" not in out:
@@ -3514,8 +3517,10 @@ def summary(run):
     print(f"races where only the journals' marks kept the copies apart (one copy without the folder's lock): "
           f"{c['races_marks']}")
     print(f"what the disk holds, met as outside input: something not a file under a journal's name "
-          f"{c['not_a_file_acts']}, a journal that cannot be read {c['unreadable_journal_acts']}, a folder that cannot "
+          f"{c['not_a_file_acts']}, a folder that cannot "
           f"be listed {c['unlisted_folder_acts']} (not tried, not root or no modes: {c['unlisted_folder_not_tried']}), "
+          f"a journal that cannot be read {c['unreadable_journal_acts']} (the set saved meanwhile changed by the open "
+          f"once it could be read: {c['unreadable_later_changed']}), "
           f"a journal's line naming a file no save of it wrote {c['foreign_line_acts']}, the project file numbered "
           f"anew {c['renumbered_acts']}")
     print(f"messages telling of a save put right: {c['notices']}")
