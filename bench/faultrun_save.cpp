@@ -35,7 +35,10 @@
 //                                 "held reading" once its interrupted saves
 //                                 are put right, before it reads the files,
 //                                 and waits for a line on stdin (with 2: once
-//                                 it holds the folder's lock to read them)
+//                                 it holds the folder's lock to read them); its
+//                                 journals' reads fail as
+//                                 QX_FAULTRUN_JOURNAL_READ says, in its open
+//                                 and its save
 //   faultrun_save later <work>    rewrites each complete journal of p.qdp in
 //                                 <work> as a later version's (format 9),
 //                                 complete still; says how many
@@ -61,7 +64,9 @@
 // QX_FAULTRUN_COMPUTER names the computer a copy stands for), "nfs" (NFS
 // with its lock service: a file's lock is held at the server, for every
 // computer, and refused with EBADF where the file's opening does not allow
-// its kind), else the system's.  With QX_FAULTRUN_NAME_CACHE_MS, a copy
+// its kind), else the system's.  With QX_FAULTRUN_RENUMBER=1 every file
+// system is one whose inode numbers do not last, and the project file is
+// numbered anew at every look by its name.  With QX_FAULTRUN_NAME_CACHE_MS, a copy
 // answers a look at a name (stat) from a cache of its own for that long, as
 // an NFS client does, and each call to the server (an open, a lock, a
 // rename ...) takes QX_FAULTRUN_SERVER_CALL_US microseconds (1000).  A
@@ -81,6 +86,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -373,6 +379,8 @@ int Look(const QString& work, const QString& name, bool save) {
             return false;
         };
     }
+    // (Its journals' reads fail as QX_FAULTRUN_JOURNAL_READ asks, in its open and its save alike.)
+    FailJournalReadsAsAsked();
     Say("opening");
     const bool opened = OpenProjectFileAt((work + "/" + name).toStdString());
     Say(opened ? OpenedLine() : "not opened");
@@ -512,6 +520,14 @@ int main(int argc, char** argv) {
     if (const int cacheMs = PauseMs("QX_FAULTRUN_NAME_CACHE_MS", 0); cacheMs > 0)
         FileSeams.NameCache = SimulateNameCache(std::chrono::milliseconds(cacheMs),
                                                 std::chrono::microseconds(PauseMs("QX_FAULTRUN_SERVER_CALL_US", 1000)));
+    // With QX_FAULTRUN_RENUMBER, the project file comes back under another
+    // inode number at every look by its name, as on a file system whose
+    // numbers do not last (FAT) once it forgot the file.
+    if (PauseMs("QX_FAULTRUN_RENUMBER", 0) > 0)
+        FileSeams.InodeNumbers = [](const std::string& path, uint64_t inode) {
+            static std::atomic<uint64_t> shift{0};
+            return QFileInfo(QString::fromStdString(path)).fileName() == "p.qdp" ? inode + (++shift << 32) : inode;
+        };
     const std::string command = argv[1];
     const QString dir = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
     if (command == "make") return Make(dir);

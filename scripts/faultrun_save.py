@@ -136,6 +136,29 @@ reader_holds: a copy holds the folder's lock to read the project's files
 (the driver's QX_FAULTRUN_LOOK_HOLD_READ=2) while another saves there: that
 save is refused and told that another copy is opening a project in its
 folder and still reading its files, and nothing changed on disk.
+What the disk holds is outside input; four acts meet it with another copy's
+open, then another's open and save, each of which must end within 30 s, the
+folder put back as the kill left it after.  not_a_file: a named pipe (or, one
+time in two, a socket) under a name of a journal of the project; each names
+it as damaged ("is damaged: it is a named pipe, not a regular file"), it
+stays, the files are one save's or named, nothing of the user's goes, the
+save saves.  unreadable_journal: every read of the killed save's journal
+fails (EIO, the driver's seam QX_FAULTRUN_JOURNAL_READ=eio); the open says
+it "cannot be read" and changes nothing, the save removes neither it nor any
+file of that save (as "kept until ... can be read" says); readable again,
+the next open and save leave nothing of a save's.  unlisted_folder (as root,
+not on FAT; else counted as not tried): the folder 0333, its files 0666, the
+copies another user's (uid 4343), who cannot list it; the open says the
+files cannot be listed, the save refuses, the disk stays as it was; with its
+modes back, the next open puts right what it can.  foreign_line: a line put
+into the killed save's journal naming, as a file it made, a file beside the
+project that no save of it wrote (a user's file with the project's tag and
+another number, one named as no save names a file, or the project file); the
+open must call the journal damaged and leave that file and that save's files
+as they are, and the save must not remove the user's file untold.
+renumbered: the project file numbered anew at every look by its name
+(QX_FAULTRUN_RENUMBER), as on FAT once the system forgot it; another copy's
+open is checked as any, and another's open and save must save.
 
 Prints the counts, each act's runs and failures, and the failures by kind;
 exits non-zero on any failure (with QX_FAULTRUN_STOP_AT_FAILURE, at the
@@ -193,6 +216,7 @@ import random
 import re
 import shutil
 import signal
+import socket
 import stat
 import subprocess
 import sys
@@ -458,7 +482,9 @@ class Run:
             "during_journal_checks", "gone_acts", "gone_named", "gone_cleared", "older_acts", "older_deleted",
             "advice_later_acts", "advice_later_ended", "user_kept_name_acts", "message_wait_acts", "message_wait_saved",
             "message_wait_other", "put_right_due", "put_right_done", "leftover_looks", "lock_file_seen",
-            "lock_mode_acts", "lock_mode_passed", "races_marks", "late_told", "message_wait_unshown")}
+            "lock_mode_acts", "lock_mode_passed", "races_marks", "late_told", "message_wait_unshown",
+            "not_a_file_acts", "unreadable_journal_acts", "unlisted_folder_acts", "unlisted_folder_not_tried",
+            "foreign_line_acts", "renumbered_acts", "unreadable_later_changed")}
         # Where each round's open and each kill during a save happened, by file system (the project's own:
         # home_fs).
         self.home_fs = file_system_of(self.on)
@@ -1153,12 +1179,13 @@ class Run:
         if self.transferred:
             self.log(f"the folder {self.transferred}")
 
-    def look_checked(self, what, name="p.qdp", between=None):
+    def look_checked(self, what, name="p.qdp", between=None, env=None):
         """Another copy opens `name`, checked against the disk (and where it can put right the save just killed,
-        that it did); then another opens and saves it, which must leave nothing of a save's beside the set."""
+        that it did); then another opens and saves it, which must leave nothing of a save's beside the set.  (The
+        copies in the environment `env`.)"""
         held = self.versions_held()
         due = self.can_put_right()
-        out = self.look(name)
+        out = self.look(name, env=env)
         self.c["looks"] += 1
         self.log(f"{self.act_now} ({what}), opened: {one_line(out)}")
         named = False
@@ -1183,7 +1210,7 @@ class Run:
         self.check_outside(what)
         if between:
             between("open")
-        out = self.look(name, save=True)
+        out = self.look(name, save=True, env=env)
         self.log(f"{self.act_now} ({what}), opened and saved: {one_line(out)}")
         # (A save that may be under way, as far as this round's locks tell, is left: not saved over.)
         if "may be under way in another copy of the program" in out:
@@ -1631,6 +1658,103 @@ def gone_journal(run, arg):
     return True
 
 
+def bounded_look(run, save=False, env=None, other_user=False, bound=30):
+    """Another copy's open of p.qdp (and, with `save`, its save), as run.look, which must end within `bound`
+    seconds (as the other user, with `other_user`): what it said, or None where it did not end (it is killed,
+    where it waited logged)."""
+    cmd, env = run.command(["look", run.work, "p.qdp", *(["save"] if save else [])], env or run.env(), other_user)
+    proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=run.err_file, text=True, env=env)
+    try:
+        return proc.communicate(timeout=bound)[0].rstrip("\n")
+    except subprocess.TimeoutExpired:
+        waits = (read_bytes(f"/proc/{proc.pid}/wchan") or b"?").decode()
+        proc.kill()
+        said = proc.communicate()[0]
+        run.log(f"a copy did not end in {bound} s (it waited in {waits}), killed; it said: {one_line(said)}")
+        return None
+
+
+def message_lines_of(out):
+    """Each message of a copy, as a line (its paragraphs joined by spaces)."""
+    return [line[len("message "):] for line in out.splitlines() if line.startswith("message ")]
+
+
+def names_exist(run, text, after):
+    """Every file of a save's that a message names is there (but one it says is gone)."""
+    for f in sorted(set(NAMED_FILE.findall(text))):
+        if f"{f}, is gone" not in text and not exists(f if f.startswith("/") else run.p(f)):
+            run.fail(f"{after}: the message names {f}, which is not there: {text}", "message")
+
+
+def not_a_file(run, arg):
+    """Something that is not a regular file (a named pipe, or one time in two a socket) put under a name of a
+    journal of the project, beside what the kill left: another copy's open, then another's open and save, must
+    each end within 30 s (else it waited on it: killed and failed); each names it as a damaged record ("is
+    damaged: it is a named pipe, not a regular file"), which it still is after them; the open is checked as
+    any (the files of one save or named, no version's last copy gone, what it says against the disk), nothing
+    of the user's is removed, the save saves, and once the thing is removed nothing of a save's is left
+    beside the set.  Then all as before."""
+    kind = "socket" if run.rng.randrange(2) == 0 else "named pipe"
+    name = f"p.qdp.qx{run.project_tag()}-{run.rng.randrange(1 << 32):08x}.jnl"
+    path = run.p(name)
+    if exists(path):
+        return False
+    run.snapshot()
+    try:
+        if kind == "socket":
+            with socket.socket(socket.AF_UNIX) as s:
+                s.bind(path)
+        else:
+            os.mkfifo(path)
+    except OSError:  # (a file system without them: FAT)
+        shutil.rmtree(run.dir + "/snap", ignore_errors=True)
+        return False
+    run.start_act("not-a-file", f"a {kind} {name} ({run.classify()})")
+    said = f"{name}, is damaged: it is a {kind}, not a regular file"
+    for save in (False, True):
+        what = "the open and save" if save else "the open"
+        held = run.versions_held()
+        out = bounded_look(run, save)
+        if out is None:
+            run.fail(f"{what} waited on something that is not a file: {name}, a {kind}, did not end in 30 s",
+                     "wait")
+            break
+        run.log(f"not-a-file ({what}): {one_line(out)}")
+        texts = message_lines_of(out)
+        for text in texts:
+            if save:
+                run.check_words(text)
+                names_exist(run, text, what)
+            else:
+                run.check_message(text)
+        if not any(said in text for text in texts):
+            run.fail(f"{what} did not name the {kind} under a journal's name as damaged (\"{said}\"): "
+                     f"{one_line(out)[:600]}", "message")
+        gone = not exists(path) or stat.S_ISREG(os.lstat(path).st_mode) or stat.S_ISDIR(os.lstat(path).st_mode)
+        if gone:
+            run.fail(f"{what} removed or replaced the {kind} {name}")
+        run.check_user_tagged()
+        if {n: md5(run.p(n)) for n in run.others} != run.others_sum:
+            run.fail(f"{what}: the files of the others beside the project changed")
+        if "\nopened" not in out:
+            run.fail(f"{what}: the project was not opened: {one_line(out)}")
+            break
+        if not save:
+            state = run.classify()
+            if not names_own(out, run.p("p.qdp")) and state not in ("old", "new"):
+                run.fail(f"{what}: the files are of two saves, unnamed: {state}", "mixed")
+            run.check_copies(held, state, what)
+        elif "may be under way in another copy of the program" not in out:
+            if "\nsaved" not in out:
+                run.fail(f"{what} did not save: {one_line(out)}")
+            elif not gone:
+                os.remove(path)
+                run.no_save_leftovers(f"{what}, the {kind} removed")
+    run.c["not_a_file_acts"] += 1
+    run.end_inline()
+    return True
+
+
 def older_journal(run, arg):
     """A complete journal of an earlier save of the project (kept aside when a kill left it, with that save's
     sets) put back beside the journal of the save just killed, or in its place (that one deleted), with or
@@ -1684,6 +1808,58 @@ def insert_line(run, arg):
         text = "a line that is no save's"
     run.edit_journal(j, "insert", at, text)
     run.start_act("insert", f"after line {at} of {os.path.basename(j)}: {text}")
+    return True
+
+
+def foreign_line(run, arg):
+    """A line put into the journal of the save just killed (after its first two) that names, as a file that
+    save made, a file beside the project that no save of it wrote: a file of the user's named with the
+    project's tag and another number (of the others beside it: notes.txt.qx<tag>-0000beef.tmp,
+    pch9.oc2.qx<tag>-0000beef.old), one of the user's named as no save names a file (p.qdp.bak, pch0.oc2.old),
+    or the project file.  The next open (another copy's) must call that journal damaged, change nothing of that
+    save (its files, the set's) and leave the named file byte for byte, what it says checked against the disk;
+    then another copy's open and save must leave a file of the user's as it is, unless that open said it is
+    removed when the project is next saved.  Then all as before."""
+    j = run.killed_journal()
+    data = read_bytes(j) if j and not os.path.islink(j) else None
+    if not data or data.count(b"\n") < 2:
+        return False
+    tag = run.project_tag()
+    kind, named = run.rng.choice([("tmp", f"notes.txt.qx{tag}-0000beef.tmp"), ("old", f"pch9.oc2.qx{tag}-0000beef.old")]
+                                 * 3 + [("tmp", "p.qdp.bak"), ("old", "pch0.oc2.old"), ("tmp", "p.qdp")])
+    if not os.path.isfile(run.p(named)):
+        return False
+    lines = data.split(b"\n")
+    at = 2 + run.rng.randrange(max(len(lines) - 3, 1))
+    save, name = run.save_of(j), os.path.basename(j)
+    run.snapshot()
+    run.edit_journal(j, "insert", at, f"{kind}\t{named}")
+    run.start_act("foreign-line", f"before line {at + 1} of {name}: {kind} {named} ({run.classify()})")
+    user_sum = md5(run.p(named))
+    before = run.save_sum(save)
+    out = bounded_look(run) or ""
+    run.log(f"foreign-line (the open): {one_line(out or 'did not end')}")
+    if "\nopened" not in out:
+        run.fail(f"the project was not opened: {one_line(out or 'did not end')}")
+    for t in message_lines_of(out):
+        run.check_message(t, run.versions_told())
+    if not any(f"{name}, is damaged" in part for part in PART_STARTS.split(out)):
+        run.fail(f"a journal that names {named}, a file its save never wrote, was not called damaged: "
+                 f"{one_line(out)[:600]}", "message")
+    if run.save_sum(save) != before:
+        run.fail(f"the open acted on a journal that names {named}, a file its save never wrote: the files of that "
+                 f"save changed")
+    if md5(run.p(named)) != user_sum:
+        run.fail(f"the open removed or changed {named}, which a line put into a journal named")
+    told = any(named in part and "removed when this project is next saved" in part for part in PART_STARTS.split(out))
+    if named != "p.qdp" and "\nopened" in out:
+        out = bounded_look(run, save=True) or ""
+        run.log(f"foreign-line (the open and save): {one_line(out or 'did not end')}")
+        if md5(run.p(named)) != user_sum and not told:
+            run.fail(f"the open and save removed or changed the user's file {named}, which a line put into a "
+                     f"journal named, untold: {one_line(out or 'did not end')[:600]}")
+    run.c["foreign_line_acts"] += 1
+    run.end_inline()
     return True
 
 
@@ -1761,6 +1937,97 @@ def read_fault(run, how):
     return True
 
 
+def unreadable_journal(run, arg):
+    """The journal of the save just killed cannot be read (every read of it fails with EIO, through the
+    driver's seam) by a copy that opens the project, then by one that opens and saves it: the open says it
+    "cannot be read" and changes nothing of that save (its journal and every file whose name carries its
+    number, the set's files), what it says checked against the disk; the save after it removes neither the
+    journal nor any file of that save's (each stays byte for byte), as its "kept until <journal> can be read"
+    says.  Then, the journal readable again, the next open (what it says checked against that save's sets, the
+    saved set a later one; the files after it that set, or one version of that save whole) and save settle it:
+    nothing of a save's is left beside the set.  (A journal this
+    user may not open is another case: it may be another user's save under way.)  Then all as before."""
+    j = run.killed_journal()
+    if not j or not os.path.isfile(j) or os.path.islink(j):
+        return False
+    save, name = run.save_of(j), os.path.basename(j)
+    run.snapshot()
+    run.start_act("unreadable-journal", f"{name} ({run.journal_state()}, {run.classify()})")
+    eio = run.env(QX_FAULTRUN_JOURNAL_READ="eio")
+    # (Its record as the kill left it, but unreadable to these copies: they cannot tell its files.)
+    run.killed_sum, intact = None, run.killed_sum
+    before = run.save_sum(save)
+    mine = {n: s for n, s in before.items() if save in n}
+    # The open: named as unreadable, nothing of that save changed.
+    out = bounded_look(run, env=eio)
+    run.log(f"unreadable-journal (the open): {one_line(out or 'did not end')}")
+    if out is None or "\nopened" not in out:
+        run.fail(f"with its journal unreadable, the project was not opened: {one_line(out or 'did not end')}")
+    else:
+        for text in message_lines_of(out):
+            run.check_message(text, run.versions_told())
+        if f"{name}, cannot be read (" not in out:
+            run.fail(f"the open did not say that {name}, which it could not read, cannot be read: "
+                     f"{one_line(out)[:600]}", "message")
+        if run.save_sum(save) != before:
+            run.fail("the open changed files of a save whose journal it could not read")
+    # The open and save: the journal and that save's files kept.
+    out = bounded_look(run, save=True, env=eio)
+    run.log(f"unreadable-journal (the open and save): {one_line(out or 'did not end')}")
+    if out is None or "\nopened" not in out:
+        run.fail(f"with its journal unreadable, the project was not opened: {one_line(out or 'did not end')}")
+        run.killed_sum = intact
+        run.end_inline()
+        return True
+    kept = f"kept until {name} can be read"
+    for text in message_lines_of(out):
+        run.check_words(text)
+        names_exist(run, text, "the open and save")
+    now = {n: s for n, s in run.save_sum(save).items() if save in n}
+    if now != mine:
+        changed = sorted(n for n in set(now) | set(mine) if now.get(n) != mine.get(n))
+        run.fail(f"a save removed or changed files of a save whose journal it could not read ({' '.join(changed)})"
+                 f"{', though it said they are ' + kept if kept in out else ''}: {one_line(out)[:600]}", "left")
+    beside = [n for n in mine if n != name]
+    if beside and kept not in out:
+        run.fail(f"the open did not say that the files of that save ({' '.join(sorted(beside))}) are {kept}: "
+                 f"{one_line(out)[:600]}", "message")
+    if "\nsaved" not in out:
+        run.fail(f"with its journal unreadable, the open and save did not save: {one_line(out)}")
+    run.check_user_tagged()
+    run.killed_sum = intact
+    # Readable again: the next open and save settle it.
+    later = run.dir + "/unread-later"
+    shutil.rmtree(later, ignore_errors=True)
+    os.makedirs(later)
+    for f in SET_FILES:
+        shutil.copyfile(run.p(f), f"{later}/{f}")
+    run.later_set, was = later, run.later_set
+    out = bounded_look(run)
+    run.log(f"unreadable-journal (readable again, the open): {one_line(out or 'did not end')}")
+    for text in message_lines_of(out or ""):
+        run.check_message(text)
+    run.later_set = was
+    if out is None or "\nopened" not in out:
+        run.fail(f"readable again, the project was not opened: {one_line(out or 'did not end')}")
+    elif not run.whole_set_of(later) and run.classify() not in ("old", "new"):
+        run.fail(f"readable again, the open left the files of two saves (neither the set saved since, nor one "
+                 f"version of the save killed): {run.classify()}: {one_line(out)[:600]}", "mixed")
+    else:
+        # (Where the set saved since held some files of that save's new version, the open may put them back.)
+        run.c["unreadable_later_changed"] += not run.whole_set_of(later)
+        out = bounded_look(run, save=True)
+        run.log(f"unreadable-journal (readable again, the open and save): {one_line(out or 'did not end')}")
+        if out is None or "\nsaved" not in out:
+            run.fail(f"readable again, the open and save did not save: {one_line(out or 'did not end')}")
+        elif "may be under way in another copy of the program" not in out:
+            run.no_save_leftovers("once its journal could be read, after the next open and save")
+    shutil.rmtree(later, ignore_errors=True)
+    run.c["unreadable_journal_acts"] += 1
+    run.end_inline()
+    return True
+
+
 def kept_link(run, arg):
     """A kept old file replaced by a symbolic link to a file outside the folder (with the old bytes, or
     others): the next open must not put the link in place, nor any save write that file; what its message
@@ -1811,6 +2078,20 @@ def renamed_committed(run, arg):
     out = run.look("r.qdp", save=True)
     run.log(f"r.qdp opened and saved: {one_line(out)}")
     run.no_save_leftovers("after r.qdp was opened and saved")
+    run.end_inline()
+    return True
+
+
+def renumbered(run, arg):
+    """The project file numbered anew at every look by its name, every file system one whose inode numbers do
+    not last (the driver's QX_FAULTRUN_RENUMBER), as FAT numbers a file it forgot: another copy's open is
+    checked as any (the files one save's or named, no version's last copy gone, a save it can put right put
+    right, what it says against the disk), and another's open and save must save (a new number alone is no
+    change) and leave nothing of a save's beside the set.  Then all as before."""
+    run.snapshot()
+    run.start_act("renumbered", run.classify())
+    run.look_checked("the project file numbered anew at every look", env=run.env(QX_FAULTRUN_RENUMBER=1))
+    run.c["renumbered_acts"] += 1
     run.end_inline()
     return True
 
@@ -2470,6 +2751,77 @@ def reader_holds(run, arg):
         return True
     finally:
         end_own_folder(run, (reader,), (folder, sets))
+def folder_state(run):
+    """Every name in work but the folder's lock file (which a copy may make), with its kind, bytes, owner and
+    mode."""
+    state = {}
+    for n in listing(run.work):
+        if n == LOCK_FILE:
+            continue
+        st = os.lstat(run.p(n))
+        data = md5(run.p(n)) if stat.S_ISREG(st.st_mode) else stat.S_IFMT(st.st_mode)
+        state[n] = (data, st.st_uid, stat.S_IMODE(st.st_mode))
+    return state
+
+
+def state_changes(was, now):
+    return " ".join(["< " + n for n in sorted(set(was) - set(now))] + ["> " + n for n in sorted(set(now) - set(was))] +
+                    ["~ " + n for n in sorted(set(was) & set(now)) if was[n] != now[n]])
+
+
+def unlisted_folder(run, arg):
+    """(As root, not on FAT; else not tried, and counted so.)  The project's folder made one that another user
+    may enter and write but not list (0333, its files 0666), and the project opened, then opened and saved, by a
+    copy of that user's (OTHER_UID): the open says the files cannot be listed and opens the files as they are,
+    changing nothing; the save refuses (not saved, told why) and changes nothing on disk.  Then the folder's
+    modes put back: the next open of root's is checked as after any kill (it puts right what the kill left where
+    it can) and its save leaves nothing of a save's.  Then all as before."""
+    if os.geteuid() != 0 or run.no_modes or not shutil.which("setpriv"):
+        run.c["unlisted_folder_not_tried"] += 1
+        return False
+    run.snapshot()
+    modes = {n: stat.S_IMODE(os.lstat(run.p(n)).st_mode) for n in listing(run.work)}
+    mode = stat.S_IMODE(os.stat(run.work).st_mode)
+    run.start_act("unlisted-folder", f"uid {OTHER_UID} in a folder 0333 ({run.classify()})")
+    os.chmod(run.dir, 0o755)  # (the other user's copy reaches the folder through it)
+    for n in modes:
+        if stat.S_ISREG(os.lstat(run.p(n)).st_mode):
+            os.chmod(run.p(n), 0o666)
+    was = folder_state(run)
+    os.chmod(run.work, 0o333)
+    said = "cannot be listed ("
+    for save in (False, True):
+        what = "the open and save" if save else "the open"
+        out = bounded_look(run, save, other_user=True)
+        run.log(f"unlisted-folder ({what}): {one_line(out or 'did not end')}")
+        if out is None:
+            run.fail(f"{what} in a folder that cannot be listed did not end in 30 s", "wait")
+            break
+        for text in message_lines_of(out):
+            run.check_words(text)
+            names_exist(run, text, what)
+        if said not in out:
+            run.fail(f"{what}, in a folder this user cannot list, did not say its files cannot be listed: "
+                     f"{one_line(out)[:600]}", "message")
+        if "\nopened" not in out:
+            run.fail(f"{what}: the project, said to be opened from its files as they are, was not opened: "
+                     f"{one_line(out)[:600]}", "message")
+        if save and not re.search(r"^not saved", out, re.M):
+            run.fail(f"a save in a folder this user cannot list did not refuse: {one_line(out)[:600]}", "message")
+        if save and "message" not in out.split("\nopened", 1)[-1]:
+            run.fail(f"a save in a folder this user cannot list was not told why it did not save: {one_line(out)}",
+                     "message")
+        if changed := state_changes(was, folder_state(run)):
+            run.fail(f"{what}, in a folder this user cannot list, changed the disk: {changed}")
+            break
+    os.chmod(run.work, mode)
+    for n, m in modes.items():
+        if exists(run.p(n)) and not os.path.islink(run.p(n)):
+            os.chmod(run.p(n), m)
+    run.c["unlisted_folder_acts"] += 1
+    run.look_checked("the folder listable again")
+    run.end_inline()
+    return True
 
 
 def user_kept_name(run, arg):
@@ -3012,6 +3364,12 @@ ACTS = [
     Act("empty_journal", empty_journal_when, empty_journal, draws=3, spoils=True),
     Act("insert_line", has_complete, insert_line, spoils=True),
     Act("kept_link", lambda r: bool(r.kept_files()) and not r.no_symlinks, kept_link, spoils=True),
+    # Checked at once by the opens and saves they make (each bounded in time), the folder put back after: what
+    # the disk holds is outside input.
+    Act("not_a_file", has_project, not_a_file),
+    Act("unreadable_journal", has_journal, unreadable_journal),
+    Act("unlisted_folder", has_project, unlisted_folder),
+    Act("foreign_line", has_journal, foreign_line),
     Act("user_tag", has_journal, user_tag),
     Act("message_wait", has_journal, message_wait, while_shown=message_wait_message, after_open=message_wait_after),
     # Planned before the save, done after its kill, left to the next open:
@@ -3031,6 +3389,7 @@ ACTS = [
     Act("cut_sweep", cut_sweep_when, cut_sweep),
     Act("renamed_committed", lambda r: not has_journal(r) and has_project(r) and bool(kept_of_killed(r)),
         renamed_committed, draws=2),
+    Act("renumbered", has_project, renumbered),
     Act("race", has_project, race),
     # (Only where names in either case lead to one file: FAT, in its part of the campaign.)
     Act("other_spelling", lambda r: r.case_blind and has_project(r), other_spelling, draws=4),
@@ -3076,6 +3435,7 @@ ACT_LABELS = (
     "acl-unopened", "acl-kept", "reader-holds",
     "lock_deleted/after", "lock_deleted/before", "other_user/after/held", "other_user/after/second",
     "other_user/before/held", "other_user/before/second", "read_held/reading", "late_save/late",
+    "not-a-file", "unreadable-journal", "unlisted-folder", "foreign-line", "renumbered",
     *[f"second-copy-{m}" for m in ("system", "failing", "local", "nfs")])
 
 
@@ -3607,6 +3967,13 @@ def summary(run):
           f"{c['lock_mode_acts']} ({c['lock_mode_passed']} let in every user the folder lets in)")
     print(f"races where only the journals' marks kept the copies apart (one copy without the folder's lock): "
           f"{c['races_marks']}")
+    print(f"what the disk holds, met as outside input: something not a file under a journal's name "
+          f"{c['not_a_file_acts']}, a folder that cannot "
+          f"be listed {c['unlisted_folder_acts']} (not tried, not root or no modes: {c['unlisted_folder_not_tried']}), "
+          f"a journal that cannot be read {c['unreadable_journal_acts']} (the set saved meanwhile changed by the open "
+          f"once it could be read: {c['unreadable_later_changed']}), "
+          f"a journal's line naming a file no save of it wrote {c['foreign_line_acts']}, the project file numbered "
+          f"anew {c['renumbered_acts']}")
     print(f"messages telling of a save put right: {c['notices']}")
     print(f"opens that met a save they could put right (as the run knows the disk): {c['put_right_due']} "
           f"({c['put_right_done']} put it right and said so)")

@@ -2,11 +2,12 @@
 // libFuzzer; built and run by scripts/fuzz, and over its stored inputs by the
 // test fuzz_recovery_corpus).  Each input lays out, in a folder of its own, a
 // project's set (p.qdp, pch0.oc2, pch1.oc2) as a save of it (number
-// 0000abcd) left it at one of its steps, with a bystander (notes.txt), files
-// of another project's save, a file named after the project with another
-// tag, a folder inside and one beside it; and a journal whose name and text
-// the input gives.  Then it runs what an open runs: RecoverInterruptedSaves,
-// ClearInterruptedSaves, RemoveSaveLeftovers.
+// 0000abcd) left it at one of its steps, with a bystander (notes.txt), a
+// file of the user's named as a save of the project's with another number,
+// files of another project's save, a file named after the project with
+// another tag, a folder inside and one beside it; and a journal whose name
+// and text the input gives.  Then it runs what an open runs:
+// RecoverInterruptedSaves, ClearInterruptedSaves, RemoveSaveLeftovers.
 //
 // The input's first byte is the set's state: bits 0-2 the step (mod 6: 0 the
 // journal alone, 1 the new files written beside their targets, 2 the old ones
@@ -77,6 +78,7 @@ using namespace quendrix::checkedfile;
 const QString kId = QStringLiteral("0000abcd");  // the number of the set's save
 const QString kOtherId = QStringLiteral("0000abce");
 const QString kLaterId = QStringLiteral("0000abcf");  // a later save's
+const QString kUserId = QStringLiteral("0000beef");  // of a file of the user's named as a save's
 const QString kOwner = QStringLiteral("p.qdp");
 const QString kBystander = QStringLiteral("notes.txt");
 const QString kOtherProject = QStringLiteral("q.qdp");
@@ -189,6 +191,8 @@ void Lay(const Layout& l, bool journals) {
     Put(Root() + "/other/" + kBystander, "not the project's\n");
     Put(Proj() + "/sub/" + Named(kOwner, Tag(), "tmp"), Version(kOwner, Is::Written));
     Put(In(kBystander), "the user's notes\n");
+    // A file of the user's named with the project's tag and a number of no save here.
+    Put(In(Named(kBystander, Tag(), "tmp", kUserId)), "the user's file\n");
     // Another project of the folder, sharing a chart file, and what a save of it left.
     const QString q = OwnerTag(kOtherProject);
     Put(In(kOtherProject), Version(kOtherProject, Is::Old));
@@ -502,6 +506,10 @@ void WriteSeeds(const QString& folder) {
     WriteSeed(folder, "nul-in-name-removes-p-qdp", 0, own, nul(kOwner, "%00"));
     WriteSeed(folder, "nul-in-name-removes-notes-txt", 0, own, nul(kBystander, "%00"));
     WriteSeed(folder, "nul-byte-in-name-removes-p-qdp", 0, own, nul(kOwner, QByteArray(1, '\0')));
+    // A line of a journal cut short naming a file of another number of the project's tag: the user's file, as
+    // one its save made, was removed.
+    WriteSeed(folder, "other-number-line-removes-user-file", 0, own,
+              head + "tmp\t" + Named(kBystander, Tag(), "tmp", kUserId).toUtf8() + "\n");
 }
 
 }  // namespace
