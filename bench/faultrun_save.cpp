@@ -35,6 +35,15 @@
 //                                 "held reading" once its interrupted saves
 //                                 are put right, before it reads the files,
 //                                 and waits for a line on stdin
+//   faultrun_save loop <work> <name> <keep> <stop>
+//                                 opens <work>/<name> again and again, as a
+//                                 copy of the program that lives long on one
+//                                 computer (its caches last from one open to
+//                                 the next), until the file <stop> exists:
+//                                 says "opening <i>", its messages (answered
+//                                 at once), "opened ..." (or "not opened"),
+//                                 then saves the project as it opened it in
+//                                 <keep>/<i> and says "kept <i>"
 //   faultrun_save later <work>    rewrites each complete journal of p.qdp in
 //                                 <work> as a later version's (format 9),
 //                                 complete still; says how many
@@ -61,9 +70,12 @@
 // with its lock service: a file's lock is held at the server, for every
 // computer, and refused with EBADF where the file's opening does not allow
 // its kind), else the system's.  With QX_FAULTRUN_NAME_CACHE_MS, a copy
-// answers a look at a name (stat) from a cache of its own for that long, as
-// an NFS client does, and each call to the server (an open, a lock, a
-// rename ...) takes QX_FAULTRUN_SERVER_CALL_US microseconds (1000).  A
+// answers a look at a name (stat) and a list of a folder from its computer's
+// cache for that long, as an NFS client does (QX_FAULTRUN_LIST_CACHE=no: a
+// list never from the cache), and each call to the server (an open, a lock, a
+// rename ...) takes QX_FAULTRUN_SERVER_CALL_US microseconds (1000); the
+// copies given one QX_FAULTRUN_NAME_CACHE_DIR share the cache of their
+// computer through it (else each has its own).  A
 // round's open meets the journal's reads failing as
 // QX_FAULTRUN_JOURNAL_READ says (FailJournalReadsAsAsked).  Each step of a
 // save and of an undo is said on stdout ("step <step>", "step named <name>";
@@ -336,6 +348,14 @@ int Round(const QString& dir, int round, const QString& work) {
     ::_exit(0);  // the windows need no closing
 }
 
+// The project as this copy opened it, saved into `folder` (what it read, for the run to tell its save).
+bool KeepAsOpened(const QString& folder) {
+    QApplication::processEvents();
+    QDir().mkpath(folder);
+    for (const char* file : kSetFiles) QFile::remove(folder + "/" + file);
+    return UsePath(folder + "/p.qdp") && SaveProjectFile();
+}
+
 int Look(const QString& work, const QString& name, bool save) {
     Program program;
     QApplication::processEvents();
@@ -363,12 +383,26 @@ int Look(const QString& work, const QString& name, bool save) {
         Say(SaveProjectFile() ? "saved" : "not saved");
     }
     // (Once done with <work>, so that its save is as it would be without.)
-    if (const char* keep = std::getenv("QX_FAULTRUN_LOOK_KEEP"); opened && keep && *keep) {
-        QApplication::processEvents();
-        const QString folder = QString::fromLocal8Bit(keep);
-        QDir().mkpath(folder);
-        for (const char* file : kSetFiles) QFile::remove(folder + "/" + file);
-        if (!UsePath(folder + "/p.qdp") || !SaveProjectFile()) return 1;
+    if (const char* keep = std::getenv("QX_FAULTRUN_LOOK_KEEP"); opened && keep && *keep)
+        if (!KeepAsOpened(QString::fromLocal8Bit(keep))) return 1;
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
+// A copy that lives long on one computer opens the project again and again
+// while others save it; each set it read is kept for the run to tell.
+int Loop(const QString& work, const QString& name, const QString& keep, const QString& stop) {
+    Program program;
+    QApplication::processEvents();
+    Plat.MessageBoxHook = [](const MessageBoxRequest& r) {
+        SayMessage(r);
+        return int32_t{AnswerOK};
+    };
+    for (int i = 0; !QFileInfo::exists(stop); ++i) {
+        Say("opening " + std::to_string(i));
+        const bool opened = OpenProjectFileAt((work + "/" + name).toStdString());
+        Say(opened ? OpenedLine() : "not opened");
+        if (opened && KeepAsOpened(keep + "/" + QString::number(i))) Say("kept " + std::to_string(i));
     }
     std::fflush(stdout);
     ::_exit(0);
@@ -476,7 +510,7 @@ int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: %s make <dir> | round <dir> <n> [<work>] | look <work> <name> [save] | later <work> | "
-                     "race <work> <mine> <go> <k>\n",
+                     "race <work> <mine> <go> <k> | loop <work> <name> <keep> <stop>\n",
                      argv[0]);
         return 2;
     }
@@ -484,21 +518,29 @@ int main(int argc, char** argv) {
     // The file system's locks as QX_FAULTRUN_LOCKS has them ("failing";
     // "local": seen on one computer only; "nfs": NFS with its lock service,
     // held at the server), QX_FAULTRUN_COMPUTER the computer this copy
-    // stands for, and QX_FAULTRUN_NAME_CACHE_MS its cache of names.
+    // stands for, and QX_FAULTRUN_NAME_CACHE_MS its computer's cache of names
+    // and folders' lists (shared through QX_FAULTRUN_NAME_CACHE_DIR).
     const std::string locks = std::getenv("QX_FAULTRUN_LOCKS") ? std::getenv("QX_FAULTRUN_LOCKS") : "";
     FileSeams.Locks = locks == "failing" ? LocksAre::Failing
                       : locks == "local" ? LocksAre::LocalOnly
                       : locks == "nfs"   ? LocksAre::Nfs
                                          : LocksAre::System;
     if (const char* computer = std::getenv("QX_FAULTRUN_COMPUTER")) FileSeams.Computer = computer;
-    if (const int cacheMs = PauseMs("QX_FAULTRUN_NAME_CACHE_MS", 0); cacheMs > 0)
+    if (const int cacheMs = PauseMs("QX_FAULTRUN_NAME_CACHE_MS", 0); cacheMs > 0) {
+        const char* store = std::getenv("QX_FAULTRUN_NAME_CACHE_DIR");
+        const char* lists = std::getenv("QX_FAULTRUN_LIST_CACHE");
         FileSeams.NameCache = SimulateNameCache(std::chrono::milliseconds(cacheMs),
-                                                std::chrono::microseconds(PauseMs("QX_FAULTRUN_SERVER_CALL_US", 1000)));
+                                                std::chrono::microseconds(PauseMs("QX_FAULTRUN_SERVER_CALL_US", 1000)),
+                                                store ? store : "", !lists || std::string(lists) != "no");
+    }
     const std::string command = argv[1];
     const QString dir = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
     if (command == "make") return Make(dir);
     if (command == "look" && argc > 3) return Look(dir, QString::fromLocal8Bit(argv[3]), argc > 4);
     if (command == "later") return Later(dir);
+    if (command == "loop" && argc > 5)
+        return Loop(dir, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]),
+                    QString::fromLocal8Bit(argv[5]));
     if (command == "race" && argc > 5)
         return Race(dir, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]), std::atoi(argv[5]));
     if (command == "round" && argc > 3)
