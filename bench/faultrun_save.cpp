@@ -81,7 +81,7 @@
 // save and of an undo is said on stdout ("step <step>", "step named <name>";
 // and "removed old <name>" for each kept file a save removes once it stands) and followed by
 // a pause of QX_FAULTRUN_PAUSE_MS milliseconds (default 3; QX_FAULTRUN_UNDO_PAUSE_MS
-// for the steps of an undo), so that a kill, or another copy's open, can
+// for the steps of an undo, QX_FAULTRUN_RENAME_PAUSE_MS for each rename), so that a kill, or another copy's open, can
 // fall between any two of them; a message box is
 // said ("message <text>") and answered OK once a line comes on stdin, so
 // that a kill can fall while it is shown.
@@ -273,6 +273,7 @@ int Round(const QString& dir, int round, const QString& work) {
     QApplication::processEvents();
     const int pauseMs = PauseMs("QX_FAULTRUN_PAUSE_MS", 3);
     const int undoPauseMs = PauseMs("QX_FAULTRUN_UNDO_PAUSE_MS", pauseMs);
+    const int renamePauseMs = PauseMs("QX_FAULTRUN_RENAME_PAUSE_MS", pauseMs);
     // The save held after its QX_FAULTRUN_HOLD_AT-th step of its own (the
     // files named and the waits for another copy are none), which says "held"
     // and goes on once a line comes on stdin.
@@ -296,7 +297,9 @@ int Round(const QString& dir, int round, const QString& work) {
             std::string go;
             std::getline(std::cin, go);
         }
-        QThread::msleep(static_cast<unsigned long>(s == SaveStep::PutBack ? undoPauseMs : pauseMs));
+        QThread::msleep(static_cast<unsigned long>(s == SaveStep::PutBack   ? undoPauseMs
+                                                   : s == SaveStep::Renamed ? renamePauseMs
+                                                                            : pauseMs));
     };
     FileSeams.AtStep = sayStep;
     Plat.MessageBoxHook = [](const MessageBoxRequest& r) {

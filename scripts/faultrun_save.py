@@ -83,7 +83,7 @@ in place), and where neither saved nothing changed.
 In an "nfs" round without such an act, a copy on this computer or (one time
 in two) another opens the project again and again while the round's save goes
 on (loop_open: one driver process, its caches lasting across its opens; the
-save pauses 150 ms at each step meanwhile): each open reads the set of one
+save pauses 150 ms at each step meanwhile, 1.5 s after each rename): each open reads the set of one
 save, or its message names the files.  An act that breaks the folder lock's
 agreement (lock_deleted, other_user, read_held, the races "marks") between
 copies on two NFS computers is outside what the program promises where a
@@ -220,8 +220,10 @@ LIST_CACHE = "QX_FAULTRUN_LIST_CACHE"
 # lag (a cache of the client's), the journals' marks alone do not keep them apart (the README says so), so their
 # rounds there leave the cache of lists out.
 LOCK_BREAKERS = ("lock_deleted", "other_user", "read_held")
-# The pause at each step of a save during which a copy opens the project again and again (instead of 3 ms).
+# The pause at each step of a save during which a copy opens the project again and again (instead of 3 ms), and
+# after each of its renames (longer than an open's read, so that some of that copy's reads fall between two).
 LOOP_PAUSE_MS = 150
+LOOP_RENAME_PAUSE_MS = 1500
 # What a copy is told when the folder's lock is held by another copy's save.
 FOLDER_BUSY = "another copy of the program is saving a project in its folder"
 # The act other_user: the user one of two copies runs as, and the user whose lock file (mode 0644) it meets.
@@ -3156,7 +3158,8 @@ def choose_caches(run):
 def loop_pause(run):
     """A round with a copy that opens again and again pauses its save longer at each step (LOOP_PAUSE_MS), so
     that several of that copy's opens fall during it."""
-    return {"QX_FAULTRUN_PAUSE_MS": LOOP_PAUSE_MS} if run.loop_planned else {}
+    return {"QX_FAULTRUN_PAUSE_MS": LOOP_PAUSE_MS, "QX_FAULTRUN_RENAME_PAUSE_MS": LOOP_RENAME_PAUSE_MS} \
+        if run.loop_planned else {}
 
 
 def start_looper(run):
@@ -3286,9 +3289,8 @@ def summary(run):
         print("  before, the two copies told saved: " + ", ".join(f"{k} {run.hold_pairs.get(k, 0)}"
                                                                 for k in ("both", "held", "second", "neither")))
     two, nfs = two_copies(run)
-    print(f"rounds of two copies (held saves and races): {two}, with nfs locks {nfs} "
-          f"({100 * nfs // max(two, 1)}%; each copy there answers stat from a name cache: {NAME_CACHE}="
-          f"{NFS_NAME_CACHE_MS})")
+    print(f"rounds of two copies (held saves and races): {two}, with nfs locks and both caches {nfs} "
+          f"({100 * nfs // max(two, 1)}%)")
     print(f"nfs rounds with both caches (names and folders' lists, one per computer, {NAME_CACHE}="
           f"{NFS_NAME_CACHE_MS}): {run.cached_rounds}, and {run.race_locks.get('nfs', 0)} nfs races; nfs rounds that "
           f"left the cache of lists out: {run.lists_out_rounds} (an act breaking the folder lock's agreement, "
