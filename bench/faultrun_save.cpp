@@ -81,8 +81,8 @@
 // save and of an undo is said on stdout ("step <step>", "step named <name>";
 // and "removed old <name>" for each kept file a save removes once it stands) and followed by
 // a pause of QX_FAULTRUN_PAUSE_MS milliseconds (default 3; QX_FAULTRUN_UNDO_PAUSE_MS
-// for the steps of an undo, QX_FAULTRUN_RENAME_PAUSE_MS for each rename), so that a kill, or another copy's open, can
-// fall between any two of them; a message box is
+// for the steps of an undo, QX_FAULTRUN_RENAME_PAUSE_MS after each rename), so that a
+// kill, or another copy's open, can fall between any two of them; a message box is
 // said ("message <text>") and answered OK once a line comes on stdin, so
 // that a kill can fall while it is shown.
 #include <unistd.h>
