@@ -3428,6 +3428,7 @@ def main():
         run.end_copies()
     finally:
         run.writable_again()
+        end_looper(run)  # (also where the run itself failed)
     # Every round ran where the project lies (QX_FAULTRUN_ON's file system, FAT in the part on FAT).
     away = {w for w in set(run.fs_rounds) | set(run.fs_kills) if w != run.home_fs}
     if away:
