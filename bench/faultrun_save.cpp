@@ -39,6 +39,15 @@
 //                                 journals' reads fail as
 //                                 QX_FAULTRUN_JOURNAL_READ says, in its open
 //                                 and its save
+//   faultrun_save loop <work> <name> <keep> <stop>
+//                                 opens <work>/<name> again and again, as a
+//                                 copy of the program that lives long on one
+//                                 computer (its caches last from one open to
+//                                 the next), until the file <stop> exists:
+//                                 says "opening <i>", its messages (answered
+//                                 at once), "opened ..." (or "not opened"),
+//                                 then saves the project as it opened it in
+//                                 <keep>/<i> and says "kept <i>"
 //   faultrun_save later <work>    rewrites each complete journal of p.qdp in
 //                                 <work> as a later version's (format 9),
 //                                 complete still; says how many
@@ -67,16 +76,19 @@
 // its kind), else the system's.  With QX_FAULTRUN_RENUMBER=1 every file
 // system is one whose inode numbers do not last, and the project file is
 // numbered anew at every look by its name.  With QX_FAULTRUN_NAME_CACHE_MS, a copy
-// answers a look at a name (stat) from a cache of its own for that long, as
-// an NFS client does, and each call to the server (an open, a lock, a
-// rename ...) takes QX_FAULTRUN_SERVER_CALL_US microseconds (1000).  A
+// answers a look at a name (stat) and a list of a folder from its computer's
+// cache for that long, as an NFS client does (QX_FAULTRUN_LIST_CACHE=no: a
+// list never from the cache), and each call to the server (an open, a lock, a
+// rename ...) takes QX_FAULTRUN_SERVER_CALL_US microseconds (1000); the
+// copies given one QX_FAULTRUN_NAME_CACHE_DIR share the cache of their
+// computer through it (else each has its own).  A
 // round's open meets the journal's reads failing as
 // QX_FAULTRUN_JOURNAL_READ says (FailJournalReadsAsAsked).  Each step of a
 // save and of an undo is said on stdout ("step <step>", "step named <name>";
 // and "removed old <name>" for each kept file a save removes once it stands) and followed by
 // a pause of QX_FAULTRUN_PAUSE_MS milliseconds (default 3; QX_FAULTRUN_UNDO_PAUSE_MS
-// for the steps of an undo), so that a kill, or another copy's open, can
-// fall between any two of them; a message box is
+// for the steps of an undo, QX_FAULTRUN_RENAME_PAUSE_MS after each rename), so that a
+// kill, or another copy's open, can fall between any two of them; a message box is
 // said ("message <text>") and answered OK once a line comes on stdin, so
 // that a kill can fall while it is shown.
 #include <unistd.h>
@@ -268,6 +280,7 @@ int Round(const QString& dir, int round, const QString& work) {
     QApplication::processEvents();
     const int pauseMs = PauseMs("QX_FAULTRUN_PAUSE_MS", 3);
     const int undoPauseMs = PauseMs("QX_FAULTRUN_UNDO_PAUSE_MS", pauseMs);
+    const int renamePauseMs = PauseMs("QX_FAULTRUN_RENAME_PAUSE_MS", pauseMs);
     // The save held after its QX_FAULTRUN_HOLD_AT-th step of its own (the
     // files named and the waits for another copy are none), which says "held"
     // and goes on once a line comes on stdin.
@@ -291,7 +304,9 @@ int Round(const QString& dir, int round, const QString& work) {
             std::string go;
             std::getline(std::cin, go);
         }
-        QThread::msleep(static_cast<unsigned long>(s == SaveStep::PutBack ? undoPauseMs : pauseMs));
+        QThread::msleep(static_cast<unsigned long>(s == SaveStep::PutBack   ? undoPauseMs
+                                                   : s == SaveStep::Renamed ? renamePauseMs
+                                                                            : pauseMs));
     };
     FileSeams.AtStep = sayStep;
     Plat.MessageBoxHook = [](const MessageBoxRequest& r) {
@@ -343,6 +358,14 @@ int Round(const QString& dir, int round, const QString& work) {
     ::_exit(0);  // the windows need no closing
 }
 
+// The project as this copy opened it, saved into `folder` (what it read, for the run to tell its save).
+bool KeepAsOpened(const QString& folder) {
+    QApplication::processEvents();
+    QDir().mkpath(folder);
+    for (const char* file : kSetFiles) QFile::remove(folder + "/" + file);
+    return UsePath(folder + "/p.qdp") && SaveProjectFile();
+}
+
 int Look(const QString& work, const QString& name, bool save) {
     Program program;
     QApplication::processEvents();
@@ -389,12 +412,26 @@ int Look(const QString& work, const QString& name, bool save) {
         Say(SaveProjectFile() ? "saved" : "not saved");
     }
     // (Once done with <work>, so that its save is as it would be without.)
-    if (const char* keep = std::getenv("QX_FAULTRUN_LOOK_KEEP"); opened && keep && *keep) {
-        QApplication::processEvents();
-        const QString folder = QString::fromLocal8Bit(keep);
-        QDir().mkpath(folder);
-        for (const char* file : kSetFiles) QFile::remove(folder + "/" + file);
-        if (!UsePath(folder + "/p.qdp") || !SaveProjectFile()) return 1;
+    if (const char* keep = std::getenv("QX_FAULTRUN_LOOK_KEEP"); opened && keep && *keep)
+        if (!KeepAsOpened(QString::fromLocal8Bit(keep))) return 1;
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
+// A copy that lives long on one computer opens the project again and again
+// while others save it; each set it read is kept for the run to tell.
+int Loop(const QString& work, const QString& name, const QString& keep, const QString& stop) {
+    Program program;
+    QApplication::processEvents();
+    Plat.MessageBoxHook = [](const MessageBoxRequest& r) {
+        SayMessage(r);
+        return int32_t{AnswerOK};
+    };
+    for (int i = 0; !QFileInfo::exists(stop); ++i) {
+        Say("opening " + std::to_string(i));
+        const bool opened = OpenProjectFileAt((work + "/" + name).toStdString());
+        Say(opened ? OpenedLine() : "not opened");
+        if (opened && KeepAsOpened(keep + "/" + QString::number(i))) Say("kept " + std::to_string(i));
     }
     std::fflush(stdout);
     ::_exit(0);
@@ -502,7 +539,7 @@ int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: %s make <dir> | round <dir> <n> [<work>] | look <work> <name> [save] | later <work> | "
-                     "race <work> <mine> <go> <k>\n",
+                     "race <work> <mine> <go> <k> | loop <work> <name> <keep> <stop>\n",
                      argv[0]);
         return 2;
     }
@@ -510,16 +547,21 @@ int main(int argc, char** argv) {
     // The file system's locks as QX_FAULTRUN_LOCKS has them ("failing";
     // "local": seen on one computer only; "nfs": NFS with its lock service,
     // held at the server), QX_FAULTRUN_COMPUTER the computer this copy
-    // stands for, and QX_FAULTRUN_NAME_CACHE_MS its cache of names.
+    // stands for, and QX_FAULTRUN_NAME_CACHE_MS its computer's cache of names
+    // and folders' lists (shared through QX_FAULTRUN_NAME_CACHE_DIR).
     const std::string locks = std::getenv("QX_FAULTRUN_LOCKS") ? std::getenv("QX_FAULTRUN_LOCKS") : "";
     FileSeams.Locks = locks == "failing" ? LocksAre::Failing
                       : locks == "local" ? LocksAre::LocalOnly
                       : locks == "nfs"   ? LocksAre::Nfs
                                          : LocksAre::System;
     if (const char* computer = std::getenv("QX_FAULTRUN_COMPUTER")) FileSeams.Computer = computer;
-    if (const int cacheMs = PauseMs("QX_FAULTRUN_NAME_CACHE_MS", 0); cacheMs > 0)
+    if (const int cacheMs = PauseMs("QX_FAULTRUN_NAME_CACHE_MS", 0); cacheMs > 0) {
+        const char* store = std::getenv("QX_FAULTRUN_NAME_CACHE_DIR");
+        const char* lists = std::getenv("QX_FAULTRUN_LIST_CACHE");
         FileSeams.NameCache = SimulateNameCache(std::chrono::milliseconds(cacheMs),
-                                                std::chrono::microseconds(PauseMs("QX_FAULTRUN_SERVER_CALL_US", 1000)));
+                                                std::chrono::microseconds(PauseMs("QX_FAULTRUN_SERVER_CALL_US", 1000)),
+                                                store ? store : "", !lists || std::string(lists) != "no");
+    }
     // With QX_FAULTRUN_RENUMBER, the project file comes back under another
     // inode number at every look by its name, as on a file system whose
     // numbers do not last (FAT) once it forgot the file.
@@ -533,6 +575,9 @@ int main(int argc, char** argv) {
     if (command == "make") return Make(dir);
     if (command == "look" && argc > 3) return Look(dir, QString::fromLocal8Bit(argv[3]), argc > 4);
     if (command == "later") return Later(dir);
+    if (command == "loop" && argc > 5)
+        return Loop(dir, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]),
+                    QString::fromLocal8Bit(argv[5]));
     if (command == "race" && argc > 5)
         return Race(dir, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]), std::atoi(argv[5]));
     if (command == "round" && argc > 3)

@@ -40,8 +40,13 @@ and number) is left, until an open tells of it.
 Each round's locks are the system's, or (QX_FAULTRUN_LOCK_MODES) fail as on a
 file system without locks ("failing"), or show only on the computer that
 takes them ("local"), or are those of NFS ("nfs": folder locks per computer,
-file locks at the server, and every copy answers stat of a name from a name
-cache of its own for up to 30 s: QX_FAULTRUN_NAME_CACHE_MS=30000); in "local"
+file locks at the server, and every copy answers stat of a name and the list
+of a folder from its computer's cache for up to 30 s, as an NFS client does:
+QX_FAULTRUN_NAME_CACHE_MS=30000; the copies of one computer share that cache
+through files in dir/nfs-caches, QX_FAULTRUN_NAME_CACHE_DIR, so that a change
+one makes is seen at once by the others there and lags on another computer;
+the caches start empty at each round and each act, so that what the run
+itself changes in the folder is seen at once); in "local"
 and "nfs" rounds the other copies stand for another computer.  In two rounds
 in three a second copy opens and saves the project while the save is held after
 a random one of its steps (and goes on a moment later, or, one time in two on
@@ -56,8 +61,8 @@ also race to save the project at once (the act race), each lock mode in turn
 (in "local" and "nfs" on one computer or, one time in two, on two): the disk
 holds the set of one, a copy whose set it is not was told so, and where both
 were told saved the later one began only once the other's files were in
-place.  At least a fifth of the rounds with two copies are "nfs" where it is
-among the modes.  No message says "Bad file descriptor".
+place.  At least a fifth of the rounds with two copies are "nfs" (with both
+caches) where it is among the modes.  No message says "Bad file descriptor".
 
 In two rounds of two copies in three, an act breaks the agreement of the
 folder's lock while the save is held (the rows of ACTS with `at_hold`), so
@@ -75,6 +80,19 @@ held save going on once it is done (or, one time in three, as its commit
 begins) and never killed: the files are the set of one save, a copy told
 saved has its set on disk (or the other's, which began once its files were
 in place), and where neither saved nothing changed.
+
+In an "nfs" round without such an act, a copy on this computer or (one time
+in two) another opens the project again and again while the round's save goes
+on (loop_open: one driver process, its caches lasting across its opens; the
+save pauses 150 ms at each step meanwhile, 1.5 s after each rename): each open reads the set of one
+save, or its message names the files.  An act that breaks the folder lock's
+agreement (lock_deleted, other_user, read_held, the races "marks") between
+copies on two NFS computers is outside what the program promises where a
+folder's list lags (the README says so): the rounds of lock_deleted and
+other_user with a copy on another computer leave the cache of lists out (the
+cache of names stays), and the summary says how many (read_held's copies and
+the races "marks" are of one computer, and keep it).  At least a fifth of the
+rounds of two copies are "nfs" with both caches (above).
 
 Three more acts come in rounds of two copies.  read_held (system and NFS
 locks): a copy opens before the save and is held once it put right what there
@@ -194,6 +212,8 @@ QX_FAULTRUN_PLATFORM=xcb draws them on $DISPLAY instead.
                           local nfs" (all four, one as likely as another; at
                           least a fifth of the rounds with two copies are nfs
                           where it is among them)
+  QX_FAULTRUN_LIST_CACHE  "no": no copy caches a folder's list (to tell what
+                          that cache alone shows)
   QX_FAULTRUN_SEED        the seed of the run's choices (printed at its start)
   QX_FAULTRUN_STOP_AT_FAILURE
                           "1": the run ends at its first failure (its
@@ -242,9 +262,20 @@ LIVE_PART_STARTS = re.compile(r"(?=The last save of the project|A save of the pr
 # The empty file through whose lock the copies keep apart in a folder: it stays there for good, and is neither
 # a leftover nor expected to go.
 LOCK_FILE = ".quendrix.lock"
-# How long a copy on NFS answers stat and lstat of a name from its own cache (the driver's seam).
+# How long a copy on NFS answers stat and lstat of a name, and a list of a folder, from its computer's cache (the
+# driver's seam); the folder through which the copies of one computer share that cache; "no": lists not cached.
 NAME_CACHE = "QX_FAULTRUN_NAME_CACHE_MS"
 NFS_NAME_CACHE_MS = "30000"
+NAME_CACHE_DIR = "QX_FAULTRUN_NAME_CACHE_DIR"
+LIST_CACHE = "QX_FAULTRUN_LIST_CACHE"
+# The acts that break the folder's lock's agreement: between copies on two NFS computers whose lists of a folder
+# lag (a cache of the client's), the journals' marks alone do not keep them apart (the README says so), so their
+# rounds there leave the cache of lists out.
+LOCK_BREAKERS = ("lock_deleted", "other_user", "read_held")
+# The pause at each step of a save during which a copy opens the project again and again (instead of 3 ms), and
+# after each of its renames (longer than an open's read, so that some of that copy's reads fall between two).
+LOOP_PAUSE_MS = 150
+LOOP_RENAME_PAUSE_MS = 1500
 # What a copy is told when the folder's lock is held by another copy's save.
 FOLDER_BUSY = "another copy of the program is saving a project in its folder"
 # The act other_user: the user one of two copies runs as, and the user whose lock file (mode 0644) it meets.
@@ -575,6 +606,16 @@ class Run:
         self.hold_runs = {}  # (act, variant, locks) -> rounds
         self.hold_users = {}  # who ran as the other user -> rounds
         self.hold_pairs = {}  # what the two copies of a round "before" were told -> rounds
+        # The computers' caches on NFS (new_caches), and the rounds that had them or left the lists' out.
+        self.cache_epoch = 0
+        self.lists_out = False  # this round's copies list folders without the cache
+        self.cached_rounds = self.lists_out_rounds = self.uncached_two = 0
+        self.loop_proc = None  # the copy that opens the project again and again while the round's save goes on
+        self.loop_apart = False
+        self.loop_planned = False  # this round has one
+        self.loop_saved_ms = 0  # the last save's time before a round with one (its save is slowed)
+        self.no_lists = os.environ.get(LIST_CACHE) == "no"  # no copy caches a folder's list
+        self.loops = dict(copies=0, apart=0, opens=0, checked=0, named=0, unopened=0)
 
     # --- plumbing ---
 
@@ -588,12 +629,17 @@ class Run:
 
     def env(self, locks="", **more):
         """The environment of a copy of the program: the round's locks (or `locks`); with NFS's, each copy
-        answers stat of a name from a cache of its own for up to 30 s, as an NFS client does."""
+        answers stat of a name and a list of a folder from its computer's cache for up to 30 s, as an NFS client
+        does (the copies of one computer share it), lists without it in a round that leaves it out."""
         e = dict(os.environ)
         e["QX_FAULTRUN_LOCKS"] = locks or self.round_locks
-        e.pop(NAME_CACHE, None)
+        for k in (NAME_CACHE, NAME_CACHE_DIR, LIST_CACHE):
+            e.pop(k, None)
         if e["QX_FAULTRUN_LOCKS"] == "nfs":
             e[NAME_CACHE] = NFS_NAME_CACHE_MS
+            e[NAME_CACHE_DIR] = f"{self.dir}/nfs-caches/{self.cache_epoch}"
+            if self.lists_out or self.no_lists:
+                e[LIST_CACHE] = "no"
         e.update({k: str(v) for k, v in more.items()})
         return e
 
@@ -663,6 +709,7 @@ class Run:
 
     def end_copies(self):
         """Every copy of the program this run started that is still at work, killed (the run stops)."""
+        end_looper(self)
         for proc in (self.proc, self.b_proc, self.during_proc, self.second_proc, self.hold_b):
             if proc and proc.poll() is None:
                 proc.send_signal(signal.SIGKILL)
@@ -670,6 +717,7 @@ class Run:
 
     def count_hold(self):
         """A round's act done while its save was held, counted once its copies are done."""
+        self.uncached_two += 1 if self.lists_out else 0
         key = (self.hold_act.name, self.hold_variant, self.round_locks)
         self.hold_runs[key] = self.hold_runs.get(key, 0) + 1
         if self.hold_user:
@@ -681,6 +729,7 @@ class Run:
 
     def start_act(self, name, what=""):
         """An act begins: counted, and failures until it is checked are its."""
+        new_caches(self)
         self.act_now = name
         self.act_runs[name] = self.act_runs.get(name, 0) + 1
         self.log(f"act {name}: {what}")
@@ -738,6 +787,7 @@ class Run:
         self.act_now = ""
 
     def from_snapshot(self):
+        new_caches(self)
         shutil.rmtree(self.work, ignore_errors=True)
         self.copy_tree(self.dir + "/snap", self.work)
         shutil.rmtree(self.dir + "/snap", ignore_errors=True)
@@ -1138,6 +1188,7 @@ class Run:
 
     def stop_driver(self):
         """kill -9, then what the driver said before it died: ended_save 1 when its save had ended."""
+        end_looper(self)  # (first: it may not put right the save killed)
         self.during_done_at_kill = self.during_done()
         try:
             self.proc.send_signal(signal.SIGKILL)
@@ -2098,18 +2149,18 @@ def renumbered(run, arg):
 
 def nfs_owed(run):
     """Fewer than a fifth of the rounds of two copies so far (held saves and races, this one counted) had
-    NFS's locks, where they are among the modes."""
+    NFS's locks with both caches, where they are among the modes."""
     runs, nfs = two_copies(run)
     return "nfs" in run.modes and nfs * 5 < runs + 1
 
 
 def two_copies(run):
     """The rounds of two copies so far (held saves, with a second copy that opens at the hold or opened before
-    the save, and races), and those of them with NFS's locks."""
+    the save, and races), and those of them with NFS's locks and both caches."""
     before = [(m, n) for (a, v, m), n in run.hold_runs.items() if v != "after"]
     runs = sum(run.during_runs.values()) + run.c["races"] + sum(n for m, n in before)
     nfs = run.during_runs.get("nfs", 0) + run.race_locks.get("nfs", 0) + sum(n for m, n in before if m == "nfs")
-    return runs, nfs
+    return runs, nfs - run.uncached_two
 
 
 def race_locks(run):
@@ -3134,6 +3185,7 @@ def end_hold(run):
     if a and a.undo:
         a.undo(run)
     run.hold_act, run.hold_variant, run.hold_user = None, "", ""
+    run.lists_out = False
 
 
 def start_hold_b(run):
@@ -3420,10 +3472,15 @@ ACTS = [
     # round's save saves once that one ended: what it is told of that save is true.
     Act("late_save", lambda r: r.round_locks == "nfs", None, draws=0, at_hold=lambda r: None, variant="late",
         hold_draws=2),
+    # A copy on an NFS computer, on this one or another, opens the project again and again while the round's
+    # save goes on (one process, its caches lasting from one open to the next): each open reads the set of one
+    # save, or its message names the files (start_looper, check_looper; by this name, it can be left out).
+    Act("loop_open", lambda r: False, None, draws=0),
 ]
 
 
 RACE = next(a for a in ACTS if a.name == "race")
+LOOP = next(a for a in ACTS if a.name == "loop_open")
 UNRENAMED = next(a for a in ACTS if a.name == "later_ends_unrenamed")
 BESIDE = [a for a in ACTS if a.name in ("acl_unopened", "acl_kept", "reader_holds")]
 # What each act is counted as (start_act), so that the table of acts shows those that never ran too.
@@ -3449,6 +3506,7 @@ def mutate(run):
     left it), so that races come often in every lock mode; and after one kill in five (every one, where some
     are asked for), one of the acts in a folder of their own (BESIDE), which the kill leaves as it is."""
     run.mutation = None
+    new_caches(run)
     raced = run.only is None and run.takes(RACE) and RACE.when(run) and run.rng.randrange(3) == 0
     if raced:
         RACE.do(run, RACE.arg)
@@ -3520,6 +3578,8 @@ def open_phase(run):
         run.during_at = 1 + run.rng.randrange(8)
     choose_locks(run)
     choose_hold_act(run)
+    new_caches(run)
+    choose_caches(run)
     where = file_system_of(run.work)
     run.fs_rounds[where] = run.fs_rounds.get(where, 0) + 1
     # (Judged before the open begins: what the kill and the acts since left.)
@@ -3528,7 +3588,7 @@ def open_phase(run):
     said = ""
     read_env = run.read_how if mut and mut.name == "read_fault" else ""
     env = run.env(QX_FAULTRUN_JOURNAL_READ=read_env, QX_FAULTRUN_UNDO_PAUSE_MS=150 if second else 3,
-                  QX_FAULTRUN_HOLD_AT=run.during_at)
+                  QX_FAULTRUN_HOLD_AT=run.during_at, **loop_pause(run))
     cmd, env = run.command(["round", run.dir, str(run.round), run.work], env, run.hold_user == "held")
     run.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=run.err_file, text=True,
                                 env=env)
@@ -3698,6 +3758,8 @@ def save_phase(run):
     if run.hold_act and run.hold_variant == "reading" and not start_read_held(run):
         end_hold(run)
         run.during_at = 0
+    if run.loop_planned:
+        start_looper(run)
     run.tell("go")
     steps = named = removed = 0
     run.killed = ""
@@ -3820,6 +3882,7 @@ def save_phase(run):
     check_hold_pair(run)
     check_read_held(run)
     run.check_during()
+    check_looper(run)
     end_hold(run)
     run.check_outside("the save", fix=True)
     run.c["ambiguous"] += sum(same(f"{run.dir}/old/{f}", f"{run.dir}/new/{f}") for f in SET_FILES)
@@ -3872,6 +3935,101 @@ def save_phase(run):
                 shutil.rmtree(run.dir + "/older", ignore_errors=True)
                 os.rename(run.dir + "/older-next", run.dir + "/older")
     return True
+
+
+# --- the computers' caches on NFS, and a copy that opens the project again and again ----------------
+
+
+def new_caches(run):
+    """The computers' caches of names and lists start empty (as once their lifetime passed): at each round and
+    each act, so that what the run itself changes in the folder, outside the copies, is seen at once."""
+    run.cache_epoch += 1
+    shutil.rmtree(run.dir + "/nfs-caches", ignore_errors=True)
+    for d in (run.dir + "/nfs-caches", f"{run.dir}/nfs-caches/{run.cache_epoch}"):
+        os.makedirs(d, exist_ok=True)
+        os.chmod(d, 0o777)  # (a copy of another user's shares them too)
+
+
+def choose_caches(run):
+    """An NFS round carries both caches, unless its act breaks the folder's lock's agreement between copies on
+    two computers (a second copy of another computer at the hold, or opened before the save there): a list
+    that lags then lets the marks alone not keep the copies apart, which the program does not promise; those
+    rounds leave the cache of lists out, and are counted."""
+    if run.loop_saved_ms:
+        run.last_save_ms, run.loop_saved_ms = run.loop_saved_ms, 0
+    a = run.hold_act
+    two = run.hold_variant == "after" or (run.hold_variant == "before" and run.hold_apart)
+    run.lists_out = run.round_locks == "nfs" and a is not None and a.name in LOCK_BREAKERS and two
+    if run.lists_out:
+        run.lists_out_rounds += 1
+        run.log(f"the cache of folders' lists left out: {a.name} on two computers")
+    elif run.round_locks == "nfs" and not run.no_lists:
+        run.cached_rounds += 1
+    run.loop_planned = run.round_locks == "nfs" and not run.hold_act and run.takes(LOOP)
+
+
+def loop_pause(run):
+    """A round with a copy that opens again and again pauses its save longer at each step (LOOP_PAUSE_MS), so
+    that several of that copy's opens fall during it."""
+    return {"QX_FAULTRUN_PAUSE_MS": LOOP_PAUSE_MS, "QX_FAULTRUN_RENAME_PAUSE_MS": LOOP_RENAME_PAUSE_MS} \
+        if run.loop_planned else {}
+
+
+def start_looper(run):
+    """A copy on this computer or (one time in two) another that opens the project again and again while the
+    round's save goes on, keeping each set it read in dir/loop-sets/<i>; started before the save, once it
+    began its first open."""
+    run.loop_apart = run.rng.randrange(2) == 0
+    run.loop_saved_ms = run.last_save_ms
+    keep, stop, out = run.other + "/loop-sets", run.dir + "/loop-stop", run.dir + "/loop.out"
+    shutil.rmtree(keep, ignore_errors=True)
+    if exists(stop):
+        os.remove(stop)
+    run.loop_proc = run.start(out, "loop", run.work, "p.qdp", keep, stop,
+                              env=run.env(QX_FAULTRUN_COMPUTER=run.elsewhere if run.loop_apart else ""))
+    for _ in range(600):
+        if "opening 0" in (read_bytes(out) or b"").decode("utf-8", "replace") or run.loop_proc.poll() is not None:
+            break
+        time.sleep(0.02)
+
+
+def end_looper(run):
+    """The copy that opens again and again stops: killed (before the save is, or once it ended), its open under
+    way left unchecked."""
+    if run.loop_proc and run.loop_proc.poll() is None:
+        run.loop_proc.send_signal(signal.SIGKILL)
+        run.loop_proc.wait()
+
+
+def check_looper(run):
+    """Once the round's save ended or was killed: each open of the copy that opened again and again meanwhile,
+    its caches lasting across them, read the set of one save, or its message named the files (as a second
+    copy's open is checked)."""
+    if not run.loop_proc:
+        return
+    end_looper(run)
+    run.loop_proc = None
+    said = (read_bytes(run.dir + "/loop.out") or b"").decode("utf-8", "replace")
+    where = "another computer" if run.loop_apart else "this computer"
+    run.start_act("loop_open", f"a copy on {where} opening again and again while the save went on")
+    run.loops["copies"] += 1
+    run.loops["apart"] += 1 if run.loop_apart else 0
+    for i, block in enumerate(re.split(r"^opening [0-9]+\n", said, flags=re.M)[1:]):
+        if not re.search(r"^kept [0-9]+$", block, re.M):
+            run.loops["unopened"] += 1 if "not opened" in block else 0
+            continue  # (not opened, or cut off by the end)
+        run.loops["opens"] += 1
+        for line in block.splitlines():
+            if line.startswith("message "):
+                run.check_words(line)
+        named = names_own(block, run.p("p.qdp"))
+        run.loops["named"] += 1 if named else 0
+        run.loops["checked"] += 0 if named else 1
+        run.check_torn_read(block, named, os.path.relpath(f"{run.other}/loop-sets/{i}", run.dir), f"open {i} of a copy on {where} that opens it again "
+                                                            f"and again")
+    run.log(f"the copy opening again and again: {one_line(said)[-400:]}")
+    shutil.rmtree(run.other + "/loop-sets", ignore_errors=True)
+    run.act_now = ""
 
 
 def check_live_journal(run, fresh):
@@ -3944,9 +4102,17 @@ def summary(run):
         print("  before, the two copies told saved: " + ", ".join(f"{k} {run.hold_pairs.get(k, 0)}"
                                                                 for k in ("both", "held", "second", "neither")))
     two, nfs = two_copies(run)
-    print(f"rounds of two copies (held saves and races): {two}, with nfs locks {nfs} "
-          f"({100 * nfs // max(two, 1)}%; each copy there answers stat from a name cache: {NAME_CACHE}="
-          f"{NFS_NAME_CACHE_MS})")
+    print(f"rounds of two copies (held saves and races): {two}, with nfs locks and both caches {nfs} "
+          f"({100 * nfs // max(two, 1)}%)")
+    print(f"nfs rounds with both caches (names and folders' lists, one per computer, {NAME_CACHE}="
+          f"{NFS_NAME_CACHE_MS}): {run.cached_rounds}, and {run.race_locks.get('nfs', 0)} nfs races; nfs rounds that "
+          f"left the cache of lists out: {run.lists_out_rounds} (an act breaking the folder lock's agreement, "
+          f"{'/'.join(LOCK_BREAKERS)}, between copies on two computers: there a list that lags lets the journals' "
+          f"marks alone not keep them apart, which the program does not promise)")
+    lp = run.loops
+    print(f"copies opening the project again and again while a save went on (nfs, caches lasting across their "
+          f"opens): {lp['copies']} ({lp['apart']} on another computer); opens {lp['opens']}, checked as the set of "
+          f"one save {lp['checked']}, named the files {lp['named']}; not opened {lp['unopened']}")
     print(f"journal of a later format:    {c['later_acts']} ({c['later_named']} named, nothing changed)")
     print(f"journal that cannot be written: {c['unwritable_acts']} ({c['unwritable_named']} named, nothing changed)")
     print(f"cut-off save, project renamed and saved under the new name: {c['renamed_cut_acts']} "
@@ -4082,6 +4248,7 @@ def main():
         run.end_copies()
     finally:
         run.writable_again()
+        end_looper(run)  # (also where the run itself failed)
     # Every round ran where the project lies (QX_FAULTRUN_ON's file system, FAT in the part on FAT).
     away = {w for w in set(run.fs_rounds) | set(run.fs_kills) if w != run.home_fs}
     if away:

@@ -30,10 +30,13 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "FileTestSupport.h"
 #include "QxCheckedFile.h"
 #include "QxCheckedFileRecovery.h"
+#include "QxCheckedFileSeams.h"
+#include "QxCheckedFileSystem.h"
 
 namespace quendrix::test {
 namespace {
@@ -2953,24 +2956,79 @@ TEST_F(KilledSave, AUserGrantedByAnAclEntryAloneNeverPassesOverAnotherUsersSave)
     ::chown(folder.constData(), 0, 0);
 }
 
+// The simulated NFS client's cache is one per computer: a change of a name
+// that a copy makes is seen at once in the folder's list by the other copies
+// of its computer, and by a copy of another computer only once the list it
+// had cached is older than the cache's lifetime.  The copies of one computer
+// share it in one process (one cache), or in several (a store each is given).
+TEST(SimulatedNfsCache, IsOnePerComputer) {
+    for (const bool stored : {false, true}) {
+        const char* what = stored ? "copies in processes of their own, through a store" : "copies in one process";
+        QTemporaryDir dir, store;
+        const auto lifetime = std::chrono::milliseconds(500);
+        const std::string storePath = stored ? store.path().toStdString() : "";
+        const auto one = SimulateNameCache(lifetime, {}, storePath);
+        struct Copy {
+            std::string Computer;
+            std::shared_ptr<SimulatedNameCache> Cache;
+        };
+        const auto copy = [&](const std::string& computer) {
+            return Copy{computer, stored ? SimulateNameCache(lifetime, {}, storePath) : one};
+        };
+        const Copy a = copy(""), b = copy(""), elsewhere = copy("elsewhere");
+        const auto as = [](const Copy& c) {
+            FileSeams = {};
+            FileSeams.Computer = c.Computer;
+            FileSeams.NameCache = c.Cache;
+        };
+        const auto listed = [&](const Copy& c) {
+            as(c);
+            QStringList names;
+            std::string why;
+            EXPECT_TRUE(ListFolder(dir.path(), names, why)) << what << ": " << why;
+            names.sort();
+            return names.join(' ').toStdString();
+        };
+        const QString made = dir.filePath("made");
+        for (const Copy& c : {a, b, elsewhere}) EXPECT_EQ(listed(c), "") << what;
+        as(a);
+        QFile(made).open(QIODevice::WriteOnly);
+        checkedfile::MadeName(made);
+        EXPECT_EQ(listed(b), "made") << what << ": a copy of the computer that made it";
+        EXPECT_EQ(listed(elsewhere), "") << what << ": a copy of another computer, its list not yet too old";
+        as(b);
+        EXPECT_EQ(checkedfile::RemoveNamed(made), "");
+        EXPECT_EQ(listed(a), "") << what << ": a copy of the computer that removed it";
+        std::this_thread::sleep_for(lifetime + std::chrono::milliseconds(100));
+        QFile(dir.filePath("later")).open(QIODevice::WriteOnly);
+        EXPECT_EQ(listed(elsewhere), "later") << what << ": a copy of another computer, once its list is too old";
+        EXPECT_EQ(listed(a), "later") << what;
+        FileSeams = {};
+    }
+}
+
 // Copies on two computers of an NFS whose clients answer a look at a name
-// from a cache of their own for half a minute (opens go to the server): two
-// save the project again and again on one computer while one opens it again
-// and again on the other.  Every open reads the files of one save; no copy
-// ever holds a lock on a lock file that has lost its name (the lock file is
-// never removed, and its name is checked by opening it); where a user
-// deletes the lock file now and then, the journals' marks keep the copies
-// apart all the same.
+// and a list of a folder from a cache of their computer's for half a minute
+// (opens go to the server): two save the project again and again on one
+// computer while one opens it again and again on the other.  Every open
+// reads the files of one save; no copy ever holds a lock on a lock file that
+// has lost its name (the lock file is never removed, and its name is checked
+// by opening it); where a user deletes the lock file now and then, the
+// journals' marks keep the copies apart all the same, but only where a
+// folder's list is not cached (where it is, a list may lag by the cache's
+// lifetime, and the marks alone do not keep copies on two computers apart).
 TEST_F(KilledSave, CopiesOnTwoComputersKeepApartWhateverTheirCachesOfNamesSay) {
     for (const bool deleting : {false, true}) {
         const char* what = deleting ? "the lock file deleted now and then" : "the lock file left alone";
         ResetFolder(Joined(newSet, others));
+        QTemporaryDir caches;   // the computers' caches, which the copies of each share
         bool nameless = false;  // this copy took a lock on a lock file without a name
         const auto onNfs = [&](const std::string& computer) {
             FileSeams = {};
             FileSeams.Locks = LocksAre::Nfs;
             FileSeams.Computer = computer;
-            FileSeams.NameCache = SimulateNameCache(std::chrono::seconds(30), std::chrono::milliseconds(1));
+            FileSeams.NameCache = SimulateNameCache(std::chrono::seconds(30), std::chrono::milliseconds(1),
+                                                    caches.path().toStdString(), !deleting);
             FileSeams.OnCall = [&](FileCall call, const std::string& path) {
                 if (call == FileCall::Lock && QString::fromStdString(path).endsWith(checkedfile::kFolderLockName) &&
                     !deleting && LockOnANamelessLockFile())

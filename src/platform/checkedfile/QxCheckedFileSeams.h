@@ -93,11 +93,18 @@ struct JournalReadFault {
     int64_t Bytes = -1;  // the read ends after this many bytes; -1: as many as the file has
 };
 
-// The cache of names that CheckedFileSeams::NameCache stands for
-// (QxCheckedFileSystem.cpp); SimulateNameCache makes one.
+// The cache of names and of folders' lists of an NFS client that
+// CheckedFileSeams::NameCache stands for (QxCheckedFileSystem.cpp), one per
+// computer (CheckedFileSeams::Computer); SimulateNameCache makes one.  Its
+// entries last `lifetime`; each call that goes to the server takes
+// `serverCall`.  With a `store` (a folder), the copies of one computer in
+// other processes that are given the same store share its entries; without
+// one, only the copies of this process do.  Where not `lists`, a folder's
+// list is never cached.
 class SimulatedNameCache;
 std::shared_ptr<SimulatedNameCache> SimulateNameCache(std::chrono::milliseconds lifetime,
-                                                      std::chrono::microseconds serverCall = {});
+                                                      std::chrono::microseconds serverCall = {},
+                                                      const std::string& store = {}, bool lists = true);
 
 struct CheckedFileSeams {
     std::function<int(const std::string& path)> FailBeforeCommit;

@@ -1,5 +1,6 @@
 #include "QxCheckedFileSystem.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/acl.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,52 +68,171 @@ QByteArray FolderOf(const QByteArray& native) {
     return QFile::encodeName(QFileInfo(QFile::decodeName(native)).absolutePath());
 }
 
+// The names in the folder `native` as the system lists them now (ListFolder); 0, or -1 with errno.
+int ListFolderNow(const QByteArray& native, bool foldersLeftOut, QStringList& names) {
+    names.clear();
+    DIR* listing = nullptr;
+    const QString folder = QFile::decodeName(native);
+    if (Uninterrupted(FileCall::Open, folder, [&] { return (listing = ::opendir(native.constData())) ? 0 : -1; }) != 0)
+        return -1;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(listing);
+        if (!entry) break;
+        if (entry->d_type != DT_DIR || !foldersLeftOut)
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.append(QFile::decodeName(entry->d_name));
+    }
+    const int err = errno;
+    ::closedir(listing);
+    errno = err;
+    return err != 0 ? -1 : 0;
+}
+
 }  // namespace
 
-// A copy's cache of names and attributes, as an NFS client keeps one: a look
-// at a name is answered from it until its entry is older than the cache's
-// lifetime; a folder's entries go when this copy changes a name in it.
-// Every other call on a file goes to the server, and takes a while.
+// The cache of names, attributes and folders' lists of a computer, as an NFS
+// client keeps one: a look at a name or a list of a folder is answered from
+// it until its entry is older than the cache's lifetime; a folder's entries
+// (its names and its list) go when a copy on that computer changes a name in
+// it.  Every other call on a file goes to the server, and takes a while.  The
+// copies of one computer (FileSeams.Computer) share one cache: in this process
+// alone, or, given a store, through a file per computer there, read and
+// written whole under its lock, so that copies in other processes share it.
 class SimulatedNameCache {
 public:
-    SimulatedNameCache(std::chrono::milliseconds lifetime, std::chrono::microseconds serverCall)
-        : lifetime_(lifetime), serverCall_(serverCall) {}
+    SimulatedNameCache(std::chrono::milliseconds lifetime, std::chrono::microseconds serverCall, std::string store,
+                       bool lists)
+        : lifetime_(lifetime), serverCall_(serverCall), store_(std::move(store)), lists_(lists) {}
     std::chrono::microseconds ServerCall() const { return serverCall_; }
     int Look(const QByteArray& native, bool follow, struct stat& st) {
-        const auto now = std::chrono::steady_clock::now();
-        const auto key =
-            std::make_pair(QFile::encodeName(QFileInfo(QFile::decodeName(native)).absoluteFilePath()), follow);
-        auto at = entries_.find(key);
-        if (at == entries_.end() || now - at->second.At > lifetime_) {
-            Entry e;
-            e.Result = follow ? ::stat(native.constData(), &e.St) : ::lstat(native.constData(), &e.St);
-            e.Error = errno;
-            e.At = now;
-            at = entries_.insert_or_assign(key, e).first;
-        }
-        st = at->second.St;
-        errno = at->second.Error;
-        return at->second.Result;
+        const Entry e = Answer({Absolute(native), follow ? kStat : kLstat}, [&] {
+            Entry fresh;
+            fresh.Result = follow ? ::stat(native.constData(), &fresh.St) : ::lstat(native.constData(), &fresh.St);
+            fresh.Error = errno;
+            return fresh;
+        });
+        st = e.St;
+        errno = e.Error;
+        return e.Result;
+    }
+    // The names in `folder` as ListFolderNow gives them; -1 with errno where it cannot be listed.
+    int List(const QByteArray& folder, bool foldersLeftOut, QStringList& names) {
+        const auto list = [&] {
+            Entry fresh;
+            fresh.Result = ListFolderNow(folder, foldersLeftOut, fresh.Names);
+            fresh.Error = errno;
+            return fresh;
+        };
+        const Entry e = lists_ ? Answer({Absolute(folder), foldersLeftOut ? kListFiles : kList}, list) : list();
+        names = e.Names;
+        errno = e.Error;
+        return e.Result;
     }
     void Forget(const QByteArray& folder) {
-        std::erase_if(entries_, [&](const auto& e) { return FolderOf(e.first.first) == folder; });
+        WithEntries([&](Entries& entries) {
+            return std::erase_if(entries, [&](const auto& e) {
+                       const auto& [path, kind] = e.first;
+                       return kind >= kList ? path == folder : FolderOf(path) == folder;
+                   }) > 0;
+        });
     }
 
 private:
+    enum Kind : qint8 { kLstat, kStat, kList, kListFiles };
     struct Entry {
-        int Result = -1;
-        int Error = 0;
+        qint32 Result = -1;
+        qint32 Error = 0;
         struct stat St {};
-        std::chrono::steady_clock::time_point At;
+        QStringList Names;
+        qint64 At = 0;  // steady clock's nanoseconds, which every process of the machine shares
     };
+    using Key = std::pair<QByteArray, qint8>;
+    using Entries = std::map<Key, Entry>;
+
+    static QByteArray Absolute(const QByteArray& native) {
+        return QFile::encodeName(QDir::cleanPath(QFileInfo(QFile::decodeName(native)).absoluteFilePath()));
+    }
+    static qint64 Now() {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    // The entry of `key`, asked of the server (`ask`) where there is none or it is too old.
+    template <class Ask>
+    Entry Answer(const Key& key, Ask&& ask) {
+        Entry answer;
+        const qint64 now = Now();
+        WithEntries([&](Entries& entries) {
+            auto at = entries.find(key);
+            if (at != entries.end() && now - at->second.At <= std::chrono::nanoseconds(lifetime_).count()) {
+                answer = at->second;
+                return false;
+            }
+            answer = ask();
+            answer.At = now;
+            entries.insert_or_assign(key, answer);
+            return true;
+        });
+        return answer;
+    }
+    // `use` on this computer's entries; it says whether it changed them.
+    template <class Use>
+    void WithEntries(Use&& use) {
+        if (store_.empty()) {
+            use(memory_[FileSeams.Computer]);
+            return;
+        }
+        const int saved = errno;
+        const std::string path =
+            store_ + "/computer-" + QByteArray::fromStdString(FileSeams.Computer).toHex().toStdString();
+        ::mkdir(store_.c_str(), 0777);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd >= 0) ::fchmod(fd, 0666);  // (where it is this user's: copies of other users share it)
+        while (fd >= 0 && ::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        Entries entries;
+        QByteArray bytes;
+        for (char buffer[65536]; fd >= 0;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0) break;
+            bytes.append(buffer, n);
+        }
+        QDataStream in(bytes);
+        qint32 count = 0;
+        in >> count;
+        for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+            Key key;
+            Entry e;
+            QByteArray st;
+            in >> key.first >> key.second >> e.Result >> e.Error >> st >> e.Names >> e.At;
+            if (st.size() == sizeof e.St) std::memcpy(&e.St, st.constData(), sizeof e.St);
+            if (in.status() == QDataStream::Ok) entries.insert_or_assign(key, e);
+        }
+        if (use(entries) && fd >= 0) {
+            QByteArray out;
+            QDataStream s(&out, QIODevice::WriteOnly);
+            s << qint32(entries.size());
+            for (const auto& [key, e] : entries)
+                s << key.first << key.second << e.Result << e.Error
+                  << QByteArray(reinterpret_cast<const char*>(&e.St), sizeof e.St) << e.Names << e.At;
+            [[maybe_unused]] const bool written =
+                ::ftruncate(fd, 0) == 0 && ::pwrite(fd, out.constData(), size_t(out.size()), 0) == out.size();
+        }
+        if (fd >= 0) ::close(fd);  // (its lock with it)
+        errno = saved;
+    }
+
     std::chrono::milliseconds lifetime_;
     std::chrono::microseconds serverCall_;
-    std::map<std::pair<QByteArray, bool>, Entry> entries_;
+    std::string store_;
+    bool lists_;
+    std::map<std::string, Entries> memory_;  // without a store: each computer's
 };
 
 std::shared_ptr<SimulatedNameCache> SimulateNameCache(std::chrono::milliseconds lifetime,
-                                                      std::chrono::microseconds serverCall) {
-    return std::make_shared<SimulatedNameCache>(lifetime, serverCall);
+                                                      std::chrono::microseconds serverCall, const std::string& store,
+                                                      bool lists) {
+    return std::make_shared<SimulatedNameCache>(lifetime, serverCall, store, lists);
 }
 
 namespace {
@@ -777,30 +898,14 @@ std::string SyncFolderOf(const QString& file) {
 }
 
 bool ListFolder(const QString& folder, QStringList& names, std::string& why, bool foldersLeftOut) {
-    names.clear();
     const QByteArray native = Native(folder);
-    DIR* listing = nullptr;
-    if (Uninterrupted(FileCall::Open, folder, [&] { return (listing = ::opendir(native.constData())) ? 0 : -1; }) != 0) {
-        const int err = errno;
-        if (err == ENOENT || err == ENOTDIR) return true;  // no folder there: no file in it
-        why = SystemText(err);
-        return false;
-    }
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(listing);
-        if (!entry) break;
-        if (entry->d_type != DT_DIR || !foldersLeftOut)
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                names.append(QFile::decodeName(entry->d_name));
-    }
-    const int err = errno;
-    ::closedir(listing);
-    if (err != 0) {
-        why = SystemText(err);
-        return false;
-    }
-    return true;
+    const int listed = FileSeams.NameCache ? FileSeams.NameCache->List(native, foldersLeftOut, names)
+                                           : ListFolderNow(native, foldersLeftOut, names);
+    if (listed == 0) return true;
+    names.clear();
+    if (errno == ENOENT || errno == ENOTDIR) return true;  // no folder there: no file in it
+    why = SystemText(errno);
+    return false;
 }
 
 void CopyPermissions(const QString& from, QFile& to) {

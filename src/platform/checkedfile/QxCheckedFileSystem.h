@@ -155,7 +155,8 @@ std::string SyncFolderOf(const QString& file);
 std::string SyncFolders(const QStringList& files);
 
 // Every name in `folder` but "." and ".." (and, `foldersLeftOut`, those the
-// system lists as folders), as the system lists them now; false with `why`
+// system lists as folders), as the system lists them now (an NFS client
+// may answer from its cache: FileSeams.NameCache stands for one); false with `why`
 // where it cannot be listed (a folder this user may enter and write but not
 // read): an empty list then says nothing of its files.  Where no folder is
 // there, it lists nothing.
