@@ -154,9 +154,11 @@ reader_holds: a copy holds the folder's lock to read the project's files
 (the driver's QX_FAULTRUN_LOOK_HOLD_READ=2) while another saves there: that
 save is refused and told that another copy is opening a project in its
 folder and still reading its files, and nothing changed on disk.
+
 What the disk holds is outside input; four acts meet it with another copy's
 open, then another's open and save, each of which must end within 30 s, the
-folder put back as the kill left it after.  not_a_file: a named pipe (or, one
+folder put back as the kill left it after (one of them, or renumbered, after
+one kill in five besides the act drawn).  not_a_file: a named pipe (or, one
 time in two, a socket) under a name of a journal of the project; each names
 it as damaged ("is damaged: it is a named pipe, not a regular file"), it
 stays, the files are one save's or named, nothing of the user's goes, the
@@ -3483,6 +3485,9 @@ RACE = next(a for a in ACTS if a.name == "race")
 LOOP = next(a for a in ACTS if a.name == "loop_open")
 UNRENAMED = next(a for a in ACTS if a.name == "later_ends_unrenamed")
 BESIDE = [a for a in ACTS if a.name in ("acl_unopened", "acl_kept", "reader_holds")]
+# The acts that meet what the disk holds as outside input (each puts the folder back as the kill left it).
+OUTSIDE = [a for a in ACTS if a.name in ("not_a_file", "unreadable_journal", "unlisted_folder", "foreign_line",
+                                         "renumbered")]
 # What each act is counted as (start_act), so that the table of acts shows those that never ran too.
 ACT_LABELS = (
     "later-format", "unwritable", "read-eio", "read-eio-once", "read-short", "read-short-once", "kept-deleted",
@@ -3504,7 +3509,9 @@ def mutate(run):
     for): one act of those that what the kill left allows, drawn by its lots.  Before it, after one kill in
     three (where all acts are asked for), two copies race to save (which puts the folder back as the kill
     left it), so that races come often in every lock mode; and after one kill in five (every one, where some
-    are asked for), one of the acts in a folder of their own (BESIDE), which the kill leaves as it is."""
+    are asked for), one of the acts in a folder of their own (BESIDE), which the kill leaves as it is; and
+    after one kill in five (where all acts are asked for), one of the acts on outside input (OUTSIDE), which
+    put the folder back as the kill left it, so that each comes within a few score kills."""
     run.mutation = None
     new_caches(run)
     raced = run.only is None and run.takes(RACE) and RACE.when(run) and run.rng.randrange(3) == 0
@@ -3513,6 +3520,10 @@ def mutate(run):
     beside = [a for a in BESIDE if run.takes(a) and a.when(run)]
     if beside and (run.only is not None or run.rng.randrange(5) == 0):
         a = run.rng.choice(beside)
+        a.do(run, a.arg)
+    outside = [a for a in OUTSIDE if run.takes(a) and a.when(run)]
+    if outside and run.only is None and run.rng.randrange(5) == 0:
+        a = run.rng.choice(outside)
         a.do(run, a.arg)
     lots = []
     for a in ACTS:
