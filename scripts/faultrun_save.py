@@ -218,6 +218,8 @@ LOCK_FILE = ".quendrix.lock"
 # How long a copy on NFS answers stat and lstat of a name from its own cache (the driver's seam).
 NAME_CACHE = "QX_FAULTRUN_NAME_CACHE_MS"
 NFS_NAME_CACHE_MS = "30000"
+# What a copy is told when another copy saved the project while its save was under way.
+OTHER_SAVED = "another copy of the program saved the project while this save was under way"
 # What a copy is told when the folder's lock is held by another copy's save.
 FOLDER_BUSY = "another copy of the program is saving a project in its folder"
 # The act other_user: the user one of two copies runs as, and the user whose lock file (mode 0644) it meets.
@@ -2168,6 +2170,13 @@ def race(run, arg):
     def said_saved(out):
         return next((l for l in out.splitlines() if re.match(r"^(not )?saved ", l)), "")
     sa, sb = said_saved(oa), said_saved(ob)
+    # (A copy told that the other saved while its save was under way: the other was told saved.)
+    for told, other, line in ((oa, "b", sb), (ob, "a", sa)):
+        if OTHER_SAVED in told:
+            run.claim("another copy saved")
+            if not line.startswith("saved"):
+                run.fail(f"a copy was told that the other saved while its save was under way, but copy {other} "
+                         f"was not saved ({line})", "message")
     if sa.startswith("not saved") and sb.startswith("not saved"):
         # Only where each saw the other's save perhaps under way (its lock another computer's) may neither save:
         # else one at least goes on once the other is done.
@@ -2857,6 +2866,11 @@ def check_hold_pair(run):
         run.fail(f"neither copy was told saved, but the files changed {what}", "message")
     if not a_saved and not run.save_messages:
         run.fail(f"the held save's copy did not save and was not told why {what}", "message")
+    if OTHER_SAVED in said:
+        run.claim("another copy saved")
+        if not a_saved:
+            run.fail(f"the second copy was told that another copy saved while its save was under way, but the held "
+                     f"save was not saved {what}", "message")
     if not b_saved and b_line and "message" not in said:
         run.fail(f"the second copy did not save and was not told why {what}", "message")
     # (A round "late": the round's save had ended before the second began its own.)
