@@ -1219,8 +1219,11 @@ class Run:
     def check_claim(self, kind, part, files, sums, sid, who, pfile):
         """One part's claims against the disk, for the save `sid` whose sums are `sums`."""
         owner = re.search(r"of (?:the|another) project,? (\S+?)(?:,|\s|$)", part)
-        # (The project file of that save, or the file opened where the part says it is the one that save wrote.)
-        at = "p.qdp" if exists(self.p("p.qdp")) or not part.startswith("The project file ") else pfile
+        # (The project file of that save where it is there, else the file opened in its place: renamed or copied
+        # from it.  Where the part says the file opened is the one that save wrote, that file is its new one
+        # whatever became of the others.)
+        opened_new = part.startswith("The project file ")
+        at = pfile if opened_new or not exists(self.p("p.qdp")) else "p.qdp"
         if owner and os.path.basename(owner.group(1)) not in ("p.qdp", "P.QDP"):
             self.cannot_check(who, part, "about a project the run does not save")
             return
@@ -1228,11 +1231,16 @@ class Run:
         if "?" in letters:
             self.cannot_check(who, part, f"the run cannot tell each file's version ({letters})")
             return
+        if opened_new:
+            self.claim("opened file new")
+            if letters[0] not in "nb":
+                self.fail(f"the message says {at} is the project file that the save {sid} wrote, but it is "
+                          f"{letters[0]}: {part}", "message")
         want = {"put back": "ob", "completed": "nb", "all written": "nb"}.get(kind)
         # (A project file not there, told so, is no file of a save.)
         if want and not all(c in want or (c == "x" and not exists(self.p(at if f == "p.qdp" else f))
                                            and "whose project file is not there" in part)
-                            for c, f in zip(letters, SET_FILES)):
+                            for c, f in zip(letters, SET_FILES) if not (opened_new and f == "p.qdp")):
             self.fail(f"the message says the files of the save {sid} are {kind}, but they are {letters}: {part}",
                       "message")
         self.claim(kind)
