@@ -1131,21 +1131,19 @@ class Run:
         self.claims_unchecked += 1
         self.fail(f"claim the run cannot check ({why}; {who}): {part.strip()}", "unchecked")
 
-    def save_told(self, part, ids, journals):
-        """The save a part of a message is about: the one whose files or journal it names; a part that names none
-        is about the one journal of the project there at the open (`journals`: {name: "complete" or "cut"}) that no
-        other part names (of several, the one cut short where the part tells of a save cut short).  "" where the
-        run cannot tell."""
+    def saves_told(self, part, ids, journals):
+        """The saves a part of a message may be about: the one whose files or journal it names; where it names
+        none, those of the project's journals there at the open (`journals`: {name: "complete" or "cut"}, less those
+        that parts before took) that no part of the message names, a save cut short where the part tells of one
+        that had replaced none of its files, else one with a complete journal.  [] where the run cannot tell."""
         named = set(SAVE_ID.findall(part))
-        if len(named) == 1:
-            return named.pop()
         if named:
-            return ""
+            return sorted(named) if len(named) == 1 else []
         left = {m: state for j, state in journals.items() for m in SAVE_ID.findall(j) if m not in ids}
         if len(left) > 1:  # (of several, a save cut short is told as one that had replaced none of its files)
             cut = any(w in part for w in CUT_SHORT_WORDS)
             left = {m: state for m, state in left.items() if (state == "cut") == cut}
-        return next(iter(left)) if len(left) == 1 else ""
+        return list(left)
 
     def set_letters(self, sums, pfile):
         """Each file of the set in work against a save's sums: o old, n new, b both alike, x neither (or not
@@ -1164,6 +1162,9 @@ class Run:
         nothing makes it unreadable: with it the open can tell every file of that save."""
         if "." + sid == self.killed_save:
             return self.killed_record_intact()
+        # (A read fault at the open meets every journal it reads.)
+        if self.mutation and self.mutation.name == "read_fault" and not self.read_how.endswith("-once"):
+            return False
         k = self.known.get(sid)
         j = self.p(f"p.qdp.{sid}.jnl")
         return bool(k and k["jnl"]) and not os.path.islink(j) and os.path.isfile(j) and md5(j) == k["jnl"]
@@ -1193,14 +1194,28 @@ class Run:
                 else:
                     self.claim(kind)
                 continue
-            sid = self.save_told(part, ids, journals)
-            if sid not in self.known:
-                self.cannot_check(who, part, f"about a save the run does not know ({sid or 'none it can tell'})")
+            saves = self.saves_told(part, ids, journals)
+            if not saves or any(sid not in self.known for sid in saves):
+                what = ", ".join(sid for sid in saves if sid not in self.known) or "none it can tell"
+                self.cannot_check(who, part, f"about a save the run does not know ({what})")
                 continue
+            # (A part that names no save may be about any of several journals: it is about the first whose set
+            # its claims hold for, which it then takes; else every claim it makes is held against the first.)
+            found = [(sid, *self.claim_problems(kind, part, files, sid, pfile)) if disk else (sid, [], [])
+                     for sid in saves]
+            sid, wrong, checked = next((f for f in found if not f[1]), found[0])
+            for j in [j for j in journals if sid in j]:
+                del journals[j]
             if not disk:
                 self.claim(f"{kind} (the disk changed since)")
                 continue
-            self.check_claim(kind, part, files, self.known[sid], sid, who, pfile)
+            for k in checked:
+                self.claim(k)
+            for text, how in wrong:
+                if how == "unchecked":
+                    self.cannot_check(who, part, text)
+                else:
+                    self.fail(f"{text}" if text.endswith(part) else f"{text}: {part}", how)
 
     def journal_states(self):
         """The project's journals: {name: "complete" or "cut"}, as a message may tell of them after they go."""
@@ -1216,8 +1231,10 @@ class Run:
             if line.startswith("message "):
                 self.check_claims(line[len("message "):], who, journals or {}, pfile, disk)
 
-    def check_claim(self, kind, part, files, sums, sid, who, pfile):
-        """One part's claims against the disk, for the save `sid` whose sums are `sums`."""
+    def claim_problems(self, kind, part, files, sid, pfile):
+        """One part's claims against the disk, for the save `sid`: what the disk contradicts, or what the run cannot
+        check, as [(text, kind of failure)], and the kinds of the claims checked."""
+        sums, wrong, checked = self.known[sid], [], []
         owner = re.search(r"of (?:the|another) project,? (\S+?)(?:,|\s|$)", part)
         # (The project file of that save where it is there, else the file opened in its place: renamed or copied
         # from it.  Where the part says the file opened is the one that save wrote, that file is its new one
@@ -1225,25 +1242,23 @@ class Run:
         opened_new = part.startswith("The project file ")
         at = pfile if opened_new or not exists(self.p("p.qdp")) else "p.qdp"
         if owner and os.path.basename(owner.group(1)) not in ("p.qdp", "P.QDP"):
-            self.cannot_check(who, part, "about a project the run does not save")
-            return
+            return [("about a project the run does not save", "unchecked")], checked
         letters = self.set_letters(sums, at)
         if "?" in letters:
-            self.cannot_check(who, part, f"the run cannot tell each file's version ({letters})")
-            return
+            return [(f"the run cannot tell each file's version ({letters})", "unchecked")], checked
         if opened_new:
-            self.claim("opened file new")
+            checked.append("opened file new")
             if letters[0] not in "nb":
-                self.fail(f"the message says {at} is the project file that the save {sid} wrote, but it is "
-                          f"{letters[0]}: {part}", "message")
+                wrong.append((f"the message says {at} is the project file that the save {sid} wrote, but it is "
+                          f"{letters[0]}: {part}", "message"))
         want = {"put back": "ob", "completed": "nb", "all written": "nb"}.get(kind)
         # (A project file not there, told so, is no file of a save.)
         if want and not all(c in want or (c == "x" and not exists(self.p(at if f == "p.qdp" else f))
                                            and "whose project file is not there" in part)
                             for c, f in zip(letters, SET_FILES) if not (opened_new and f == "p.qdp")):
-            self.fail(f"the message says the files of the save {sid} are {kind}, but they are {letters}: {part}",
-                      "message")
-        self.claim(kind)
+            wrong.append((f"the message says the files of the save {sid} are {kind}, but they are {letters}: {part}",
+                      "message"))
+        checked.append(kind)
         for f, version, words in files:
             if not version:
                 continue
@@ -1261,33 +1276,34 @@ class Run:
             else:
                 ok = o if version == "old" else n
             if not ok:
-                self.fail(f"the message calls {f} of the save {sid} \"{words}\", but on disk it is "
+                wrong.append((f"the message calls {f} of the save {sid} \"{words}\", but on disk it is "
                           f"{'none' if now is None else 'both' if o and n else 'old' if o else 'new' if n else 'neither'}"
                           f" (its record {'as the kill left it' if self.record_intact(sid) else 'not as kept'}): {part}",
-                          "message")
-            self.claim(f"file {version}")
+                          "message"))
+            checked.append(f"file {version}")
         for file, target, version, advised in advice(part):
             # (What it says holds a version, or to copy for one, does; what it says to delete that save made.)
             key = "p.qdp" if target.lower().endswith(".qdp") else target
-            self.claim("advice")
+            checked.append("advice")
             if key not in SET_FILES:
-                self.cannot_check(who, part, f"advice about {target}, no file of the set")
+                wrong.append((f"advice about {target}, no file of the set", "unchecked"))
             elif not file:
-                self.fail(f"the message says to delete {target}, which was there before the save {sid}: {part}",
-                          "message")
+                wrong.append((f"the message says to delete {target}, which was there before the save {sid}: {part}",
+                          "message"))
             elif md5(self.p(file)) != sums[version][key]:
-                self.fail(f"the message says {file} holds the {version} version of {target} of the save {sid}, but "
-                          f"it does not: {part}", "message")
+                wrong.append((f"the message says {file} holds the {version} version of {target} of the save {sid}, but "
+                          f"it does not: {part}", "message"))
         if "which may be of two saves" in part or "is damaged" in part:
-            self.claim("record untold")
+            checked.append("record untold")
             if self.record_intact(sid) and "may be under way in another copy" not in part:
-                self.fail(f"the message says the record of the save {sid} cannot tell its files, but it is as the "
-                          f"kill left it: {part}", "message")
+                wrong.append((f"the message says the record of the save {sid} cannot tell its files, but it is as the "
+                          f"kill left it: {part}", "message"))
         if "keeps this mix." in part:
-            self.claim("mix")
+            checked.append("mix")
             if not ("o" in letters and "n" in letters):
-                self.fail(f"the message calls the files of the save {sid} a mix, but they are {letters}: {part}",
-                          "message")
+                wrong.append((f"the message calls the files of the save {sid} a mix, but they are {letters}: {part}",
+                          "message"))
+        return wrong, checked
 
     def cut_short_put_back(self):
         """(A save cut short: where the open says the files are as before that save, they are.)"""
@@ -1377,6 +1393,9 @@ class Run:
             if line.startswith("saved"):
                 self.ended_save = 1
                 self.saved_line = line
+            elif line.startswith("step named "):  # (the round's save, by the name its files carry)
+                self.round_save = self.round_save or next(iter(SAVE_ID.findall(line)), "")
+                self.last_said = line
             elif line.startswith("step"):
                 self.last_said = line
         for f in (self.proc.stdin, self.proc.stdout):
@@ -1491,7 +1510,7 @@ class Run:
         said = open(self.dir + "/second.out").read()
         self.log(f"the second copy: {one_line(said)}")
         self.c["second_opens"] += 1
-        self.claims_of(said, "the second copy while the first put a save back", self.journal_names_at_open, True)
+        self.claims_of(said, "the second copy while the first put a save back", dict(self.journal_names_at_open), True)
         opened = [l for l in said.splitlines() if l.startswith("opened ")]
         if "was not opened: another copy of the program" in said:
             self.c["second_waited"] += 1
@@ -3036,6 +3055,7 @@ def open_phase(run):
     journal_left = run.journal_there()
     run.journals_at_open = len(run.journals())
     run.journal_names_at_open = run.journal_states()
+    told_journals = dict(run.journal_names_at_open)  # (each part of its messages takes the save it is about)
     # Now and then another copy opens the project while this one puts a save back (slowed).
     second = journal_left and run.rng.randrange(4) == 0
     held_before = run.versions_held()
@@ -3096,7 +3116,7 @@ def open_phase(run):
             text = line[len("message "):]
             told = told or told_user(text)
             said += line + " "
-            run.check_message(text, run.versions_told(), run.journal_names_at_open)
+            run.check_message(text, run.versions_told(), told_journals)
             if mut and mut.while_shown:
                 mut.while_shown(run, text)
             run.tell("ok")
