@@ -1032,7 +1032,9 @@ class Run:
         files.  It never says "Bad file descriptor"."""
         self.c["message_checks"] += 1
         self.check_words(text)
-        self.check_claims(text, who, self.journal_states() if journals is None else journals, pfile)
+        # (Where another copy saved while a message waited, the disk is no longer what the messages tell of.)
+        self.check_claims(text, who, self.journal_states() if journals is None else journals, pfile,
+                          not self.saved_meanwhile)
         for f in sorted(set(NAMED_FILE.findall(text))):
             path = f if f.startswith("/") else self.p(f)
             if f"{f}, is gone" in text:
@@ -1510,7 +1512,8 @@ class Run:
         said = open(self.dir + "/second.out").read()
         self.log(f"the second copy: {one_line(said)}")
         self.c["second_opens"] += 1
-        self.claims_of(said, "the second copy while the first put a save back", dict(self.journal_names_at_open), True)
+        self.claims_of(said, "the second copy while the first put a save back", dict(self.journal_names_at_open),
+                       not self.saved_meanwhile)
         opened = [l for l in said.splitlines() if l.startswith("opened ")]
         if "was not opened: another copy of the program" in said:
             self.c["second_waited"] += 1
