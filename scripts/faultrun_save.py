@@ -1169,7 +1169,8 @@ class Run:
             return False
         k = self.known.get(sid)
         j = self.p(f"p.qdp.{sid}.jnl")
-        return bool(k and k["jnl"]) and not os.path.islink(j) and os.path.isfile(j) and md5(j) == k["jnl"]
+        # (Nor where an act put something else in place of a file that save made, while it was the one killed.)
+        return bool(k and k["jnl"]) and k.get("spoiled") != "kept_link" and not os.path.islink(j) and os.path.isfile(j) and md5(j) == k["jnl"]
 
     def check_claims(self, text, who, journals, pfile="p.qdp", disk=True):
         """Every part of a message about the project's saves, against the disk for the save it is about (`journals`:
@@ -3017,6 +3018,8 @@ def mutate(run):
     done = a.do(run, a.arg)
     if done and a.spoils:
         run.spoiled = a.name
+        if run.killed_save[1:] in run.known:
+            run.known[run.killed_save[1:]]["spoiled"] = a.name
     if done and run.act_now:  # (an act that checked itself is done)
         run.mutation = a
 
