@@ -26,7 +26,9 @@
 //                                 opens <work>/<name> as another copy of the
 //                                 program would, says "opened" (or "not
 //                                 opened"), with "save" saves it there and
-//                                 says "saved" (or "not saved"), and ends; its
+//                                 says "saved" (or "not saved"; its save says
+//                                 "named <file>" of its first file named),
+//                                 and ends; its
 //                                 messages are said and answered at once;
 //                                 with QX_FAULTRUN_LOOK_KEEP=<folder> it then
 //                                 saves the project as it opened it there too
@@ -56,7 +58,8 @@
 //                                 <work>/p.qdp, changes it as copy <k>, saves
 //                                 that set whole into <mine>, says "ready",
 //                                 waits until the file <go> exists, saves into
-//                                 <work> and says "saved <start> <last rename>
+//                                 <work> (saying "named <file>" of its first
+//                                 file named) and says "saved <start> <last rename>
 //                                 <end> <first file named> <the rename before
 //                                 the last>" (or "not saved ..."), in
 //                                 nanoseconds of the machine's steady clock
@@ -231,6 +234,15 @@ void PutOthersBeside(const QString& work, const QString& tag) {
         QFile f(work + "/" + name);
         if (f.open(QIODevice::WriteOnly)) f.write(name.toUtf8());
     }
+}
+
+// The first file a save names, said ("named <file>") by the copies that say no steps: the run knows by it which
+// save a message names.
+void SayFirstNamed(SaveStep s, const std::string& path) {
+    static bool said = false;
+    if (s != SaveStep::Named || said) return;
+    said = true;
+    Say("named " + QFileInfo(QString::fromStdString(path)).fileName().toStdString());
 }
 
 struct Program : bench::MainWindowProgram {};
@@ -409,7 +421,9 @@ int Look(const QString& work, const QString& name, bool save) {
     Say(opened ? OpenedLine() : "not opened");
     if (opened && save) {
         QApplication::processEvents();
+        FileSeams.AtStep = SayFirstNamed;
         Say(SaveProjectFile() ? "saved" : "not saved");
+        FileSeams.AtStep = nullptr;
     }
     // (Once done with <work>, so that its save is as it would be without.)
     if (const char* keep = std::getenv("QX_FAULTRUN_LOOK_KEEP"); opened && keep && *keep)
@@ -461,8 +475,11 @@ int Race(const QString& work, const QString& mine, const QString& go, int k) {
     // in another order each time.
     std::srand(static_cast<unsigned>(::getpid()));
     static std::string firstNamed = "0", lastRename = "0", renameBefore = "0";
-    FileSeams.AtStep = [](SaveStep s, const std::string&) {
-        if (s == SaveStep::Named && firstNamed == "0") firstNamed = Now();
+    FileSeams.AtStep = [](SaveStep s, const std::string& path) {
+        if (s == SaveStep::Named && firstNamed == "0") {
+            firstNamed = Now();
+            SayFirstNamed(s, path);
+        }
         if (s == SaveStep::Renamed) {
             renameBefore = lastRename;
             lastRename = Now();

@@ -180,6 +180,31 @@ renumbered: the project file numbered anew at every look by its name
 (QX_FAULTRUN_RENUMBER), as on FAT once the system forgot it; another copy's
 open is checked as any, and another's open and save must save.
 
+Every part of every message any copy says (the round's open and save, the
+second copies, the race's, the held save's, B of later_ends_cut and
+advice_later, each act's opens) is checked against the set of the save it is
+about.  The run keeps the set (md5 of p.qdp and pch0-2.oc2) from before and
+after every save it knows of, by the name its files and journal carry
+(qx<tag>-<num>, as the copies say the first file they name): the round's save,
+each second copy's, each race copy's, B's, with the sum of the journal a kill
+left.  A part is about the save whose files or journal it names, else about
+the one journal there at the open that no other part names (of two, the one cut
+short where the part tells of a save that replaced none of its files).  What
+it says is looked up by its words (PART_CLAIMS: put back or as before, so the
+set is that save's old one; completed, or all the versions it wrote, so the
+new one; left as it is, under way, not all put back; a save or open refused
+...) and per file ("<file>: the version that save wrote / from before that
+save / not there / neither version / which version it is cannot be told"), and
+held against the disk: a file called old or new is, neither is neither, one
+that cannot be told (or files that "may be of two saves", a record "damaged")
+only where that save's journal is not as the kill left it, "this mix" a mix.
+A part about a save whose set the run does not know, words it does not know,
+or a file whose version it cannot establish is a claim the run cannot check:
+a failure of its own kind, never a pass.  Where the disk may have changed since
+the message (another copy at work meanwhile: the second copies, the race's,
+B's, a copy that saved after it opened), only the save and the words are
+checked.  The summary counts the claims checked by kind.
+
 Prints the counts, each act's runs and failures, and the failures by kind;
 exits non-zero on any failure (with QX_FAULTRUN_STOP_AT_FAILURE, at the
 first: it prints the counts so far and after how many kills it came; told
@@ -278,6 +303,8 @@ LOCK_BREAKERS = ("lock_deleted", "other_user", "read_held")
 # after each of its renames (longer than an open's read, so that some of that copy's reads fall between two).
 LOOP_PAUSE_MS = 150
 LOOP_RENAME_PAUSE_MS = 1500
+# What a copy is told when another copy saved the project while its save was under way.
+OTHER_SAVED = "another copy of the program saved the project while this save was under way"
 # What a copy is told when the folder's lock is held by another copy's save.
 FOLDER_BUSY = "another copy of the program is saving a project in its folder"
 # The act other_user: the user one of two copies runs as, and the user whose lock file (mode 0644) it meets.
@@ -407,6 +434,62 @@ def advice(text):
         for b in re.findall(r"delete ([^ ,]+)", seq):
             steps.append(("", b, "old", True))
     return steps
+
+
+# What a part of a message says of one file of a save's set ("<file>: <claim>" after a line break), by its first
+# words: the version it calls it.
+FILE_CLAIMS = (("the version that save wrote", "new"), ("still the version that save wrote", "new"),
+               ("the version from before that save.", "old"), ("not there", "none"),
+               ("neither version, as far as can be told.", "neither"), ("which version it is cannot be told.", "untold"))
+FILE_CLAIM = re.compile(r"(?:^|  )([^ :]+): (.*?)(?=  |$)")
+# Where a message's parts begin for its claims: each part of PART_STARTS, and the parts that tell of no save put
+# right (a save refused, an open refused, a question).
+CLAIM_PART_STARTS = re.compile(PART_STARTS.pattern[:-1] + r"|A save of the project, |A save of another project, "
+                               r"|The project could not be saved |The project \S+ was not opened"
+                               r"|The project file \S+ has been changed on disk |The files? \S+(?:, \S+)*(?: and \S+)?, which "
+                               r"interrupted saves left |The files in \S+ cannot be listed)")
+# What a part says its save's files are, by its words, in the order they are looked for: a part of none of
+# these is a claim the run cannot check.
+PART_CLAIMS = (
+    ("all written", ("are all the versions that its last save wrote",)),
+    ("not all put back", ("not all of its files could be put back",)),
+    ("under way", ("may be under way in another copy of the program",)),
+    ("left as it is", ("Nothing was changed or removed",)),
+    ("put back", ("Its files were put back as they were before that save", "its files are as they were before that "
+                  "save", "they are as they were before that save", " was undone", "had not replaced any of its files",
+                  "had left its files as they were before it", "are again as they were before it")),
+    ("completed", ("it was completed.",)),
+    ("save refused", ("could not be saved to ",)),
+    ("open refused", (" was not opened: ",)),
+    ("changed on disk", (" has been changed on disk since this project was opened or last saved",)),
+    ("left behind", ("of no use, but could not be removed",)),
+    ("not listed", ("cannot be listed",)),
+)
+
+
+# What a part says of a save cut short (its journal without an end), which named no file of it.
+CUT_SHORT_WORDS = ("before it had replaced any of its files: they", "had not replaced any of its files; what it left")
+
+
+def claim_parts(text):
+    """A message split into its parts for its claims (see CLAIM_PART_STARTS)."""
+    return [part for part in CLAIM_PART_STARTS.split(text) if part.strip()]
+
+
+def part_claim(part):
+    """What a part of a message says its save's files are (a kind of PART_CLAIMS), "" where none."""
+    return next((kind for kind, words in PART_CLAIMS if any(w in part for w in words)), "")
+
+
+def file_claims(part):
+    """What a part says of each file it names after a line break: [(file, version or "" where the run does not
+    know the words, words)]."""
+    said = []
+    for name, words in FILE_CLAIM.findall(part):
+        if not re.fullmatch(r"(?:[prsP]\.(?:qdp|QDP)|pch[0-2]\.oc2)", name):
+            continue
+        said.append((name, next((v for w, v in FILE_CLAIMS if words.startswith(w)), ""), words))
+    return said
 
 
 class StopAtFailure(BaseException):
@@ -573,6 +656,9 @@ class Run:
         self.later_set = ""  # a folder with a complete set saved after the save just killed
         self.killed_sets = self.dir  # the sets of the save just killed (old, new)
         self.other_sets = {}  # the sets of other saves a message may tell of, by ".qx<tag>-<id>"
+        self.known = {}  # every save the run knows of, by "qx<tag>-<id>": the sums of its sets and journal
+        self.claims = {}  # the claims of messages checked, by kind
+        self.claims_unchecked = 0  # those the run could not check (each a failure)
         self.b_proc = None
         self.b_hold = 8  # B of a planned act is held (and killed) just after this step of its own
         self.message_waited = True
@@ -582,6 +668,9 @@ class Run:
         self.said_named = False
         self.said_killed = False
         self.journals_at_open = 0
+        self.journal_names_at_open = {}
+        self.round_save = ""  # the round's save, by the name its files carry
+        self.during_journal_names = {}  # the project's journals when the second copy started at the hold
         self.gone_folder = ""
         self.outside = ""
         self.outside_sum = None
@@ -599,6 +688,7 @@ class Run:
         self.hold_variant = ""
         self.hold_user = ""
         self.hold_b = None  # the second copy that opened before the save
+        self.hold_b_journals = self.read_journals = {}  # the project's journals when those copies opened
         self.read_proc = None  # the copy of a round "reading", held before it reads the files
         self.hold_b_ran = False
         self.hold_ordered = True  # the held save goes on once that copy is done (else as its commit begins)
@@ -1040,7 +1130,7 @@ class Run:
             return False
         return not self.older_save or self.older_save not in j[0]
 
-    def check_message(self, text, versions=False):
+    def check_message(self, text, versions=False, journals=None, who="the open", pfile="p.qdp"):
         """A message against the disk as it is while it is shown: every file of a save's that it names is
         there (but one it says is gone); each file it calls one version (or neither) is that version, and
         what it says holds a version or to copy does; files it says are as before that save are: in the parts
@@ -1049,6 +1139,9 @@ class Run:
         files.  It never says "Bad file descriptor"."""
         self.c["message_checks"] += 1
         self.check_words(text)
+        # (Where another copy saved while a message waited, the disk is no longer what the messages tell of.)
+        self.check_claims(text, who, self.journal_states() if journals is None else journals, pfile,
+                          not self.saved_meanwhile)
         for f in sorted(set(NAMED_FILE.findall(text))):
             path = f if f.startswith("/") else self.p(f)
             if f"{f}, is gone" in text:
@@ -1112,6 +1205,215 @@ class Run:
         the file's."""
         if "Bad file descriptor" in text:
             self.fail(f"the message says \"Bad file descriptor\": {text}", "message")
+
+    # --- claims: every part of a message against the set of the save it is about ---
+
+    def know_save(self, sid, what, old=None, new=None, journal=None):
+        """A save the run knows of, by its name ("qx<tag>-<id>"): the sums of its set from before it (`old`) and of
+        the set it wrote (`new`, each {file: md5}, None where the run cannot tell), and of its journal as a kill
+        left it (None: none the run kept)."""
+        if not sid:
+            return
+        k = self.known.setdefault(sid, dict(old=None, new=None, jnl=None, what=what))
+        k["what"] = what
+        for key, value in (("old", old), ("new", new), ("jnl", journal)):
+            if value is not None:
+                k[key] = dict(value) if isinstance(value, dict) else value
+
+    @staticmethod
+    def sums_in(folder):
+        """The sums of the set in `folder` (None where a file of it is not there)."""
+        sums = {f: md5(f"{folder}/{f}") for f in SET_FILES}
+        return None if None in sums.values() else sums
+
+    @staticmethod
+    def saves_said(text):
+        """The saves a copy's lines name ("named <file>", "step named <file>"), by "qx<tag>-<id>"."""
+        return sorted({m for line in text.splitlines() if re.match(r"^(?:step )?named ", line)
+                       for m in SAVE_ID.findall(line)})
+
+    def claim(self, kind):
+        self.claims[kind] = self.claims.get(kind, 0) + 1
+
+    def cannot_check(self, who, part, why):
+        """A claim the run cannot check: a failure of the run, never a pass."""
+        self.claims_unchecked += 1
+        self.fail(f"claim the run cannot check ({why}; {who}): {part.strip()}", "unchecked")
+
+    def saves_told(self, part, ids, journals):
+        """The saves a part of a message may be about: the one whose files or journal it names; where it names
+        none, those of the project's journals there at the open (`journals`: {name: "complete" or "cut"}, less those
+        that parts before took) that no part of the message names, a save cut short where the part tells of one
+        that had replaced none of its files, else one with a complete journal.  [] where the run cannot tell."""
+        named = set(SAVE_ID.findall(part))
+        if named:
+            return sorted(named) if len(named) == 1 else []
+        left = {m: state for j, state in journals.items() for m in SAVE_ID.findall(j) if m not in ids}
+        if len(left) > 1:  # (of several, a save cut short is told as one that had replaced none of its files)
+            cut = any(w in part for w in CUT_SHORT_WORDS)
+            left = {m: state for m, state in left.items() if (state == "cut") == cut}
+        return list(left)
+
+    def set_letters(self, sums, pfile):
+        """Each file of the set in work against a save's sums: o old, n new, b both alike, x neither (or not
+        there), ? where the run does not know that version of it."""
+        letters = ""
+        for f in SET_FILES:
+            now = md5(self.p(pfile if f == "p.qdp" else f))
+            o = sums["old"] and now is not None and now == sums["old"][f]
+            n = sums["new"] and now is not None and now == sums["new"][f]
+            unknown = (sums["old"] is None or sums["new"] is None) and not (o or n)
+            letters += "b" if o and n else "o" if o else "n" if n else "?" if unknown else "x"
+        return letters
+
+    def record_intact(self, sid):
+        """The journal of the save `sid` is there as a kill left it, byte for byte (as the run kept its sum), and
+        nothing makes it unreadable: with it the open can tell every file of that save."""
+        if "." + sid == self.killed_save:
+            return self.killed_record_intact()
+        # (A read fault at the open meets every journal it reads.)
+        if self.mutation and self.mutation.name == "read_fault" and not self.read_how.endswith("-once"):
+            return False
+        k = self.known.get(sid)
+        j = self.p(f"p.qdp.{sid}.jnl")
+        # (Nor where an act put something else in place of a file that save made, while it was the one killed.)
+        return bool(k and k["jnl"]) and k.get("spoiled") != "kept_link" and not os.path.islink(j) and os.path.isfile(j) and md5(j) == k["jnl"]
+
+    def check_claims(self, text, who, journals, pfile="p.qdp", disk=True):
+        """Every part of a message about the project's saves, against the disk for the save it is about (`journals`:
+        the project's journals when the copy opened; `pfile`: the name it opened; `disk`: False where the disk may
+        have changed since the message, another copy at work meanwhile, and only the save and the words are
+        checked).  A part whose words the run does not know, about a save whose set it does not know, or naming a
+        file whose version it cannot tell, is a claim the run cannot check: a failure."""
+        parts = claim_parts(text)
+        ids = {m for part in parts for m in SAVE_ID.findall(part)}
+        for part in parts:
+            kind = part_claim(part)
+            if not kind:
+                self.cannot_check(who, part, "words the run does not know")
+                continue
+            files = file_claims(part)
+            for f, version, words in files:
+                if not version:
+                    self.cannot_check(who, f"{f}: {words}", "a file's version in words the run does not know")
+            if kind in ("save refused", "open refused", "changed on disk", "left behind", "not listed"):
+                # (About no save's versions: what the copy did is checked by its outcome; a save it names is known.)
+                named = set(SAVE_ID.findall(part)) - set(self.known)
+                if named:
+                    self.cannot_check(who, part, f"about a save the run does not know ({', '.join(sorted(named))})")
+                else:
+                    self.claim(kind)
+                continue
+            saves = self.saves_told(part, ids, journals)
+            if not saves or any(sid not in self.known for sid in saves):
+                what = ", ".join(sid for sid in saves if sid not in self.known) or "none it can tell"
+                self.cannot_check(who, part, f"about a save the run does not know ({what})")
+                continue
+            # (A part that names no save may be about any of several journals: it is about the first whose set
+            # its claims hold for, which it then takes; else every claim it makes is held against the first.)
+            found = [(sid, *self.claim_problems(kind, part, files, sid, pfile)) if disk else (sid, [], [])
+                     for sid in saves]
+            sid, wrong, checked = next((f for f in found if not f[1]), found[0])
+            for j in [j for j in journals if sid in j]:
+                del journals[j]
+            if not disk:
+                self.claim(f"{kind} (the disk changed since)")
+                continue
+            for k in checked:
+                self.claim(k)
+            for text, how in wrong:
+                if how == "unchecked":
+                    self.cannot_check(who, part, text)
+                else:
+                    self.fail(f"{text}" if text.endswith(part) else f"{text}: {part}", how)
+
+    def journal_states(self):
+        """The project's journals: {name: "complete" or "cut"}, as a message may tell of them after they go."""
+        states = {}
+        for j in self.journals():
+            data = read_bytes(self.p(j)) or b""
+            states[j] = "complete" if data.rstrip(b"\n").split(b"\n")[-1].startswith(b"end ") else "cut"
+        return states
+
+    def claims_of(self, out, who, journals=None, disk=False, pfile="p.qdp"):
+        """The claims of every message a copy said (its lines "message <text>")."""
+        for line in out.splitlines():
+            if line.startswith("message "):
+                self.check_claims(line[len("message "):], who, journals or {}, pfile, disk)
+
+    def claim_problems(self, kind, part, files, sid, pfile):
+        """One part's claims against the disk, for the save `sid`: what the disk contradicts, or what the run cannot
+        check, as [(text, kind of failure)], and the kinds of the claims checked."""
+        sums, wrong, checked = self.known[sid], [], []
+        owner = re.search(r"of (?:the|another) project,? (\S+?)(?:,|\s|$)", part)
+        # (The project file of that save where it is there, else the file opened in its place: renamed or copied
+        # from it.  Where the part says the file opened is the one that save wrote, that file is its new one
+        # whatever became of the others.)
+        opened_new = part.startswith("The project file ")
+        at = pfile if opened_new or not exists(self.p("p.qdp")) else "p.qdp"
+        if owner and os.path.basename(owner.group(1)) not in ("p.qdp", "P.QDP"):
+            return [("about a project the run does not save", "unchecked")], checked
+        letters = self.set_letters(sums, at)
+        if "?" in letters:
+            return [(f"the run cannot tell each file's version ({letters})", "unchecked")], checked
+        if opened_new:
+            checked.append("opened file new")
+            if letters[0] not in "nb":
+                wrong.append((f"the message says {at} is the project file that the save {sid} wrote, but it is "
+                          f"{letters[0]}: {part}", "message"))
+        want = {"put back": "ob", "completed": "nb", "all written": "nb"}.get(kind)
+        # (A project file not there, told so, is no file of a save.)
+        if want and not all(c in want or (c == "x" and not exists(self.p(at if f == "p.qdp" else f))
+                                           and "whose project file is not there" in part)
+                            for c, f in zip(letters, SET_FILES) if not (opened_new and f == "p.qdp")):
+            wrong.append((f"the message says the files of the save {sid} are {kind}, but they are {letters}: {part}",
+                      "message"))
+        checked.append(kind)
+        for f, version, words in files:
+            if not version:
+                continue
+            # (The project file by the name it carries, or by the name of the file opened in its place.)
+            key = "p.qdp" if f.lower().endswith(".qdp") else f
+            path = self.p(at if f == "p.qdp" else f)
+            now = md5(path)
+            o, n = now is not None and now == sums["old"][key], now is not None and now == sums["new"][key]
+            if version == "untold":
+                ok = not self.record_intact(sid) or "may be under way in another copy" in part
+            elif version == "none":
+                ok = not exists(path)
+            elif version == "neither":
+                ok = now is not None and not o and not n
+            else:
+                ok = o if version == "old" else n
+            if not ok:
+                wrong.append((f"the message calls {f} of the save {sid} \"{words}\", but on disk it is "
+                          f"{'none' if now is None else 'both' if o and n else 'old' if o else 'new' if n else 'neither'}"
+                          f" (its record {'as the kill left it' if self.record_intact(sid) else 'not as kept'}): {part}",
+                          "message"))
+            checked.append(f"file {version}")
+        for file, target, version, advised in advice(part):
+            # (What it says holds a version, or to copy for one, does; what it says to delete that save made.)
+            key = "p.qdp" if target.lower().endswith(".qdp") else target
+            checked.append("advice")
+            if key not in SET_FILES:
+                wrong.append((f"advice about {target}, no file of the set", "unchecked"))
+            elif not file:
+                wrong.append((f"the message says to delete {target}, which was there before the save {sid}: {part}",
+                          "message"))
+            elif md5(self.p(file)) != sums[version][key]:
+                wrong.append((f"the message says {file} holds the {version} version of {target} of the save {sid}, but "
+                          f"it does not: {part}", "message"))
+        if "which may be of two saves" in part or "is damaged" in part:
+            checked.append("record untold")
+            if self.record_intact(sid) and "may be under way in another copy" not in part:
+                wrong.append((f"the message says the record of the save {sid} cannot tell its files, but it is as the "
+                          f"kill left it: {part}", "message"))
+        if "keeps this mix." in part:
+            checked.append("mix")
+            if not ("o" in letters and "n" in letters):
+                wrong.append((f"the message calls the files of the save {sid} a mix, but they are {letters}: {part}",
+                          "message"))
+        return wrong, checked
 
     def cut_short_put_back(self):
         """(A save cut short: where the open says the files are as before that save, they are.)"""
@@ -1202,6 +1504,9 @@ class Run:
             if line.startswith("saved"):
                 self.ended_save = 1
                 self.saved_line = line
+            elif line.startswith("step named "):  # (the round's save, by the name its files carry)
+                self.round_save = self.round_save or next(iter(SAVE_ID.findall(line)), "")
+                self.last_said = line
             elif line.startswith("step"):
                 self.last_said = line
         for f in (self.proc.stdin, self.proc.stdout):
@@ -1238,6 +1543,7 @@ class Run:
         copies in the environment `env`.)"""
         held = self.versions_held()
         due = self.can_put_right()
+        journals = self.journal_states()
         out = self.look(name, env=env)
         self.c["looks"] += 1
         self.log(f"{self.act_now} ({what}), opened: {one_line(out)}")
@@ -1245,7 +1551,7 @@ class Run:
         for line in out.splitlines():
             if not line.startswith("message"):
                 continue
-            self.check_message(line[len("message "):], self.versions_told())
+            self.check_message(line[len("message "):], self.versions_told(), journals, f"another copy ({what})", name)
             named = named or names_own(line, f"{self.work}/{name}")
             if name != "p.qdp" and (f"project {self.work}/p.qdp in the same folder" in line
                                     or "renamed or copied since" in line):
@@ -1263,8 +1569,10 @@ class Run:
         self.check_outside(what)
         if between:
             between("open")
+        journals = self.journal_states()
         out = self.look(name, save=True, env=env)
         self.log(f"{self.act_now} ({what}), opened and saved: {one_line(out)}")
+        self.claims_of(out, f"another copy's open and save ({what})", journals)
         # (A save that may be under way, as far as this round's locks tell, is left: not saved over.)
         if "may be under way in another copy of the program" in out:
             return
@@ -1314,6 +1622,8 @@ class Run:
         said = open(self.dir + "/second.out").read()
         self.log(f"the second copy: {one_line(said)}")
         self.c["second_opens"] += 1
+        self.claims_of(said, "the second copy while the first put a save back", dict(self.journal_names_at_open),
+                       not self.saved_meanwhile)
         opened = [l for l in said.splitlines() if l.startswith("opened ")]
         if "was not opened: another copy of the program" in said:
             self.c["second_waited"] += 1
@@ -1383,6 +1693,9 @@ class Run:
         for line in said.splitlines():
             if line.startswith("message "):
                 self.check_words(line)
+        for sid in self.saves_said(said):
+            self.know_save(sid, "the second copy's save at the hold", new=self.sums_in(self.dir + "/during-set"))
+        self.claims_of(said, f"the second copy at the hold after step {self.during_step}", self.during_journal_names)
         named = names_own(said, self.p("p.qdp"))
         if named:
             self.c["during_named"] += 1
@@ -1519,8 +1832,10 @@ def unwritable_after_open(run, said):
     # Once it can be written, another copy's open puts the save back (so that this round's save begins from
     # the files of one save).
     run.writable_again()
+    journals = run.journal_states()
     out = run.look()
     run.log(f"writable again, opened: {one_line(out)}")
+    run.claims_of(out, "the open once the journal could be written", journals, True)
     # Put back, or kept where it had put every file in place.
     want = "new" if "it was completed" in out else "old"
     if not says_put_back(out) and want != "new":
@@ -1578,7 +1893,9 @@ def renamed_cut(run, arg):
     users = [f"notes.txt{save}.tmp", f"pch9.oc2{save}.old"]
     run.put_user_files(users)
     os.rename(run.p("p.qdp"), run.p("r.qdp"))
+    journals = run.journal_states()
     out = run.look("r.qdp", save=True)
+    run.claims_of(out, "the open and save of r.qdp, a cut-off save's project renamed", journals, pfile="r.qdp")
     run.c["renamed_cut_acts"] += 1
     run.log(f"cut-off save {save}, p.qdp renamed r.qdp, opened and saved: {one_line(out)}")
     if not re.search(r"whose project file is not there, had not replaced any of its files.*saved", out, re.S):
@@ -1624,8 +1941,10 @@ def open_other_name(run, name):
     else:
         subprocess.run(["cp", "--preserve=timestamps", run.p("p.qdp"), run.p(name)])
         run.c["copied_opens"] += 1
+    journals = run.journal_states()
     out = run.look(name)
     run.log(f"{name} opened: {one_line(out)}")
+    run.claims_of(out, f"the open of {name}", journals, True, name)
     told = "is the one that a save of the project" in out and "so it opens with them as they are now" in out
     run.c["told_charts_back"] += told
     if told_user(out):  # the user was told by that copy
@@ -1970,8 +2289,10 @@ def read_after_open(run, said):
     unchanged_at_open(run, "read")
     if not said:
         run.fail("a journal that could not be read was not named as such", "message")
+    journals = run.journal_states()
     out = run.look()
     run.log(f"readable again, opened: {one_line(out)}")
+    run.claims_of(out, "the open once the journal could be read", journals, True)
     run.opened_line = next((l for l in out.splitlines() if l.startswith("opened ")), run.opened_line)
     if run.classify() not in ("old", "new"):
         run.fail(f"once its journal could be read, the open left the files of two saves: {run.classify()}", "mixed")
@@ -2119,7 +2440,8 @@ def renamed_committed(run, arg):
     run.log(f"r.qdp opened: {one_line(out)}")
     for line in out.splitlines():
         if line.startswith("message"):
-            run.check_message(line[len("message "):])
+            run.check_message(line[len("message "):], journals={}, who="the open of r.qdp after a commit",
+                              pfile="r.qdp")
     if exists(run.p("p.qdp")):
         run.fail(f"p.qdp, renamed r.qdp after the commit, was made again: {one_line(out)}", "message")
     if any(s in out for s in ("were put back", "was put back", "was undone")):
@@ -2197,7 +2519,8 @@ def race(run, arg):
     run.start_act("race-marks" if marks else "race", f"{locks} locks{', on two computers' if apart else ''}{without}")
     run.snapshot()
     if run.journal_there():  # put right first
-        run.look(env=env_a)
+        journals = run.journal_states()
+        run.claims_of(run.look(env=env_a), "the open before a race", journals, True)
     if marks:
         run.c["races_marks"] += 1
     if marks and not deleting:
@@ -2225,6 +2548,11 @@ def race(run, arg):
     oa, ob = open(run.dir + "/race-a.out").read(), open(run.dir + "/race-b.out").read()
     run.log(f"race: a: {one_line(oa)}; b: {one_line(ob)}")
     run.c["races"] += 1
+    for copy, said in (("a", oa), ("b", ob)):
+        for sid in run.saves_said(said):
+            run.know_save(sid, f"race copy {copy}", before, run.sums_in(f"{run.dir}/race-{copy}"))
+    run.claims_of(oa, "race copy a")
+    run.claims_of(ob, "race copy b")
     for line in (oa + ob).splitlines():
         if line.startswith("message "):
             run.check_words(line)
@@ -2236,6 +2564,13 @@ def race(run, arg):
     def said_saved(out):
         return next((l for l in out.splitlines() if re.match(r"^(not )?saved ", l)), "")
     sa, sb = said_saved(oa), said_saved(ob)
+    # (A copy told that the other saved while its save was under way: the other was told saved.)
+    for told, other, line in ((oa, "b", sb), (ob, "a", sa)):
+        if OTHER_SAVED in told:
+            run.claim("another copy saved")
+            if not line.startswith("saved"):
+                run.fail(f"a copy was told that the other saved while its save was under way, but copy {other} "
+                         f"was not saved ({line})", "message")
     if sa.startswith("not saved") and sb.startswith("not saved"):
         # Only where each saw the other's save perhaps under way (its lock another computer's) may neither save:
         # else one at least goes on once the other is done.
@@ -2403,6 +2738,7 @@ def lock_mode(run, arg):
     for line in out.splitlines():
         if line.startswith("message "):
             run.check_words(line)
+    run.claims_of(out, f"lock-mode ({what})")
     lock = f"{folder}/{LOCK_FILE}"
     if os.path.islink(lock) or not os.path.isfile(lock) or os.path.getsize(lock):
         run.fail(f"after an open ({what}) the folder's lock file is not an empty regular file: {one_line(out)}")
@@ -2896,8 +3232,10 @@ def message_wait_message(run, text):
         return
     run.message_waited = True
     state = run.classify() if run.have_sets else ""
+    journals = run.journal_states()
     out = run.look(save=True)
     run.log(f"while the message waits, another copy opened and saved: {one_line(out)}")
+    run.claims_of(out, "another copy while a message waits", journals)
     if FOLDER_BUSY in out:
         run.fail(f"while a copy's message waited, another copy's save was refused for the folder's lock: "
                  f"{one_line(out)}", "message")
@@ -2993,8 +3331,11 @@ def advice_later(run, arg):
     renamed = 0
     while (line := proc.stdout.readline()) != "":
         line = line.rstrip("\n")
+        for sid in run.saves_said(line):
+            run.know_save(sid, "B's save", run.sums_in(b + "/old"), run.sums_in(b + "/new"))
         if line.startswith("message"):
             run.log(f"B while saving: {line}")
+            run.claims_of(line, "B while saving", run.journal_states())
             proc.stdin.write("ok\n")
             proc.stdin.flush()
         elif line == "step renamed" and renames:
@@ -3179,6 +3520,11 @@ def choose_hold_act(run):
 def end_hold(run):
     """The round's act done while its save was held is over: what it readied put back."""
     a = run.hold_act
+    # (A second copy killed here may leave its save for the next open to tell of.)
+    if run.hold_b:
+        for sid in run.saves_said((read_bytes(run.dir + "/hb.out") or b"").decode("utf-8", "replace")):
+            run.know_save(sid, "the second copy's save (opened before)", run.sums_in(run.dir + "/hb/old"),
+                          run.sums_in(run.dir + "/hb/new"))
     for proc in (run.hold_b, run.read_proc):
         if proc and proc.poll() is None:
             proc.send_signal(signal.SIGKILL)
@@ -3204,6 +3550,7 @@ def start_hold_b(run):
     with open(out, "w") as f:
         proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=f, stderr=run.err_file, text=True, env=env)
     answered = 0
+    run.hold_b_journals = run.journal_states()
     for _ in range(1200):
         lines = (read_bytes(out) or b"").decode("utf-8", "replace").splitlines()
         for line in [l for l in lines if l.startswith("message")][answered:]:
@@ -3259,6 +3606,7 @@ def start_read_held(run):
     computer, keeping what it reads in dir/read-set) and is held once its interrupted saves are put right,
     before it reads the files; True once it is held there."""
     out = run.dir + "/read.out"
+    run.read_journals = run.journal_states()
     shutil.rmtree(run.dir + "/read-set", ignore_errors=True)
     with open(out, "w") as f:
         proc = subprocess.Popen([run.driver, "look", run.work, "p.qdp"], stdin=subprocess.PIPE, stdout=f,
@@ -3310,6 +3658,7 @@ def check_read_held(run):
     for line in said.splitlines():
         if line.startswith("message "):
             run.check_words(line)
+    run.claims_of(said, "the copy held before its read", run.read_journals)
     run.check_torn_read(said, False, "read-set", f"held before its read, the save held after step {run.hold_step}")
     run.act_now = ""
 
@@ -3347,6 +3696,9 @@ def check_hold_pair(run):
     for line in said.splitlines():
         if line.startswith("message "):
             run.check_words(line)
+    for sid in run.saves_said(said):
+        run.know_save(sid, "the second copy's save (opened before)", run.sums_in(hb + "/old"), run.sums_in(hb + "/new"))
+    run.claims_of(said, "the second copy, opened before the save", run.hold_b_journals)
     a_line = run.saved_line if run.ended_save == 1 else "not saved"
     b_line = next((l for l in said.splitlines() if re.match(r"^(not )?saved", l)), "")
     a_saved, b_saved = run.ended_save == 1, b_line.startswith("saved")
@@ -3383,6 +3735,11 @@ def check_hold_pair(run):
         run.fail(f"neither copy was told saved, but the files changed {what}", "message")
     if not a_saved and not run.save_messages:
         run.fail(f"the held save's copy did not save and was not told why {what}", "message")
+    if OTHER_SAVED in said:
+        run.claim("another copy saved")
+        if not a_saved:
+            run.fail(f"the second copy was told that another copy saved while its save was under way, but the held "
+                     f"save was not saved {what}", "message")
     if not b_saved and b_line and "message" not in said:
         run.fail(f"the second copy did not save and was not told why {what}", "message")
     # (A round "late": the round's save had ended before the second began its own.)
@@ -3537,6 +3894,8 @@ def mutate(run):
     done = a.do(run, a.arg)
     if done and a.spoils:
         run.spoiled = a.name
+        if run.killed_save[1:] in run.known:
+            run.known[run.killed_save[1:]]["spoiled"] = a.name
     if done and run.act_now:  # (an act that checked itself is done)
         run.mutation = a
 
@@ -3577,6 +3936,8 @@ def open_phase(run):
     mut = run.mutation
     journal_left = run.journal_there()
     run.journals_at_open = len(run.journals())
+    run.journal_names_at_open = run.journal_states()
+    told_journals = dict(run.journal_names_at_open)  # (each part of its messages takes the save it is about)
     # Now and then another copy opens the project while this one puts a save back (slowed).
     second = journal_left and run.rng.randrange(4) == 0
     held_before = run.versions_held()
@@ -3639,7 +4000,7 @@ def open_phase(run):
             text = line[len("message "):]
             told = told or told_user(text)
             said += line + " "
-            run.check_message(text, run.versions_told())
+            run.check_message(text, run.versions_told(), told_journals)
             if mut and mut.while_shown:
                 mut.while_shown(run, text)
             run.tell("ok")
@@ -3759,6 +4120,8 @@ def save_phase(run):
     run.journals_before_save = [n for n in listing(run.work) if JOURNAL_NAME.match(n)]
     run.killed_save = ""
     run.saves_before_save = sorted({m for n in listing(run.work) for m in SAVE_ID.findall(n)})
+    run.round_save = ""
+    save_said = []  # the messages of the round's save, with the project's journals then
     run.saved_meanwhile_now = run.saved_meanwhile
     run.saved_meanwhile = False
     run.save_messages = 0
@@ -3787,6 +4150,7 @@ def save_phase(run):
                 run.killed = f"{delay} ms into the save ({run.last_said or 'before step 1'})"
                 break
         elif line.startswith("step named"):
+            run.round_save = run.round_save or next(iter(SAVE_ID.findall(line)), "")
             named += 1
             if 86 <= mode < 92 and named == target_named:
                 # Without hard links a kept file is a copy: killed while it is made (or a later one).
@@ -3857,6 +4221,7 @@ def save_phase(run):
                 run.during_journals = len([j for j in run.journals()
                                            if not run.during_save or run.during_save not in j])
                 fresh = [j for j in run.journals() if run.during_save and run.during_save in j]
+                run.during_journal_names = run.journal_states()
                 env = run.env(**run.elsewhere_env())
                 env["QX_FAULTRUN_LOOK_KEEP"] = run.dir + "/during-set"
                 run.during_proc = run.start(run.dir + "/during.out", "look", run.work, "p.qdp", "save", env=env,
@@ -3879,12 +4244,15 @@ def save_phase(run):
             run.log(f"while saving: {line}")
             run.save_messages += 1
             run.check_words(line)
+            # (Checked once the copies at work meanwhile are known: the save it names may be theirs.)
+            save_said.append((line, run.journal_states()))
             run.tell("ok")
     if not run.killed and not run.ended_save:
         run.fail(f"the driver ended without saving (see {run.dir}/driver.err)")
         return False
     run.have_sets = 1
     run.set_sums()
+    run.know_save(run.round_save, f"the save of round {run.round}", run.old_sum, run.new_sum)
     if run.ended_save == 2 and not run.during_proc and not run.named_under_way and not run.saved_meanwhile_now \
             and not run.hold_b_ran:
         run.fail(f"the save was refused with no other copy at work (see {run.dir}/faultrun.log)")
@@ -3894,6 +4262,8 @@ def save_phase(run):
     check_read_held(run)
     run.check_during()
     check_looper(run)
+    for line, journals in save_said:
+        run.claims_of(line, "the round's save", journals)
     end_hold(run)
     run.check_outside("the save", fix=True)
     run.c["ambiguous"] += sum(same(f"{run.dir}/old/{f}", f"{run.dir}/new/{f}") for f in SET_FILES)
@@ -3925,6 +4295,9 @@ def save_phase(run):
         j = run.killed_journal()
         run.killed_save = run.save_of(j) if j else ""
         run.killed_sum = md5(j) if j else None
+        if j:
+            run.know_save(run.killed_save[1:], f"the save of round {run.round}", run.old_sum, run.new_sum,
+                          run.killed_sum)
         run.spoiled = ""
         if j:
             run.owed = os.path.basename(j)
@@ -4169,12 +4542,15 @@ def summary(run):
           + ", ".join(f"{m} {run.race_locks.get(m, 0)}" for m in modes) + ")")
     print(f"checks: {c['copy_checks']} of the versions' copies, {c['message_checks']} messages against the disk "
           f"({c['version_checks']} held against a save's versions), {c['looks']} opens by another copy")
+    print(f"claims of messages checked against the set of the save they are about: {sum(run.claims.values())} ("
+          + ", ".join(f"{k} {n}" for k, n in sorted(run.claims.items())) + f"); claims the run could not check "
+          f"(each a failure): {run.claims_unchecked}")
     f = run.kind_fails
     print(f"failures by kind: {f.get('mixed', 0)} mixed sets unnamed, {f.get('unrepaired', 0)} saves that could be "
           f"put right not put right, {f.get('copy', 0)} last copies of a version removed, {f.get('message', 0)} "
           f"messages the disk contradicts, {f.get('left', 0)} leftovers, {f.get('link', 0)} links put in place or "
           f"written through, {f.get('lock', 0)} lock files that keep out users the folder lets in, "
-          f"{f.get('other', 0)} other")
+          f"{f.get('unchecked', 0)} claims the run cannot check, {f.get('other', 0)} other")
     print(f"failures:                     {run.failures}")
 
 
