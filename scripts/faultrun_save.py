@@ -319,9 +319,10 @@ GROUP_UID, FOLDER_GID = 4545, 4600
 
 
 def read_bytes(path):
+    """The bytes of the regular file at `path`; None where there is none (a named pipe is never waited on)."""
     try:
-        with open(path, "rb") as f:
-            return f.read()
+        with os.fdopen(os.open(path, os.O_RDONLY | os.O_NONBLOCK), "rb") as f:
+            return f.read() if stat.S_ISREG(os.fstat(f.fileno()).st_mode) else None
     except OSError:
         return None
 
@@ -657,6 +658,9 @@ class Run:
         self.killed_sets = self.dir  # the sets of the save just killed (old, new)
         self.other_sets = {}  # the sets of other saves a message may tell of, by ".qx<tag>-<id>"
         self.known = {}  # every save the run knows of, by "qx<tag>-<id>": the sums of its sets and journal
+        # Saves an act made up: a record that is no file under a journal's name (not_a_file), the number of a
+        # line put into a journal that names a file no save wrote (foreign_line).  Nothing of them has a version.
+        self.made_up = set()
         self.claims = {}  # the claims of messages checked, by kind
         self.claims_unchecked = 0  # those the run could not check (each a failure)
         self.b_proc = None
@@ -1246,6 +1250,8 @@ class Run:
         that parts before took) that no part of the message names, a save cut short where the part tells of one
         that had replaced none of its files, else one with a complete journal.  [] where the run cannot tell."""
         named = set(SAVE_ID.findall(part))
+        if len(named) > 1:  # (a file of a made-up save that a real save's record names: about the real one)
+            named -= self.made_up
         if named:
             return sorted(named) if len(named) == 1 else []
         left = {m: state for j, state in journals.items() for m in SAVE_ID.findall(j) if m not in ids}
@@ -1305,7 +1311,7 @@ class Run:
                     self.claim(kind)
                 continue
             saves = self.saves_told(part, ids, journals)
-            if not saves or any(sid not in self.known for sid in saves):
+            if not saves or any(sid not in self.known and sid not in self.made_up for sid in saves):
                 what = ", ".join(sid for sid in saves if sid not in self.known) or "none it can tell"
                 self.cannot_check(who, part, f"about a save the run does not know ({what})")
                 continue
@@ -1331,6 +1337,8 @@ class Run:
         """The project's journals: {name: "complete" or "cut"}, as a message may tell of them after they go."""
         states = {}
         for j in self.journals():
+            if not stat.S_ISREG(os.lstat(self.p(j)).st_mode):  # (no journal: a part about it names it)
+                continue
             data = read_bytes(self.p(j)) or b""
             states[j] = "complete" if data.rstrip(b"\n").split(b"\n")[-1].startswith(b"end ") else "cut"
         return states
@@ -1344,6 +1352,8 @@ class Run:
     def claim_problems(self, kind, part, files, sid, pfile):
         """One part's claims against the disk, for the save `sid`: what the disk contradicts, or what the run cannot
         check, as [(text, kind of failure)], and the kinds of the claims checked."""
+        if sid in self.made_up:
+            return self.made_up_problems(kind, part, files, sid)
         sums, wrong, checked = self.known[sid], [], []
         owner = re.search(r"of (?:the|another) project,? (\S+?)(?:,|\s|$)", part)
         # (The project file of that save where it is there, else the file opened in its place: renamed or copied
@@ -1414,6 +1424,19 @@ class Run:
                 wrong.append((f"the message calls the files of the save {sid} a mix, but they are {letters}: {part}",
                           "message"))
         return wrong, checked
+
+    def made_up_problems(self, kind, part, files, sid):
+        """A part about a save an act made up, whose record is no journal the program can read: it can only be
+        left as it is, its files untold or not there."""
+        wrong = []
+        if kind != "left as it is":
+            wrong.append((f"the message says of {sid}, whose record is no save's, that its files are {kind}", "message"))
+        for f, version, words in files:
+            if version == "none" and not exists(self.p(f)):
+                continue
+            if version != "untold":
+                wrong.append((f"the message calls {f} of {sid}, whose record is no save's, \"{words}\"", "message"))
+        return wrong, ["record no save's"]
 
     def cut_short_put_back(self):
         """(A save cut short: where the open says the files are as before that save, they are.)"""
@@ -2082,10 +2105,12 @@ def not_a_file(run, arg):
         shutil.rmtree(run.dir + "/snap", ignore_errors=True)
         return False
     run.start_act("not-a-file", f"a {kind} {name} ({run.classify()})")
+    run.made_up.add(SAVE_ID.search(name).group(0))
     said = f"{name}, is damaged: it is a {kind}, not a regular file"
     for save in (False, True):
         what = "the open and save" if save else "the open"
         held = run.versions_held()
+        journals = run.journal_states()
         out = bounded_look(run, save)
         if out is None:
             run.fail(f"{what} waited on something that is not a file: {name}, a {kind}, did not end in 30 s",
@@ -2098,7 +2123,7 @@ def not_a_file(run, arg):
                 run.check_words(text)
                 names_exist(run, text, what)
             else:
-                run.check_message(text)
+                run.check_message(text, journals=journals)
         if not any(said in text for text in texts):
             run.fail(f"{what} did not name the {kind} under a journal's name as damaged (\"{said}\"): "
                      f"{one_line(out)[:600]}", "message")
@@ -2209,12 +2234,14 @@ def foreign_line(run, arg):
     run.start_act("foreign-line", f"before line {at + 1} of {name}: {kind} {named} ({run.classify()})")
     user_sum = md5(run.p(named))
     before = run.save_sum(save)
+    run.made_up.update(SAVE_ID.findall(named))
+    journals = run.journal_states()
     out = bounded_look(run) or ""
     run.log(f"foreign-line (the open): {one_line(out or 'did not end')}")
     if "\nopened" not in out:
         run.fail(f"the project was not opened: {one_line(out or 'did not end')}")
     for t in message_lines_of(out):
-        run.check_message(t, run.versions_told())
+        run.check_message(t, run.versions_told(), journals)
     if not any(f"{name}, is damaged" in part for part in PART_STARTS.split(out)):
         run.fail(f"a journal that names {named}, a file its save never wrote, was not called damaged: "
                  f"{one_line(out)[:600]}", "message")
@@ -2333,13 +2360,14 @@ def unreadable_journal(run, arg):
     before = run.save_sum(save)
     mine = {n: s for n, s in before.items() if save in n}
     # The open: named as unreadable, nothing of that save changed.
+    journals = run.journal_states()
     out = bounded_look(run, env=eio)
     run.log(f"unreadable-journal (the open): {one_line(out or 'did not end')}")
     if out is None or "\nopened" not in out:
         run.fail(f"with its journal unreadable, the project was not opened: {one_line(out or 'did not end')}")
     else:
         for text in message_lines_of(out):
-            run.check_message(text, run.versions_told())
+            run.check_message(text, run.versions_told(), journals)
         if f"{name}, cannot be read (" not in out:
             run.fail(f"the open did not say that {name}, which it could not read, cannot be read: "
                      f"{one_line(out)[:600]}", "message")
@@ -2377,10 +2405,11 @@ def unreadable_journal(run, arg):
     for f in SET_FILES:
         shutil.copyfile(run.p(f), f"{later}/{f}")
     run.later_set, was = later, run.later_set
+    journals = run.journal_states()
     out = bounded_look(run)
     run.log(f"unreadable-journal (readable again, the open): {one_line(out or 'did not end')}")
     for text in message_lines_of(out or ""):
-        run.check_message(text)
+        run.check_message(text, journals=journals)
     run.later_set = was
     if out is None or "\nopened" not in out:
         run.fail(f"readable again, the project was not opened: {one_line(out or 'did not end')}")
