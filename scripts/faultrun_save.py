@@ -1645,8 +1645,8 @@ class Run:
         said = open(self.dir + "/second.out").read()
         self.log(f"the second copy: {one_line(said)}")
         self.c["second_opens"] += 1
-        self.claims_of(said, "the second copy while the first put a save back", dict(self.journal_names_at_open),
-                       not self.saved_meanwhile)
+        # (Only the save and the words: the first copy changes the files while this one tells of them.)
+        self.claims_of(said, "the second copy while the first put a save back", dict(self.journal_names_at_open))
         opened = [l for l in said.splitlines() if l.startswith("opened ")]
         if "was not opened: another copy of the program" in said:
             self.c["second_waited"] += 1
