@@ -503,12 +503,21 @@ std::vector<size_t> PutRight(std::vector<Pending>& pending, const QString& opene
     return done;
 }
 
+// A journal with a line that does not parse where its save wrote whole lines
+// (a complete one damaged, or a "file" line of one cut short): what that line
+// named cannot be known.
+bool DamagedPastReading(const JournalRead& read) {
+    return read.Is == JournalRead::State::Damaged ||
+           (read.Is == JournalRead::State::CutShort && read.FileLines > static_cast<int>(read.Written.size()));
+}
+
 // The saves that the journals of `listing` (in `dir`) stand for,
 // "<tag>-<id>": each journal's own, and every save whose files its lines
 // name (a journal renamed to another number, or damaged since, names the
-// files of its save); of a journal that cannot be read, every save of its
-// project ("<tag>-*").  Something else under a journal's name names
-// nothing; a journal gone since the listing stands for none.
+// files of its save); of a journal that cannot be read, or whose damaged
+// lines cannot tell what they named, every save of its project
+// ("<tag>-*").  Something else under a journal's name names nothing; a
+// journal gone since the listing stands for none.
 QSet<QString> SavesNamedByJournals(const QDir& dir, const std::vector<SaveFileName>& listing) {
     QSet<QString> named;
     for (const SaveFileName& j : listing) {
@@ -524,7 +533,7 @@ QSet<QString> SavesNamedByJournals(const QDir& dir, const std::vector<SaveFileNa
             continue;
         }
         const JournalRead read = ReadJournalIn(file, j.Tag);
-        if (read.Is == JournalRead::State::Unread) {
+        if (read.Is == JournalRead::State::Unread || DamagedPastReading(read)) {
             named.insert(j.Tag + QStringLiteral("-*"));
             continue;
         }
