@@ -233,7 +233,9 @@ TEST_F(FileSets, TheLockFileAndTheJournalGiveTheUsersAndGroupsThatTheFoldersAclN
     const QByteArray folder = QFile::encodeName(Dir.path());
     for (const Case& c : cases) {
         if (c.owner && ::geteuid() != 0) continue;  // (said below)
-        if (c.owner) ASSERT_EQ(::chown(folder.constData(), c.owner, static_cast<gid_t>(-1)), 0) << c.what;
+        if (c.owner) {
+            ASSERT_EQ(::chown(folder.constData(), c.owner, static_cast<gid_t>(-1)), 0) << c.what;
+        }
         QFile::remove(lockFile);
         if (*c.lockBefore) {
             WriteAll(lockFile, "");
@@ -251,7 +253,9 @@ TEST_F(FileSets, TheLockFileAndTheJournalGiveTheUsersAndGroupsThatTheFoldersAclN
         ::umask(umaskBefore);
         FileSeams = {};
         ASSERT_TRUE(SetAcl(Dir.path(), "u::rwx,g::---,o::---"));
-        if (c.owner) ASSERT_EQ(::chown(folder.constData(), ::geteuid(), static_cast<gid_t>(-1)), 0);
+        if (c.owner) {
+            ASSERT_EQ(::chown(folder.constData(), ::geteuid(), static_cast<gid_t>(-1)), 0);
+        }
         ASSERT_TRUE(saved) << c.what;
         EXPECT_EQ(AclOf(lockFile), c.lock) << c.what;
         EXPECT_EQ(journal, c.journal) << c.what;
