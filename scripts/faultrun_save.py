@@ -2121,7 +2121,9 @@ def not_a_file(run, arg):
         for text in texts:
             if save:
                 run.check_words(text)
-                names_exist(run, text, what)
+                # (What the open named, its save may since have ended and removed, as the message said it would.)
+                if "\nsaved" not in out:
+                    names_exist(run, text, what)
             else:
                 run.check_message(text, journals=journals)
         if not any(said in text for text in texts):
@@ -2384,7 +2386,8 @@ def unreadable_journal(run, arg):
     kept = f"kept until {name} can be read"
     for text in message_lines_of(out):
         run.check_words(text)
-        names_exist(run, text, "the open and save")
+        if "\nsaved" not in out:  # (else checked below: what that save kept, and what the save removed)
+            names_exist(run, text, "the open and save")
     now = {n: s for n, s in run.save_sum(save).items() if save in n}
     if now != mine:
         changed = sorted(n for n in set(now) | set(mine) if now.get(n) != mine.get(n))
