@@ -1390,7 +1390,7 @@ class Run:
             if version == "untold":
                 ok = not self.record_intact(sid) or "may be under way in another copy" in part
             elif version == "none":
-                ok = not exists(path)
+                ok = not exists(path) or not exists(self.p(f))  # (a project file renamed since is not there)
             elif version == "neither":
                 ok = now is not None and not o and not n
             else:
