@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <cerrno>
 #include <csignal>
 #include <set>
@@ -823,6 +825,21 @@ TEST_F(ChangedOnDisk, OnFatThroughFuseAForgottenFileIsNoChangeAndAWriteStillIs) 
         EXPECT_EQ(HostRec.Texts, std::vector<std::string>{}) << when;
         EXPECT_TRUE(ReadAll(Q(Project)) == EncodeProjectFile(Eng, PFile.Staging)) << when;
     }
+    // fusefat stamps a file's time when it is renamed: a save whose renames
+    // come in a later tick of FAT's two-second clock than its writes is no
+    // change to the next save.
+    FileSeams.AtStep = [&](SaveStep step, const std::string&) {
+        if (step != SaveStep::Journaled) return;
+        const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+        QThread::msleep(static_cast<unsigned long>(2000 - ms % 2000 + 50));
+    };
+    Eng.BasicInfo.ProjNotes = "saved across a tick";
+    EXPECT_TRUE(SaveProjectFile());
+    FileSeams = {};
+    HostRec.Clear();
+    Eng.BasicInfo.ProjNotes = "saved after it";
+    EXPECT_TRUE(SaveProjectFile());
+    EXPECT_EQ(HostRec.Texts, std::vector<std::string>{}) << "after a save renamed in a later tick";
     QFile project(Q(Project));
     ASSERT_TRUE(project.open(QIODevice::ReadWrite));
     ASSERT_EQ(project.write(std::string(project.size(), 'x').c_str(), project.size()), project.size());

@@ -127,7 +127,15 @@ bool CheckedFileWriter::MakeDurable() {
 void CheckedFileWriter::Placed() {
     temp_.clear();
     state_ = State::Done;
-    if (const FileIdentity placed = IdentityOf(target_); placed.SameData(identity_)) identity_ = placed;
+    const FileIdentity placed = IdentityOf(target_);
+    if (placed.SameData(identity_)) {
+        identity_ = placed;
+    } else if (placed.Exists && !placed.InodeLasts && !digest_.isEmpty() &&
+               DigestOfFile(target_, SaveHash()) == digest_) {
+        // Some file systems (FAT through FUSE) stamp a file's time when it is
+        // renamed, not when written: its bytes tell it is still this one.
+        identity_ = placed;
+    }
 }
 
 bool CheckedFileWriter::Commit() {
