@@ -1420,7 +1420,12 @@ class Run:
                           f"kill left it: {part}", "message"))
         if "keeps this mix." in part:
             checked.append("mix")
-            if not ("o" in letters and "n" in letters):
+            # (Of two versions or more: a file alike in both is either; one of neither is of another version.)
+            if len(set(letters) - {"b", "?"}) >= 2:
+                pass
+            elif "?" in letters:
+                wrong.append((f"whether the files of the save {sid} are a mix ({letters}): {part}", "unchecked"))
+            else:
                 wrong.append((f"the message calls the files of the save {sid} a mix, but they are {letters}: {part}",
                           "message"))
         return wrong, checked
