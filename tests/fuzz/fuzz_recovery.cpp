@@ -17,12 +17,25 @@
 // only the computer taking them sees (a network file system: whether a save
 // is under way cannot be told), bit 6 a later save (number 0000abcf) that put
 // each file in place over what this one left and was stopped before it
-// removed its kept files.  The second is the journal's name: bits 0-2 the
-// file it is named after (p.qdp, pch0.oc2, pch1.oc2, notes.txt, q.qdp,
-// gone.qdp, P.qdp, or p.qdp under another project's tag: no journal at all),
-// bit 3 the number 0000abce instead of the set's, bit 4 a valid end line
-// after the text's whole lines, bit 5 the same text under the other number
-// too.  The rest is the journal's text.
+// removed its kept files, bit 7 a file system whose inode numbers do not
+// last (as FAT's, whose times are kept to two seconds: every file laid out
+// has the same time).  The second is the journal's name: bits 0-2 the file
+// it is named after (p.qdp, pch0.oc2, pch1.oc2, notes.txt, q.qdp, gone.qdp,
+// P.qdp, or p.qdp under another project's tag: no journal at all), bit 3 the
+// number 0000abce instead of the set's, bit 4 a valid end line after the
+// text's whole lines, bit 5 the same text under the other number too, laid
+// out after it (bit 6: before it, so that it is the older one).  The rest is
+// the journal's text.
+//
+// What the machine does meanwhile changes nothing the putting right sees, so
+// that a run from a fixed seed finds the same inputs however busy the
+// machine: each file laid out has a time of its own, not the clock's (which
+// of two files is newer, and whether two have the same time, does not
+// depend on how long the laying out took); whether inode numbers last is
+// the input's, not the table of mounts' (another program may mount or
+// unmount something at any time); an open never waits; no lock fails (no
+// claim with a number drawn at random is made); Qt's hashes take a fixed
+// seed.
 //
 // Properties:
 // - nothing outside the folder changes, nor in the folder inside it;
@@ -43,6 +56,8 @@
 // QX_FUZZ_RECOVERY_SEEDS=<folder> writes the seeds of its corpus there
 // instead: the journal that a save of the set writes, as it stands at each
 // step, and the inputs that found faults.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -50,6 +65,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -119,7 +135,8 @@ struct Layout {
     bool Pch1Before = false;
     bool LocalLocks = false;
     bool Later = false;
-    QStringList Journals;  // their names
+    bool Fat = false;
+    QStringList Journals;  // their names, in the order they are laid out
     QByteArray Text;
 };
 
@@ -135,10 +152,12 @@ Layout LayoutOf(const uint8_t* data, size_t size) {
     l.Pch1Before = set & 16;
     l.LocalLocks = set & 32;
     l.Later = set & 64;
+    l.Fat = set & 128;
     const int base = journal & 7;
     const bool tagged = base != 7, other = journal & 8;
     l.Journals.append(JournalName(kJournalBases[base], tagged, other ? kOtherId : kId));
     if (journal & 32) l.Journals.append(JournalName(kJournalBases[base], tagged, other ? kId : kOtherId));
+    if (journal & 64) std::reverse(l.Journals.begin(), l.Journals.end());
     if (size > 2) l.Text = QByteArray(reinterpret_cast<const char*>(data) + 2, static_cast<qsizetype>(size - 2));
     // Its whole lines, closed by a valid end line.
     if (const QByteArray whole = l.Text.left(l.Text.lastIndexOf('\n') + 1); (journal & 16) && !whole.isEmpty())
@@ -146,10 +165,28 @@ Layout LayoutOf(const uint8_t* data, size_t size) {
     return l;
 }
 
+// When the next file laid out was written, and how much later each one after it.
+struct LayClock {
+    int64_t NextNs = 1767225600'000'000'000;  // 2026-01-01
+    int64_t StepNs = 1'000'000;
+};
+LayClock& Clock() {
+    static LayClock clock;
+    return clock;
+}
+
 void Put(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         Stop("cannot write " + path);
+    f.close();
+    LayClock& clock = Clock();
+    const timespec at{static_cast<time_t>(clock.NextNs / 1'000'000'000),
+                      static_cast<long>(clock.NextNs % 1'000'000'000)};
+    const timespec times[2]{at, at};
+    if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
+        Stop("cannot set the time of " + path);
+    clock.NextNs += clock.StepNs;
 }
 
 void Link(const QString& from, const QString& to) {
@@ -184,6 +221,8 @@ void Keep(const QString& target, const QString& kept, bool copy, Is is) {
 // The set as its save left it at `l.Step`, and what lies around it; the journals only where `journals`.
 void Lay(const Layout& l, bool journals) {
     ClearRoot();
+    Clock() = {};
+    if (l.Fat) Clock().StepNs = 0;
     MakeFolder(Proj() + QStringLiteral("/sub"));
     MakeFolder(Root() + QStringLiteral("/other"));
     Put(Root() + "/other/" + kOwner, Version(kOwner, Is::Old));
@@ -400,11 +439,13 @@ void RunOpen(const Layout& l) {
     const Tree before = Look();
     const std::string owner = In(kOwner).toStdString();
     FileSeams.Locks = l.LocalLocks ? LocksAre::LocalOnly : LocksAre::System;
+    FileSeams.NumbersLast = [fat = l.Fat](const std::string&) { return !fat; };
     std::vector<InterruptedSave> saves = RecoverInterruptedSaves(owner);
     ClearInterruptedSaves(saves);
     if (std::none_of(saves.begin(), saves.end(), [](const InterruptedSave& s) { return s.Result == Outcome::Busy; }))
         RemoveSaveLeftovers(owner, {In(kSet[0]).toStdString(), In(kSet[1]).toStdString()}, saves);
     FileSeams.Locks = LocksAre::System;
+    FileSeams.NumbersLast = nullptr;
     Check(l, before, Look(), saves);
 }
 
@@ -471,7 +512,8 @@ QByteArray JournalAt(const QByteArray& complete, int step) {
 void WriteSeeds(const QString& folder) {
     MakeFolder(folder);
     const uint8_t own = 0, other = 8;  // the journal's number: the set's, or another
-    const uint8_t copies = 8, there = 16, localLocks = 32, later = 64;
+    const uint8_t copies = 8, there = 16, localLocks = 32, later = 64, fat = 128;
+    const uint8_t bothNumbers = 32, otherFirst = 64;  // of the journal's byte
     for (const bool pch1Before : {false, true}) {
         const QByteArray complete = SavedJournal(pch1Before);
         const QString pch1 = pch1Before ? QStringLiteral("-pch1-there") : QStringLiteral("-pch1-made");
@@ -488,6 +530,13 @@ void WriteSeeds(const QString& folder) {
     for (const int step : {1, 4})
         WriteSeed(folder, QStringLiteral("step%1-local-locks").arg(step), static_cast<uint8_t>(step | localLocks), own,
                   JournalAt(complete, step));
+    // On FAT: no second names, so the kept files are copies.
+    for (const int step : {1, 2, 4, 5})
+        WriteSeed(folder, QStringLiteral("step%1-fat").arg(step), static_cast<uint8_t>(step | copies | fat), own,
+                  JournalAt(complete, step));
+    // The same journal under both numbers, the set's the newer one, or the older.
+    WriteSeed(folder, "step4-both-numbers", 4, bothNumbers, complete);
+    WriteSeed(folder, "step4-both-numbers-other-first", 4, bothNumbers | otherFirst, complete);
     // What found faults: a line "claim" after the writer's (a damaged journal, not a claim) had the journal
     // removed, and with it the record of the kept files, which went too where every file was in place.
     QList<QByteArray> lines = complete.split('\n');
@@ -519,6 +568,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     // Nothing else holds a lock here: an open need not wait, and never waits for as long as the clock says.
     FileSeams.JournalWait = std::chrono::milliseconds(0);
+    // The hashes of QSet and QHash walk their entries in the same order in every run.
+    QHashSeed::setDeterministicGlobalSeed();
     // On a file system in memory where there is one: its syncs cost nothing.
     const QString shm = QStringLiteral("/dev/shm");
     const QString base = QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();

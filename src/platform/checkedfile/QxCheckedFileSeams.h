@@ -75,6 +75,9 @@ enum class FileCall {
 // the number that IdentityOf reports for the file it looks at by the name
 // `path` whose number is `inode` (a test gives another one where the system
 // would have forgotten the file); a file held open keeps its number.
+// NumbersLast, when set, tells whether the file system of `path` keeps its
+// inode numbers, in place of the system and its table of mounts (which
+// another program may change at any time).
 // Locks, as a test has them behave (CheckedFileSeams::Locks): as the system's;
 // each failing as on a file system without them (ENOLCK); or each taken
 // whoever holds it, as on a file system whose locks only the computer that
@@ -117,6 +120,7 @@ struct CheckedFileSeams {
     std::function<int(const std::string& link)> FailLink;
     std::function<bool(FileCall call, const std::string& path)> Interrupt;
     std::function<uint64_t(const std::string& path, uint64_t inode)> InodeNumbers;
+    std::function<bool(const std::string& path)> NumbersLast;
     std::chrono::milliseconds JournalWait{5000};
     LocksAre Locks = LocksAre::System;
     std::string Computer;

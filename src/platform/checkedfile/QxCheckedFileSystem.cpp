@@ -1247,6 +1247,7 @@ bool MountsChanged() {
 // mounts changes.
 bool NumbersLastOnDevice(uint64_t device, const QString& path) {
     if (FileSeams.InodeNumbers) return false;
+    if (FileSeams.NumbersLast) return FileSeams.NumbersLast(path.toStdString());
 #ifdef Q_OS_LINUX
     static std::mutex lock;
     static std::map<uint64_t, bool> known;
