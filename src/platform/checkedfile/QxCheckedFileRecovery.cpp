@@ -472,6 +472,54 @@ std::vector<size_t> NewestFirst(const std::vector<Pending>& pending) {
     return order;
 }
 
+// The folder is the one that the save of `entries` wrote its files in, as
+// the disk shows: a file of that save (a temporary file, or a target it put
+// in place) is still the very file it made.  Not in a copy of the folder,
+// nor where inode numbers do not last: there nothing shows it.
+bool ItsOwnFolder(const std::vector<JournalEntry>& entries) {
+    return std::any_of(entries.begin(), entries.end(), [](const JournalEntry& e) {
+        for (const QString& f : {e.Temp, e.Target})
+            if (const FileIdentity now = IdentityOf(f); now.Exists && now.InodeLasts && now.Device == e.New.Device &&
+                                                        now.Inode == e.New.Inode && now.Size == e.New.Size)
+                return true;
+        return false;
+    });
+}
+
+// Of the save of the complete journal `p`: each target whose bytes are a
+// version of that save but that was written after it, as the disk shows
+// where it is the folder that save wrote (times and inodes its own): its
+// data is later than the journal's (that save wrote nothing once its
+// journal was complete), or it has the bytes that save wrote and is not the
+// file it wrote (a later save wrote them again).  Putting that save back
+// over such a file, or the others beside it, would undo what was written
+// since: where that save would change a file (its files neither all the
+// versions it wrote nor all those from before it), it is left as it is,
+// with each file as found (true).
+bool KeepsWritesSince(Pending& p, const OpenedFile& opened) {
+    if (!ItsOwnFolder(p.Entries)) return false;
+    std::vector<SavedFile> files = LookAtSave(p.Entries, opened);
+    bool since = false;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const JournalEntry& e = p.Entries[i];
+        const FileIdentity t = IdentityOf(e.Target);
+        const bool version = files[i].Is == SavedFileIs::New || files[i].Is == SavedFileIs::Old;
+        files[i].WrittenSince =
+            version && t.Exists &&
+            (t.ModifiedNs > p.WrittenNs ||
+             (files[i].Is == SavedFileIs::New && !(t.Device == e.New.Device && t.Inode == e.New.Inode)));
+        since = since || files[i].WrittenSince;
+    }
+    const auto all = [&](auto is) { return std::all_of(files.begin(), files.end(), is); };
+    if (!since || all([](const SavedFile& f) { return f.Is == SavedFileIs::New; }) ||
+        all([](const SavedFile& f) {
+            return f.Is == SavedFileIs::Old || (f.Is == SavedFileIs::Missing && f.Kept.empty());
+        }))
+        return false;
+    p.Save.Files = std::move(files);
+    return true;
+}
+
 // Puts right the saves of complete journals, newest first, each as soon as
 // its files allow (putting back a later save may make an earlier one's
 // files those it wrote); those whose files never allow it are left as they
@@ -486,6 +534,10 @@ std::vector<size_t> PutRight(std::vector<Pending>& pending, const QString& opene
         for (const size_t i : order) {
             Pending& p = pending[i];
             if (p.Done) continue;
+            if (KeepsWritesSince(p, {opened, p.OwnerTarget})) {
+                p.Save.Result = Outcome::Untouched;
+                continue;
+            }
             QStringList touched{QString::fromStdString(p.Save.Journal)};
             const PlayedBack played = PlayBack(p.Entries, p.Save.Files, touched, true, {opened, p.OwnerTarget});
             p.Save.Result = played == PlayedBack::All         ? Outcome::PutBack
@@ -663,6 +715,16 @@ std::vector<Leftovers> LeftoversOf(const std::string& owner, const std::vector<s
     return found;
 }
 
+// The disk shows that the data of `file` was written no later than `then`
+// (of a file of a save, its data's time or, `status`, its status's change):
+// by times kept finely, with a status's change (not where inode numbers do
+// not last, as on FAT, whose times are kept to two seconds).
+bool WrittenNoLaterThan(const QString& file, const QString& then, bool status) {
+    const FileIdentity f = IdentityOf(file), t = IdentityOf(then);
+    const auto fine = [](const FileIdentity& id) { return id.Exists && id.InodeLasts && id.ChangedNs != 0; };
+    return fine(f) && fine(t) && f.ModifiedNs <= (status ? t.ChangedNs : t.ModifiedNs);
+}
+
 // A save whose journal is gone (deleted, or something else in its place), or
 // holds no whole line (`uselessGo` false: each file is told, whatever it is):
 // what it left beside its files, `left`, is told apart only by comparing
@@ -679,7 +741,12 @@ std::vector<Leftovers> LeftoversOf(const std::string& owner, const std::vector<s
 // it, not yet replaced (the version from before), where its kept file
 // differs from it and no temporary file is left, replaced (the version that
 // save wrote, the kept one the version from before); else neither can be
-// told.  No temporary file is said to be what that save wrote: without its
+// told.  Each only where the times of the disk agree: a target called what
+// that save wrote was written no later than it kept the old file (its kept
+// file's status changed, by the link, or by the rename that put the target
+// in place), one called the version from before no later than that save
+// wrote its temporary file (where its kept file is a second name of it, a
+// write to either is a write to both).  No temporary file is said to be what that save wrote: without its
 // record, nothing tells that it was written whole.  `opened`: the file being
 // opened.
 InterruptedSave WithoutJournal(const Leftovers& left, const std::string& opened, bool alone, bool uselessGo) {
@@ -715,18 +782,21 @@ InterruptedSave WithoutJournal(const Leftovers& left, const std::string& opened,
             f.Moved = f.IsOwner && !b.Kept.isEmpty() && SameBytes(b.Kept, QString::fromStdString(opened));
             if (f.Moved) f.KeptIs = SavedFileIs::Old;
         } else if (!b.Kept.isEmpty() && SameBytes(b.Kept, target)) {
-            f.Is = SavedFileIs::Old;
-            f.KeptIs = SavedFileIs::Old;
+            const bool oneFile = IdentityOf(b.Kept).SameFile(IdentityOf(target));
+            f.Is = !oneFile || (!b.Temp.isEmpty() && WrittenNoLaterThan(target, b.Temp, false)) ? SavedFileIs::Old
+                                                                                                : SavedFileIs::Unknown;
+            f.KeptIs = f.Is;
         } else if (!alone) {
             f.Is = SavedFileIs::Unknown;
         } else if (!b.Kept.isEmpty()) {
             // Only its rename takes a temporary file away: the target is what that save wrote, whatever has
             // become of its kept file since.
-            const bool replaced = b.Temp.isEmpty();
+            const bool replaced = b.Temp.isEmpty() && WrittenNoLaterThan(target, b.Kept, true);
             f.Is = replaced ? SavedFileIs::New : SavedFileIs::Unknown;
             if (replaced && RegularFileAt(b.Kept)) f.KeptIs = SavedFileIs::Old;
         } else {
-            f.Is = SavedFileIs::Old;  // a temporary file lies beside it: not yet replaced
+            // A temporary file lies beside it: not yet replaced.
+            f.Is = WrittenNoLaterThan(target, b.Temp, false) ? SavedFileIs::Old : SavedFileIs::Unknown;
         }
         save.Files.push_back(f);
     }
