@@ -53,6 +53,12 @@ Files Joined(Files a, const Files& b) {
 std::string NameOf(const QString& path) { return QFileInfo(path).fileName().toStdString(); }
 std::string NameOf(const std::string& path) { return NameOf(QString::fromStdString(path)); }
 
+// The time of the file's data set `seconds` from now: as a write that long before or after.
+void DataTimeFromNow(const QString& path, int seconds) {
+    struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) + seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
+}
+
 // What a message about an interrupted save says of its files' versions, held
 // against the files in `folder` after the open: each file it calls the
 // version from before that save, or the one that save wrote (a target, a
@@ -3144,15 +3150,13 @@ TEST_F(KilledSave, AnEmptiedJournalChangesNothingAndTellsWhatTheFilesBesideShow)
 // file, or wrote its own beside it; or times kept to a second or two, as on
 // FAT, where nothing shows the order).
 TEST_F(KilledSave, AnEmptiedJournalNamesAVersionOnlyWhereTheDiskShowsIt) {
-    const auto later = [](const QString& path) {  // its data's time a minute on, as a later write's
-        struct timespec times[2] = {{0, UTIME_OMIT}, {0, 0}};
-        times[1].tv_sec = ::time(nullptr) + 60;
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-    };
+    const auto later = [](const QString& path) { DataTimeFromNow(path, 60); };
+    QTemporaryDir copies;
     struct Case {
         const char* what;
         std::function<void()> change;
         std::vector<std::string> lines;  // what the message says of p.qdp and pch0.oc2
+        bool copied = false;             // the folder copied (cp -a) after the change: every status changed
     };
     const Case cases[] = {
         {"the chart file that save put in place written again in place",
@@ -3169,6 +3173,15 @@ TEST_F(KilledSave, AnEmptiedJournalNamesAVersionOnlyWhereTheDiskShowsIt) {
                                   QFile::encodeName(Dir.filePath("pch0.oc2")).constData()) == 0);
          },
          {"p.qdp: the version from before that save.", "pch0.oc2: which version it is cannot be told."}},
+        {"the chart file that save put in place written again, then the folder copied",
+         [&] {
+             WriteAll(Dir.filePath("pch0.oc2"), "chart a other");
+             later(Dir.filePath("pch0.oc2"));
+         },
+         {"p.qdp: the version from before that save.", "pch0.oc2: which version it is cannot be told."}, true},
+        {"nothing changed, the folder copied",
+         [] {},
+         {"p.qdp: the version from before that save.", "pch0.oc2: the version that save wrote."}, true},
         {"the project file that save had not replaced written in place (its kept file a second name of it)",
          [&] {
              QFile f(Dir.filePath("p.qdp"));
@@ -3190,8 +3203,13 @@ TEST_F(KilledSave, AnEmptiedJournalNamesAVersionOnlyWhereTheDiskShowsIt) {
         const QString journal = SaveFileOf("p.qdp", "jnl");
         WriteAll(journal, "");
         c.change();
-        const Files left = FolderContents(Dir.path());
-        Open("p.qdp");
+        QString folder = Dir.path();
+        if (c.copied) {
+            folder = copies.path() + "/" + QString::number(&c - cases);
+            ASSERT_EQ(QProcess::execute("cp", {"-a", Dir.path(), folder}), 0) << c.what;
+        }
+        const Files left = FolderContents(folder);
+        OpenAt(folder + "/p.qdp");
         FileSeams = {};
         ASSERT_GE(HostRec.Texts.size(), 1u) << c.what;  // (a project file written since may not read)
         const std::string& told = HostRec.Texts[0];
@@ -3203,7 +3221,8 @@ TEST_F(KilledSave, AnEmptiedJournalNamesAVersionOnlyWhereTheDiskShowsIt) {
                   std::string::npos)
             << c.what << "\n"
             << told;
-        EXPECT_EQ(FolderContents(Dir.path()), left) << c.what;
+        EXPECT_EQ(FolderContents(folder), left) << c.what;
+        if (c.copied) continue;
         NewProject("p.qdp", "after");
         ASSERT_TRUE(SaveProjectFile()) << c.what;
         EXPECT_EQ(Open("p.qdp"), "after") << c.what;
@@ -3401,22 +3420,29 @@ TEST_F(KilledSave, AJournalThatCannotBeReadIsKeptWithItsFilesUntilItCanBe) {
 // leaves them as they are, says which were written after that save, and
 // gives no copy that would undo them; the next save clears that save.
 TEST_F(KilledSave, AJournalReadableAgainNeverUndoesTheSaveMadeMeanwhile) {
+    QTemporaryDir copies;
     struct Case {
         const char* what;
-        int renamed;              // of the save whose journal could not be read
-        std::string since;        // what the message names as written after that save
+        int renamed;        // of the save whose journal could not be read
+        bool copied;        // the folder copied (cp -a) once the mix was saved: no file is the one a save made
+        std::string since;  // what the message names as written after that save
         std::vector<std::string> lines;
     };
+    const std::vector<std::string> oneReplaced = {"p.qdp: the version from before that save.",
+                                                  "pch0.oc2: the version that save wrote.",
+                                                  "pch1.oc2: not there, as before that save."};
     const Case cases[] = {
-        {"a chart file replaced, then the mix saved", 1, "p.qdp and pch0.oc2 were",
-         {"p.qdp: the version from before that save.", "pch0.oc2: the version that save wrote.",
-          "pch1.oc2: not there, as before that save."}},
-        {"two chart files replaced, then the mix saved (the second chart not in it)", 2, "p.qdp and pch0.oc2 were",
+        {"a chart file replaced, then the mix saved", 1, false, "p.qdp and pch0.oc2 were", oneReplaced},
+        {"two chart files replaced, then the mix saved (the second chart not in it)", 2, false,
+         "p.qdp and pch0.oc2 were",
          {"p.qdp: the version from before that save.", "pch0.oc2: the version that save wrote.",
           "pch1.oc2: the version that save wrote."}},
+        {"a chart file replaced, the mix saved a minute later, then the folder copied", 1, true,
+         "p.qdp and pch0.oc2 were", oneReplaced},
     };
     for (const Case& c : cases) {
         ResetFolder(Joined(oldSet, others));
+        for (const auto& [name, bytes] : oldSet) DataTimeFromNow(Dir.filePath(name), -60);
         NewProject("p.qdp");
         ASSERT_TRUE(EndedAt(SaveStep::Renamed, c.renamed, [] { SaveProjectFile(); })) << c.what;
         const QString journal = SaveFileOf("p.qdp", "jnl");
@@ -3434,12 +3460,18 @@ TEST_F(KilledSave, AJournalReadableAgainNeverUndoesTheSaveMadeMeanwhile) {
             Eng.ChartInfoList[0].ChartFileName = "pch0.oc2";
         };
         ASSERT_TRUE(SaveProjectFile()) << c.what;
-        const Files saved = FolderContents(Dir.path());
+        QString folder = Dir.path();
+        if (c.copied) {
+            for (const char* name : {"p.qdp", "pch0.oc2"}) DataTimeFromNow(Dir.filePath(name), 60);
+            folder = copies.path() + "/" + QString::number(&c - cases);
+            ASSERT_EQ(QProcess::execute("cp", {"-a", Dir.path(), folder}), 0) << c.what;
+        }
+        const Files saved = FolderContents(folder);
         ASSERT_EQ(saved.at("p.qdp"), oldSet.at("p.qdp")) << c.what;
         ASSERT_EQ(saved.at("pch0.oc2"), newSet.at("pch0.oc2")) << c.what;
         FileSeams = {};
-        EXPECT_EQ(Open("p.qdp"), "old") << c.what;
-        EXPECT_EQ(FolderContents(Dir.path()), saved) << c.what;
+        EXPECT_EQ(OpenAt(folder + "/p.qdp"), "old") << c.what;
+        EXPECT_EQ(FolderContents(folder), saved) << c.what;
         ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
         const std::string& told = HostRec.Texts[0];
         EXPECT_NE(told.find("because " + c.since + " written after that save, which putting it back would undo. "
@@ -3454,6 +3486,7 @@ TEST_F(KilledSave, AJournalReadableAgainNeverUndoesTheSaveMadeMeanwhile) {
             << c.what << "\n"
             << told;
         EXPECT_NE(told.find("are removed when this project is next saved."), std::string::npos) << told;
+        if (c.copied) continue;
         NewProject("p.qdp", "after");
         ASSERT_TRUE(SaveProjectFile()) << c.what;
         EXPECT_EQ(Open("p.qdp"), "after") << c.what;

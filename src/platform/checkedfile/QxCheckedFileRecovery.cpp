@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "QxCheckedFileHash.h"
 #include "QxCheckedFileSeams.h"
@@ -486,18 +487,38 @@ bool ItsOwnFolder(const std::vector<JournalEntry>& entries) {
     });
 }
 
+// The times of the files of the save of `entries`, whose journal was last
+// written at `journalNs`, are those it left: in the folder it wrote them in
+// (ItsOwnFolder), or a copy that keeps times (cp -a, a move to another file
+// system): no kept or temporary file of that save was written after its
+// journal was complete, and a kept file before it.  (A copy that does not
+// keep them writes those copied after the journal later.)
+bool TimesItsOwn(const std::vector<JournalEntry>& entries, int64_t journalNs) {
+    if (ItsOwnFolder(entries)) return true;
+    bool before = false;
+    for (const JournalEntry& e : entries)
+        for (const QString& f : {e.Temp, e.Kept}) {
+            const FileIdentity id = IdentityOf(f);
+            if (f.isEmpty() || !id.Exists) continue;
+            if (id.ModifiedNs > journalNs) return false;
+            before = before || (f == e.Kept && id.ModifiedNs < journalNs);
+        }
+    return before;
+}
+
 // Of the save of the complete journal `p`: each target whose bytes are a
-// version of that save but that was written after it, as the disk shows
-// where it is the folder that save wrote (times and inodes its own): its
-// data is later than the journal's (that save wrote nothing once its
-// journal was complete), or it has the bytes that save wrote and is not the
+// version of that save but that was written after it, as the disk shows:
+// where the times are that save's own, its data is later than the
+// journal's (that save wrote nothing once its journal was complete); in the
+// folder that save wrote, it has the bytes that save wrote and is not the
 // file it wrote (a later save wrote them again).  Putting that save back
 // over such a file, or the others beside it, would undo what was written
 // since: where that save would change a file (its files neither all the
 // versions it wrote nor all those from before it), it is left as it is,
 // with each file as found (true).
 bool KeepsWritesSince(Pending& p, const OpenedFile& opened) {
-    if (!ItsOwnFolder(p.Entries)) return false;
+    const bool ownFolder = ItsOwnFolder(p.Entries), ownTimes = TimesItsOwn(p.Entries, p.WrittenNs);
+    if (!ownTimes) return false;
     std::vector<SavedFile> files = LookAtSave(p.Entries, opened);
     bool since = false;
     for (size_t i = 0; i < files.size(); ++i) {
@@ -506,8 +527,8 @@ bool KeepsWritesSince(Pending& p, const OpenedFile& opened) {
         const bool version = files[i].Is == SavedFileIs::New || files[i].Is == SavedFileIs::Old;
         files[i].WrittenSince =
             version && t.Exists &&
-            (t.ModifiedNs > p.WrittenNs ||
-             (files[i].Is == SavedFileIs::New && !(t.Device == e.New.Device && t.Inode == e.New.Inode)));
+            (t.ModifiedNs > p.WrittenNs || (ownFolder && files[i].Is == SavedFileIs::New &&
+                                            !(t.Device == e.New.Device && t.Inode == e.New.Inode)));
         since = since || files[i].WrittenSince;
     }
     const auto all = [&](auto is) { return std::all_of(files.begin(), files.end(), is); };
@@ -744,9 +765,10 @@ bool WrittenNoLaterThan(const QString& file, const QString& then, bool status) {
 // told.  Each only where the times of the disk agree: a target called what
 // that save wrote was written no later than it kept the old file (its kept
 // file's status changed, by the link, or by the rename that put the target
-// in place), one called the version from before no later than that save
-// wrote its temporary file (where its kept file is a second name of it, a
-// write to either is a write to both).  No temporary file is said to be what that save wrote: without its
+// in place) and than it wrote the files it did not put in place, one called
+// the version from before no later than that save wrote its temporary file
+// (where its kept file is a second name of it, a write to either is a write
+// to both).  No temporary file is said to be what that save wrote: without its
 // record, nothing tells that it was written whole.  `opened`: the file being
 // opened.
 InterruptedSave WithoutJournal(const Leftovers& left, const std::string& opened, bool alone, bool uselessGo) {
@@ -769,6 +791,14 @@ InterruptedSave WithoutJournal(const Leftovers& left, const std::string& opened,
     InterruptedSave save;
     if (uselessGo && (placed || redundant)) return save;  // of no use: the caller removes them
     const QString ownerTarget = TargetOf(left.Owner);
+    // A save writes its files in the order it puts them in place, the project file last: one it put in place
+    // was written no later than the temporary files it left, or, where it left none, than its project file.
+    // (Times that a copy or a move of the folder keeps, as a status's change is not.)
+    std::optional<int64_t> wroteBy;
+    for (const auto& [target, b] : byTarget)
+        if (const FileIdentity t = IdentityOf(b.Temp); !b.Temp.isEmpty() && t.Exists)
+            wroteBy = std::max(wroteBy.value_or(t.ModifiedNs), t.ModifiedNs);
+    if (const FileIdentity o = IdentityOf(ownerTarget); !wroteBy && o.Exists) wroteBy = o.ModifiedNs;
     for (const auto& [target, b] : byTarget) {
         SavedFile f;
         f.Path = target.toStdString();
@@ -791,7 +821,8 @@ InterruptedSave WithoutJournal(const Leftovers& left, const std::string& opened,
         } else if (!b.Kept.isEmpty()) {
             // Only its rename takes a temporary file away: the target is what that save wrote, whatever has
             // become of its kept file since.
-            const bool replaced = b.Temp.isEmpty() && WrittenNoLaterThan(target, b.Kept, true);
+            const bool replaced = b.Temp.isEmpty() && WrittenNoLaterThan(target, b.Kept, true) &&
+                                  (!wroteBy || IdentityOf(target).ModifiedNs <= *wroteBy);
             f.Is = replaced ? SavedFileIs::New : SavedFileIs::Unknown;
             if (replaced && RegularFileAt(b.Kept)) f.KeptIs = SavedFileIs::Old;
         } else {
