@@ -3178,10 +3178,12 @@ TEST_F(KilledSave, AnEmptiedJournalNamesAVersionOnlyWhereTheDiskShowsIt) {
              WriteAll(Dir.filePath("pch0.oc2"), "chart a other");
              later(Dir.filePath("pch0.oc2"));
          },
-         {"p.qdp: the version from before that save.", "pch0.oc2: which version it is cannot be told."}, true},
+         {"p.qdp: the version from before that save.", "pch0.oc2: which version it is cannot be told."},
+         true},
         {"nothing changed, the folder copied",
          [] {},
-         {"p.qdp: the version from before that save.", "pch0.oc2: the version that save wrote."}, true},
+         {"p.qdp: the version from before that save.", "pch0.oc2: the version that save wrote."},
+         true},
         {"the project file that save had not replaced written in place (its kept file a second name of it)",
          [&] {
              QFile f(Dir.filePath("p.qdp"));
@@ -3217,8 +3219,7 @@ TEST_F(KilledSave, AnEmptiedJournalNamesAVersionOnlyWhereTheDiskShowsIt) {
                   std::string::npos)
             << c.what << "\n"
             << told;
-        EXPECT_NE(told.find("\r\n" + c.lines[0] + "\r\n" + c.lines[1] + "\r\npch1.oc2: not there"),
-                  std::string::npos)
+        EXPECT_NE(told.find("\r\n" + c.lines[0] + "\r\n" + c.lines[1] + "\r\npch1.oc2: not there"), std::string::npos)
             << c.what << "\n"
             << told;
         EXPECT_EQ(FolderContents(folder), left) << c.what;
@@ -3433,7 +3434,9 @@ TEST_F(KilledSave, AJournalReadableAgainNeverUndoesTheSaveMadeMeanwhile) {
                                                   "pch1.oc2: not there, as before that save."};
     const Case cases[] = {
         {"a chart file replaced, then the mix saved", 1, false, "p.qdp and pch0.oc2 were", oneReplaced},
-        {"two chart files replaced, then the mix saved (the second chart not in it)", 2, false,
+        {"two chart files replaced, then the mix saved (the second chart not in it)",
+         2,
+         false,
          "p.qdp and pch0.oc2 were",
          {"p.qdp: the version from before that save.", "pch0.oc2: the version that save wrote.",
           "pch1.oc2: the version that save wrote."}},
@@ -3474,7 +3477,8 @@ TEST_F(KilledSave, AJournalReadableAgainNeverUndoesTheSaveMadeMeanwhile) {
         EXPECT_EQ(FolderContents(folder), saved) << c.what;
         ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
         const std::string& told = HostRec.Texts[0];
-        EXPECT_NE(told.find("because " + c.since + " written after that save, which putting it back would undo. "
+        EXPECT_NE(told.find("because " + c.since +
+                            " written after that save, which putting it back would undo. "
                             "Nothing was changed or removed."),
                   std::string::npos)
             << c.what << "\n"

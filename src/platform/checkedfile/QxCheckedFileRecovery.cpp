@@ -525,18 +525,18 @@ bool KeepsWritesSince(Pending& p, const OpenedFile& opened) {
         const JournalEntry& e = p.Entries[i];
         const FileIdentity t = IdentityOf(e.Target);
         const bool version = files[i].Is == SavedFileIs::New || files[i].Is == SavedFileIs::Old;
-        files[i].WrittenSince =
-            version && t.Exists &&
-            (t.ModifiedNs > p.WrittenNs || (ownFolder && files[i].Is == SavedFileIs::New &&
-                                            !(t.Device == e.New.Device && t.Inode == e.New.Inode)));
+        files[i].WrittenSince = version && t.Exists &&
+                                (t.ModifiedNs > p.WrittenNs || (ownFolder && files[i].Is == SavedFileIs::New &&
+                                                                !(t.Device == e.New.Device && t.Inode == e.New.Inode)));
         since = since || files[i].WrittenSince;
     }
-    const auto all = [&](auto is) { return std::all_of(files.begin(), files.end(), is); };
-    if (!since || all([](const SavedFile& f) { return f.Is == SavedFileIs::New; }) ||
-        all([](const SavedFile& f) {
-            return f.Is == SavedFileIs::Old || (f.Is == SavedFileIs::Missing && f.Kept.empty());
-        }))
-        return false;
+    // (Completing it, or putting back a save none of whose files it replaced, changes no file.)
+    const bool allWritten =
+        std::all_of(files.begin(), files.end(), [](const SavedFile& f) { return f.Is == SavedFileIs::New; });
+    const bool allBefore = std::all_of(files.begin(), files.end(), [](const SavedFile& f) {
+        return f.Is == SavedFileIs::Old || (f.Is == SavedFileIs::Missing && f.Kept.empty());
+    });
+    if (!since || allWritten || allBefore) return false;
     p.Save.Files = std::move(files);
     return true;
 }
