@@ -474,16 +474,16 @@ std::vector<size_t> NewestFirst(const std::vector<Pending>& pending) {
 }
 
 // The folder is the one that the save of `entries` wrote its files in, as
-// the disk shows: a file of that save (a temporary file, or a target it put
-// in place) is still the very file it made.  Not in a copy of the folder,
-// nor where inode numbers do not last: there nothing shows it.
-bool ItsOwnFolder(const std::vector<JournalEntry>& entries) {
-    return std::any_of(entries.begin(), entries.end(), [](const JournalEntry& e) {
-        for (const QString& f : {e.Temp, e.Target})
-            if (const FileIdentity now = IdentityOf(f); now.Exists && now.InodeLasts && now.Device == e.New.Device &&
-                                                        now.Inode == e.New.Inode && now.Size == e.New.Size)
-                return true;
-        return false;
+// the disk shows: a temporary file of that save is still the very file it
+// made, its status unchanged since the journal was complete (`journalNs`).
+// Not in a copy of the folder (whose files may take the numbers that the
+// files copied had, where those were removed first: their status changed
+// as they were made), nor where inode numbers do not last.
+bool ItsOwnFolder(const std::vector<JournalEntry>& entries, int64_t journalNs) {
+    return std::any_of(entries.begin(), entries.end(), [&](const JournalEntry& e) {
+        const FileIdentity t = IdentityOf(e.Temp);
+        return !e.Temp.isEmpty() && t.Exists && t.InodeLasts && t.Device == e.New.Device && t.Inode == e.New.Inode &&
+               t.Size == e.New.Size && t.ChangedNs <= journalNs;
     });
 }
 
@@ -494,7 +494,7 @@ bool ItsOwnFolder(const std::vector<JournalEntry>& entries) {
 // journal was complete, and a kept file before it.  (A copy that does not
 // keep them writes those copied after the journal later.)
 bool TimesItsOwn(const std::vector<JournalEntry>& entries, int64_t journalNs) {
-    if (ItsOwnFolder(entries)) return true;
+    if (ItsOwnFolder(entries, journalNs)) return true;
     bool before = false;
     for (const JournalEntry& e : entries)
         for (const QString& f : {e.Temp, e.Kept}) {
@@ -517,7 +517,7 @@ bool TimesItsOwn(const std::vector<JournalEntry>& entries, int64_t journalNs) {
 // versions it wrote nor all those from before it), it is left as it is,
 // with each file as found (true).
 bool KeepsWritesSince(Pending& p, const OpenedFile& opened) {
-    const bool ownFolder = ItsOwnFolder(p.Entries), ownTimes = TimesItsOwn(p.Entries, p.WrittenNs);
+    const bool ownFolder = ItsOwnFolder(p.Entries, p.WrittenNs), ownTimes = TimesItsOwn(p.Entries, p.WrittenNs);
     if (!ownTimes) return false;
     std::vector<SavedFile> files = LookAtSave(p.Entries, opened);
     bool since = false;
