@@ -405,6 +405,15 @@ protected:
         return left;
     }
 
+    // The next save of the project ends what an interrupted save left: the open after it tells nothing.
+    void ExpectTheNextSaveEndsIt(const std::string& what) {
+        NewProject("p.qdp", "after");
+        ASSERT_TRUE(SaveProjectFile()) << what;
+        EXPECT_EQ(Open("p.qdp"), "after") << what;
+        EXPECT_TRUE(HostRec.Texts.empty()) << what;
+        EXPECT_TRUE(LeftBeside().empty()) << what;
+    }
+
     Files oldSet, newSet, others;
     // The versions from before the save that an open finds interrupted, and
     // of that save: the files of the messages are held against them.
@@ -3223,12 +3232,7 @@ TEST_F(KilledSave, AnEmptiedJournalNamesAVersionOnlyWhereTheDiskShowsIt) {
             << c.what << "\n"
             << told;
         EXPECT_EQ(FolderContents(folder), left) << c.what;
-        if (c.copied) continue;
-        NewProject("p.qdp", "after");
-        ASSERT_TRUE(SaveProjectFile()) << c.what;
-        EXPECT_EQ(Open("p.qdp"), "after") << c.what;
-        EXPECT_TRUE(HostRec.Texts.empty()) << c.what;
-        EXPECT_TRUE(LeftBeside().empty()) << c.what;
+        if (!c.copied) ExpectTheNextSaveEndsIt(c.what);
     }
 }
 
@@ -3490,12 +3494,7 @@ TEST_F(KilledSave, AJournalReadableAgainNeverUndoesTheSaveMadeMeanwhile) {
             << c.what << "\n"
             << told;
         EXPECT_NE(told.find("are removed when this project is next saved."), std::string::npos) << told;
-        if (c.copied) continue;
-        NewProject("p.qdp", "after");
-        ASSERT_TRUE(SaveProjectFile()) << c.what;
-        EXPECT_EQ(Open("p.qdp"), "after") << c.what;
-        EXPECT_TRUE(HostRec.Texts.empty()) << c.what;
-        EXPECT_TRUE(LeftBeside().empty()) << c.what;
+        if (!c.copied) ExpectTheNextSaveEndsIt(c.what);
     }
 }
 
