@@ -492,18 +492,21 @@ bool ItsOwnFolder(const std::vector<JournalEntry>& entries, int64_t journalNs) {
 // (ItsOwnFolder), or a copy that keeps times (cp -a, a move to another file
 // system): no kept or temporary file of that save was written after its
 // journal was complete, and a kept file before it.  (A copy that does not
-// keep them writes those copied after the journal later.)
+// keep them writes those copied after the journal later.)  Not where inode
+// numbers do not last (FAT, exFAT, most FUSE file systems): there times are
+// kept to two seconds, and a rename may stamp a file's.
 bool TimesItsOwn(const std::vector<JournalEntry>& entries, int64_t journalNs) {
-    if (ItsOwnFolder(entries, journalNs)) return true;
-    bool before = false;
+    bool before = false, after = false;
     for (const JournalEntry& e : entries)
-        for (const QString& f : {e.Temp, e.Kept}) {
+        for (const QString& f : {e.Target, e.Temp, e.Kept}) {
             const FileIdentity id = IdentityOf(f);
             if (f.isEmpty() || !id.Exists) continue;
-            if (id.ModifiedNs > journalNs) return false;
+            if (!id.InodeLasts) return false;
+            if (f == e.Target) continue;
+            after = after || id.ModifiedNs > journalNs;
             before = before || (f == e.Kept && id.ModifiedNs < journalNs);
         }
-    return before;
+    return ItsOwnFolder(entries, journalNs) || (before && !after);
 }
 
 // Of the save of the complete journal `p`: each target whose bytes are a
@@ -517,17 +520,25 @@ bool TimesItsOwn(const std::vector<JournalEntry>& entries, int64_t journalNs) {
 // versions it wrote nor all those from before it), it is left as it is,
 // with each file as found (true).
 bool KeepsWritesSince(Pending& p, const OpenedFile& opened) {
-    const bool ownFolder = ItsOwnFolder(p.Entries, p.WrittenNs), ownTimes = TimesItsOwn(p.Entries, p.WrittenNs);
-    if (!ownTimes) return false;
+    if (!TimesItsOwn(p.Entries, p.WrittenNs)) return false;
+    const bool ownFolder = ItsOwnFolder(p.Entries, p.WrittenNs);
+    // First by identity and times alone, so that the files are read only where one may have been written since
+    // (a target that is its kept file, or the very file that save wrote, was not).
+    std::vector<bool> byTime(p.Entries.size(), false), byFile(p.Entries.size(), false);
+    for (size_t i = 0; i < p.Entries.size(); ++i) {
+        const JournalEntry& e = p.Entries[i];
+        const FileIdentity t = IdentityOf(e.Target);
+        byTime[i] = t.Exists && t.ModifiedNs > p.WrittenNs;
+        byFile[i] = t.Exists && ownFolder && t.Size == e.New.Size && !t.SameFile(IdentityOf(e.Kept)) &&
+                    !(t.Device == e.New.Device && t.Inode == e.New.Inode);
+    }
+    const auto any = [](const std::vector<bool>& v) { return std::find(v.begin(), v.end(), true) != v.end(); };
+    if (!any(byTime) && !any(byFile)) return false;
     std::vector<SavedFile> files = LookAtSave(p.Entries, opened);
     bool since = false;
     for (size_t i = 0; i < files.size(); ++i) {
-        const JournalEntry& e = p.Entries[i];
-        const FileIdentity t = IdentityOf(e.Target);
-        const bool version = files[i].Is == SavedFileIs::New || files[i].Is == SavedFileIs::Old;
-        files[i].WrittenSince = version && t.Exists &&
-                                (t.ModifiedNs > p.WrittenNs || (ownFolder && files[i].Is == SavedFileIs::New &&
-                                                                !(t.Device == e.New.Device && t.Inode == e.New.Inode)));
+        files[i].WrittenSince = (files[i].Is == SavedFileIs::New && (byTime[i] || byFile[i])) ||
+                                (files[i].Is == SavedFileIs::Old && byTime[i]);
         since = since || files[i].WrittenSince;
     }
     // (Completing it, or putting back a save none of whose files it replaced, changes no file.)
