@@ -201,7 +201,9 @@ new one; left as it is, under way, not all put back; a save or open refused
 save / not there / neither version / which version it is cannot be told"), and
 held against the disk: a file called old or new is, neither is neither, one
 that cannot be told (or files that "may be of two saves", a record "damaged")
-only where that save's journal is not as the kill left it, "this mix" a mix.
+only where that save's journal is not as the kill left it, "this mix" a mix,
+a file "written after that save" one whose data is later than that save's
+journal's (or that holds what that save wrote).
 A part about a save whose set the run does not know, words it does not know,
 or a file whose version it cannot establish is a claim the run cannot check:
 a failure of its own kind, never a pass.  Where the disk may have changed since
@@ -1427,6 +1429,22 @@ class Run:
             if not ("o" in letters and "n" in letters):
                 wrong.append((f"the message calls the files of the save {sid} a mix, but they are {letters}: {part}",
                           "message"))
+        # (A file it says was written after that save: its data is later than that save's journal's, or it holds
+        # what that save wrote, again.)
+        for listed in re.findall(r"((?:[^ ,]+(?:, | and ))*[^ ,]+) (?:was|were) written after that save", part):
+            journal = self.p(f"p.qdp.{sid.lstrip('.')}.jnl")
+            for f in re.split(r", | and ", listed):
+                if not re.fullmatch(r"(?:[prsP]\.(?:qdp|QDP)|pch[0-2]\.oc2)", f):
+                    continue  # (the words of a reason before it)
+                key = "p.qdp" if f.lower().endswith(".qdp") else f
+                checked.append("written since")
+                try:
+                    later = os.stat(self.p(f)).st_mtime_ns > os.stat(journal).st_mtime_ns
+                except OSError:
+                    later = False
+                if key not in SET_FILES or not (later or md5(self.p(f)) == sums["new"][key]):
+                    wrong.append((f"the message says {f} was written after the save {sid}, but its data is not later "
+                                  f"than that save's journal's, nor what that save wrote: {part}", "message"))
         return wrong, checked
 
     def made_up_problems(self, kind, part, files, sid):
@@ -2472,7 +2490,7 @@ def unreadable_journal(run, arg):
     elif saved and not run.whole_set_of(later):
         # (The set saved since, of files that are versions of that save or not, is never put back over.)
         run.fail(f"readable again, the open put the save killed back over the set saved since (now "
-                 f"{run.classify()}): {one_line(out)[:600]}", "undone")
+                 f"{run.classify()}): {one_line(out)[:600]}")
     else:
         run.c["unreadable_later_changed"] += not run.whole_set_of(later)
         out = bounded_look(run, save=True)
