@@ -3156,8 +3156,9 @@ TEST_F(KilledSave, AnEmptiedJournalChangesNothingAndTellsWhatTheFilesBesideShow)
 // file of that save is changed on disk by something else: no file is called
 // a version that save wrote, or the one from before it, where the disk
 // does not show it (its data written later than that save kept the old
-// file, or wrote its own beside it; or times kept to a second or two, as on
-// FAT, where nothing shows the order).
+// file, or wrote its own beside it, also in a copy of the folder, where
+// every status changed as it was made; or times kept to a second or two,
+// as on FAT, where nothing shows the order).
 TEST_F(KilledSave, AnEmptiedJournalNamesAVersionOnlyWhereTheDiskShowsIt) {
     const auto later = [](const QString& path) { DataTimeFromNow(path, 60); };
     QTemporaryDir copies;
@@ -3423,7 +3424,9 @@ TEST_F(KilledSave, AJournalThatCannotBeReadIsKeptWithItsFilesUntilItCanBe) {
 // open never puts that save's kept files back over the files saved since,
 // nor a part of them, though their bytes are versions of that save; it
 // leaves them as they are, says which were written after that save, and
-// gives no copy that would undo them; the next save clears that save.
+// gives no copy that would undo them; the next save clears that save.  So
+// also in a copy of the folder that keeps times (cp -a), where no file is
+// the one a save made any more.
 TEST_F(KilledSave, AJournalReadableAgainNeverUndoesTheSaveMadeMeanwhile) {
     QTemporaryDir copies;
     struct Case {
