@@ -121,8 +121,9 @@ open can tell every file.  The journal of a killed save is emptied now and
 then (empty_journal: to 0 bytes or inside its first line, as a power cut
 leaves it; cut_sweep cuts there too), or emptied while something else
 changes a chart file that save had put in place (emptied_changed: written
-again in place or replaced by a rename, with another chart file's bytes):
-no file may then be called the version that save wrote that is not.  A
+again in place or replaced by a rename, with another chart file's bytes,
+another copy's open checked at once, the folder put back after): no file
+may then be called the version that save wrote that is not.  A
 save killed just after its links
 (its journal without an end) is followed by a whole save of a copy that
 opened before it, killed just after its commit or, one time in two, once its
@@ -2331,11 +2332,14 @@ def emptied_changed_when(run):
 def emptied_changed(run, arg):
     """The journal of the save just killed emptied (to 0 bytes, as empty_journal), and a chart file that save
     had put in place then changed on disk by something else: written again in place, or (one time in two)
-    replaced by a rename, with another chart file's bytes.  The next open is checked as after any kill: it
-    may not call that file the version that save wrote (nor any file a version it is not), though its kept
-    file lies beside it and no temporary file."""
+    replaced by a rename, with another chart file's bytes.  Another copy's open (with the system's locks,
+    which tell that no save is under way) is checked at once: it may not call that file the version that save
+    wrote (nor any file a version it is not), though its kept file lies beside it and no temporary file; what
+    it says is held against the disk.  Then the folder as the kill left it again (the changed file would
+    otherwise stay for rounds, while that save's record stays unread)."""
     j = run.killed_journal()
     target, data = changed_chart_of(run)
+    run.snapshot()
     run.edit_journal(j, "cut", 0)
     renamed = run.rng.randrange(2) == 0
     if renamed:
@@ -2346,9 +2350,17 @@ def emptied_changed(run, arg):
         with open(run.p(target), "r+b") as f:
             f.write(data)
             f.truncate()
-    run.next_locks = "system"
     run.start_act("emptied-changed", f"{os.path.basename(j)} emptied, {target} "
                   f"{'replaced' if renamed else 'written again'} ({run.classify()})")
+    journals = run.journal_states()
+    out = bounded_look(run, env=run.env(locks="system"))
+    run.log(f"emptied-changed (the open): {one_line(out or 'did not end')}")
+    if out is None or "\nopened" not in out:
+        run.fail(f"with its journal emptied and {target} changed, the project was not opened: "
+                 f"{one_line(out or 'did not end')}")
+    for text in message_lines_of(out or ""):
+        run.check_message(text, run.versions_told(), journals)
+    run.end_inline()
     return True
 
 
@@ -3876,7 +3888,6 @@ ACTS = [
     Act("older_journal", lambda r: os.path.isdir(r.dir + "/older") and has_complete(r), older_journal, spoils=True),
     Act("flip_bit", has_complete, flip_bit, draws=2, spoils=True),
     Act("empty_journal", empty_journal_when, empty_journal, draws=3, spoils=True),
-    Act("emptied_changed", emptied_changed_when, emptied_changed, spoils=True),
     Act("insert_line", has_complete, insert_line, spoils=True),
     Act("kept_link", lambda r: bool(r.kept_files()) and not r.no_symlinks, kept_link, spoils=True),
     # Checked at once by the opens and saves they make (each bounded in time), the folder put back after: what
@@ -3902,6 +3913,7 @@ ACTS = [
     Act("renamed_cut", lambda r: r.journal_state() == "cut" and has_project(r), renamed_cut),
     *[Act("open_other_name", has_project, open_other_name, arg=name) for name in ("r.qdp", "s.qdp")],
     Act("cut_sweep", cut_sweep_when, cut_sweep),
+    Act("emptied_changed", emptied_changed_when, emptied_changed),
     Act("renamed_committed", lambda r: not has_journal(r) and has_project(r) and bool(kept_of_killed(r)),
         renamed_committed, draws=2),
     Act("renumbered", has_project, renumbered),
