@@ -119,7 +119,12 @@ for byte, never says "is damaged", "cannot be told" or "may be of two saves"
 (but where that save may be another copy's under way): with its journal the
 open can tell every file.  The journal of a killed save is emptied now and
 then (empty_journal: to 0 bytes or inside its first line, as a power cut
-leaves it; cut_sweep cuts there too).  A save killed just after its links
+leaves it; cut_sweep cuts there too), or emptied while something else
+changes a chart file that save had put in place (emptied_changed: written
+again in place or replaced by a rename, with another chart file's bytes,
+another copy's open checked at once, the folder put back after): no file
+may then be called the version that save wrote that is not.  A
+save killed just after its links
 (its journal without an end) is followed by a whole save of a copy that
 opened before it, killed just after its commit or, one time in two, once its
 commit removed one of the first save's kept files (later_ends_cut), or just
@@ -197,7 +202,9 @@ new one; left as it is, under way, not all put back; a save or open refused
 save / not there / neither version / which version it is cannot be told"), and
 held against the disk: a file called old or new is, neither is neither, one
 that cannot be told (or files that "may be of two saves", a record "damaged")
-only where that save's journal is not as the kill left it, "this mix" a mix.
+only where that save's journal is not as the kill left it, "this mix" a mix,
+a file "written after that save" one whose data is later than that save's
+journal's (or that holds what that save wrote).
 A part about a save whose set the run does not know, words it does not know,
 or a file whose version it cannot establish is a claim the run cannot check:
 a failure of its own kind, never a pass.  Where the disk may have changed since
@@ -1428,6 +1435,22 @@ class Run:
             else:
                 wrong.append((f"the message calls the files of the save {sid} a mix, but they are {letters}: {part}",
                           "message"))
+        # (A file it says was written after that save: its data is later than that save's journal's, or it holds
+        # what that save wrote, again.)
+        for listed in re.findall(r"((?:[^ ,]+(?:, | and ))*[^ ,]+) (?:was|were) written after that save", part):
+            journal = self.p(f"p.qdp.{sid.lstrip('.')}.jnl")
+            for f in re.split(r", | and ", listed):
+                if not re.fullmatch(r"(?:[prsP]\.(?:qdp|QDP)|pch[0-2]\.oc2)", f):
+                    continue  # (the words of a reason before it)
+                key = "p.qdp" if f.lower().endswith(".qdp") else f
+                checked.append("written since")
+                try:
+                    later = os.stat(self.p(f)).st_mtime_ns > os.stat(journal).st_mtime_ns
+                except OSError:
+                    later = False
+                if key not in SET_FILES or not (later or md5(self.p(f)) == sums["new"][key]):
+                    wrong.append((f"the message says {f} was written after the save {sid}, but its data is not later "
+                                  f"than that save's journal's, nor what that save wrote: {part}", "message"))
         return wrong, checked
 
     def made_up_problems(self, kind, part, files, sid):
@@ -2290,6 +2313,62 @@ def empty_journal(run, arg):
     return True
 
 
+def changed_chart_of(run):
+    """A chart file that the save just killed had put in place (the version it wrote, its kept file beside it),
+    and bytes of neither of its versions to write to it (another chart file's version); None where there is
+    none."""
+    for k in kept_of_killed(run):
+        t = k.split(".qx")[0]
+        if t == "p.qdp" or not same(run.p(t), f"{run.dir}/new/{t}"):
+            continue
+        versions = (read_bytes(f"{run.dir}/old/{t}"), read_bytes(f"{run.dir}/new/{t}"))
+        for f in sorted(SET_FILES[1:]):
+            for which in ("old", "new"):
+                data = read_bytes(f"{run.dir}/{which}/{f}")
+                if data is not None and data not in versions:
+                    return t, data
+    return None
+
+
+def emptied_changed_when(run):
+    return run.killed_journal() is not None and has_complete(run) and changed_chart_of(run) is not None
+
+
+def emptied_changed(run, arg):
+    """The journal of the save just killed emptied (to 0 bytes, as empty_journal), and a chart file that save
+    had put in place then changed on disk by something else: written again in place, or (one time in two)
+    replaced by a rename, with another chart file's bytes.  Another copy's open (with the system's locks,
+    which tell that no save is under way) is checked at once: it may not call that file the version that save
+    wrote (nor any file a version it is not), though its kept file lies beside it and no temporary file; what
+    it says is held against the disk.  Then the folder as the kill left it again (the changed file would
+    otherwise stay for rounds, while that save's record stays unread)."""
+    j = run.killed_journal()
+    target, data = changed_chart_of(run)
+    run.snapshot()
+    run.edit_journal(j, "cut", 0)
+    renamed = run.rng.randrange(2) == 0
+    if renamed:
+        with open(run.p(target + ".edited"), "wb") as f:
+            f.write(data)
+        os.rename(run.p(target + ".edited"), run.p(target))
+    else:
+        with open(run.p(target), "r+b") as f:
+            f.write(data)
+            f.truncate()
+    run.start_act("emptied-changed", f"{os.path.basename(j)} emptied, {target} "
+                  f"{'replaced' if renamed else 'written again'} ({run.classify()})")
+    journals = run.journal_states()
+    out = bounded_look(run, env=run.env(locks="system"))
+    run.log(f"emptied-changed (the open): {one_line(out or 'did not end')}")
+    if out is None or "\nopened" not in out:
+        run.fail(f"with its journal emptied and {target} changed, the project was not opened: "
+                 f"{one_line(out or 'did not end')}")
+    for text in message_lines_of(out or ""):
+        run.check_message(text, run.versions_told(), journals)
+    run.end_inline()
+    return True
+
+
 def cut_sweep_when(run):
     # (Long: rather where the save had replaced a file.)
     return has_complete(run) and (run.classify() != "old" or run.rng.randrange(4) == 0) and run.rng.randrange(3) == 0
@@ -2352,8 +2431,8 @@ def unreadable_journal(run, arg):
     number, the set's files), what it says checked against the disk; the save after it removes neither the
     journal nor any file of that save's (each stays byte for byte), as its "kept until <journal> can be read"
     says.  Then, the journal readable again, the next open (what it says checked against that save's sets, the
-    saved set a later one; the files after it that set, or one version of that save whole) and save settle it:
-    nothing of a save's is left beside the set.  (A journal this
+    saved set a later one; the files after it that set, whatever versions of that save its files are: never
+    that save's kept files put back over it) and save settle it: nothing of a save's is left beside the set.  (A journal this
     user may not open is another case: it may be another user's save under way.)  Then all as before."""
     j = run.killed_journal()
     if not j or not os.path.isfile(j) or os.path.islink(j):
@@ -2402,7 +2481,8 @@ def unreadable_journal(run, arg):
     if beside and kept not in out:
         run.fail(f"the open did not say that the files of that save ({' '.join(sorted(beside))}) are {kept}: "
                  f"{one_line(out)[:600]}", "message")
-    if "\nsaved" not in out:
+    saved = "\nsaved" in out
+    if not saved:
         run.fail(f"with its journal unreadable, the open and save did not save: {one_line(out)}")
     run.check_user_tagged()
     run.killed_sum = intact
@@ -2424,8 +2504,11 @@ def unreadable_journal(run, arg):
     elif not run.whole_set_of(later) and run.classify() not in ("old", "new"):
         run.fail(f"readable again, the open left the files of two saves (neither the set saved since, nor one "
                  f"version of the save killed): {run.classify()}: {one_line(out)[:600]}", "mixed")
+    elif saved and not run.whole_set_of(later):
+        # (The set saved since, of files that are versions of that save or not, is never put back over.)
+        run.fail(f"readable again, the open put the save killed back over the set saved since (now "
+                 f"{run.classify()}): {one_line(out)[:600]}")
     else:
-        # (Where the set saved since held some files of that save's new version, the open may put them back.)
         run.c["unreadable_later_changed"] += not run.whole_set_of(later)
         out = bounded_look(run, save=True)
         run.log(f"unreadable-journal (readable again, the open and save): {one_line(out or 'did not end')}")
@@ -3835,6 +3918,7 @@ ACTS = [
     Act("renamed_cut", lambda r: r.journal_state() == "cut" and has_project(r), renamed_cut),
     *[Act("open_other_name", has_project, open_other_name, arg=name) for name in ("r.qdp", "s.qdp")],
     Act("cut_sweep", cut_sweep_when, cut_sweep),
+    Act("emptied_changed", emptied_changed_when, emptied_changed),
     Act("renamed_committed", lambda r: not has_journal(r) and has_project(r) and bool(kept_of_killed(r)),
         renamed_committed, draws=2),
     Act("renumbered", has_project, renumbered),
@@ -3885,7 +3969,7 @@ OUTSIDE = [a for a in ACTS if a.name in ("not_a_file", "unreadable_journal", "un
 # What each act is counted as (start_act), so that the table of acts shows those that never ran too.
 ACT_LABELS = (
     "later-format", "unwritable", "read-eio", "read-eio-once", "read-short", "read-short-once", "kept-deleted",
-    "gone", "older-journal", "flip", "empty-journal", "insert", "kept-link", "user-tag", "message-wait",
+    "gone", "older-journal", "flip", "empty-journal", "emptied-changed", "insert", "kept-link", "user-tag", "message-wait",
     "advice-later", "later-ends-cut", "later-ends-cut-renamed", "later-ends-unrenamed", "renamed-cut", "open-r.qdp", "open-s.qdp", "cut",
     "renamed-committed", "race", "race-marks", "spelling", "user-kept-name", "lock-mode", "lock-mode-acl",
     "acl-unopened", "acl-kept", "reader-holds",

@@ -53,6 +53,12 @@ Files Joined(Files a, const Files& b) {
 std::string NameOf(const QString& path) { return QFileInfo(path).fileName().toStdString(); }
 std::string NameOf(const std::string& path) { return NameOf(QString::fromStdString(path)); }
 
+// The time of the file's data set `seconds` from now: as a write that long before or after.
+void DataTimeFromNow(const QString& path, int seconds) {
+    struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) + seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
+}
+
 // What a message about an interrupted save says of its files' versions, held
 // against the files in `folder` after the open: each file it calls the
 // version from before that save, or the one that save wrote (a target, a
@@ -397,6 +403,15 @@ protected:
         for (const auto& [name, bytes] : FolderContents(Dir.path()))
             if (!others.count(name) && name.contains(".qx")) left[name] = bytes;
         return left;
+    }
+
+    // The next save of the project ends what an interrupted save left: the open after it tells nothing.
+    void ExpectTheNextSaveEndsIt(const std::string& what) {
+        NewProject("p.qdp", "after");
+        ASSERT_TRUE(SaveProjectFile()) << what;
+        EXPECT_EQ(Open("p.qdp"), "after") << what;
+        EXPECT_TRUE(HostRec.Texts.empty()) << what;
+        EXPECT_TRUE(LeftBeside().empty()) << what;
     }
 
     Files oldSet, newSet, others;
@@ -3137,6 +3152,91 @@ TEST_F(KilledSave, AnEmptiedJournalChangesNothingAndTellsWhatTheFilesBesideShow)
     }
 }
 
+// A journal emptied after its save had put a chart file in place, while a
+// file of that save is changed on disk by something else: no file is called
+// a version that save wrote, or the one from before it, where the disk
+// does not show it (its data written later than that save kept the old
+// file, or wrote its own beside it, also in a copy of the folder, where
+// every status changed as it was made; or times kept to a second or two,
+// as on FAT, where nothing shows the order).
+TEST_F(KilledSave, AnEmptiedJournalNamesAVersionOnlyWhereTheDiskShowsIt) {
+    const auto later = [](const QString& path) { DataTimeFromNow(path, 60); };
+    QTemporaryDir copies;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> lines;  // what the message says of p.qdp and pch0.oc2
+        bool copied = false;             // the folder copied (cp -a) after the change: every status changed
+    };
+    const Case cases[] = {
+        {"the chart file that save put in place written again in place",
+         [&] {
+             WriteAll(Dir.filePath("pch0.oc2"), "chart a other");
+             later(Dir.filePath("pch0.oc2"));
+         },
+         {"p.qdp: the version from before that save.", "pch0.oc2: which version it is cannot be told."}},
+        {"the chart file that save put in place replaced by another program",
+         [&] {
+             WriteAll(Dir.filePath("pch0.oc2.edited"), "chart a other");
+             later(Dir.filePath("pch0.oc2.edited"));
+             ASSERT_TRUE(::rename(QFile::encodeName(Dir.filePath("pch0.oc2.edited")).constData(),
+                                  QFile::encodeName(Dir.filePath("pch0.oc2")).constData()) == 0);
+         },
+         {"p.qdp: the version from before that save.", "pch0.oc2: which version it is cannot be told."}},
+        {"the chart file that save put in place written again, then the folder copied",
+         [&] {
+             WriteAll(Dir.filePath("pch0.oc2"), "chart a other");
+             later(Dir.filePath("pch0.oc2"));
+         },
+         {"p.qdp: the version from before that save.", "pch0.oc2: which version it is cannot be told."},
+         true},
+        {"nothing changed, the folder copied",
+         [] {},
+         {"p.qdp: the version from before that save.", "pch0.oc2: the version that save wrote."},
+         true},
+        {"the project file that save had not replaced written in place (its kept file a second name of it)",
+         [&] {
+             QFile f(Dir.filePath("p.qdp"));
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(f.size() - 1);
+             f.write("\x7f");
+             f.close();
+             later(Dir.filePath("p.qdp"));
+         },
+         {"p.qdp: which version it is cannot be told.", "pch0.oc2: the version that save wrote."}},
+        {"nothing changed, times kept to a second or two (inode numbers that do not last)",
+         [&] { FileSeams.InodeNumbers = [](const std::string&, uint64_t inode) { return inode; }; },
+         {"p.qdp: which version it is cannot be told.", "pch0.oc2: which version it is cannot be told."}},
+    };
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); })) << c.what;
+        const QString journal = SaveFileOf("p.qdp", "jnl");
+        WriteAll(journal, "");
+        c.change();
+        QString folder = Dir.path();
+        if (c.copied) {
+            folder = copies.path() + "/" + QString::number(&c - cases);
+            ASSERT_EQ(QProcess::execute("cp", {"-a", Dir.path(), folder}), 0) << c.what;
+        }
+        const Files left = FolderContents(folder);
+        OpenAt(folder + "/p.qdp");
+        FileSeams = {};
+        ASSERT_GE(HostRec.Texts.size(), 1u) << c.what;  // (a project file written since may not read)
+        const std::string& told = HostRec.Texts[0];
+        EXPECT_NE(told.find("its record of that save, " + NameOf(journal) + ", is damaged: it holds no whole line"),
+                  std::string::npos)
+            << c.what << "\n"
+            << told;
+        EXPECT_NE(told.find("\r\n" + c.lines[0] + "\r\n" + c.lines[1] + "\r\npch1.oc2: not there"), std::string::npos)
+            << c.what << "\n"
+            << told;
+        EXPECT_EQ(FolderContents(folder), left) << c.what;
+        if (!c.copied) ExpectTheNextSaveEndsIt(c.what);
+    }
+}
+
 // A save cut short (killed once it had kept the old files, before its
 // journal was complete), then a save of another copy that opened the
 // project before, put whole in place and killed right after its commit:
@@ -3316,6 +3416,88 @@ TEST_F(KilledSave, AJournalThatCannotBeReadIsKeptWithItsFilesUntilItCanBe) {
         NewProject("p.qdp", "mine");
         ASSERT_TRUE(SaveProjectFile());
         EXPECT_EQ(LeftBeside(), left);
+    }
+}
+
+// A journal that could not be read, whose save left a mix that the user then
+// saved as it is (the open said saving keeps it), readable again: the next
+// open never puts that save's kept files back over the files saved since,
+// nor a part of them, though their bytes are versions of that save; it
+// leaves them as they are, says which were written after that save, and
+// gives no copy that would undo them; the next save clears that save.  So
+// also in a copy of the folder that keeps times (cp -a), where no file is
+// the one a save made any more.
+TEST_F(KilledSave, AJournalReadableAgainNeverUndoesTheSaveMadeMeanwhile) {
+    QTemporaryDir copies;
+    struct Case {
+        const char* what;
+        int renamed;        // of the save whose journal could not be read
+        bool copied;        // the folder copied (cp -a) once the mix was saved: no file is the one a save made
+        std::string since;  // what the message names as written after that save
+        std::vector<std::string> lines;
+    };
+    const std::vector<std::string> oneReplaced = {"p.qdp: the version from before that save.",
+                                                  "pch0.oc2: the version that save wrote.",
+                                                  "pch1.oc2: not there, as before that save."};
+    const Case cases[] = {
+        {"a chart file replaced, then the mix saved", 1, false, "p.qdp and pch0.oc2 were", oneReplaced},
+        {"two chart files replaced, then the mix saved (the second chart not in it)",
+         2,
+         false,
+         "p.qdp and pch0.oc2 were",
+         {"p.qdp: the version from before that save.", "pch0.oc2: the version that save wrote.",
+          "pch1.oc2: the version that save wrote."}},
+        {"a chart file replaced, the mix saved a minute later, then the folder copied", 1, true,
+         "p.qdp and pch0.oc2 were", oneReplaced},
+    };
+    for (const Case& c : cases) {
+        ResetFolder(Joined(oldSet, others));
+        for (const auto& [name, bytes] : oldSet) DataTimeFromNow(Dir.filePath(name), -60);
+        NewProject("p.qdp");
+        ASSERT_TRUE(EndedAt(SaveStep::Renamed, c.renamed, [] { SaveProjectFile(); })) << c.what;
+        const QString journal = SaveFileOf("p.qdp", "jnl");
+        FileSeams.FailJournalRead = [&](const std::string& path, int) {
+            return path == journal.toStdString() ? JournalReadFault{EIO} : JournalReadFault{};
+        };
+        EXPECT_EQ(Open("p.qdp"), "old") << c.what;
+        ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
+        EXPECT_NE(HostRec.Texts[0].find("Saving the project now keeps its files as they are"), std::string::npos)
+            << HostRec.Texts[0];
+        // Saved as it was opened: the old project file, the chart file that save wrote.
+        OldProject();
+        Windows.OnSaveCharts = [] {
+            PFile.SaveFiles->Add(ChartFilePath("pch0.oc2")).Write("chart a new", 11);
+            Eng.ChartInfoList[0].ChartFileName = "pch0.oc2";
+        };
+        ASSERT_TRUE(SaveProjectFile()) << c.what;
+        QString folder = Dir.path();
+        if (c.copied) {
+            for (const char* name : {"p.qdp", "pch0.oc2"}) DataTimeFromNow(Dir.filePath(name), 60);
+            folder = copies.path() + "/" + QString::number(&c - cases);
+            ASSERT_EQ(QProcess::execute("cp", {"-a", Dir.path(), folder}), 0) << c.what;
+        }
+        const Files saved = FolderContents(folder);
+        ASSERT_EQ(saved.at("p.qdp"), oldSet.at("p.qdp")) << c.what;
+        ASSERT_EQ(saved.at("pch0.oc2"), newSet.at("pch0.oc2")) << c.what;
+        FileSeams = {};
+        EXPECT_EQ(OpenAt(folder + "/p.qdp"), "old") << c.what;
+        EXPECT_EQ(FolderContents(folder), saved) << c.what;
+        ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
+        const std::string& told = HostRec.Texts[0];
+        EXPECT_NE(told.find("because " + c.since +
+                            " written after that save, which putting it back would undo. "
+                            "Nothing was changed or removed."),
+                  std::string::npos)
+            << c.what << "\n"
+            << told;
+        std::string lines;
+        for (const std::string& l : c.lines) lines += "\r\n" + l;
+        EXPECT_NE(told.find(lines + "\r\n\r\nSaving the project now keeps this mix.\r\n\r\nThe files "),
+                  std::string::npos)
+            << c.what << "\n"
+            << told;
+        EXPECT_NE(told.find("are removed when this project is next saved."), std::string::npos) << told;
+        if (!c.copied) ExpectTheNextSaveEndsIt(c.what);
     }
 }
 

@@ -76,6 +76,8 @@ struct SavedFile {
     // the file being opened, or another name of its kept file); it is not made again.
     bool Moved = false;
     bool Changed = false;  // this open made it as before that save (replaced or removed it), as the disk shows after
+    // Written after that save, as the disk shows (whatever its bytes): putting that save back would undo it.
+    bool WrittenSince = false;
 };
 
 namespace checkedfile {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "QxCheckedFileHash.h"
 #include "QxCheckedFileSeams.h"
@@ -472,6 +473,85 @@ std::vector<size_t> NewestFirst(const std::vector<Pending>& pending) {
     return order;
 }
 
+// The folder is the one that the save of `entries` wrote its files in, as
+// the disk shows: a temporary file of that save is still the very file it
+// made, its status unchanged since the journal was complete (`journalNs`).
+// Not in a copy of the folder (whose files may take the numbers that the
+// files copied had, where those were removed first: their status changed
+// as they were made), nor where inode numbers do not last.
+bool ItsOwnFolder(const std::vector<JournalEntry>& entries, int64_t journalNs) {
+    return std::any_of(entries.begin(), entries.end(), [&](const JournalEntry& e) {
+        const FileIdentity t = IdentityOf(e.Temp);
+        return !e.Temp.isEmpty() && t.Exists && t.InodeLasts && t.Device == e.New.Device && t.Inode == e.New.Inode &&
+               t.Size == e.New.Size && t.ChangedNs <= journalNs;
+    });
+}
+
+// The times of the files of the save of `entries`, whose journal was last
+// written at `journalNs`, are those it left: in the folder it wrote them in
+// (ItsOwnFolder), or a copy that keeps times (cp -a, a move to another file
+// system): no kept or temporary file of that save was written after its
+// journal was complete, and a kept file before it.  (A copy that does not
+// keep them writes those copied after the journal later.)  Not where inode
+// numbers do not last (FAT, exFAT, most FUSE file systems): there times are
+// kept to two seconds, and a rename may stamp a file's.
+bool TimesItsOwn(const std::vector<JournalEntry>& entries, int64_t journalNs) {
+    bool before = false, after = false;
+    for (const JournalEntry& e : entries)
+        for (const QString& f : {e.Target, e.Temp, e.Kept}) {
+            const FileIdentity id = IdentityOf(f);
+            if (f.isEmpty() || !id.Exists) continue;
+            if (!id.InodeLasts) return false;
+            if (f == e.Target) continue;
+            after = after || id.ModifiedNs > journalNs;
+            before = before || (f == e.Kept && id.ModifiedNs < journalNs);
+        }
+    return ItsOwnFolder(entries, journalNs) || (before && !after);
+}
+
+// Of the save of the complete journal `p`: each target whose bytes are a
+// version of that save but that was written after it, as the disk shows:
+// where the times are that save's own, its data is later than the
+// journal's (that save wrote nothing once its journal was complete); in the
+// folder that save wrote, it has the bytes that save wrote and is not the
+// file it wrote (a later save wrote them again).  Putting that save back
+// over such a file, or the others beside it, would undo what was written
+// since: where that save would change a file (its files neither all the
+// versions it wrote nor all those from before it), it is left as it is,
+// with each file as found (true).
+bool KeepsWritesSince(Pending& p, const OpenedFile& opened) {
+    if (!TimesItsOwn(p.Entries, p.WrittenNs)) return false;
+    const bool ownFolder = ItsOwnFolder(p.Entries, p.WrittenNs);
+    // First by identity and times alone, so that the files are read only where one may have been written since
+    // (a target that is its kept file, or the very file that save wrote, was not).
+    std::vector<bool> byTime(p.Entries.size(), false), byFile(p.Entries.size(), false);
+    for (size_t i = 0; i < p.Entries.size(); ++i) {
+        const JournalEntry& e = p.Entries[i];
+        const FileIdentity t = IdentityOf(e.Target);
+        byTime[i] = t.Exists && t.ModifiedNs > p.WrittenNs;
+        byFile[i] = t.Exists && ownFolder && t.Size == e.New.Size && !t.SameFile(IdentityOf(e.Kept)) &&
+                    !(t.Device == e.New.Device && t.Inode == e.New.Inode);
+    }
+    const auto any = [](const std::vector<bool>& v) { return std::find(v.begin(), v.end(), true) != v.end(); };
+    if (!any(byTime) && !any(byFile)) return false;
+    std::vector<SavedFile> files = LookAtSave(p.Entries, opened);
+    bool since = false;
+    for (size_t i = 0; i < files.size(); ++i) {
+        files[i].WrittenSince = (files[i].Is == SavedFileIs::New && (byTime[i] || byFile[i])) ||
+                                (files[i].Is == SavedFileIs::Old && byTime[i]);
+        since = since || files[i].WrittenSince;
+    }
+    // (Completing it, or putting back a save none of whose files it replaced, changes no file.)
+    const bool allWritten =
+        std::all_of(files.begin(), files.end(), [](const SavedFile& f) { return f.Is == SavedFileIs::New; });
+    const bool allBefore = std::all_of(files.begin(), files.end(), [](const SavedFile& f) {
+        return f.Is == SavedFileIs::Old || (f.Is == SavedFileIs::Missing && f.Kept.empty());
+    });
+    if (!since || allWritten || allBefore) return false;
+    p.Save.Files = std::move(files);
+    return true;
+}
+
 // Puts right the saves of complete journals, newest first, each as soon as
 // its files allow (putting back a later save may make an earlier one's
 // files those it wrote); those whose files never allow it are left as they
@@ -486,6 +566,10 @@ std::vector<size_t> PutRight(std::vector<Pending>& pending, const QString& opene
         for (const size_t i : order) {
             Pending& p = pending[i];
             if (p.Done) continue;
+            if (KeepsWritesSince(p, {opened, p.OwnerTarget})) {
+                p.Save.Result = Outcome::Untouched;
+                continue;
+            }
             QStringList touched{QString::fromStdString(p.Save.Journal)};
             const PlayedBack played = PlayBack(p.Entries, p.Save.Files, touched, true, {opened, p.OwnerTarget});
             p.Save.Result = played == PlayedBack::All         ? Outcome::PutBack
@@ -663,6 +747,16 @@ std::vector<Leftovers> LeftoversOf(const std::string& owner, const std::vector<s
     return found;
 }
 
+// The disk shows that the data of `file` was written no later than `then`
+// (of a file of a save, its data's time or, `status`, its status's change):
+// by times kept finely, with a status's change (not where inode numbers do
+// not last, as on FAT, whose times are kept to two seconds).
+bool WrittenNoLaterThan(const QString& file, const QString& then, bool status) {
+    const FileIdentity f = IdentityOf(file), t = IdentityOf(then);
+    const auto fine = [](const FileIdentity& id) { return id.Exists && id.InodeLasts && id.ChangedNs != 0; };
+    return fine(f) && fine(t) && f.ModifiedNs <= (status ? t.ChangedNs : t.ModifiedNs);
+}
+
 // A save whose journal is gone (deleted, or something else in its place), or
 // holds no whole line (`uselessGo` false: each file is told, whatever it is):
 // what it left beside its files, `left`, is told apart only by comparing
@@ -679,7 +773,13 @@ std::vector<Leftovers> LeftoversOf(const std::string& owner, const std::vector<s
 // it, not yet replaced (the version from before), where its kept file
 // differs from it and no temporary file is left, replaced (the version that
 // save wrote, the kept one the version from before); else neither can be
-// told.  No temporary file is said to be what that save wrote: without its
+// told.  Each only where the times of the disk agree: a target called what
+// that save wrote was written no later than it kept the old file (its kept
+// file's status changed, by the link, or by the rename that put the target
+// in place) and than it wrote the files it did not put in place, one called
+// the version from before no later than that save wrote its temporary file
+// (where its kept file is a second name of it, a write to either is a write
+// to both).  No temporary file is said to be what that save wrote: without its
 // record, nothing tells that it was written whole.  `opened`: the file being
 // opened.
 InterruptedSave WithoutJournal(const Leftovers& left, const std::string& opened, bool alone, bool uselessGo) {
@@ -702,6 +802,14 @@ InterruptedSave WithoutJournal(const Leftovers& left, const std::string& opened,
     InterruptedSave save;
     if (uselessGo && (placed || redundant)) return save;  // of no use: the caller removes them
     const QString ownerTarget = TargetOf(left.Owner);
+    // A save writes its files in the order it puts them in place, the project file last: one it put in place
+    // was written no later than the temporary files it left, or, where it left none, than its project file.
+    // (Times that a copy or a move of the folder keeps, as a status's change is not.)
+    std::optional<int64_t> wroteBy;
+    for (const auto& [target, b] : byTarget)
+        if (const FileIdentity t = IdentityOf(b.Temp); !b.Temp.isEmpty() && t.Exists)
+            wroteBy = std::max(wroteBy.value_or(t.ModifiedNs), t.ModifiedNs);
+    if (const FileIdentity o = IdentityOf(ownerTarget); !wroteBy && o.Exists) wroteBy = o.ModifiedNs;
     for (const auto& [target, b] : byTarget) {
         SavedFile f;
         f.Path = target.toStdString();
@@ -715,18 +823,22 @@ InterruptedSave WithoutJournal(const Leftovers& left, const std::string& opened,
             f.Moved = f.IsOwner && !b.Kept.isEmpty() && SameBytes(b.Kept, QString::fromStdString(opened));
             if (f.Moved) f.KeptIs = SavedFileIs::Old;
         } else if (!b.Kept.isEmpty() && SameBytes(b.Kept, target)) {
-            f.Is = SavedFileIs::Old;
-            f.KeptIs = SavedFileIs::Old;
+            const bool oneFile = IdentityOf(b.Kept).SameFile(IdentityOf(target));
+            f.Is = !oneFile || (!b.Temp.isEmpty() && WrittenNoLaterThan(target, b.Temp, false)) ? SavedFileIs::Old
+                                                                                                : SavedFileIs::Unknown;
+            f.KeptIs = f.Is;
         } else if (!alone) {
             f.Is = SavedFileIs::Unknown;
         } else if (!b.Kept.isEmpty()) {
             // Only its rename takes a temporary file away: the target is what that save wrote, whatever has
             // become of its kept file since.
-            const bool replaced = b.Temp.isEmpty();
+            const bool replaced = b.Temp.isEmpty() && WrittenNoLaterThan(target, b.Kept, true) &&
+                                  (!wroteBy || IdentityOf(target).ModifiedNs <= *wroteBy);
             f.Is = replaced ? SavedFileIs::New : SavedFileIs::Unknown;
             if (replaced && RegularFileAt(b.Kept)) f.KeptIs = SavedFileIs::Old;
         } else {
-            f.Is = SavedFileIs::Old;  // a temporary file lies beside it: not yet replaced
+            // A temporary file lies beside it: not yet replaced.
+            f.Is = WrittenNoLaterThan(target, b.Temp, false) ? SavedFileIs::Old : SavedFileIs::Unknown;
         }
         save.Files.push_back(f);
     }

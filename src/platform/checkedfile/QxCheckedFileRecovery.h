@@ -7,9 +7,11 @@
 // Else, where every file can be made the old version, each target that holds
 // the new bytes gets its kept old file back (a regular file with the old
 // bytes), a target that was new is removed, and a kept file goes only where
-// its target is that same old version.  Where a file is neither, or its old
-// bytes are lost, or the journal cannot be read, or neither written nor
-// removed, nothing of that save is changed and the caller names the files.
+// its target is that same old version, and none over a file written after
+// that save (as the times, or in its own folder the files, show).  Where a
+// file is neither, or its old bytes are lost, or the journal cannot be read,
+// or neither written nor removed, nothing of that save is changed and the
+// caller names the files.
 // A journal without a valid end counts as cut short only where the disk
 // agrees (every kept file still its target's very file, or none made):
 // then nothing had been put in place, and what it made goes; one that holds

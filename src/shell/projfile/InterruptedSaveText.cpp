@@ -83,6 +83,12 @@ std::string WhyNotPutBack(const InterruptedSave& s, const SaveFileNames& name) {
                            ? " cannot be told to be either its version from before that save or the one that save wrote"
                            : " cannot be told to be either their versions from before that save or the ones that save "
                              "wrote"));
+    std::vector<std::string> since;
+    for (const SavedFile* f : OwnerFirst(s))
+        if (f->WrittenSince) since.push_back(name(f->Path));
+    if (!since.empty())
+        why.push_back(Listed(since) + (since.size() == 1 ? " was" : " were") +
+                      " written after that save, which putting it back would undo");
     for (const SavedFile* f : OwnerFirst(s))
         if (!f->Kept.empty() && (f->Is == SavedFileIs::New || f->Is == SavedFileIs::Missing) &&
             f->KeptIs != SavedFileIs::Old)
@@ -190,6 +196,8 @@ std::string MixText(const InterruptedSave& s, const SaveFileNames& name) {
         text += std::string(" To have its files put back, open ") +
                 (gone ? "that project, once its file is there again," : "the project") +
                 " with the version of the program that saved it.";
+    // (No copy over a file written after that save: it would undo that.)
+    if (std::any_of(s.Files.begin(), s.Files.end(), [](const SavedFile& f) { return f.WrittenSince; })) return text;
     std::string before, written;
     const bool toBefore = known && ToFilesBefore(s, name, s.Result == Outcome::NotAllPutBack, before);
     const bool toWritten = known && s.Result == Outcome::Untouched && ToFilesWritten(s, name, written);
