@@ -26,8 +26,9 @@ removed while the set is not the other version; nothing the message says is
 contradicted by the disk (a file it names that is not there, a file it calls
 one version or neither that is not, files put back that are not, advice that
 would undo a later complete set); nothing of a save's is left beside the set
-after the next open and save under any name (the folder's empty lock file,
-.quendrix.lock, stays for good and is none of that); files of the user's that
+after the next open and save under any name (the folder's lock file,
+.quendrix.lock, stays for good, empty or naming journals of saves, and is none
+of that); files of the user's that
 look like the program's own stay as they are.  Where what the kill left is a
 save an open can put right, as the run itself knows the disk (its journal
 complete and as the kill left it, each file of the set old or new, the kept
@@ -284,6 +285,8 @@ KEPT_NAME = re.compile(r"^(p\.qdp|pch[0-2]\.oc2)\.qx[0-9a-f]{8}-[0-9a-f]{8}\.old
 JOURNAL_NAME = re.compile(r"^p\.qdp\.qx.*\.jnl$")
 NAMED_FILE = re.compile(r"[^ ,:;()]+\.qx[0-9a-f]{8}-[0-9a-f]{8}\.(?:old|tmp|jnl)")
 SAVE_FILE = re.compile(r"\.qx[0-9a-f]{8}-[0-9a-f]{8}\.(old|tmp|jnl)$|qt_temp\.")
+# A line of the folder's lock file: the name of a journal of a save.
+JOURNAL_LINE = re.compile(rb"^[^/\x00-\x1f\x7f]+\.qx[0-9a-f]{8}-[0-9a-f]{8}\.jnl$")
 # The steps of a save's own commit as the driver says them (a file named, or a wait for another copy, is none).
 SAVE_STEPS = ("written", "kept", "journaled", "renamed", "committed")
 STEP_NAMES = ("written", "kept", "journaled", "rename 1", "rename 2", "rename 3", "rename 4 (the project file)",
@@ -358,6 +361,15 @@ def file_system_of(path):
             if (real == at or real.startswith(at.rstrip("/") + "/")) and len(at) >= len(best):
                 best, kind = at, fields[2]
     return f"{kind} at {best}"
+
+
+def lock_file_as_it_stays(path):
+    """The folder's lock file is a regular file that is empty or holds whole lines, each the name of a journal of
+    a save (where a list of the folder may lag, a save names its journal there while it puts its files in place;
+    the next save drops the lines of journals that are gone)."""
+    data = None if os.path.islink(path) else read_bytes(path)
+    return data is not None and (data == b"" or (data.endswith(b"\n") and all(
+        JOURNAL_LINE.match(line) for line in data[:-1].split(b"\n"))))
 
 
 def listing(folder):
@@ -1029,12 +1041,12 @@ class Run:
         said = []
         now = listing(self.work)
         self.c["leftover_looks"] += 1
-        if LOCK_FILE in now:  # it stays for good, empty
+        if LOCK_FILE in now:  # it stays for good, empty or naming journals of saves (where lists may lag)
             self.c["lock_file_seen"] += 1
             now.remove(LOCK_FILE)
-            if os.path.islink(self.p(LOCK_FILE)) or not os.path.isfile(self.p(LOCK_FILE)) \
-                    or os.path.getsize(self.p(LOCK_FILE)):
-                said.append(f"the folder's lock file {LOCK_FILE} is not an empty regular file")
+            if not lock_file_as_it_stays(self.p(LOCK_FILE)):
+                said.append(f"the folder's lock file {LOCK_FILE} is not a regular file that is empty or names "
+                            f"journals of saves")
         for f in self.user_tagged:
             if read_bytes(self.p(f)) != f"the user's {f}\n".encode():
                 said.append(f"the user's file {f} was removed or changed")

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "QxCheckedFileNames.h"
 #include "QxCheckedFileSystem.h"
 
 namespace quendrix::test {
@@ -221,13 +222,29 @@ std::string ReadAll(const QString& path) {
     return std::string(b.constData(), static_cast<size_t>(b.size()));
 }
 
+namespace {
+
+// The folder's lock file as it stays for good: a regular file, empty or
+// naming journals of saves (a line each, where a list of the folder may lag).
+bool LockFileAsItStays(const QFileInfo& info) {
+    if (info.fileName() != QLatin1String(checkedfile::kFolderLockName) || !info.isFile() || info.isSymLink())
+        return false;
+    QList<QByteArray> lines = QByteArray::fromStdString(ReadAll(info.filePath())).split('\n');
+    if (!lines.takeLast().isEmpty()) return false;
+    return std::all_of(lines.begin(), lines.end(), [](const QByteArray& line) {
+        checkedfile::SaveFileName n;
+        return checkedfile::ParseSaveFileName(QString::fromUtf8(line), n) && n.IsJournal();
+    });
+}
+
+}  // namespace
+
 std::map<QString, std::string> FolderContents(const QString& dir) {
     std::map<QString, std::string> out;
     const QDir d(dir);
     for (const QString& name : d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         const QFileInfo info(d.filePath(name));
-        // The folder's empty lock file, which stays for good.
-        if (name == QLatin1String(checkedfile::kFolderLockName) && info.isFile() && info.size() == 0) continue;
+        if (LockFileAsItStays(info)) continue;
         if (info.isSymLink())
             out[name] = "link to " + info.symLinkTarget().toStdString();
         else if (info.isFile())

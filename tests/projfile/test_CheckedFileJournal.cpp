@@ -22,6 +22,7 @@
 #include "QxCheckedFileJournal.h"
 #include "QxCheckedFileNames.h"
 #include "QxCheckedFileRecovery.h"
+#include "QxCheckedFileSeams.h"
 
 namespace quendrix::test {
 namespace {
@@ -221,6 +222,56 @@ TEST(CheckedFileJournal, AReadThatFailsIsTriedAgainAndNeverTakenForAJournalCutSh
     }
 }
 
+// Where a list of the folder may lag (NFS), the journals named on the lines
+// of the folder's lock file count as listed; what the file holds is outside
+// input: a line counts only as the whole name (its end of line too) of a
+// journal of a save of a project in the folder, by its tag, that is there as
+// a regular file (opened by its name, never followed out of the folder).
+// Garbage, a NUL, a line longer than a name, paths, a named pipe or a link
+// under a journal's name, another file of a save, a name of no file: nothing.
+TEST(CheckedFileJournal, TheLockFileNamesOnlyJournalsThatAreThereInItsFolder) {
+    const QTemporaryDir dir, other;
+    const QString tag = OwnerTag("p.qdp");
+    const auto named = [&](const char* base, const QString& t, const char* id, const char* kind = "jnl") {
+        return QString::fromLatin1(base) + SaveSuffix(t, QString::fromLatin1(id)) + '.' + kind;
+    };
+    const QString there = named("p.qdp", tag, "00000001"), user = named("p.qdp", tag, "00000002"),
+                  pipe = named("p.qdp", tag, "00000003"), link = named("p.qdp", tag, "00000004"),
+                  outside = named("p.qdp", tag, "00000005"), ofQ = named("q.qdp", OwnerTag("q.qdp"), "00000006"),
+                  otherTag = named("p.qdp", OwnerTag("q.qdp"), "00000007"),
+                  temp = named("p.qdp", tag, "00000001", "tmp"), none = named("p.qdp", tag, "00000008"),
+                  unended = named("p.qdp", tag, "0000000a");
+    FileSeams = {};
+    FileSeams.Locks = LocksAre::Nfs;
+    FileSeams.NameCache = SimulateNameCache(std::chrono::seconds(30));
+    ASSERT_TRUE(ListsMayLag(dir.path()));
+    WriteAll(dir.filePath(kFolderLockName), "");
+    EXPECT_TRUE(SaveFilesIn(dir.path()).empty());  // the list cached without what follows
+    for (const QString& f : {there, user, ofQ, otherTag, temp, unended}) WriteAll(dir.filePath(f), "a file");
+    WriteAll(other.filePath(outside), "another folder's");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(pipe)).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(other.filePath(outside), dir.filePath(link)));
+    const auto line = [](const QString& name) { return QFile::encodeName(name) + '\n'; };
+    const QByteArray lines = line(there) + line(there) + QFile::encodeName(user) + QByteArray("\0x\n", 3) + line(pipe) +
+                             line(link) + "../" + QFile::encodeName(QFileInfo(other.path()).fileName()) + '/' +
+                             line(outside) + line(other.filePath(outside)) + "/etc/passwd\n" + line(ofQ) +
+                             line(otherTag) + line(temp) + line(none) + QByteArray(300, 'p') +
+                             ".jnl\n\xff\xfe\x01 garbage\n\n" + QFile::encodeName(unended);
+    WriteAll(dir.filePath(kFolderLockName), lines.toStdString());
+    QStringList looked;
+    FileSeams.Interrupt = [&](FileCall, const std::string& path) {
+        looked.append(QString::fromStdString(path));
+        return false;
+    };
+    QStringList found;
+    for (const SaveFileName& n : SaveFilesIn(dir.path())) found.append(n.Name);
+    EXPECT_EQ(found, QStringList({there, ofQ}));
+    for (const QString& path : looked) EXPECT_FALSE(path.startsWith(other.path())) << path.toStdString();
+    EXPECT_EQ(ReadAll(dir.filePath(kFolderLockName)), lines.toStdString()) << "a list never writes the lock file";
+    FileSeams = {};
+    EXPECT_FALSE(ListsMayLag(dir.path())) << "a disk of this computer";
+}
+
 class CommitSteps : public ProjectFileTest {
 protected:
     void TearDown() override {
@@ -349,12 +400,16 @@ std::string Shown(const QString& dirD, const QString& dirE, const std::string& p
 // received one, then the journal removed, then its folder.  One file of the
 // set is a link into another folder, where its new file is made.
 // Where the file system has no hard links, the old files are kept as copies,
-// their data durable before the journal is complete.
+// their data durable before the journal is complete.  On NFS, whose lists
+// of a folder may lag, the journal's name goes on a line of the folder's
+// lock file, durable, before the first rename; on a disk of this computer
+// nothing more is synced.
 TEST_F(CommitSteps, TheSyncsComeInTheOrderThatMakesTheSaveDurable) {
     const QTemporaryDir other;
     const QString dirD = QFileInfo(Dir.path()).canonicalFilePath(), dirE = QFileInfo(other.path()).canonicalFilePath();
     ASSERT_TRUE(QFile::link(dirE + "/real.oc2", In("link.oc2")));
-    for (const bool links : {true, false}) {
+    for (const auto& [links, nfs] : {std::pair{true, false}, {false, false}, {true, true}}) {
+        FileSeams.Locks = nfs ? LocksAre::Nfs : LocksAre::System;
         WriteAll(In("p.qdp"), "old p");
         WriteAll(dirE + "/real.oc2", "old real");
         std::vector<std::string> calls;
@@ -372,7 +427,7 @@ TEST_F(CommitSteps, TheSyncsComeInTheOrderThatMakesTheSaveDurable) {
         ASSERT_TRUE(set.Commit());
         FileSeams = {};
         const std::string keep = links ? "link " : "sync data ";
-        const std::vector<std::string> expected = {
+        std::vector<std::string> expected = {
             // 1. the old files kept
             keep + "E/real.oc2~.old",
             keep + "D/p.qdp~.old",
@@ -397,7 +452,8 @@ TEST_F(CommitSteps, TheSyncsComeInTheOrderThatMakesTheSaveDurable) {
             "remove E/real.oc2~.old",
             "remove D/p.qdp~.old",
         };
-        EXPECT_EQ(calls, expected) << links;
+        if (nfs) expected.insert(expected.begin() + 8, "sync data D/" + std::string(kFolderLockName));
+        EXPECT_EQ(calls, expected) << links << nfs;
         EXPECT_EQ(ReadAll(dirE + "/real.oc2"), "new");
         QFile::remove(In("pch0.oc2"));
     }

@@ -3107,6 +3107,156 @@ TEST_F(KilledSave, CopiesOnTwoComputersKeepApartWhateverTheirCachesOfNamesSay) {
     }
 }
 
+// Copies on two computers of an NFS whose clients keep a folder's list for
+// half a minute: computer B has opened the project (its list of the folder
+// cached, without a journal), then computer A's save of it is cut off at one
+// of its steps, and B opens it again within that time.  B puts that save
+// right and says so, as where its list is fresh: the journal, which its list
+// lacks, is named in the folder's lock file.  So also where A's save is cut
+// off as B's open, having put right what there was, is about to read the
+// files (there, on a disk of this computer too).  The next save takes the
+// line off; on a disk of this computer the lock file stays empty.
+TEST_F(KilledSave, AnOpenFindsASaveInterruptedOnAnotherComputerThatItsListOfTheFolderLacks) {
+    struct Case {
+        SaveStep at;
+        int nth;
+        bool asItReads;  // cut off as B's open is about to read the files; else before that open
+        bool nfs;        // else a disk of this computer, both copies on one
+    };
+    std::vector<Case> cases;
+    for (const bool asItReads : {false, true})
+        for (const auto& [at, nth] :
+             {std::pair{SaveStep::Journaled, 1}, {SaveStep::Renamed, 1}, {SaveStep::Renamed, 2}, {SaveStep::Renamed, 3}})
+            for (const bool nfs : {true, false})
+                if (nfs || asItReads) cases.push_back({at, nth, asItReads, nfs});
+    const QString lockFile = Dir.filePath(checkedfile::kFolderLockName);
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.nfs ? "NFS" : "a disk of this computer") +
+                                 (c.asItReads ? ", cut off as the open reads" : ", cut off before the open") +
+                                 ", at step " + std::to_string(static_cast<int>(c.at)) + " " + std::to_string(c.nth);
+        ResetFolder(Joined(oldSet, others));
+        FileSeams = {};
+        if (c.nfs) {
+            FileSeams.Locks = LocksAre::Nfs;
+            FileSeams.NameCache = SimulateNameCache(std::chrono::seconds(30));
+            FileSeams.Computer = "b";
+        }
+        const auto cutOff = [&] {
+            return EndedAt(c.at, c.nth, [&] {
+                if (c.nfs) FileSeams.Computer = "a";
+                NewProject("p.qdp");
+                SaveProjectFile();
+            });
+        };
+        ASSERT_EQ(Open("p.qdp"), "old") << what;  // B's list of the folder cached
+        bool cut = false;
+        if (c.asItReads) {
+            FileSeams.AtStep = [&](SaveStep s, const std::string&) {
+                if (s == SaveStep::Reading && !cut) cut = cutOff();
+            };
+        } else {
+            cut = cutOff();
+            EXPECT_EQ(ReadAll(lockFile) == "", !c.nfs) << what;
+        }
+        const bool endsNew = c.at == SaveStep::Renamed && c.nth == 3;
+        EXPECT_EQ(Open("p.qdp"), endsNew ? "new" : "old") << what;
+        EXPECT_TRUE(cut) << what;
+        const std::vector<std::string> charts =
+            endsNew ? std::vector<std::string>{"chart a new", "chart b new"} : std::vector<std::string>{"chart a old"};
+        EXPECT_EQ(Windows.ChartsShown, charts) << what;
+        EXPECT_EQ(HostRec.Texts,
+                  std::vector<std::string>{KilledTextAt(QString::fromStdString(PathIn("p.qdp")), c.at, c.nth)})
+            << what;
+        EXPECT_EQ(FolderContents(Dir.path()), Joined(endsNew ? newSet : oldSet, others)) << what;
+        if (!c.nfs) {
+            EXPECT_EQ(ReadAll(lockFile), "") << what << ": on a disk of this computer no save names its journal";
+        }
+        FileSeams.AtStep = nullptr;
+        NewProject("p.qdp", "mine");
+        EXPECT_TRUE(SaveProjectFile()) << what;
+        EXPECT_EQ(ReadAll(lockFile), "") << what << ": a save takes off the lines of journals that are gone";
+    }
+}
+
+// What the folder's lock file holds is outside input: garbage, a NUL, a
+// line longer than a name, paths elsewhere, a named pipe under a journal's
+// name.  The open of a copy on NFS whose list of the folder is cached (the
+// lines are read) reads nothing outside the folder, waits for nothing, and
+// says and does what it does with the lock file as the interrupted save left
+// it; the next save drops those lines.
+TEST_F(KilledSave, WhatTheFolderLockFileHoldsChangesNothingOfWhatAnOpenSaysOrDoes) {
+    QTemporaryDir beside;
+    const QString tag = checkedfile::OwnerTag("p.qdp");
+    const QByteArray journalName = QFile::encodeName("p.qdp" + checkedfile::SaveSuffix(tag, "00000001") + ".jnl");
+    const QString elsewhere = QDir(beside.path()).filePath(QString::fromLatin1(journalName));
+    const QByteArray toElsewhere = "../" + QFile::encodeName(QFileInfo(beside.path()).fileName()) + "/" + journalName;
+    struct Case {
+        const char* what;
+        QByteArray lines;
+        bool pipe;  // a named pipe under the journal's name that the lines name
+    };
+    const Case cases[] = {
+        {"garbage", QByteArray("\xff\xfe garbage\x01\n\n\t\nend 3 0\n"), false},
+        {"a NUL", journalName + QByteArray("\0x\n", 3) + QByteArray("\0\n", 2), false},
+        {"a very long line", QByteArray(300, 'p') + ".jnl\n" + QByteArray(200000, 'x') + "\n", false},
+        {"paths elsewhere",
+         "../x.qxAAAAAAAA-00000001.jnl\n/etc/passwd\n" + toElsewhere + "\n" + QFile::encodeName(elsewhere) + "\n",
+         false},
+        {"a named pipe under a journal's name", journalName + "\n", true},
+    };
+    const QString lockFile = Dir.filePath(checkedfile::kFolderLockName);
+    // The open as the kill left the folder, with `lines` added to the lock file (and the pipe made):
+    // what it gave and said, the folder's names after, and each name a system call was made on.
+    struct Seen {
+        std::string Opened;
+        std::vector<std::string> Told;
+        QStringList Names;
+        QStringList Looked;
+    };
+    const auto openWith = [&](const Case& c, const QByteArray& lines) {
+        ResetFolder(Joined(oldSet, others));
+        WriteAll(elsewhere, "a file of another folder's");
+        FileSeams = {};
+        FileSeams.Locks = LocksAre::Nfs;
+        FileSeams.NameCache = SimulateNameCache(std::chrono::seconds(30));
+        Seen seen;
+        if (Open("p.qdp") != "old") return seen;  // this copy's list of the folder cached
+        NewProject("p.qdp");
+        if (!EndedAt(SaveStep::Renamed, 2, [] { SaveProjectFile(); })) return seen;
+        if (c.pipe && ::mkfifo(QFile::encodeName(Dir.filePath(journalName)).constData(), 0600) != 0) return seen;
+        const std::string held = ReadAll(lockFile) + lines.toStdString();
+        WriteAll(lockFile, held);
+        FileSeams.Interrupt = [&](FileCall, const std::string& path) {
+            seen.Looked.append(QString::fromStdString(path));
+            return false;
+        };
+        seen.Opened = Open("p.qdp");
+        FileSeams.Interrupt = nullptr;
+        seen.Told = HostRec.Texts;
+        seen.Names = QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        EXPECT_EQ(ReadAll(lockFile), held) << c.what << ": an open never writes the lock file";
+        return seen;
+    };
+    for (const Case& c : cases) {
+        const Seen without = openWith(c, {});
+        ASSERT_EQ(without.Opened, "old") << c.what;
+        const Seen with = openWith(c, c.lines);
+        EXPECT_EQ(with.Opened, without.Opened) << c.what;
+        EXPECT_EQ(with.Told, without.Told) << c.what;
+        EXPECT_EQ(with.Names, without.Names) << c.what;
+        EXPECT_EQ(FolderContents(Dir.path()).at("p.qdp"), oldSet.at("p.qdp")) << c.what;
+        EXPECT_EQ(ReadAll(elsewhere), "a file of another folder's") << c.what;
+        for (const QString& path : with.Looked)
+            EXPECT_TRUE(QFileInfo(path).absolutePath() == QDir(Dir.path()).absolutePath() ||
+                        QFileInfo(path).absoluteFilePath() == QDir(Dir.path()).absolutePath())
+                << c.what << ": " << path.toStdString();
+        NewProject("p.qdp", "mine");
+        EXPECT_TRUE(SaveProjectFile()) << c.what;
+        EXPECT_EQ(ReadAll(lockFile), "") << c.what << ": a save drops what names no journal that is there";
+        QFile::remove(Dir.filePath(journalName));
+    }
+}
+
 // A journal emptied after its save had put some files in place (cut to
 // nothing, or to a part of its first line) says nothing of that save, but
 // the files it made still lie beside their targets: the open tells each

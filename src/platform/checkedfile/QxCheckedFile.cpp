@@ -266,6 +266,7 @@ void CheckedFileSet::ClearAfterCommit(const std::vector<JournalEntry>& entries) 
         paths.push_back(files_[i]->path_);
     }
     const QString save = journal_->Tag() + '-' + journal_->Id();
+    const QString journal = journal_->Path();
     journal_.reset();
     done_ = true;
     const QString owner = QString::fromStdString(owner_);
@@ -276,6 +277,7 @@ void CheckedFileSet::ClearAfterCommit(const std::vector<JournalEntry>& entries) 
     // Its own kept files last: while they are there, the next open sees that
     // a save has put its files in place since the others' were left.
     for (const JournalEntry& e : entries) RemoveNamed(e.Kept);
+    UnregisterJournal(journal);
 }
 
 bool CheckedFileSet::Commit() {
@@ -344,6 +346,9 @@ bool CheckedFileSet::Commit() {
     if (QString unopened; j.ChangeFiles(QDeadlineTimer(FileSeams.JournalWait), &unopened) == LockIs::Held)
         return Abort(owner_, unopened.isEmpty() ? kAnotherCopyCommits : UnopenedJournalWhy(unopened, j.Tag()));
     if (ownerChanged()) return Abort(owner_, savedMeanwhile);
+    // Where a list of the folder may lag, another computer's copy finds this
+    // journal through the lock file should the save be cut off from here on.
+    RegisterJournal(j.Path());
     FileSeams.Step(SaveStep::Journaled, owner_);
     size_t placed = 0;
     const std::string notPlaced = j.PutInPlace(entries, names, placed);

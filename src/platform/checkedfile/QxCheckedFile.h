@@ -131,7 +131,10 @@ private:
 // on the journal's folder (FolderLock), which a second save's commit there,
 // or another copy putting right an interrupted save there, waits for a few
 // seconds (CheckedFileSeams::JournalWait) and then fails changing nothing:
-// the files are of one save or the other, never a mix.
+// the files are of one save or the other, never a mix.  Where a list of the
+// folder may lag (a network file system), the journal is named in the
+// folder's lock file from before the first rename until it is gone
+// (RegisterJournal), so that a copy on another computer finds it.
 class CheckedFileSet {
 public:
     CheckedFileSet();

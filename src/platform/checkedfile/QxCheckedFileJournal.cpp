@@ -481,9 +481,10 @@ SaveUnderWay HeldBySave(const QString& path) {
     return SaveUnderWay::No;
 }
 
-LockIs HoldFolder(FolderLock& lock, const QString& folder, const QDeadlineTimer& deadline, std::string* held) {
+LockIs HoldFolder(FolderLock& lock, const QString& folder, const QDeadlineTimer& deadline, std::string* held,
+                  bool shared) {
     for (bool waiting = false;;) {
-        const LockTry got = lock.TryLock(folder);
+        const LockTry got = lock.TryLock(folder, shared);
         if (got.Is == LockIs::Held && WaitedFor(folder, deadline, waiting)) continue;
         if (got.Is == LockIs::Held) {
             if (held) *held = lock.HeldByReadersOnly() ? kAnotherCopyReads : kAnotherCopyCommits;

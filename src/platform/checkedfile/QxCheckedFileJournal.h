@@ -190,8 +190,9 @@ SaveUnderWay HeldBySave(const QString& path);
 // system cannot lock (nothing is kept out then).  `held`, where given, gets
 // what the copies that held it out were doing, for the user: saving (or
 // putting right a save), or only reading a project's files (an open).
-LockIs HoldFolder(FolderLock& lock, const QString& folder, const QDeadlineTimer& deadline,
-                  std::string* held = nullptr);
+// `shared`: the lock held shared, as by a copy that reads only.
+LockIs HoldFolder(FolderLock& lock, const QString& folder, const QDeadlineTimer& deadline, std::string* held = nullptr,
+                  bool shared = false);
 
 // TakeJournal under the lock of the journal's folder (`lock`, held on
 // return unless Busy or Unopened), which no save makes its journal without: a journal

@@ -44,6 +44,62 @@ bool ParseSaveFileName(const QString& name, SaveFileName& out) {
     return true;
 }
 
+namespace {
+
+// The names of journals on the lines of a lock file's `text`, each once, in
+// their order: a whole line (its end too) that is the name of a journal of
+// a save, as the system spells a name (bytes that are no name are none).
+QStringList JournalLines(const QByteArray& text) {
+    QStringList names;
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeLast();  // (after the last end of a line: none, or a line cut short)
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty() || line.size() > 255) continue;
+        const QString name = QFile::decodeName(line);
+        SaveFileName n;
+        if (QFile::encodeName(name) == line && ParseSaveFileName(name, n) && n.IsJournal() && !names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
+// Of the journals that the lock file of `dir` names in `text`, those that
+// are there, each a regular file of that name (asked by opening it), but
+// those of `besides`.
+QStringList JournalsThere(const QString& dir, const QByteArray& text, const QStringList& besides = {}) {
+    QStringList there;
+    for (const QString& name : JournalLines(text))
+        if (!besides.contains(name) && RegularFileAt(QDir(dir).filePath(name))) there.append(name);
+    return there;
+}
+
+QByteArray LinesOf(const QStringList& names) {
+    QByteArray text;
+    for (const QString& name : names) text += QFile::encodeName(name) + '\n';
+    return text;
+}
+
+}  // namespace
+
+std::string RegisterJournal(const QString& journal) {
+    const QFileInfo j(journal);
+    const QString dir = j.absolutePath();
+    if (!ListsMayLag(dir)) return {};
+    QStringList names = JournalsThere(dir, FolderLockFileText(dir, kLockFileBytes), {j.fileName()});
+    names.append(j.fileName());
+    return SetFolderLockFileText(dir, LinesOf(names), true);
+}
+
+void UnregisterJournal(const QString& journal) {
+    const QFileInfo j(journal);
+    const QString dir = j.absolutePath();
+    if (!ListsMayLag(dir)) return;
+    const QByteArray before = FolderLockFileText(dir, kLockFileBytes);
+    // (Not made durable: a line whose journal is gone names nothing.)
+    if (const QByteArray after = LinesOf(JournalsThere(dir, before, {j.fileName()})); after != before)
+        SetFolderLockFileText(dir, after, false);
+}
+
 std::vector<SaveFileName> SaveFilesIn(const QString& dir, std::string* why) {
     std::vector<SaveFileName> files;
     QStringList names;
@@ -52,6 +108,7 @@ std::vector<SaveFileName> SaveFilesIn(const QString& dir, std::string* why) {
         if (why) *why = failed;
         return files;
     }
+    if (ListsMayLag(dir)) names += JournalsThere(dir, FolderLockFileText(dir, kLockFileBytes), names);
     names.sort(Qt::CaseInsensitive);
     for (const QString& name : names)
         if (SaveFileName n; ParseSaveFileName(name, n)) files.push_back(n);

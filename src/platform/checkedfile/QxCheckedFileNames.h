@@ -41,10 +41,29 @@ bool ParseSaveFileName(const QString& name, SaveFileName& out);
 // The files in `dir` named as a save's own, their names taken apart: a
 // save's clearing lists its folder once; an open twice, once to put right
 // interrupted saves and once, after the file is read and its chart files
-// known, to remove what they left.
+// known, to remove what they left.  Where a list of the folder may lag
+// (ListsMayLag), the journals that its lock file names (RegisterJournal)
+// count as listed too, each where a regular file stands under its name.
 // Where the folder cannot be listed, `why` says why (and the list is
 // empty); without `why` that is taken as no file.
 std::vector<SaveFileName> SaveFilesIn(const QString& dir, std::string* why = nullptr);
+
+// Where a list of the folder of `journal` may lag behind what other
+// computers did there (ListsMayLag), a copy on another computer could miss
+// a save that was interrupted as it put its files in place, and read them
+// as that save left them.  So a save, holding its folder's lock, names its
+// journal on a line of the folder's lock file, durable, before it puts a
+// file in place (RegisterJournal), and takes its line off once its journal
+// is gone (UnregisterJournal); each also drops the lines whose journals are
+// gone.  The lock file is opened by its name, which on a network file
+// system goes to the server.  What it holds is outside input: a line counts
+// only as the name of a journal of a save of a project in its folder, no
+// longer than a name, with no separator or control character, read from at
+// most kLockFileBytes.  "" or why the line could not be written (the save
+// goes on: the list shows it once it is fresh).  Elsewhere nothing is done.
+inline constexpr qint64 kLockFileBytes = 64 * 1024;
+std::string RegisterJournal(const QString& journal);
+void UnregisterJournal(const QString& journal);
 
 // `path` is a file of `kind` ("tmp", "old") of a save of `tag`, named after
 // the file `target` and beside it.

@@ -864,18 +864,33 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
     const QFileInfo ownerInfo(QString::fromStdString(owner));
     const QString opened = QDir::cleanPath(ownerInfo.absoluteFilePath());
     const QDir dir = ownerInfo.absoluteDir();
+    const auto ownAs = [&](Outcome result) {
+        InterruptedSave save;
+        save.Owner = owner;
+        save.Own = true;
+        save.Result = result;
+        return save;
+    };
+    // One wait for the whole folder, however many saves are under way in it.
+    const QDeadlineTimer deadline(FileSeams.JournalWait);
     std::string unlisted;
-    const std::vector<SaveFileName> names = SaveFilesIn(dir.path(), &unlisted);
+    std::vector<SaveFileName> names;
+    {
+        // Where a list of the folder may lag, the journals of the saves that
+        // were putting their files in place are named in its lock file too:
+        // read once no other copy's commit holds the folder (a commit cut
+        // off meanwhile has named its journal there).
+        FolderLock looking;
+        if (ListsMayLag(dir.absolutePath()) &&
+            HoldFolder(looking, dir.absolutePath(), deadline, nullptr, true) == LockIs::Held)
+            return {ownAs(Outcome::Busy)};
+        names = SaveFilesIn(dir.path(), &unlisted);
+    }
     if (!unlisted.empty()) {
-        InterruptedSave blind;
-        blind.Owner = owner;
-        blind.Own = true;
-        blind.Result = Outcome::Unlisted;
+        InterruptedSave blind = ownAs(Outcome::Unlisted);
         blind.JournalWhy = unlisted;
         return {blind};
     }
-    // One wait for the whole folder, however many saves are under way in it.
-    const QDeadlineTimer deadline(FileSeams.JournalWait);
     // Where the folder's lock fails, a claim stands for it: other copies'
     // saves and opens wait for it as for a save under way, and this open for
     // theirs that began before it.
@@ -886,11 +901,7 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
     }
     if (claim && !OtherSaveUnderWay(*claim, false, deadline, false).empty()) {
         claim->Abandon();
-        InterruptedSave busy;
-        busy.Owner = owner;
-        busy.Own = true;
-        busy.Result = Outcome::Busy;
-        return {busy};
+        return {ownAs(Outcome::Busy)};
     }
     bool busy = false;
     // A save cut short (or whose journal holds no whole line) that its files
@@ -1172,6 +1183,21 @@ QString SetRead::Unopened() const {
                             MarkOf(dir.filePath(name)) == MarkIs::Unopened)
             return dir.filePath(name);
     return {};
+}
+
+bool SetRead::NewlyInterrupted(const std::vector<InterruptedSave>& seen) const {
+    const QFileInfo info(owner_);
+    const QDir dir = info.absoluteDir();
+    return std::any_of(begun_.Journals.begin(), begun_.Journals.end(), [&](const QString& name) {
+        SaveFileName n;
+        if (!ParseSaveFileName(name, n) || !n.IsJournal() || !IsOwnersFile(dir, n.Base, info)) return false;
+        const QString path = dir.filePath(name);
+        const auto told = [&](const InterruptedSave& s) {
+            return QFileInfo(QString::fromStdString(s.Journal)).fileName() == name;
+        };
+        return std::none_of(seen.begin(), seen.end(), told) && RegularFileAt(path) &&
+               HeldBySave(path) == SaveUnderWay::No;
+    });
 }
 
 SetRead::Look SetRead::LookNow() const {

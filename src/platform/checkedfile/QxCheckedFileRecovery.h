@@ -162,6 +162,12 @@ public:
     // Of a Begin or Unchanged that found the files changing: a journal of the
     // project's that this user may not open, where that is what is there; "" else.
     QString Unopened() const;
+    // Since Begin, a journal of the project is there that none of `seen`
+    // names (the saves that the open put right or told of) and that no save
+    // under way holds: a save interrupted after the open put right what there
+    // was (found late where a list of the folder lags), whose files may be a
+    // mix.  The open puts right again before it reads them.
+    bool NewlyInterrupted(const std::vector<InterruptedSave>& seen) const;
 
 private:
     struct Look {

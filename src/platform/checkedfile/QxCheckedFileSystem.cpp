@@ -1104,6 +1104,73 @@ void FolderLock::Release() {
 
 namespace {
 
+// The lock file of `folder` opened by its name for `access` (O_RDONLY,
+// O_RDWR), never made, never waiting nor through a link; -1 with errno
+// where it cannot be, or is not a regular file.
+int OpenLockFile(const QString& folder, int access) {
+    const QString path = QDir(folder).filePath(QString::fromLatin1(kFolderLockName));
+    const QByteArray native = Native(path);
+    const int fd = Uninterrupted(FileCall::Open, path, [&] {
+        return ::open(native.constData(), access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    });
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+QByteArray FolderLockFileText(const QString& folder, qint64 most) {
+    QByteArray text;
+    const int fd = OpenLockFile(folder, O_RDONLY);
+    if (fd < 0) return text;
+    const QString path = QDir(folder).filePath(QString::fromLatin1(kFolderLockName));
+    text.resize(most);
+    qint64 got = 0;
+    while (got < most) {
+        const ssize_t n = Uninterrupted(FileCall::Read, path, [&] {
+            return ::pread(fd, text.data() + got, static_cast<size_t>(most - got), static_cast<off_t>(got));
+        });
+        if (n <= 0) break;
+        got += n;
+    }
+    ::close(fd);
+    text.truncate(got);
+    return text;
+}
+
+std::string SetFolderLockFileText(const QString& folder, const QByteArray& text, bool durable) {
+    const int fd = OpenLockFile(folder, O_RDWR);
+    if (fd < 0) return SystemText(errno);
+    const QString path = QDir(folder).filePath(QString::fromLatin1(kFolderLockName));
+    // Written over what was there, then cut to its length: a kill in between
+    // leaves whole lines before what is left of the old ones, never none.
+    std::string why;
+    qint64 put = 0;
+    while (put < text.size() && why.empty()) {
+        const ssize_t n = Uninterrupted(FileCall::Write, path, [&] {
+            return ::pwrite(fd, text.constData() + put, static_cast<size_t>(text.size() - put),
+                            static_cast<off_t>(put));
+        });
+        if (n > 0)
+            put += n;
+        else
+            why = SystemText(n < 0 ? errno : EIO);
+    }
+    if (why.empty() &&
+        Uninterrupted(FileCall::Write, path, [&] { return ::ftruncate(fd, static_cast<off_t>(put)); }) != 0)
+        why = SystemText(errno);
+    if (why.empty() && durable) SyncData(fd, path, why);
+    ::close(fd);
+    return why;
+}
+
+namespace {
+
 // The first line of a small file of the system's ("" where there is none).
 std::string FirstLineOf(const char* path) {
     QFile f(QString::fromLatin1(path));
@@ -1271,31 +1338,33 @@ bool InodeNumbersLast(const QString& path) {
     return NumbersLastOnDevice(static_cast<uint64_t>(st.st_dev), path);
 }
 
-std::string LocalLocksWhy(const QString& folder) {
-    const std::string network = "the folder is on a network file system";
-    if (FileSeams.Locks == LocksAre::LocalOnly) return network;
-    if (FileSeams.Locks == LocksAre::Nfs) return {};  // with its lock service
 #ifdef Q_OS_LINUX
-    struct statfs fs {};
-    if (::statfs(Native(folder).constData(), &fs) != 0)
-        return "the kind of file system the folder is on cannot be told (" + SystemText(errno) + ")";
-    const auto on = [&](const Mounted& m, const char* kind) {
-        return m.Type.empty() ? network : "the folder is on " + std::string(kind) + " (" + m.Type + ")";
-    };
+namespace {
+
+// Who may share the file system of `fs`, which holds `folder`, and see its locks.
+enum class SharedBy {
+    ThisComputer,   // a disk or an image of this computer (also through FUSE)
+    NfsServer,      // NFS with its lock service: its locks are held at the server
+    NfsLocalLocks,  // NFS told to keep its locks on the computer that takes them
+    Fuse,           // a FUSE file system that another computer may share (sshfs ...)
+    Network,        // SMB and the other network file systems
+};
+struct Sharing {
+    SharedBy By = SharedBy::ThisComputer;
+    Mounted Mount;  // as the table of mounts has it (not asked of a disk's)
+};
+Sharing SharingOf(const struct statfs& fs, const QString& folder) {
     switch (static_cast<uint32_t>(fs.f_type)) {
     case 0x6969: {  // NFS: its locks go to the server, unless it was told to keep them here
         // (The folder's lock is of the one kind, a journal's of the other: either kept here is local.)
         const Mounted m = MountOf(folder);
         const bool local = m.Type.empty() || m.Options.contains("nolock") || m.Options.contains("local_lock=all") ||
                            m.Options.contains("local_lock=flock") || m.Options.contains("local_lock=posix");
-        if (!local) return {};
-        return m.Type.empty() ? network
-                              : network + " (" + m.Type + ") whose locks stay on the computer that takes them";
+        return {local ? SharedBy::NfsLocalLocks : SharedBy::NfsServer, m};
     }
     case 0x65735546: {  // FUSE: a disk or an image of this computer, or sshfs and others
         const Mounted m = MountOf(folder);
-        if (FuseOfThisComputer(m)) return {};
-        return on(m, "a FUSE file system") + ", which another computer may share";
+        return {FuseOfThisComputer(m) ? SharedBy::ThisComputer : SharedBy::Fuse, m};
     }
     case 0x517B:      // SMB
     case 0xFF534D42:  // CIFS
@@ -1306,12 +1375,52 @@ std::string LocalLocksWhy(const QString& folder) {
     case 0x73757245:  // Coda
     case 0x7461636F:  // OCFS2
     case 0x01161970:  // GFS2
-        return on(MountOf(folder), "a network file system");
+        return {SharedBy::Network, MountOf(folder)};
     default: return {};
     }
+}
+
+}  // namespace
+#endif
+
+std::string LocalLocksWhy(const QString& folder) {
+    const std::string network = "the folder is on a network file system";
+    if (FileSeams.Locks == LocksAre::LocalOnly) return network;
+    if (FileSeams.Locks == LocksAre::Nfs) return {};  // with its lock service
+#ifdef Q_OS_LINUX
+    struct statfs fs {};
+    if (::statfs(Native(folder).constData(), &fs) != 0)
+        return "the kind of file system the folder is on cannot be told (" + SystemText(errno) + ")";
+    const Sharing s = SharingOf(fs, folder);
+    const auto on = [&](const char* kind) {
+        return s.Mount.Type.empty() ? network : "the folder is on " + std::string(kind) + " (" + s.Mount.Type + ")";
+    };
+    switch (s.By) {
+    case SharedBy::ThisComputer:
+    case SharedBy::NfsServer: return {};
+    case SharedBy::NfsLocalLocks:
+        return s.Mount.Type.empty()
+                   ? network
+                   : network + " (" + s.Mount.Type + ") whose locks stay on the computer that takes them";
+    case SharedBy::Fuse: return on("a FUSE file system") + ", which another computer may share";
+    case SharedBy::Network: return on("a network file system");
+    }
+    return network;
 #else
     (void)folder;
     return "the kind of file system the folder is on cannot be told here";
+#endif
+}
+
+bool ListsMayLag(const QString& folder) {
+    if (FileSeams.NameCache || FileSeams.Locks == LocksAre::Nfs || FileSeams.Locks == LocksAre::LocalOnly) return true;
+#ifdef Q_OS_LINUX
+    struct statfs fs {};
+    if (::statfs(Native(folder).constData(), &fs) != 0) return true;
+    return SharingOf(fs, folder).By != SharedBy::ThisComputer;
+#else
+    (void)folder;
+    return true;
 #endif
 }
 

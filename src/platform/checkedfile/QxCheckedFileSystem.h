@@ -222,8 +222,23 @@ enum class MarkIs {
 MarkIs MarkOf(const QString& path);
 
 // The name of the file in a folder through whose lock the copies of the
-// program keep apart there (FolderLock); it holds no bytes and stays.
+// program keep apart there (FolderLock); it stays.  Where a list of the
+// folder may lag (ListsMayLag), it names the journals of the saves that are
+// putting their files in place there, a line each (QxCheckedFileNames.h);
+// else it holds no bytes.
 inline constexpr char kFolderLockName[] = ".quendrix.lock";
+
+// The bytes of the lock file of `folder` (kFolderLockName), at most `most`,
+// read through an open of its name (on a network file system an open goes
+// to the server, where a look at the name may come from the client's
+// cache), never waiting and never through a link: "" where there is none or
+// it is not a regular file.
+QByteArray FolderLockFileText(const QString& folder, qint64 most);
+// The lock file of `folder` holds `text` in place of what it held, written
+// into the file that stands (never made, never replaced: its owner,
+// permissions and locks stay), its data durable where `durable`; "" or
+// what the system said.
+std::string SetFolderLockFileText(const QString& folder, const QByteArray& text, bool durable);
 
 // The lock on a folder that lets one copy of the program at a time change
 // the files of the saves in it: one save's commit, the making of a save's
@@ -307,6 +322,14 @@ WriterIs StateOf(const SaveWriter& writer);
 // service).
 std::string LocalLocksWhy(const QString& folder);
 inline bool LocksMayBeLocalOnly(const QString& folder) { return !LocalLocksWhy(folder).empty(); }
+
+// A list of `folder` may lag behind what copies on other computers did
+// there: a network file system, whose client may answer a list from its
+// cache (NFS for up to its attribute cache's time), or one that another
+// computer may share through FUSE; also where the system does not tell.
+// False on a disk of this computer.  (A test's FileSeams.NameCache, and its
+// Locks of NFS or of another computer, stand for a network file system.)
+bool ListsMayLag(const QString& folder);
 
 // The file system that holds `path` keeps a file's inode number when it
 // forgets the file (memory pressure, a dropped cache): false on FAT and

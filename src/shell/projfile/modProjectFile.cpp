@@ -237,10 +237,12 @@ void TakeTrials(DynList<TrialRec>& to, DynList<TrialRec>& from, int32_t highest)
 // file and its chart files are again of one save; the user is told, and
 // only then is the save's record cleared (a kill before that tells again).
 // False when the project is not to be opened now: another copy of the
-// program is still changing its files.  `saves`: those found.
-bool PutRightInterruptedSaves(const std::string& path, std::vector<InterruptedSave>& saves) {
+// program is still changing its files.  `saves`: those found.  `texts`:
+// what the open told of them so far (told once).
+bool PutRightInterruptedSaves(const std::string& path, std::vector<InterruptedSave>& saves,
+                              std::vector<std::string>& texts) {
     saves = RecoverInterruptedSaves(path);
-    std::vector<std::string> texts;
+    const size_t before = texts.size();
     bool busy = false;
     for (const InterruptedSave& s : saves) {
         // Several saves cut short alike are told once.
@@ -249,7 +251,7 @@ bool PutRightInterruptedSaves(const std::string& path, std::vector<InterruptedSa
         busy = busy || s.Result == InterruptedSave::Outcome::Busy;
     }
     std::string told;
-    for (const std::string& text : texts) told += text + "\r\n";
+    for (size_t i = before; i < texts.size(); ++i) told += texts[i] + "\r\n";
     if (!told.empty()) FileMessage(told);
     ClearInterruptedSaves(saves);
     return !busy;
@@ -504,13 +506,19 @@ std::string BusyText(const std::string& path, const QString& unopened) {
     return InterruptedSaveText(busy, path);
 }
 
+enum class SetReadIs { Read, NotRead, Interrupted };
+
 // Reads the project file at `path` and its chart files all of one save:
 // while another copy puts a save's files in place they are read again once
 // it is done.  Then what interrupted saves left beside them goes (those put
-// right by this open, `putRight`).  False (the user told) where they cannot
-// be read.  Every message waits until the folder's lock is released.
-bool ReadOneSave(const std::string& path, const std::vector<InterruptedSave>& putRight, QNPStagingRec& staged,
-                 FileIdentity& opened, std::map<std::string, ProjectFileState::ChartFileRead>& charts) {
+// right by this open, `putRight`).  NotRead (the user told) where they
+// cannot be read; Interrupted (nothing read) where `askInterrupted` and a
+// save of the project was interrupted since it was put right
+// (SetRead::NewlyInterrupted).  Every message waits until the folder's lock
+// is released.
+SetReadIs ReadOneSave(const std::string& path, const std::vector<InterruptedSave>& putRight, bool askInterrupted,
+                      QNPStagingRec& staged, FileIdentity& opened,
+                      std::map<std::string, ProjectFileState::ChartFileRead>& charts) {
     const MessagesAfterFileWork held;
     const QDeadlineTimer deadline(FileSeams.JournalWait);
     FileSeams.Step(SaveStep::Reading, path);
@@ -518,23 +526,28 @@ bool ReadOneSave(const std::string& path, const std::vector<InterruptedSave>& pu
         SetRead reading;
         if (!reading.Begin(path, deadline)) {
             FileMessage(BusyText(path, reading.Unopened()));
-            return false;
+            return SetReadIs::NotRead;
         }
+        if (askInterrupted && reading.NewlyInterrupted(putRight)) return SetReadIs::Interrupted;
         staged = QNPStagingRec();
-        if (!ReadProjectSet(path, staged, opened, charts)) return false;
+        if (!ReadProjectSet(path, staged, opened, charts)) return SetReadIs::NotRead;
         if (reading.Unchanged()) {
             // Still under the lock, which a commit waits for: a save that
             // ends meanwhile is not taken for one whose journal is gone.
             if (const std::string leftovers = RemoveLeftoversOf(path, staged, putRight); !leftovers.empty())
                 FileMessage(leftovers);
-            return true;
+            return SetReadIs::Read;
         }
         if (deadline.hasExpired()) {
             FileMessage(BusyText(path, reading.Unopened()));
-            return false;
+            return SetReadIs::NotRead;
         }
     }
 }
+
+// How many times an open puts right the saves of the project interrupted
+// since it last did, before it reads the files as they are.
+constexpr int kPutRightRounds = 3;
 
 }  // namespace
 
@@ -543,11 +556,18 @@ bool OpenProjectFile() {
     Guard("OpenProjectFile", [&] {
         const std::string path = Eng.ProjFileInfo.FilePath;
         std::vector<InterruptedSave> putRight;
-        if (!PutRightInterruptedSaves(path, putRight)) return;
         QNPStagingRec staged;
         FileIdentity opened;
         std::map<std::string, ProjectFileState::ChartFileRead> charts;
-        if (!ReadOneSave(path, putRight, staged, opened, charts)) return;
+        std::vector<std::string> told;
+        for (int round = 1;; ++round) {
+            std::vector<InterruptedSave> found;
+            if (!PutRightInterruptedSaves(path, found, told)) return;
+            putRight.insert(putRight.end(), found.begin(), found.end());
+            const SetReadIs read = ReadOneSave(path, putRight, round < kPutRightRounds, staged, opened, charts);
+            if (read == SetReadIs::NotRead) return;
+            if (read == SetReadIs::Read) break;
+        }
         // Chart file names are used only as plain names in the project's
         // folder; any other name counts as a chart whose file failed (and is
         // kept aside, so that the chart windows can say why they stay closed).
