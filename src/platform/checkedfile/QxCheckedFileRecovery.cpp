@@ -481,8 +481,9 @@ std::vector<size_t> NewestFirst(const std::vector<Pending>& pending) {
 // as they were made), nor where inode numbers do not last.
 bool ItsOwnFolder(const std::vector<JournalEntry>& entries, int64_t journalNs) {
     return std::any_of(entries.begin(), entries.end(), [&](const JournalEntry& e) {
+        if (e.Temp.isEmpty()) return false;
         const FileIdentity t = IdentityOf(e.Temp);
-        return !e.Temp.isEmpty() && t.Exists && t.InodeLasts && t.Device == e.New.Device && t.Inode == e.New.Inode &&
+        return t.Exists && t.InodeLasts && t.Device == e.New.Device && t.Inode == e.New.Inode &&
                t.Size == e.New.Size && t.ChangedNs <= journalNs;
     });
 }
@@ -499,8 +500,9 @@ bool TimesItsOwn(const std::vector<JournalEntry>& entries, int64_t journalNs) {
     bool before = false, after = false;
     for (const JournalEntry& e : entries)
         for (const QString& f : {e.Target, e.Temp, e.Kept}) {
+            if (f.isEmpty()) continue;
             const FileIdentity id = IdentityOf(f);
-            if (f.isEmpty() || !id.Exists) continue;
+            if (!id.Exists) continue;
             if (!id.InodeLasts) return false;
             if (f == e.Target) continue;
             after = after || id.ModifiedNs > journalNs;
@@ -529,7 +531,7 @@ bool KeepsWritesSince(Pending& p, const OpenedFile& opened) {
         const JournalEntry& e = p.Entries[i];
         const FileIdentity t = IdentityOf(e.Target);
         byTime[i] = t.Exists && t.ModifiedNs > p.WrittenNs;
-        byFile[i] = t.Exists && ownFolder && t.Size == e.New.Size && !t.SameFile(IdentityOf(e.Kept)) &&
+        byFile[i] = t.Exists && ownFolder && t.Size == e.New.Size && (e.Kept.isEmpty() || !t.SameFile(IdentityOf(e.Kept))) &&
                     !(t.Device == e.New.Device && t.Inode == e.New.Inode);
     }
     const auto any = [](const std::vector<bool>& v) { return std::find(v.begin(), v.end(), true) != v.end(); };
@@ -807,7 +809,7 @@ InterruptedSave WithoutJournal(const Leftovers& left, const std::string& opened,
     // (Times that a copy or a move of the folder keeps, as a status's change is not.)
     std::optional<int64_t> wroteBy;
     for (const auto& [target, b] : byTarget)
-        if (const FileIdentity t = IdentityOf(b.Temp); !b.Temp.isEmpty() && t.Exists)
+        if (const FileIdentity t = b.Temp.isEmpty() ? FileIdentity{} : IdentityOf(b.Temp); t.Exists)
             wroteBy = std::max(wroteBy.value_or(t.ModifiedNs), t.ModifiedNs);
     if (const FileIdentity o = IdentityOf(ownerTarget); !wroteBy && o.Exists) wroteBy = o.ModifiedNs;
     for (const auto& [target, b] : byTarget) {
