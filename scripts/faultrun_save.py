@@ -4437,7 +4437,8 @@ def save_phase(run):
         if state not in ("old", "new"):
             run.c["mixed_before"] += 1
             run.c["journal_before"] += 1 if j else 0
-        run.log(f"killed {run.killed}; as the kill left it: {state}")
+        run.log(f"killed {run.killed}; as the kill left it: {state} (its save {run.round_save or 'unnamed'}, its "
+                f"journal {os.path.basename(j) if j else 'none'})")
         if planned and run.b_proc:
             if planned.spoils:  # (whether or not it ends as planned: another copy saved meanwhile)
                 run.spoiled = planned.name
