@@ -168,9 +168,11 @@ one kill in five besides the act drawn).  not_a_file: a named pipe (or, one
 time in two, a socket) under a name of a journal of the project; each names
 it as damaged ("is damaged: it is a named pipe, not a regular file"), it
 stays, the files are one save's or named, nothing of the user's goes, the
-save saves.  unreadable_journal: every read of the killed save's journal
-fails (EIO, the driver's seam QX_FAULTRUN_JOURNAL_READ=eio); the open says
-it "cannot be read" and changes nothing, the save removes neither it nor any
+save saves (where the file system makes neither, not tried: what its refusal
+left under that name, an empty file on fusefat, goes).  unreadable_journal:
+every read of the killed save's journal fails (EIO, the driver's seam
+QX_FAULTRUN_JOURNAL_READ=eio); the open says it "cannot be read" and changes
+nothing, the save removes neither it nor any
 file of that save (as "kept until ... can be read" says); readable again,
 the next open and save leave nothing of a save's.  unlisted_folder (as root,
 not on FAT; else counted as not tried): the folder 0333, its files 0666, the
@@ -195,7 +197,9 @@ after every save it knows of, by the name its files and journal carry
 each second copy's, each race copy's, B's, with the sum of the journal a kill
 left.  A part is about the save whose files or journal it names, else about
 the one journal there at the open that no other part names (of two, the one cut
-short where the part tells of a save that replaced none of its files).  What
+short where the part tells of a save that replaced none of its files; an
+open's claim, standing for the folder's lock where it fails, is no save's
+journal and no message tells of it).  What
 it says is looked up by its words (PART_CLAIMS: put back or as before, so the
 set is that save's old one; completed, or all the versions it wrote, so the
 new one; left as it is, under way, not all put back; a save or open refused
@@ -381,6 +385,13 @@ def listing(folder):
 
 def exists(path):
     return os.path.lexists(path)
+
+
+def is_claim(data):
+    """The bytes of a journal are a claim: its first line, its writer's and "claim", nothing else (as an open
+    writes one where the folder's lock fails, to stand for it)."""
+    lines = data.split(b"\n")
+    return data.endswith(b"\n") and len(lines) == 4 and lines[1].startswith(b"by\t") and lines[2] == b"claim"
 
 
 def one_line(text):
@@ -1359,6 +1370,8 @@ class Run:
             if not stat.S_ISREG(os.lstat(self.p(j)).st_mode):  # (no journal: a part about it names it)
                 continue
             data = read_bytes(self.p(j)) or b""
+            if is_claim(data):  # (no save's: an open's where the folder's lock fails, gone silently once it ended)
+                continue
             states[j] = "complete" if data.rstrip(b"\n").split(b"\n")[-1].startswith(b"end ") else "cut"
         return states
 
@@ -2142,6 +2155,10 @@ def not_a_file(run, arg):
         else:
             os.mkfifo(path)
     except OSError:  # (a file system without them: FAT)
+        # (fusefat refuses them with EIO but leaves an empty regular file under the name: an empty journal of a
+        # save no copy made, whose number no copy says.)
+        if exists(path):
+            os.remove(path)
         shutil.rmtree(run.dir + "/snap", ignore_errors=True)
         return False
     run.start_act("not-a-file", f"a {kind} {name} ({run.classify()})")
