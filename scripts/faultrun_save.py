@@ -2675,6 +2675,8 @@ def race(run, arg):
     if marks and not deleting:
         race_marks_ready(run)
     before = {f: md5(run.p(f)) for f in SET_FILES}
+    # (What the copies' opens meet: a part of their messages that names no save is about one of these.)
+    journals = run.journal_states()
     go = run.dir + "/go"
     if exists(go):
         os.remove(go)
@@ -2700,8 +2702,8 @@ def race(run, arg):
     for copy, said in (("a", oa), ("b", ob)):
         for sid in run.saves_said(said):
             run.know_save(sid, f"race copy {copy}", before, run.sums_in(f"{run.dir}/race-{copy}"))
-    run.claims_of(oa, "race copy a")
-    run.claims_of(ob, "race copy b")
+    run.claims_of(oa, "race copy a", dict(journals))
+    run.claims_of(ob, "race copy b", dict(journals))
     for line in (oa + ob).splitlines():
         if line.startswith("message "):
             run.check_words(line)
