@@ -944,9 +944,9 @@ class Run:
         return None
 
     def killed_journal(self):
-        """The journal of the save just killed (not one from before it)."""
+        """The journal of the save just killed (not one from before it, nor a claim of another copy's open)."""
         for j in self.journals():
-            if j not in self.journals_before_save:
+            if j not in self.journals_before_save and not is_claim(read_bytes(self.p(j)) or b""):
                 return self.p(j)
         return None
 
