@@ -3620,9 +3620,10 @@ TEST_F(KilledSave, AJournalReadableAgainNeverUndoesTheSaveMadeMeanwhile) {
             Eng.ChartInfoList[0].ChartFileName = "pch0.oc2";
         };
         ASSERT_TRUE(SaveProjectFile()) << c.what;
+        // (As a user saves, a while after the open: the clock that stamps files ticks a few milliseconds at a time.)
+        for (const char* name : {"p.qdp", "pch0.oc2"}) DataTimeFromNow(Dir.filePath(name), 60);
         QString folder = Dir.path();
         if (c.copied) {
-            for (const char* name : {"p.qdp", "pch0.oc2"}) DataTimeFromNow(Dir.filePath(name), 60);
             folder = copies.path() + "/" + QString::number(&c - cases);
             ASSERT_EQ(QProcess::execute("cp", {"-a", Dir.path(), folder}), 0) << c.what;
         }
