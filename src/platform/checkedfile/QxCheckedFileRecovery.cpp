@@ -490,13 +490,13 @@ bool ItsOwnFolder(const std::vector<JournalEntry>& entries, int64_t journalNs) {
 
 // The times of the files of the save of `entries`, whose journal was last
 // written at `journalNs`, are those it left: in the folder it wrote them in
-// (ItsOwnFolder), or a copy that keeps times (cp -a, a move to another file
+// (`ownFolder`, as ItsOwnFolder tells), or a copy that keeps times (cp -a, a move to another file
 // system): no kept or temporary file of that save was written after its
 // journal was complete, and a kept file before it.  (A copy that does not
 // keep them writes those copied after the journal later.)  Not where inode
 // numbers do not last (FAT, exFAT, most FUSE file systems): there times are
 // kept to two seconds, and a rename may stamp a file's.
-bool TimesItsOwn(const std::vector<JournalEntry>& entries, int64_t journalNs) {
+bool TimesItsOwn(const std::vector<JournalEntry>& entries, int64_t journalNs, bool ownFolder) {
     bool before = false, after = false;
     for (const JournalEntry& e : entries)
         for (const QString& f : {e.Target, e.Temp, e.Kept}) {
@@ -508,7 +508,7 @@ bool TimesItsOwn(const std::vector<JournalEntry>& entries, int64_t journalNs) {
             after = after || id.ModifiedNs > journalNs;
             before = before || (f == e.Kept && id.ModifiedNs < journalNs);
         }
-    return ItsOwnFolder(entries, journalNs) || (before && !after);
+    return ownFolder || (before && !after);
 }
 
 // Of the save of the complete journal `p`: each target whose bytes are a
@@ -522,8 +522,8 @@ bool TimesItsOwn(const std::vector<JournalEntry>& entries, int64_t journalNs) {
 // versions it wrote nor all those from before it), it is left as it is,
 // with each file as found (true).
 bool KeepsWritesSince(Pending& p, const OpenedFile& opened) {
-    if (!TimesItsOwn(p.Entries, p.WrittenNs)) return false;
     const bool ownFolder = ItsOwnFolder(p.Entries, p.WrittenNs);
+    if (!TimesItsOwn(p.Entries, p.WrittenNs, ownFolder)) return false;
     // First by identity and times alone, so that the files are read only where one may have been written since
     // (a target that is its kept file, or the very file that save wrote, was not).
     std::vector<bool> byTime(p.Entries.size(), false), byFile(p.Entries.size(), false);

@@ -64,6 +64,11 @@ QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
 std::string SystemText(int err) { return std::strerror(err); }
 
+// The folder's lock file (kFolderLockName) in `folder`.
+QString LockFilePath(const QString& folder) {
+    return QDir(folder).filePath(QString::fromLatin1(checkedfile::kFolderLockName));
+}
+
 QByteArray FolderOf(const QByteArray& native) {
     return QFile::encodeName(QFileInfo(QFile::decodeName(native)).absolutePath());
 }
@@ -1006,7 +1011,7 @@ MarkIs MarkOf(const QString& journal) {
 }
 
 LockTry FolderLock::TryLock(const QString& folder, bool shared) {
-    const QString path = QDir(folder).filePath(QString::fromLatin1(kFolderLockName));
+    const QString path = LockFilePath(folder);
     // A try for the exclusive lock goes on from its pending lock.
     if (fd_ >= 0 && !(pending_ && !taken_ && !shared && path == path_)) Release();
     for (int attempt = 0;; ++attempt) {
@@ -1108,7 +1113,7 @@ namespace {
 // O_RDWR), never made, never waiting nor through a link; -1 with errno
 // where it cannot be, or is not a regular file.
 int OpenLockFile(const QString& folder, int access) {
-    const QString path = QDir(folder).filePath(QString::fromLatin1(kFolderLockName));
+    const QString path = LockFilePath(folder);
     const QByteArray native = Native(path);
     const int fd = Uninterrupted(FileCall::Open, path, [&] {
         return ::open(native.constData(), access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -1128,7 +1133,7 @@ QByteArray FolderLockFileText(const QString& folder, qint64 most) {
     QByteArray text;
     const int fd = OpenLockFile(folder, O_RDONLY);
     if (fd < 0) return text;
-    const QString path = QDir(folder).filePath(QString::fromLatin1(kFolderLockName));
+    const QString path = LockFilePath(folder);
     text.resize(most);
     qint64 got = 0;
     while (got < most) {
@@ -1146,7 +1151,7 @@ QByteArray FolderLockFileText(const QString& folder, qint64 most) {
 std::string SetFolderLockFileText(const QString& folder, const QByteArray& text, bool durable) {
     const int fd = OpenLockFile(folder, O_RDWR);
     if (fd < 0) return SystemText(errno);
-    const QString path = QDir(folder).filePath(QString::fromLatin1(kFolderLockName));
+    const QString path = LockFilePath(folder);
     // Written over what was there, then cut to its length: a kill in between
     // leaves whole lines before what is left of the old ones, never none.
     std::string why;
