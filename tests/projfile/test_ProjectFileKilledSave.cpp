@@ -405,6 +405,18 @@ protected:
         return left;
     }
 
+    // A save of the project killed after its `renamed`th rename, whose journal then cannot be read (each read
+    // of it fails with EIO); its journal.
+    QString KilledWithJournalUnread(int renamed = 1) {
+        NewProject("p.qdp");
+        EXPECT_TRUE(EndedAt(SaveStep::Renamed, renamed, [] { SaveProjectFile(); }));
+        const QString journal = SaveFileOf("p.qdp", "jnl");
+        FileSeams.FailJournalRead = [journal](const std::string& path, int) {
+            return path == journal.toStdString() ? JournalReadFault{EIO} : JournalReadFault{};
+        };
+        return journal;
+    }
+
     // The next save of the project ends what an interrupted save left: the open after it tells nothing.
     void ExpectTheNextSaveEndsIt(const std::string& what) {
         NewProject("p.qdp", "after");
@@ -3548,12 +3560,7 @@ TEST_F(KilledSave, SomethingElseUnderAJournalsNameIsNamedAndNeverWaitedFor) {
 // Each save leaves beside it a record of the files it put in place.
 TEST_F(KilledSave, AJournalThatCannotBeReadIsKeptWithItsFilesUntilItCanBe) {
     ResetFolder(Joined(oldSet, others));
-    NewProject("p.qdp");
-    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
-    const QString journal = SaveFileOf("p.qdp", "jnl");
-    FileSeams.FailJournalRead = [&](const std::string& path, int) {
-        return path == journal.toStdString() ? JournalReadFault{EIO} : JournalReadFault{};
-    };
+    const QString journal = KilledWithJournalUnread();
     Files left = LeftBeside();
     const QString record = checkedfile::LaterSavesRecordOf(journal);
     std::string lines;
@@ -3610,20 +3617,15 @@ TEST_F(KilledSave, AJournalReadableAgainNeverUndoesTheSaveMadeMeanwhile) {
          "p.qdp and pch0.oc2 were", twoReplaced},
         {"a chart file replaced, the mix saved a minute later, then the folder copied", 1, Then::CopiedKeepingTimes,
          "p.qdp and pch0.oc2 were", oneReplaced},
-        {"a chart file replaced, the mix saved, then the folder copied without its times", 1,
-         Then::CopiedWithoutTimes, "p.qdp and pch0.oc2 were", oneReplaced},
+        {"a chart file replaced, the mix saved, then the folder copied without its times", 1, Then::CopiedWithoutTimes,
+         "p.qdp and pch0.oc2 were", oneReplaced},
         {"two chart files replaced, then the mix saved, on a file system whose times tell nothing", 2, Then::AsOnFat,
          "p.qdp and pch0.oc2 were", twoReplaced},
     };
     for (const Case& c : cases) {
         ResetFolder(Joined(oldSet, others));
         for (const auto& [name, bytes] : oldSet) DataTimeFromNow(Dir.filePath(name), -60);
-        NewProject("p.qdp");
-        ASSERT_TRUE(EndedAt(SaveStep::Renamed, c.renamed, [] { SaveProjectFile(); })) << c.what;
-        const QString journal = SaveFileOf("p.qdp", "jnl");
-        FileSeams.FailJournalRead = [&](const std::string& path, int) {
-            return path == journal.toStdString() ? JournalReadFault{EIO} : JournalReadFault{};
-        };
+        KilledWithJournalUnread(c.renamed);
         EXPECT_EQ(Open("p.qdp"), "old") << c.what;
         ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
         EXPECT_NE(HostRec.Texts[0].find("Saving the project now keeps its files as they are"), std::string::npos)
@@ -3677,12 +3679,7 @@ TEST_F(KilledSave, AJournalReadableAgainNeverUndoesTheSaveMadeMeanwhile) {
 // tell nothing either.
 TEST_F(KilledSave, ASaveAnOpenCompletesIsRecordedBesideAJournalThatCouldNotBeRead) {
     ResetFolder(Joined(oldSet, others));
-    NewProject("p.qdp");
-    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
-    const QString journal = SaveFileOf("p.qdp", "jnl");
-    FileSeams.FailJournalRead = [&](const std::string& path, int) {
-        return path == journal.toStdString() ? JournalReadFault{EIO} : JournalReadFault{};
-    };
+    const QString journal = KilledWithJournalUnread();
     EXPECT_EQ(Open("p.qdp"), "old");
     // The project file saved as that save wrote it, the chart files left as they are.
     NewProject("p.qdp");
@@ -3746,13 +3743,22 @@ TEST_F(KilledSave, ALaterSavesRecordCountsOnlyWholeLinesThatNameItsSavesFiles) {
     ASSERT_EQ(Open("p.qdp"), "old");
     const std::vector<std::string> putBack = HostRec.Texts;
     ASSERT_EQ(putBack.size(), 1u);
-    const QStringList names = QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const auto namesNow = [&] {
+        QStringList names =
+            QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        names.sort();
+        return names;
+    };
+    const QStringList names = namesNow();
     for (const Case& c : cases) {
         const QString record = killed();
         const QByteArray native = QFile::encodeName(record);
         if (c.kind == Kind::Text) WriteAll(record, c.text.toStdString());
-        if (c.kind == Kind::Pipe) ASSERT_EQ(::mkfifo(native.constData(), 0600), 0) << c.what;
-        if (c.kind == Kind::Link) ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), native.constData()), 0);
+        if (c.kind == Kind::Pipe) {
+            ASSERT_EQ(::mkfifo(native.constData(), 0600), 0) << c.what;
+        } else if (c.kind == Kind::Link) {
+            ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), native.constData()), 0) << c.what;
+        }
         EXPECT_EQ(Open("p.qdp"), "old") << c.what;
         ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
         if (c.counts) {
@@ -3767,9 +3773,7 @@ TEST_F(KilledSave, ALaterSavesRecordCountsOnlyWholeLinesThatNameItsSavesFiles) {
         QStringList expected = names;
         if (c.kind != Kind::Text) expected.append(QFileInfo(record).fileName());
         expected.sort();
-        QStringList now = QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        now.sort();
-        EXPECT_EQ(now, expected) << c.what << ": only a record that is a regular file goes with its journal";
+        EXPECT_EQ(namesNow(), expected) << c.what << ": only a record that is a regular file goes with its journal";
         ::unlink(native.constData());
     }
     EXPECT_EQ(ReadAll(elsewhere), "pch0.oc2\np.qdp\n");

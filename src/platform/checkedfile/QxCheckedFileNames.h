@@ -43,7 +43,7 @@ bool ParseSaveFileName(const QString& name, SaveFileName& out);
 // name with ".end" for ".jnl".  None of a save's own files: no save makes it
 // as its own, and ParseSaveFileName takes no such name.
 bool ParseLaterSavesRecordName(const QString& name, SaveFileName& out);
-QString LaterSavesRecordOf(const QString& journal);  // "" where `journal` is no journal's name
+QString LaterSavesRecordOf(const QString& journal);   // "" where `journal` is no journal's name
 QString JournalOfRecord(const SaveFileName& record);  // the name of the journal it stands beside
 
 // The files in `dir` named as a save's own, their names taken apart: a
