@@ -3563,7 +3563,6 @@ TEST_F(KilledSave, AJournalThatCannotBeReadIsKeptWithItsFilesUntilItCanBe) {
     const QString journal = KilledWithJournalUnread();
     Files left = LeftBeside();
     const QString record = checkedfile::LaterSavesRecordOf(journal);
-    std::string lines;
     const std::string kept = " are kept until " + NameOf(journal) + " can be read.";
     const std::string repeats = "Until " + NameOf(journal) + " can be read, each open of it shows this message again.";
     for (const char* version : {"old", "mine"}) {
@@ -3575,7 +3574,8 @@ TEST_F(KilledSave, AJournalThatCannotBeReadIsKeptWithItsFilesUntilItCanBe) {
         EXPECT_EQ(HostRec.Texts[0].find("next saved"), std::string::npos) << HostRec.Texts[0];
         NewProject("p.qdp", "mine");
         ASSERT_TRUE(SaveProjectFile());
-        left[QFileInfo(record).fileName()] = lines += "pch0.oc2\npch1.oc2\np.qdp\n";
+        // (Each file once, however many saves are made.)
+        left[QFileInfo(record).fileName()] = "pch0.oc2\npch1.oc2\np.qdp\n";
         EXPECT_EQ(LeftBeside(), left);
     }
 }

@@ -800,12 +800,32 @@ void SaveJournal::Abandon() {
 
 // --- later saves' records ---------------------------------------------------------
 
+namespace {
+
+// The paths that the whole lines of a record's `text` in `dir` name, as a journal there would.
+QSet<QString> RecordedPaths(const QDir& dir, const QByteArray& text) {
+    QSet<QString> paths;
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeLast();  // (after the last end of a line: none, or a line cut short)
+    for (const QByteArray& line : lines)
+        if (const QString path = PathIn(dir, line); !path.isEmpty()) paths.insert(path);
+    return paths;
+}
+
+}  // namespace
+
 std::string RecordLaterSave(const QString& journal, const std::vector<JournalEntry>& entries) {
     const QString record = LaterSavesRecordOf(journal);
     if (record.isEmpty()) return "it is no journal";
     const QDir dir = QFileInfo(journal).absoluteDir();
+    // Each file once, however many saves pass the journal; a line a kill cut short is ended first.
+    const QByteArray text = SharedFileText(record, kLaterSavesRecordBytes);
+    const QSet<QString> there = RecordedPaths(dir, text);
     QByteArray lines;
-    for (const JournalEntry& e : entries) lines += JournalPath(dir, e.Target) + '\n';
+    for (const JournalEntry& e : entries)
+        if (!there.contains(QDir::cleanPath(e.Target))) lines += JournalPath(dir, e.Target) + '\n';
+    if (lines.isEmpty()) return {};
+    if (!text.isEmpty() && !text.endsWith('\n')) lines.prepend('\n');
     return AppendToSharedFile(record, lines);
 }
 
@@ -829,15 +849,9 @@ void RecordLaterSave(const QStringList& journals, const std::vector<JournalEntry
 }
 
 QSet<QString> WrittenByLaterSaves(const QString& journal) {
-    QSet<QString> written;
     const QString record = LaterSavesRecordOf(journal);
-    if (record.isEmpty()) return written;
-    const QDir dir = QFileInfo(journal).absoluteDir();
-    QList<QByteArray> lines = SharedFileText(record, kLaterSavesRecordBytes).split('\n');
-    lines.removeLast();  // (after the last end of a line: none, or a line cut short)
-    for (const QByteArray& line : lines)
-        if (const QString path = PathIn(dir, line); !path.isEmpty()) written.insert(path);
-    return written;
+    if (record.isEmpty()) return {};
+    return RecordedPaths(QFileInfo(journal).absoluteDir(), SharedFileText(record, kLaterSavesRecordBytes));
 }
 
 std::string RemoveJournal(const QString& journal) {
