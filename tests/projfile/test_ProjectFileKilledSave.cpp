@@ -1856,9 +1856,10 @@ TEST_F(KilledSave, AnOpenWaitsOnceForAllTheJournalsThatAnotherCopyHolds) {
     ::close(ready[0]);
     ::close(ready[1]);
     int waits = 0;
-    FileSeams.JournalWait = std::chrono::milliseconds(50);
+    // (Long enough for the open to reach its first wait on a busy machine, with sanitizers.)
+    FileSeams.JournalWait = std::chrono::milliseconds(1000);
     FileSeams.AtStep = [&](SaveStep s, const std::string&) {
-        if (s == SaveStep::Waiting && ++waits == 1) ::usleep(200000);  // the wait's time is up meanwhile
+        if (s == SaveStep::Waiting && ++waits == 1) ::usleep(1100000);  // the wait's time is up meanwhile
     };
     EXPECT_EQ(Open("p.qdp"), "not opened");
     FileSeams = {};
