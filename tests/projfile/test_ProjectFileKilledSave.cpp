@@ -3595,9 +3595,10 @@ TEST_F(KilledSave, AJournalReadableAgainNeverUndoesTheSaveMadeMeanwhile) {
     QTemporaryDir copies;
     enum class Then {
         Here,
-        CopiedKeepingTimes,  // cp -a once the mix was saved: no file is the one a save made
-        CopiedWithoutTimes,  // cp -r: every file's time is the copy's
-        AsOnFat,             // inode numbers that do not last, times that tell nothing
+        CopiedKeepingTimes,   // cp -a once the mix was saved: no file is the one a save made
+        CopiedWithoutTimes,   // cp -r: every file's time is the copy's
+        AsOnFat,              // inode numbers that do not last, times that tell nothing
+        AsOnFatWithoutLocks,  // ... and a file system that cannot lock, since the save made meanwhile
     };
     struct Case {
         const char* what;
@@ -3622,6 +3623,8 @@ TEST_F(KilledSave, AJournalReadableAgainNeverUndoesTheSaveMadeMeanwhile) {
          "p.qdp and pch0.oc2 were", oneReplaced},
         {"two chart files replaced, then the mix saved, on a file system whose times tell nothing", 2, Then::AsOnFat,
          "p.qdp and pch0.oc2 were", twoReplaced},
+        {"a chart file replaced, then the mix saved, on a file system whose times tell nothing and that cannot lock", 1,
+         Then::AsOnFatWithoutLocks, "p.qdp and pch0.oc2 were", oneReplaced},
     };
     for (const Case& c : cases) {
         ResetFolder(Joined(oldSet, others));
@@ -3637,9 +3640,11 @@ TEST_F(KilledSave, AJournalReadableAgainNeverUndoesTheSaveMadeMeanwhile) {
             PFile.SaveFiles->Add(ChartFilePath("pch0.oc2")).Write("chart a new", 11);
             Eng.ChartInfoList[0].ChartFileName = "pch0.oc2";
         };
+        const bool asOnFat = c.then == Then::AsOnFat || c.then == Then::AsOnFatWithoutLocks;
+        if (c.then == Then::AsOnFatWithoutLocks) FileSeams.Locks = LocksAre::Failing;
         ASSERT_TRUE(SaveProjectFile()) << c.what;
         // (As a user saves, a while after the open: the clock that stamps files ticks a few milliseconds at a time.)
-        if (c.then != Then::AsOnFat)
+        if (!asOnFat)
             for (const char* name : {"p.qdp", "pch0.oc2"}) DataTimeFromNow(Dir.filePath(name), 60);
         QString folder = Dir.path();
         if (c.then == Then::CopiedKeepingTimes || c.then == Then::CopiedWithoutTimes) {
@@ -3651,7 +3656,8 @@ TEST_F(KilledSave, AJournalReadableAgainNeverUndoesTheSaveMadeMeanwhile) {
         ASSERT_EQ(saved.at("p.qdp"), oldSet.at("p.qdp")) << c.what;
         ASSERT_EQ(saved.at("pch0.oc2"), newSet.at("pch0.oc2")) << c.what;
         FileSeams = {};
-        if (c.then == Then::AsOnFat) FileSeams.InodeNumbers = [](const std::string&, uint64_t inode) { return inode; };
+        if (asOnFat) FileSeams.InodeNumbers = [](const std::string&, uint64_t inode) { return inode; };
+        if (c.then == Then::AsOnFatWithoutLocks) FileSeams.Locks = LocksAre::Failing;
         EXPECT_EQ(OpenAt(folder + "/p.qdp"), "old") << c.what;
         EXPECT_EQ(FolderContents(folder), saved) << c.what;
         ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
@@ -3669,7 +3675,7 @@ TEST_F(KilledSave, AJournalReadableAgainNeverUndoesTheSaveMadeMeanwhile) {
             << c.what << "\n"
             << told;
         EXPECT_NE(told.find("are removed when this project is next saved."), std::string::npos) << told;
-        if (c.then == Then::Here || c.then == Then::AsOnFat) ExpectTheNextSaveEndsIt(c.what);
+        if (c.then == Then::Here || asOnFat) ExpectTheNextSaveEndsIt(c.what);
     }
 }
 

@@ -515,12 +515,19 @@ LockIs ChangeFilesOf(const std::vector<QFile*>& own, const QString& folder, cons
     const auto unmark = [&] {
         for (QFile* j : own) UnmarkChanging(*j);
     };
+    const auto othersIn = [&](const std::vector<SaveFileName>& names) {
+        if (!others) return;
+        others->clear();
+        for (const SaveFileName& n : names)
+            if (n.IsJournal() && !mine.contains(n.Name)) others->append(QDir(folder).filePath(n.Name));
+    };
     bool marked = false;
     for (bool waiting = false;;) {
         if (!marked) {
             for (QFile* j : own)
                 if (MarkChanging(*j).Is == LockIs::Failed) {
                     unmark();
+                    othersIn(SaveFilesIn(folder));
                     return LockIs::Failed;
                 }
             marked = true;
@@ -546,11 +553,7 @@ LockIs ChangeFilesOf(const std::vector<QFile*>& own, const QString& folder, cons
             if (notOpen) notOpened = QDir(folder).filePath(n.Name);
         }
         if (!other) {
-            if (others) {
-                others->clear();
-                for (const SaveFileName& n : names)
-                    if (n.IsJournal() && !mine.contains(n.Name)) others->append(QDir(folder).filePath(n.Name));
-            }
+            othersIn(names);
             return LockIs::Taken;
         }
         // The one whose journal's name comes later gives way: two never wait for each other.

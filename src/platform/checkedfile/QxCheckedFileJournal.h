@@ -220,7 +220,7 @@ JournalTaken TakeInFolder(FolderLock& lock, const QString& path, QFile& file, co
 // apart there, OtherSaveUnderWay).  The marks go with the journals' files'
 // closing, or UnmarkChanging.
 // `others`, where given, gets the other journals there, as listed once
-// Taken.
+// Taken or Failed.
 LockIs ChangeFilesOf(const std::vector<QFile*>& own, const QString& folder, const QDeadlineTimer& deadline,
                      QString* unopened = nullptr, QStringList* others = nullptr);
 
