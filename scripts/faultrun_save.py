@@ -26,7 +26,8 @@ removed while the set is not the other version; nothing the message says is
 contradicted by the disk (a file it names that is not there, a file it calls
 one version or neither that is not, files put back that are not, advice that
 would undo a later complete set); nothing of a save's is left beside the set
-after the next open and save under any name (the folder's lock file,
+after the next open and save under any name (a later save's record beside
+another save's journal, .end, too; the folder's lock file,
 .quendrix.lock, stays for good, empty or naming journals of saves, and is none
 of that); files of the user's that
 look like the program's own stay as they are.  Where what the kill left is a
@@ -287,8 +288,10 @@ SET_FILES = ("p.qdp", "pch0.oc2", "pch1.oc2", "pch2.oc2")
 SAVE_ID = re.compile(r"qx[0-9a-f]{8}-[0-9a-f]{8}")
 KEPT_NAME = re.compile(r"^(p\.qdp|pch[0-2]\.oc2)\.qx[0-9a-f]{8}-[0-9a-f]{8}\.old$")
 JOURNAL_NAME = re.compile(r"^p\.qdp\.qx.*\.jnl$")
-NAMED_FILE = re.compile(r"[^ ,:;()]+\.qx[0-9a-f]{8}-[0-9a-f]{8}\.(?:old|tmp|jnl)")
-SAVE_FILE = re.compile(r"\.qx[0-9a-f]{8}-[0-9a-f]{8}\.(old|tmp|jnl)$|qt_temp\.")
+# (A save's own files: its kept and temporary files, its journal, and the record that a later save put beside
+# another save's journal of the files it put in place since, named as that journal with ".end".)
+NAMED_FILE = re.compile(r"[^ ,:;()]+\.qx[0-9a-f]{8}-[0-9a-f]{8}\.(?:old|tmp|jnl|end)")
+SAVE_FILE = re.compile(r"\.qx[0-9a-f]{8}-[0-9a-f]{8}\.(old|tmp|jnl|end)$|qt_temp\.")
 # A line of the folder's lock file: the name of a journal of a save.
 JOURNAL_LINE = re.compile(rb"^[^/\x00-\x1f\x7f]+\.qx[0-9a-f]{8}-[0-9a-f]{8}\.jnl$")
 # The steps of a save's own commit as the driver says them (a file named, or a wait for another copy, is none).
