@@ -174,8 +174,11 @@ left under that name, an empty file on fusefat, goes).  unreadable_journal:
 every read of the killed save's journal fails (EIO, the driver's seam
 QX_FAULTRUN_JOURNAL_READ=eio); the open says it "cannot be read" and changes
 nothing, the save removes neither it nor any
-file of that save (as "kept until ... can be read" says); readable again,
-the next open and save leave nothing of a save's.  unlisted_folder (as root,
+file of that save (as "kept until ... can be read" says); readable again
+(one time in two in a copy of the folder made without its times, file by
+file as `cp -r` without -p makes it, so that the times tell nothing), the
+next open never puts that save back over the set saved since, and the next
+open and save leave nothing of a save's.  unlisted_folder (as root,
 not on FAT; else counted as not tried): the folder 0333, its files 0666, the
 copies another user's (uid 4343), who cannot list it; the open says the
 files cannot be listed, the save refuses, the disk stays as it was; with its
@@ -634,7 +637,7 @@ class Run:
             "message_wait_other", "put_right_due", "put_right_done", "leftover_looks", "lock_file_seen",
             "lock_mode_acts", "lock_mode_passed", "races_marks", "late_told", "message_wait_unshown",
             "not_a_file_acts", "unreadable_journal_acts", "unlisted_folder_acts", "unlisted_folder_not_tried",
-            "foreign_line_acts", "renumbered_acts", "unreadable_later_changed")}
+            "foreign_line_acts", "renumbered_acts", "unreadable_later_changed", "unreadable_copied")}
         # Where each round's open and each kill during a save happened, by file system (the project's own:
         # home_fs).
         self.home_fs = file_system_of(self.on)
@@ -2456,13 +2459,37 @@ def read_fault(run, how):
     return True
 
 
+def copy_without_times(run):
+    """The folder copied as a user's `cp -r` without -p copies it: file by file, each a new file (no hard link
+    kept) whose time is the moment it was copied, in an order the run draws (cp takes the order the folder lists
+    them in, which says nothing of the saves).  So the files' times are the copy's, not the saves': whether a
+    file was written after a journal cannot be told by them.  (Setting every file's time to now would keep
+    the files and their numbers, and give all one time, which no copy does where times are fine; one time for
+    all, to two seconds, is FAT's, which its part runs.)"""
+    kept = run.dir + "/unread-copy"
+    shutil.rmtree(kept, ignore_errors=True)
+    run.copy_tree(run.work, kept)
+    names = listing(kept)
+    run.rng.shuffle(names)
+    shutil.rmtree(run.work, ignore_errors=True)
+    os.makedirs(run.work)
+    for n in names:
+        subprocess.run(["cp", "-r", f"{kept}/{n}", run.p(n)], stderr=subprocess.DEVNULL)
+    shutil.rmtree(kept, ignore_errors=True)
+    new_caches(run)
+    run.c["unreadable_copied"] += 1
+    run.log(f"unreadable-journal: readable again, the folder copied without its times, file by file: "
+            f"{' '.join(names)}")
+
+
 def unreadable_journal(run, arg):
     """The journal of the save just killed cannot be read (every read of it fails with EIO, through the
     driver's seam) by a copy that opens the project, then by one that opens and saves it: the open says it
     "cannot be read" and changes nothing of that save (its journal and every file whose name carries its
     number, the set's files), what it says checked against the disk; the save after it removes neither the
     journal nor any file of that save's (each stays byte for byte), as its "kept until <journal> can be read"
-    says.  Then, the journal readable again, the next open (what it says checked against that save's sets, the
+    says.  Then, the journal readable again (one time in two in a copy of the folder without its times:
+    copy_without_times), the next open (what it says checked against that save's sets, the
     saved set a later one; the files after it that set, whatever versions of that save its files are: never
     that save's kept files put back over it) and save settle it: nothing of a save's is left beside the set.  (A journal this
     user may not open is another case: it may be another user's save under way.)  Then all as before."""
@@ -2525,6 +2552,10 @@ def unreadable_journal(run, arg):
     for f in SET_FILES:
         shutil.copyfile(run.p(f), f"{later}/{f}")
     run.later_set, was = later, run.later_set
+    if run.rng.randrange(2) == 0:
+        copy_without_times(run)
+    else:
+        run.log("unreadable-journal: readable again, the folder as it is")
     journals = run.journal_states()
     out = bounded_look(run)
     run.log(f"unreadable-journal (readable again, the open): {one_line(out or 'did not end')}")
@@ -4677,7 +4708,8 @@ def summary(run):
           f"{c['not_a_file_acts']}, a folder that cannot "
           f"be listed {c['unlisted_folder_acts']} (not tried, not root or no modes: {c['unlisted_folder_not_tried']}), "
           f"a journal that cannot be read {c['unreadable_journal_acts']} (the set saved meanwhile changed by the open "
-          f"once it could be read: {c['unreadable_later_changed']}), "
+          f"once it could be read: {c['unreadable_later_changed']}; the folder copied without its times before that "
+          f"open: {c['unreadable_copied']}), "
           f"a journal's line naming a file no save of it wrote {c['foreign_line_acts']}, the project file numbered "
           f"anew {c['renumbered_acts']}")
     print(f"messages telling of a save put right: {c['notices']}")
