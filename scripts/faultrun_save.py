@@ -213,7 +213,9 @@ held against the disk: a file called old or new is, neither is neither, one
 that cannot be told (or files that "may be of two saves", a record "damaged")
 only where that save's journal is not as the kill left it, "this mix" a mix,
 a file "written after that save" one whose data is later than that save's
-journal's (or that holds what that save wrote).
+journal's (or that holds what that save wrote, or what a save the run made,
+told saved after that save's kill, wrote, where the record a later save put
+beside that save's journal, its name with .end, names it).
 A part about a save whose set the run does not know, words it does not know,
 or a file whose version it cannot establish is a claim the run cannot check:
 a failure of its own kind, never a pass.  Where the disk may have changed since
@@ -284,6 +286,7 @@ import stat
 import subprocess
 import sys
 import time
+import urllib.parse
 from dataclasses import dataclass
 from typing import Callable, Optional
 
@@ -694,6 +697,7 @@ class Run:
         self.killed_sets = self.dir  # the sets of the save just killed (old, new)
         self.other_sets = {}  # the sets of other saves a message may tell of, by ".qx<tag>-<id>"
         self.known = {}  # every save the run knows of, by "qx<tag>-<id>": the sums of its sets and journal
+        self.stamps = 0  # the saves the run made, killed or told saved, so far (know_save's stamp)
         # Saves an act made up: a record that is no file under a journal's name (not_a_file), the number of a
         # line put into a journal that names a file no save wrote (foreign_line).  Nothing of them has a version.
         self.made_up = set()
@@ -1248,10 +1252,11 @@ class Run:
 
     # --- claims: every part of a message against the set of the save it is about ---
 
-    def know_save(self, sid, what, old=None, new=None, journal=None):
+    def know_save(self, sid, what, old=None, new=None, journal=None, stamp=""):
         """A save the run knows of, by its name ("qx<tag>-<id>"): the sums of its set from before it (`old`) and of
         the set it wrote (`new`, each {file: md5}, None where the run cannot tell), and of its journal as a kill
-        left it (None: none the run kept)."""
+        left it (None: none the run kept).  `stamp` "killed" or "saved" (told so): when, in the order of the
+        saves the run made."""
         if not sid:
             return
         k = self.known.setdefault(sid, dict(old=None, new=None, jnl=None, what=what))
@@ -1259,6 +1264,22 @@ class Run:
         for key, value in (("old", old), ("new", new), ("jnl", journal)):
             if value is not None:
                 k[key] = dict(value) if isinstance(value, dict) else value
+        if stamp:
+            self.stamps += 1
+            k[stamp] = self.stamps
+
+    def written_by_later_save(self, sid, f):
+        """The file `f` holds what a save the run made, told saved after the save `sid` was killed, wrote, and the
+        record beside that save's journal (".end") names it as a file a later save put in place."""
+        killed = self.known[sid].get("killed")
+        record = read_bytes(self.p(f"p.qdp.{sid}.end"))
+        if killed is None or record is None:
+            return False
+        fold = str.lower if self.case_blind else str
+        named = {fold(urllib.parse.unquote(line)) for line in record.decode("utf-8", "replace").splitlines()}
+        key, now = "p.qdp" if f.lower().endswith(".qdp") else f, md5(self.p(f))
+        return fold(f) in named and now is not None and any(
+            k.get("saved", 0) > killed and k["new"] and k["new"].get(key) == now for k in self.known.values())
 
     @staticmethod
     def sums_in(folder):
@@ -1467,7 +1488,8 @@ class Run:
                 wrong.append((f"the message calls the files of the save {sid} a mix, but they are {letters}: {part}",
                           "message"))
         # (A file it says was written after that save: its data is later than that save's journal's, or it holds
-        # what that save wrote, again.)
+        # what that save wrote, again, or what a later save of the run's wrote that the record beside that
+        # journal names.)
         for listed in re.findall(r"((?:[^ ,]+(?:, | and ))*[^ ,]+) (?:was|were) written after that save", part):
             journal = self.p(f"p.qdp.{sid.lstrip('.')}.jnl")
             for f in re.split(r", | and ", listed):
@@ -1479,9 +1501,11 @@ class Run:
                     later = os.stat(self.p(f)).st_mtime_ns > os.stat(journal).st_mtime_ns
                 except OSError:
                     later = False
-                if key not in SET_FILES or not (later or md5(self.p(f)) == sums["new"][key]):
+                if key not in SET_FILES or not (later or md5(self.p(f)) == sums["new"][key]
+                                                or self.written_by_later_save(sid, f)):
                     wrong.append((f"the message says {f} was written after the save {sid}, but its data is not later "
-                                  f"than that save's journal's, nor what that save wrote: {part}", "message"))
+                                  f"than that save's journal's, nor what that save wrote, nor what a later save wrote "
+                                  f"that the record beside that journal names: {part}", "message"))
         return wrong, checked
 
     def made_up_problems(self, kind, part, files, sid):
@@ -2519,6 +2543,7 @@ def unreadable_journal(run, arg):
         if run.save_sum(save) != before:
             run.fail("the open changed files of a save whose journal it could not read")
     # The open and save: the journal and that save's files kept.
+    opened = run.sums_in(run.work)
     out = bounded_look(run, save=True, env=eio)
     run.log(f"unreadable-journal (the open and save): {one_line(out or 'did not end')}")
     if out is None or "\nopened" not in out:
@@ -2551,6 +2576,8 @@ def unreadable_journal(run, arg):
     os.makedirs(later)
     for f in SET_FILES:
         shutil.copyfile(run.p(f), f"{later}/{f}")
+    for sid in run.saves_said(out) if saved else []:
+        run.know_save(sid, "the save with a journal unreadable", opened, run.sums_in(later), stamp="saved")
     run.later_set, was = later, run.later_set
     if run.rng.randrange(2) == 0:
         copy_without_times(run)
@@ -4438,7 +4465,8 @@ def save_phase(run):
         return False
     run.have_sets = 1
     run.set_sums()
-    run.know_save(run.round_save, f"the save of round {run.round}", run.old_sum, run.new_sum)
+    run.know_save(run.round_save, f"the save of round {run.round}", run.old_sum, run.new_sum,
+                  stamp="saved" if run.ended_save == 1 else "")
     if run.ended_save == 2 and not run.during_proc and not run.named_under_way and not run.saved_meanwhile_now \
             and not run.hold_b_ran:
         run.fail(f"the save was refused with no other copy at work (see {run.dir}/faultrun.log)")
@@ -4483,7 +4511,7 @@ def save_phase(run):
         run.killed_sum = md5(j) if j else None
         if j:
             run.know_save(run.killed_save[1:], f"the save of round {run.round}", run.old_sum, run.new_sum,
-                          run.killed_sum)
+                          run.killed_sum, stamp="killed")
         run.spoiled = ""
         if j:
             run.owed = os.path.basename(j)
