@@ -1800,7 +1800,8 @@ class Run:
             if line.startswith("message "):
                 self.check_words(line)
         for sid in self.saves_said(said):
-            self.know_save(sid, "the second copy's save at the hold", new=self.sums_in(self.dir + "/during-set"))
+            self.know_save(sid, "the second copy's save at the hold", new=self.sums_in(self.dir + "/during-set"),
+                           stamp="saved" if "\nsaved" in said else "")
         self.claims_of(said, f"the second copy at the hold after step {self.during_step}", self.during_journal_names)
         named = names_own(said, self.p("p.qdp"))
         if named:
@@ -2762,7 +2763,8 @@ def race(run, arg):
     run.c["races"] += 1
     for copy, said in (("a", oa), ("b", ob)):
         for sid in run.saves_said(said):
-            run.know_save(sid, f"race copy {copy}", before, run.sums_in(f"{run.dir}/race-{copy}"))
+            run.know_save(sid, f"race copy {copy}", before, run.sums_in(f"{run.dir}/race-{copy}"),
+                          stamp="saved" if "\nsaved" in said else "")
     run.claims_of(oa, "race copy a", dict(journals))
     run.claims_of(ob, "race copy b", dict(journals))
     for line in (oa + ob).splitlines():
