@@ -3545,6 +3545,7 @@ TEST_F(KilledSave, SomethingElseUnderAJournalsNameIsNamedAndNeverWaitedFor) {
 
 // A journal that cannot be read is kept with the files its save left until
 // it can be, and the message says so: no save removes what it cannot check.
+// Each save leaves beside it a record of the files it put in place.
 TEST_F(KilledSave, AJournalThatCannotBeReadIsKeptWithItsFilesUntilItCanBe) {
     ResetFolder(Joined(oldSet, others));
     NewProject("p.qdp");
@@ -3553,7 +3554,9 @@ TEST_F(KilledSave, AJournalThatCannotBeReadIsKeptWithItsFilesUntilItCanBe) {
     FileSeams.FailJournalRead = [&](const std::string& path, int) {
         return path == journal.toStdString() ? JournalReadFault{EIO} : JournalReadFault{};
     };
-    const Files left = LeftBeside();
+    Files left = LeftBeside();
+    const QString record = checkedfile::LaterSavesRecordOf(journal);
+    std::string lines;
     const std::string kept = " are kept until " + NameOf(journal) + " can be read.";
     const std::string repeats = "Until " + NameOf(journal) + " can be read, each open of it shows this message again.";
     for (const char* version : {"old", "mine"}) {
@@ -3565,6 +3568,7 @@ TEST_F(KilledSave, AJournalThatCannotBeReadIsKeptWithItsFilesUntilItCanBe) {
         EXPECT_EQ(HostRec.Texts[0].find("next saved"), std::string::npos) << HostRec.Texts[0];
         NewProject("p.qdp", "mine");
         ASSERT_TRUE(SaveProjectFile());
+        left[QFileInfo(record).fileName()] = lines += "pch0.oc2\npch1.oc2\np.qdp\n";
         EXPECT_EQ(LeftBeside(), left);
     }
 }
@@ -3576,29 +3580,40 @@ TEST_F(KilledSave, AJournalThatCannotBeReadIsKeptWithItsFilesUntilItCanBe) {
 // leaves them as they are, says which were written after that save, and
 // gives no copy that would undo them; the next save clears that save.  So
 // also in a copy of the folder that keeps times (cp -a), where no file is
-// the one a save made any more.
+// the one a save made any more; and where the times cannot tell (a copy
+// that did not keep them, FAT), by the record that the save made meanwhile
+// left beside that journal.
 TEST_F(KilledSave, AJournalReadableAgainNeverUndoesTheSaveMadeMeanwhile) {
     QTemporaryDir copies;
+    enum class Then {
+        Here,
+        CopiedKeepingTimes,  // cp -a once the mix was saved: no file is the one a save made
+        CopiedWithoutTimes,  // cp -r: every file's time is the copy's
+        AsOnFat,             // inode numbers that do not last, times that tell nothing
+    };
     struct Case {
         const char* what;
-        int renamed;        // of the save whose journal could not be read
-        bool copied;        // the folder copied (cp -a) once the mix was saved: no file is the one a save made
+        int renamed;  // of the save whose journal could not be read
+        Then then;
         std::string since;  // what the message names as written after that save
         std::vector<std::string> lines;
     };
     const std::vector<std::string> oneReplaced = {"p.qdp: the version from before that save.",
                                                   "pch0.oc2: the version that save wrote.",
                                                   "pch1.oc2: not there, as before that save."};
+    const std::vector<std::string> twoReplaced = {"p.qdp: the version from before that save.",
+                                                  "pch0.oc2: the version that save wrote.",
+                                                  "pch1.oc2: the version that save wrote."};
     const Case cases[] = {
-        {"a chart file replaced, then the mix saved", 1, false, "p.qdp and pch0.oc2 were", oneReplaced},
-        {"two chart files replaced, then the mix saved (the second chart not in it)",
-         2,
-         false,
-         "p.qdp and pch0.oc2 were",
-         {"p.qdp: the version from before that save.", "pch0.oc2: the version that save wrote.",
-          "pch1.oc2: the version that save wrote."}},
-        {"a chart file replaced, the mix saved a minute later, then the folder copied", 1, true,
+        {"a chart file replaced, then the mix saved", 1, Then::Here, "p.qdp and pch0.oc2 were", oneReplaced},
+        {"two chart files replaced, then the mix saved (the second chart not in it)", 2, Then::Here,
+         "p.qdp and pch0.oc2 were", twoReplaced},
+        {"a chart file replaced, the mix saved a minute later, then the folder copied", 1, Then::CopiedKeepingTimes,
          "p.qdp and pch0.oc2 were", oneReplaced},
+        {"a chart file replaced, the mix saved, then the folder copied without its times", 1,
+         Then::CopiedWithoutTimes, "p.qdp and pch0.oc2 were", oneReplaced},
+        {"two chart files replaced, then the mix saved, on a file system whose times tell nothing", 2, Then::AsOnFat,
+         "p.qdp and pch0.oc2 were", twoReplaced},
     };
     for (const Case& c : cases) {
         ResetFolder(Joined(oldSet, others));
@@ -3621,16 +3636,19 @@ TEST_F(KilledSave, AJournalReadableAgainNeverUndoesTheSaveMadeMeanwhile) {
         };
         ASSERT_TRUE(SaveProjectFile()) << c.what;
         // (As a user saves, a while after the open: the clock that stamps files ticks a few milliseconds at a time.)
-        for (const char* name : {"p.qdp", "pch0.oc2"}) DataTimeFromNow(Dir.filePath(name), 60);
+        if (c.then != Then::AsOnFat)
+            for (const char* name : {"p.qdp", "pch0.oc2"}) DataTimeFromNow(Dir.filePath(name), 60);
         QString folder = Dir.path();
-        if (c.copied) {
+        if (c.then == Then::CopiedKeepingTimes || c.then == Then::CopiedWithoutTimes) {
             folder = copies.path() + "/" + QString::number(&c - cases);
-            ASSERT_EQ(QProcess::execute("cp", {"-a", Dir.path(), folder}), 0) << c.what;
+            const QString how = c.then == Then::CopiedKeepingTimes ? "-a" : "-r";
+            ASSERT_EQ(QProcess::execute("cp", {how, Dir.path(), folder}), 0) << c.what;
         }
         const Files saved = FolderContents(folder);
         ASSERT_EQ(saved.at("p.qdp"), oldSet.at("p.qdp")) << c.what;
         ASSERT_EQ(saved.at("pch0.oc2"), newSet.at("pch0.oc2")) << c.what;
         FileSeams = {};
+        if (c.then == Then::AsOnFat) FileSeams.InodeNumbers = [](const std::string&, uint64_t inode) { return inode; };
         EXPECT_EQ(OpenAt(folder + "/p.qdp"), "old") << c.what;
         EXPECT_EQ(FolderContents(folder), saved) << c.what;
         ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
@@ -3648,8 +3666,124 @@ TEST_F(KilledSave, AJournalReadableAgainNeverUndoesTheSaveMadeMeanwhile) {
             << c.what << "\n"
             << told;
         EXPECT_NE(told.find("are removed when this project is next saved."), std::string::npos) << told;
-        if (!c.copied) ExpectTheNextSaveEndsIt(c.what);
+        if (c.then == Then::Here || c.then == Then::AsOnFat) ExpectTheNextSaveEndsIt(c.what);
     }
+}
+
+// A save made while a journal could not be read, killed once its file was
+// in place (before it recorded itself beside that journal): the open that
+// finds it complete records it there as its commit would have, so that the
+// journal, readable again, never puts its save back over it, where the times
+// tell nothing either.
+TEST_F(KilledSave, ASaveAnOpenCompletesIsRecordedBesideAJournalThatCouldNotBeRead) {
+    ResetFolder(Joined(oldSet, others));
+    NewProject("p.qdp");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+    const QString journal = SaveFileOf("p.qdp", "jnl");
+    FileSeams.FailJournalRead = [&](const std::string& path, int) {
+        return path == journal.toStdString() ? JournalReadFault{EIO} : JournalReadFault{};
+    };
+    EXPECT_EQ(Open("p.qdp"), "old");
+    // The project file saved as that save wrote it, the chart files left as they are.
+    NewProject("p.qdp");
+    Windows.OnSaveCharts = [] {
+        Eng.ChartInfoList[0].ChartFileName = "pch0.oc2";
+        Eng.ChartInfoList[1].ChartFileName = "pch1.oc2";
+        Eng.MdiWinInfo.NextChartFileNo = 2;
+    };
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+    ASSERT_EQ(FolderContents(Dir.path()).at("p.qdp"), newSet.at("p.qdp"));
+    const QString record = checkedfile::LaterSavesRecordOf(journal);
+    ASSERT_FALSE(QFileInfo::exists(record));
+    EXPECT_EQ(Open("p.qdp"), "new");
+    EXPECT_EQ(ReadAll(record), "p.qdp\n");
+    const Files saved = FolderContents(Dir.path());
+    FileSeams = {};
+    FileSeams.InodeNumbers = [](const std::string&, uint64_t inode) { return inode; };
+    EXPECT_EQ(Open("p.qdp"), "new");
+    EXPECT_EQ(FolderContents(Dir.path()), saved);
+    ASSERT_EQ(HostRec.Texts.size(), 1u);
+    EXPECT_NE(HostRec.Texts[0].find("because p.qdp was written after that save, which putting it back would undo. "
+                                    "Nothing was changed or removed."),
+              std::string::npos)
+        << HostRec.Texts[0];
+    ExpectTheNextSaveEndsIt("the journal readable again");
+}
+
+// A later save's record beside a journal is outside input: a line counts
+// only whole, as a path in the folder that names a file of that journal's
+// save; anything else under its name is never waited on nor followed, and
+// changes nothing of what the open does or says.  The record goes with its
+// journal, where it is a regular file.
+TEST_F(KilledSave, ALaterSavesRecordCountsOnlyWholeLinesThatNameItsSavesFiles) {
+    QTemporaryDir beside;
+    const QString elsewhere = QDir(beside.path()).filePath("record");
+    WriteAll(elsewhere, "pch0.oc2\np.qdp\n");
+    enum class Kind { Text, Pipe, Link };
+    struct Case {
+        const char* what;
+        Kind kind;
+        QByteArray text;
+        bool counts;  // the save is left as it is, pch0.oc2 named as written after it
+    };
+    const QByteArray absolute = QFile::encodeName(Dir.filePath("pch0.oc2"));
+    const Case cases[] = {
+        {"garbage", Kind::Text, QByteArray("\xff\xfe garbage\x01\n\n\t\n"), false},
+        {"a NUL", Kind::Text, QByteArray("pch0.oc2\0\n", 10), false},
+        {"paths elsewhere", Kind::Text, "../pch0.oc2\n./pch0.oc2\n" + absolute + "\n", false},
+        {"a line cut short", Kind::Text, "pch0.oc2", false},
+        {"a named pipe", Kind::Pipe, {}, false},
+        {"a link to a record elsewhere", Kind::Link, {}, false},
+        {"a whole line", Kind::Text, "pch0.oc2\n", true},
+    };
+    const auto killed = [&] {
+        ResetFolder(Joined(oldSet, others));
+        NewProject("p.qdp");
+        EXPECT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+        return checkedfile::LaterSavesRecordOf(SaveFileOf("p.qdp", "jnl"));
+    };
+    killed();
+    ASSERT_EQ(Open("p.qdp"), "old");
+    const std::vector<std::string> putBack = HostRec.Texts;
+    ASSERT_EQ(putBack.size(), 1u);
+    const QStringList names = QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const Case& c : cases) {
+        const QString record = killed();
+        const QByteArray native = QFile::encodeName(record);
+        if (c.kind == Kind::Text) WriteAll(record, c.text.toStdString());
+        if (c.kind == Kind::Pipe) ASSERT_EQ(::mkfifo(native.constData(), 0600), 0) << c.what;
+        if (c.kind == Kind::Link) ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), native.constData()), 0);
+        EXPECT_EQ(Open("p.qdp"), "old") << c.what;
+        ASSERT_EQ(HostRec.Texts.size(), 1u) << c.what;
+        if (c.counts) {
+            EXPECT_NE(HostRec.Texts[0].find("because pch0.oc2 was written after that save, which putting it back "
+                                            "would undo. Nothing was changed or removed."),
+                      std::string::npos)
+                << HostRec.Texts[0];
+            ExpectTheNextSaveEndsIt(c.what);
+            continue;
+        }
+        EXPECT_EQ(HostRec.Texts, putBack) << c.what;
+        QStringList expected = names;
+        if (c.kind != Kind::Text) expected.append(QFileInfo(record).fileName());
+        expected.sort();
+        QStringList now = QDir(Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        now.sort();
+        EXPECT_EQ(now, expected) << c.what << ": only a record that is a regular file goes with its journal";
+        ::unlink(native.constData());
+    }
+    EXPECT_EQ(ReadAll(elsewhere), "pch0.oc2\np.qdp\n");
+    // One whose journal is gone (a kill between the two removals) goes with the next save; what else stands
+    // under such a name stays.
+    const QString tag = checkedfile::OwnerTag("p.qdp");
+    const QString orphan = Dir.filePath("p.qdp" + checkedfile::SaveSuffix(tag, "00000001") + ".end");
+    const QString pipe = Dir.filePath("p.qdp" + checkedfile::SaveSuffix(tag, "00000002") + ".end");
+    WriteAll(orphan, "p.qdp\n");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    NewProject("p.qdp", "mine");
+    ASSERT_TRUE(SaveProjectFile());
+    EXPECT_FALSE(QFileInfo::exists(orphan));
+    EXPECT_TRUE(QFileInfo(pipe).exists());
 }
 
 // In a folder this user may enter and write but not read, whether a save

@@ -271,8 +271,9 @@ void CheckedFileSet::ClearAfterCommit(const std::vector<JournalEntry>& entries) 
     done_ = true;
     const QString owner = QString::fromStdString(owner_);
     const QString folder = QFileInfo(owner).absolutePath();
-    const std::vector<SaveFileName> names = SaveFilesIn(folder);
-    ClearEndedSaves(owner, names);
+    std::vector<SaveFileName> records;
+    const std::vector<SaveFileName> names = SaveFilesIn(folder, nullptr, &records);
+    ClearEndedSaves(owner, names, records);
     checkedfile::RemoveSaveLeftovers(owner_, paths, folder, names, save);
     // Its own kept files last: while they are there, the next open sees that
     // a save has put its files in place since the others' were left.
@@ -354,6 +355,7 @@ bool CheckedFileSet::Commit() {
     const std::string notPlaced = j.PutInPlace(entries, names, placed);
     for (size_t i = 0; i < placed; ++i) files_[i]->Placed();
     if (!notPlaced.empty()) return Undo(entries, placed, notPlaced);
+    j.RecordPast(entries);
     j.End(entries);
     FileSeams.Step(SaveStep::Committed, owner_);
     ClearAfterCommit(entries);

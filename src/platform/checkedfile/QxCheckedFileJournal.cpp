@@ -507,7 +507,7 @@ JournalTaken TakeInFolder(FolderLock& lock, const QString& path, QFile& file, co
 }
 
 LockIs ChangeFilesOf(const std::vector<QFile*>& own, const QString& folder, const QDeadlineTimer& deadline,
-                     QString* unopened) {
+                     QString* unopened, QStringList* others) {
     if (own.empty()) return LockIs::Taken;
     QStringList mine;
     for (const QFile* j : own) mine.append(QFileInfo(j->fileName()).fileName());
@@ -545,7 +545,14 @@ LockIs ChangeFilesOf(const std::vector<QFile*>& own, const QString& folder, cons
             before = before || notOpen || n.Name < first;
             if (notOpen) notOpened = QDir(folder).filePath(n.Name);
         }
-        if (!other) return LockIs::Taken;
+        if (!other) {
+            if (others) {
+                others->clear();
+                for (const SaveFileName& n : names)
+                    if (n.IsJournal() && !mine.contains(n.Name)) others->append(QDir(folder).filePath(n.Name));
+            }
+            return LockIs::Taken;
+        }
         // The one whose journal's name comes later gives way: two never wait for each other.
         if (before) {
             unmark();
@@ -779,8 +786,10 @@ void SaveJournal::End(const std::vector<JournalEntry>& entries) {
 }
 
 LockIs SaveJournal::ChangeFiles(const QDeadlineTimer& deadline, QString* unopened) {
-    return ChangeFilesOf({&file_}, QFileInfo(path_).absolutePath(), deadline, unopened);
+    return ChangeFilesOf({&file_}, QFileInfo(path_).absolutePath(), deadline, unopened, &others_);
 }
+
+void SaveJournal::RecordPast(const std::vector<JournalEntry>& entries) const { RecordLaterSave(others_, entries); }
 
 void SaveJournal::Abandon() {
     // The journal goes last: while it is there, the next open clears the save.
@@ -789,11 +798,55 @@ void SaveJournal::Abandon() {
     file_.close();
 }
 
+// --- later saves' records ---------------------------------------------------------
+
+std::string RecordLaterSave(const QString& journal, const std::vector<JournalEntry>& entries) {
+    const QString record = LaterSavesRecordOf(journal);
+    if (record.isEmpty()) return "it is no journal";
+    const QDir dir = QFileInfo(journal).absoluteDir();
+    QByteArray lines;
+    for (const JournalEntry& e : entries) lines += JournalPath(dir, e.Target) + '\n';
+    return AppendToSharedFile(record, lines);
+}
+
+void RecordLaterSave(const QStringList& journals, const std::vector<JournalEntry>& entries) {
+    QSet<QString> mine;
+    for (const JournalEntry& e : entries) mine.insert(QDir::cleanPath(e.Target));
+    for (const QString& other : journals) {
+        SaveFileName n;
+        if (!ParseSaveFileName(QFileInfo(other).fileName(), n) || !RegularFileAt(other) ||
+            HeldBySave(other) != SaveUnderWay::No)
+            continue;
+        // Only a save that an open may put back: one whose journal is complete and names a file of this
+        // save's, or cannot be read.
+        const JournalRead read = ReadJournalAt(other, n.Tag);
+        if (read.Is == JournalRead::State::Unread ||
+            (read.Is == JournalRead::State::Complete &&
+             std::any_of(read.Entries.begin(), read.Entries.end(),
+                         [&](const JournalEntry& e) { return mine.contains(QDir::cleanPath(e.Target)); })))
+            RecordLaterSave(other, entries);
+    }
+}
+
+QSet<QString> WrittenByLaterSaves(const QString& journal) {
+    QSet<QString> written;
+    const QString record = LaterSavesRecordOf(journal);
+    if (record.isEmpty()) return written;
+    const QDir dir = QFileInfo(journal).absoluteDir();
+    QList<QByteArray> lines = SharedFileText(record, kLaterSavesRecordBytes).split('\n');
+    lines.removeLast();  // (after the last end of a line: none, or a line cut short)
+    for (const QByteArray& line : lines)
+        if (const QString path = PathIn(dir, line); !path.isEmpty()) written.insert(path);
+    return written;
+}
+
+std::string RemoveJournal(const QString& journal) {
+    std::string why = RemoveNamed(journal);
+    if (const QString record = LaterSavesRecordOf(journal); why.empty() && RegularFileAt(record)) RemoveNamed(record);
+    return why;
+}
+
 // --- the playback ---------------------------------------------------------------
-
-namespace {
-
-}  // namespace
 
 // Old before New: where the new bytes are the old ones, the file is as before that save.
 SavedFileIs ByBytes(const QString& path, const JournalEntry& e) {

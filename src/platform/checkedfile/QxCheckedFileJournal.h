@@ -40,6 +40,7 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -218,8 +219,10 @@ JournalTaken TakeInFolder(FolderLock& lock, const QString& path, QFile& file, co
 // system cannot lock (nothing is marked: the writers' records keep copies
 // apart there, OtherSaveUnderWay).  The marks go with the journals' files'
 // closing, or UnmarkChanging.
+// `others`, where given, gets the other journals there, as listed once
+// Taken.
 LockIs ChangeFilesOf(const std::vector<QFile*>& own, const QString& folder, const QDeadlineTimer& deadline,
-                     QString* unopened = nullptr);
+                     QString* unopened = nullptr, QStringList* others = nullptr);
 
 // Why the save of the journal `own` may not put its files in place now ("" where it may): a
 // save of its project whose journal cannot be told to be another copy's
@@ -305,6 +308,10 @@ public:
     // names as the writers were given them.
     std::string PutInPlace(const std::vector<JournalEntry>& entries, const std::vector<std::string>& names,
                            size_t& placed);
+    // Every file in place: the saves whose journals ChangeFiles saw beside
+    // this one get this save's record (RecordLaterSave), before its journal
+    // goes.
+    void RecordPast(const std::vector<JournalEntry>& entries) const;
     // 5. End the journal: the folders that received a rename synced, then the
     // journal removed (the commit), then its folder synced.
     void End(const std::vector<JournalEntry>& entries);
@@ -320,7 +327,40 @@ private:
     QFile file_;       // open and locked until the end
     QByteArray text_;  // what was written, for the checksum
     QStringList kept_;  // the kept files made
+    QStringList others_;  // the other journals in its folder, once marked
 };
+
+// --- later saves' records ---------------------------------------------------------
+
+// A save that puts its files in place while the journal of another save
+// that no save under way holds is in its folder (an interrupted save, which
+// its commit does not end where that journal cannot be read, or can end only
+// after its own journal is gone) has written those files after that save:
+// putting that save back would undo this one, and where the files' times are
+// not the saves' own (FAT, exFAT, most FUSE file systems, a copy of the
+// folder that did not keep them) nothing else on disk shows which came
+// first.  So the later save adds, to a record beside that journal (its name
+// with ".end" for ".jnl", LaterSavesRecordOf), a line for each file it put in
+// place: its path as a journal spells it.  The record is shared as the
+// folder's lock file is (each later save adds its lines), its data durable
+// before the later save's journal goes.  "" or what went wrong.
+std::string RecordLaterSave(const QString& journal, const std::vector<JournalEntry>& entries);
+// The save of `entries`, every file in place, recorded beside each of
+// `journals` that no save under way holds and whose save an open may put
+// back: a complete journal that names a file of it, or one that cannot be
+// read.  (A record that cannot be written is not told: the files are in
+// place, the save has succeeded.)
+void RecordLaterSave(const QStringList& journals, const std::vector<JournalEntry>& entries);
+// The files that the record beside `journal` names (absolute): outside
+// input, so a line counts only whole and as a path that a journal there
+// could name, and is only ever compared with the journal's own files.  Read
+// from at most kLaterSavesRecordBytes, never waiting nor through a link.
+inline constexpr qint64 kLaterSavesRecordBytes = qint64{1} << 20;
+QSet<QString> WrittenByLaterSaves(const QString& journal);
+// A journal removed, then its later saves' record (which names nothing
+// without it: the next save removes one left by a kill in between).  "" or
+// what the system said of the journal.
+std::string RemoveJournal(const QString& journal);
 
 // --- the playback ---------------------------------------------------------------
 

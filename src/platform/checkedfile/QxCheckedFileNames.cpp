@@ -33,15 +33,41 @@ std::string SavedNameFault(const QString& path) {
            " that the name of a saved file can have";
 }
 
-bool ParseSaveFileName(const QString& name, SaveFileName& out) {
+namespace {
+
+bool ParseNameOfSave(const QString& name, SaveFileName& out) {
     // A name with a control character (a NUL above all, at which the system
     // would cut the name) or a separator is none of a save's.
     static const QRegularExpression pattern(
-        QStringLiteral("^([^\\x00-\\x1f\\x7f/]+)\\.qx([0-9a-f]{8})-([0-9a-f]{8})\\.(tmp|old|jnl)$"));
+        QStringLiteral("^([^\\x00-\\x1f\\x7f/]+)\\.qx([0-9a-f]{8})-([0-9a-f]{8})\\.(tmp|old|jnl|end)$"));
     const QRegularExpressionMatch m = pattern.match(name);
     if (!m.hasMatch()) return false;
     out = {name, m.captured(1), m.captured(2), m.captured(3), m.captured(4)};
     return true;
+}
+
+}  // namespace
+
+bool ParseSaveFileName(const QString& name, SaveFileName& out) {
+    SaveFileName n;
+    if (!ParseNameOfSave(name, n) || n.Is("end")) return false;
+    out = n;
+    return true;
+}
+
+bool ParseLaterSavesRecordName(const QString& name, SaveFileName& out) {
+    SaveFileName n;
+    if (!ParseNameOfSave(name, n) || !n.Is("end") || n.Tag != OwnerTag(n.Base)) return false;
+    out = n;
+    return true;
+}
+
+QString LaterSavesRecordOf(const QString& journal) {
+    return journal.endsWith(QLatin1String(".jnl")) ? journal.chopped(4) + QStringLiteral(".end") : QString();
+}
+
+QString JournalOfRecord(const SaveFileName& record) {
+    return record.Base + SaveSuffix(record.Tag, record.Id) + QStringLiteral(".jnl");
 }
 
 namespace {
@@ -100,7 +126,7 @@ void UnregisterJournal(const QString& journal) {
         SetFolderLockFileText(dir, after, false);
 }
 
-std::vector<SaveFileName> SaveFilesIn(const QString& dir, std::string* why) {
+std::vector<SaveFileName> SaveFilesIn(const QString& dir, std::string* why, std::vector<SaveFileName>* records) {
     std::vector<SaveFileName> files;
     QStringList names;
     std::string failed;
@@ -111,7 +137,10 @@ std::vector<SaveFileName> SaveFilesIn(const QString& dir, std::string* why) {
     if (ListsMayLag(dir)) names += JournalsThere(dir, FolderLockFileText(dir, kLockFileBytes), names);
     names.sort(Qt::CaseInsensitive);
     for (const QString& name : names)
-        if (SaveFileName n; ParseSaveFileName(name, n)) files.push_back(n);
+        if (SaveFileName n; ParseSaveFileName(name, n))
+            files.push_back(n);
+        else if (records && ParseLaterSavesRecordName(name, n))
+            records->push_back(n);
     return files;
 }
 

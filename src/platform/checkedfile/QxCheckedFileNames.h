@@ -38,6 +38,14 @@ struct SaveFileName {
 };
 bool ParseSaveFileName(const QString& name, SaveFileName& out);
 
+// The record that later saves leave beside the journal of a save they did
+// not end (QxCheckedFileJournal.h): "<Base>.qx<Tag>-<Id>.end", the journal's
+// name with ".end" for ".jnl".  None of a save's own files: no save makes it
+// as its own, and ParseSaveFileName takes no such name.
+bool ParseLaterSavesRecordName(const QString& name, SaveFileName& out);
+QString LaterSavesRecordOf(const QString& journal);  // "" where `journal` is no journal's name
+QString JournalOfRecord(const SaveFileName& record);  // the name of the journal it stands beside
+
 // The files in `dir` named as a save's own, their names taken apart: a
 // save's clearing lists its folder once; an open twice, once to put right
 // interrupted saves and once, after the file is read and its chart files
@@ -45,8 +53,10 @@ bool ParseSaveFileName(const QString& name, SaveFileName& out);
 // (ListsMayLag), the journals that its lock file names (RegisterJournal)
 // count as listed too, each where a regular file stands under its name.
 // Where the folder cannot be listed, `why` says why (and the list is
-// empty); without `why` that is taken as no file.
-std::vector<SaveFileName> SaveFilesIn(const QString& dir, std::string* why = nullptr);
+// empty); without `why` that is taken as no file.  `records`, where given,
+// gets the later saves' records there.
+std::vector<SaveFileName> SaveFilesIn(const QString& dir, std::string* why = nullptr,
+                                      std::vector<SaveFileName>* records = nullptr);
 
 // Where a list of the folder of `journal` may lag behind what other
 // computers did there (ListsMayLag), a copy on another computer could miss

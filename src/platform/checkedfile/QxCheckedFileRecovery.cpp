@@ -341,7 +341,7 @@ void EndSave(const std::vector<JournalEntry>& entries, const QString& journal) {
         RemoveNamed(e.Temp);
         RemoveNamed(e.Kept);
     }
-    RemoveNamed(journal);
+    RemoveJournal(journal);
     SyncFolderOf(journal);
 }
 
@@ -513,34 +513,40 @@ bool TimesItsOwn(const std::vector<JournalEntry>& entries, int64_t journalNs, bo
 
 // Of the save of the complete journal `p`: each target whose bytes are a
 // version of that save but that was written after it, as the disk shows:
-// where the times are that save's own, its data is later than the
-// journal's (that save wrote nothing once its journal was complete); in the
-// folder that save wrote, it has the bytes that save wrote and is not the
-// file it wrote (a later save wrote them again).  Putting that save back
-// over such a file, or the others beside it, would undo what was written
-// since: where that save would change a file (its files neither all the
-// versions it wrote nor all those from before it), it is left as it is,
+// a later save's record beside its journal names it (that save put it in
+// place, RecordLaterSave); where the times are that save's own, its data is
+// later than the journal's (that save wrote nothing once its journal was
+// complete); in the folder that save wrote, it has the bytes that save wrote
+// and is not the file it wrote (a later save wrote them again).  Putting that
+// save back over such a file, or the others beside it, would undo what was
+// written since: where that save would change a file (its files neither all
+// the versions it wrote nor all those from before it), it is left as it is,
 // with each file as found (true).
 bool KeepsWritesSince(Pending& p, const OpenedFile& opened) {
+    const QSet<QString> recorded = WrittenByLaterSaves(QString::fromStdString(p.Save.Journal));
     const bool ownFolder = ItsOwnFolder(p.Entries, p.WrittenNs);
-    if (!TimesItsOwn(p.Entries, p.WrittenNs, ownFolder)) return false;
-    // First by identity and times alone, so that the files are read only where one may have been written since
-    // (a target that is its kept file, or the very file that save wrote, was not).
-    std::vector<bool> byTime(p.Entries.size(), false), byFile(p.Entries.size(), false);
+    const bool timesOwn = TimesItsOwn(p.Entries, p.WrittenNs, ownFolder);
+    if (!timesOwn && recorded.isEmpty()) return false;
+    // First by the record, identity and times alone, so that the files are read only where one may have been
+    // written since (a target that is its kept file, or the very file that save wrote, was not).
+    std::vector<bool> byRecord(p.Entries.size(), false), byTime(p.Entries.size(), false),
+        byFile(p.Entries.size(), false);
     for (size_t i = 0; i < p.Entries.size(); ++i) {
         const JournalEntry& e = p.Entries[i];
+        byRecord[i] = recorded.contains(e.Target);
+        if (!timesOwn) continue;
         const FileIdentity t = IdentityOf(e.Target);
         byTime[i] = t.Exists && t.ModifiedNs > p.WrittenNs;
         byFile[i] = t.Exists && ownFolder && t.Size == e.New.Size && (e.Kept.isEmpty() || !t.SameFile(IdentityOf(e.Kept))) &&
                     !(t.Device == e.New.Device && t.Inode == e.New.Inode);
     }
     const auto any = [](const std::vector<bool>& v) { return std::find(v.begin(), v.end(), true) != v.end(); };
-    if (!any(byTime) && !any(byFile)) return false;
+    if (!any(byRecord) && !any(byTime) && !any(byFile)) return false;
     std::vector<SavedFile> files = LookAtSave(p.Entries, opened);
     bool since = false;
     for (size_t i = 0; i < files.size(); ++i) {
-        files[i].WrittenSince = (files[i].Is == SavedFileIs::New && (byTime[i] || byFile[i])) ||
-                                (files[i].Is == SavedFileIs::Old && byTime[i]);
+        files[i].WrittenSince = (files[i].Is == SavedFileIs::New && (byRecord[i] || byTime[i] || byFile[i])) ||
+                                (files[i].Is == SavedFileIs::Old && (byRecord[i] || byTime[i]));
         since = since || files[i].WrittenSince;
     }
     // (Completing it, or putting back a save none of whose files it replaced, changes no file.)
@@ -1067,8 +1073,10 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
     for (Pending& p : pending) toPutRight.push_back(p.File.get());
     for (Deferred& d : deferred) toPutRight.push_back(d.File.get());
     QString unopened;
-    if (!toPutRight.empty() && (HoldFolder(puttingRight, dir.absolutePath(), deadline) == LockIs::Held ||
-                                ChangeFilesOf(toPutRight, dir.absolutePath(), deadline, &unopened) == LockIs::Held)) {
+    QStringList others;  // the journals beside those to be put right
+    if (!toPutRight.empty() &&
+        (HoldFolder(puttingRight, dir.absolutePath(), deadline) == LockIs::Held ||
+         ChangeFilesOf(toPutRight, dir.absolutePath(), deadline, &unopened, &others) == LockIs::Held)) {
         std::vector<const InterruptedSave*> held;
         for (const Pending& p : pending) held.push_back(&p.Save);
         for (const Deferred& d : deferred) held.push_back(&d.Save);
@@ -1083,6 +1091,8 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
     }
     for (const size_t i : PutRight(pending, opened)) {
         Pending& p = pending[i];
+        // Completed as its commit would have been: recorded past the saves it did not end.
+        if (p.Save.Result == Outcome::Completed) RecordLaterSave(others, p.Entries);
         if (p.Save.Result == Outcome::Untouched && EndedByCompletedSave(p, pending)) {
             EndSave(p.Entries, QString::fromStdString(p.Save.Journal));
             continue;
@@ -1128,7 +1138,7 @@ void ClearInterruptedSaves(const std::vector<InterruptedSave>& saves) {
         QFile file;
         std::string why;
         if (TakeJournal(path, file, QDeadlineTimer(0), why) != JournalTaken::Taken) continue;
-        RemoveNamed(path);
+        RemoveJournal(path);
         SyncFolderOf(path);
         FileSeams.Step(SaveStep::Cleared, s.Journal);
     }
@@ -1264,7 +1274,8 @@ std::vector<InterruptedSave> RemoveSaveLeftovers(const std::string& owner, const
 
 namespace checkedfile {
 
-void ClearEndedSaves(const QString& owner, const std::vector<SaveFileName>& names) {
+void ClearEndedSaves(const QString& owner, const std::vector<SaveFileName>& names,
+                     const std::vector<SaveFileName>& records) {
     const QFileInfo ownerInfo(owner);
     const QDir dir = ownerInfo.absoluteDir();
     for (const SaveFileName& n : names) {
@@ -1281,8 +1292,11 @@ void ClearEndedSaves(const QString& owner, const std::vector<SaveFileName>& name
         // Another project's save that had begun is put back by an open.
         if (!own && (read.Is != JournalRead::State::CutShort || !CutShortOnDisk(read, dir, n, names, true))) continue;
         RemoveFilesOfSave(read, dir, n, names);
-        RemoveNamed(path);
+        RemoveJournal(path);
     }
+    for (const SaveFileName& r : records)
+        if (NothingAt(dir.filePath(JournalOfRecord(r))) && RegularFileAt(dir.filePath(r.Name)))
+            RemoveNamed(dir.filePath(r.Name));
 }
 
 void RemoveSaveLeftovers(const std::string& owner, const std::vector<std::string>& files, const QString& listed,

@@ -190,8 +190,10 @@ namespace checkedfile {
 // can be put back to a set of one save.  Their journals go with the files
 // they name as made (the files they put in place stay); so do those of
 // saves cut short of projects whose file is gone.  `names` is what
-// SaveFilesIn gave for `owner`'s folder.
-void ClearEndedSaves(const QString& owner, const std::vector<SaveFileName>& names);
+// SaveFilesIn gave for `owner`'s folder, `records` its later saves'
+// records: those whose journals are gone go too.
+void ClearEndedSaves(const QString& owner, const std::vector<SaveFileName>& names,
+                     const std::vector<SaveFileName>& records = {});
 
 // After a save: what RemoveSaveLeftovers finds goes whole, whatever it is
 // (the save's new files make it moot), but the files of the save `except`

@@ -1109,14 +1109,14 @@ void FolderLock::Release() {
 
 namespace {
 
-// The lock file of `folder` opened by its name for `access` (O_RDONLY,
-// O_RDWR), never made, never waiting nor through a link; -1 with errno
-// where it cannot be, or is not a regular file.
-int OpenLockFile(const QString& folder, int access) {
-    const QString path = LockFilePath(folder);
+// A file that the program's copies share in a folder (its lock file, a later
+// save's record) opened by its name for `access` (O_RDONLY, O_RDWR,
+// O_WRONLY | O_APPEND, with O_CREAT to make it), never waiting nor through
+// a link; -1 with errno where it cannot be, or is not a regular file.
+int OpenSharedFile(const QString& path, int access) {
     const QByteArray native = Native(path);
     const int fd = Uninterrupted(FileCall::Open, path, [&] {
-        return ::open(native.constData(), access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        return ::open(native.constData(), access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     });
     struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
@@ -1124,16 +1124,34 @@ int OpenLockFile(const QString& folder, int access) {
         errno = EINVAL;
         return -1;
     }
+    if (fd >= 0 && (access & O_CREAT)) ChangedNameIn(path);
     return fd;
+}
+
+// The bytes `text` written at `from` on (at its end, where it was opened to
+// append: from < 0), "" or what the system said.
+std::string WriteAll(int fd, const QString& path, const QByteArray& text, qint64 from) {
+    qint64 put = 0;
+    while (put < text.size()) {
+        const ssize_t n = Uninterrupted(FileCall::Write, path, [&] {
+            const char* bytes = text.constData() + put;
+            const auto size = static_cast<size_t>(text.size() - put);
+            return from < 0 ? ::write(fd, bytes, size) : ::pwrite(fd, bytes, size, static_cast<off_t>(from + put));
+        });
+        if (n <= 0) return SystemText(n < 0 ? errno : EIO);
+        put += n;
+    }
+    return {};
 }
 
 }  // namespace
 
-QByteArray FolderLockFileText(const QString& folder, qint64 most) {
+QByteArray SharedFileText(const QString& path, qint64 most) {
     QByteArray text;
-    const int fd = OpenLockFile(folder, O_RDONLY);
+    const int fd = OpenSharedFile(path, O_RDONLY);
     if (fd < 0) return text;
-    const QString path = LockFilePath(folder);
+    struct stat st {};
+    most = ::fstat(fd, &st) == 0 ? std::min<qint64>(most, st.st_size) : 0;
     text.resize(most);
     qint64 got = 0;
     while (got < most) {
@@ -1148,26 +1166,27 @@ QByteArray FolderLockFileText(const QString& folder, qint64 most) {
     return text;
 }
 
-std::string SetFolderLockFileText(const QString& folder, const QByteArray& text, bool durable) {
-    const int fd = OpenLockFile(folder, O_RDWR);
+QByteArray FolderLockFileText(const QString& folder, qint64 most) { return SharedFileText(LockFilePath(folder), most); }
+
+std::string AppendToSharedFile(const QString& path, const QByteArray& text) {
+    const int fd = OpenSharedFile(path, O_WRONLY | O_APPEND | O_CREAT);
     if (fd < 0) return SystemText(errno);
+    FitLockFile(fd, path);
+    std::string why = WriteAll(fd, path, text, -1);
+    if (why.empty()) SyncData(fd, path, why);
+    ::close(fd);
+    return why;
+}
+
+std::string SetFolderLockFileText(const QString& folder, const QByteArray& text, bool durable) {
     const QString path = LockFilePath(folder);
+    const int fd = OpenSharedFile(path, O_RDWR);
+    if (fd < 0) return SystemText(errno);
     // Written over what was there, then cut to its length: a kill in between
     // leaves whole lines before what is left of the old ones, never none.
-    std::string why;
-    qint64 put = 0;
-    while (put < text.size() && why.empty()) {
-        const ssize_t n = Uninterrupted(FileCall::Write, path, [&] {
-            return ::pwrite(fd, text.constData() + put, static_cast<size_t>(text.size() - put),
-                            static_cast<off_t>(put));
-        });
-        if (n > 0)
-            put += n;
-        else
-            why = SystemText(n < 0 ? errno : EIO);
-    }
+    std::string why = WriteAll(fd, path, text, 0);
     if (why.empty() &&
-        Uninterrupted(FileCall::Write, path, [&] { return ::ftruncate(fd, static_cast<off_t>(put)); }) != 0)
+        Uninterrupted(FileCall::Write, path, [&] { return ::ftruncate(fd, static_cast<off_t>(text.size())); }) != 0)
         why = SystemText(errno);
     if (why.empty() && durable) SyncData(fd, path, why);
     ::close(fd);

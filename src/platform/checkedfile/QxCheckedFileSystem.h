@@ -234,6 +234,14 @@ inline constexpr char kFolderLockName[] = ".quendrix.lock";
 // cache), never waiting and never through a link: "" where there is none or
 // it is not a regular file.
 QByteArray FolderLockFileText(const QString& folder, qint64 most);
+// The bytes of a small file that the program's copies share in a folder (a
+// later save's record, QxCheckedFileJournal.h), as FolderLockFileText.
+QByteArray SharedFileText(const QString& path, qint64 most);
+// `text` added at the end of such a file, made where none is there (with
+// the rights that its folder gives its users to read and write it, as the
+// lock file), its data durable; never through a link, never waiting; "" or
+// what the system said.
+std::string AppendToSharedFile(const QString& path, const QByteArray& text);
 // The lock file of `folder` holds `text` in place of what it held, written
 // into the file that stands (never made, never replaced: its owner,
 // permissions and locks stay), its data durable where `durable`; "" or
