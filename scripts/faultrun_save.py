@@ -1496,13 +1496,15 @@ class Run:
                 if not re.fullmatch(r"(?:[prsP]\.(?:qdp|QDP)|pch[0-2]\.oc2)", f):
                     continue  # (the words of a reason before it)
                 key = "p.qdp" if f.lower().endswith(".qdp") else f
-                checked.append("written since")
                 try:
                     later = os.stat(self.p(f)).st_mtime_ns > os.stat(journal).st_mtime_ns
                 except OSError:
                     later = False
-                if key not in SET_FILES or not (later or md5(self.p(f)) == sums["new"][key]
-                                                or self.written_by_later_save(sid, f)):
+                later = later or (key in SET_FILES and md5(self.p(f)) == sums["new"][key])
+                # (Counted apart where only a later save's record shows it: the times and bytes do not.)
+                recorded = not later and key in SET_FILES and self.written_by_later_save(sid, f)
+                checked.append("written since (a later save's record)" if recorded else "written since")
+                if key not in SET_FILES or not (later or recorded):
                     wrong.append((f"the message says {f} was written after the save {sid}, but its data is not later "
                                   f"than that save's journal's, nor what that save wrote, nor what a later save wrote "
                                   f"that the record beside that journal names: {part}", "message"))
@@ -2523,12 +2525,14 @@ def unreadable_journal(run, arg):
         return False
     save, name = run.save_of(j), os.path.basename(j)
     run.snapshot()
-    run.start_act("unreadable-journal", f"{name} ({run.journal_state()}, {run.classify()})")
+    run.start_act("unreadable-journal", f"{name} ({run.journal_state()}, {run.classify()}, {run.round_locks} locks)")
     eio = run.env(QX_FAULTRUN_JOURNAL_READ="eio")
     # (Its record as the kill left it, but unreadable to these copies: they cannot tell its files.)
     run.killed_sum, intact = None, run.killed_sum
     before = run.save_sum(save)
-    mine = {n: s for n, s in before.items() if save in n}
+    # (The record beside its journal is a later save's: the save below adds it.)
+    record = name[:-len(".jnl")] + ".end"
+    mine = {n: s for n, s in before.items() if save in n and n != record}
     # The open: named as unreadable, nothing of that save changed.
     journals = run.journal_states()
     out = bounded_look(run, env=eio)
@@ -2557,7 +2561,7 @@ def unreadable_journal(run, arg):
         run.check_words(text)
         if "\nsaved" not in out:  # (else checked below: what that save kept, and what the save removed)
             names_exist(run, text, "the open and save")
-    now = {n: s for n, s in run.save_sum(save).items() if save in n}
+    now = {n: s for n, s in run.save_sum(save).items() if save in n and n != record}
     if now != mine:
         changed = sorted(n for n in set(now) | set(mine) if now.get(n) != mine.get(n))
         run.fail(f"a save removed or changed files of a save whose journal it could not read ({' '.join(changed)})"
