@@ -26,7 +26,8 @@ removed while the set is not the other version; nothing the message says is
 contradicted by the disk (a file it names that is not there, a file it calls
 one version or neither that is not, files put back that are not, advice that
 would undo a later complete set); nothing of a save's is left beside the set
-after the next open and save under any name (the folder's lock file,
+after the next open and save under any name (a later save's record beside
+another save's journal, .end, too; the folder's lock file,
 .quendrix.lock, stays for good, empty or naming journals of saves, and is none
 of that); files of the user's that
 look like the program's own stay as they are.  Where what the kill left is a
@@ -173,8 +174,11 @@ left under that name, an empty file on fusefat, goes).  unreadable_journal:
 every read of the killed save's journal fails (EIO, the driver's seam
 QX_FAULTRUN_JOURNAL_READ=eio); the open says it "cannot be read" and changes
 nothing, the save removes neither it nor any
-file of that save (as "kept until ... can be read" says); readable again,
-the next open and save leave nothing of a save's.  unlisted_folder (as root,
+file of that save (as "kept until ... can be read" says); readable again
+(one time in two in a copy of the folder made without its times, file by
+file as `cp -r` without -p makes it, so that the times tell nothing), the
+next open never puts that save back over the set saved since, and the next
+open and save leave nothing of a save's.  unlisted_folder (as root,
 not on FAT; else counted as not tried): the folder 0333, its files 0666, the
 copies another user's (uid 4343), who cannot list it; the open says the
 files cannot be listed, the save refuses, the disk stays as it was; with its
@@ -209,7 +213,9 @@ held against the disk: a file called old or new is, neither is neither, one
 that cannot be told (or files that "may be of two saves", a record "damaged")
 only where that save's journal is not as the kill left it, "this mix" a mix,
 a file "written after that save" one whose data is later than that save's
-journal's (or that holds what that save wrote).
+journal's (or that holds what that save wrote, or what a save the run made,
+told saved after that save's kill, wrote, where the record a later save put
+beside that save's journal, its name with .end, names it).
 A part about a save whose set the run does not know, words it does not know,
 or a file whose version it cannot establish is a claim the run cannot check:
 a failure of its own kind, never a pass.  Where the disk may have changed since
@@ -280,6 +286,7 @@ import stat
 import subprocess
 import sys
 import time
+import urllib.parse
 from dataclasses import dataclass
 from typing import Callable, Optional
 
@@ -287,8 +294,10 @@ SET_FILES = ("p.qdp", "pch0.oc2", "pch1.oc2", "pch2.oc2")
 SAVE_ID = re.compile(r"qx[0-9a-f]{8}-[0-9a-f]{8}")
 KEPT_NAME = re.compile(r"^(p\.qdp|pch[0-2]\.oc2)\.qx[0-9a-f]{8}-[0-9a-f]{8}\.old$")
 JOURNAL_NAME = re.compile(r"^p\.qdp\.qx.*\.jnl$")
-NAMED_FILE = re.compile(r"[^ ,:;()]+\.qx[0-9a-f]{8}-[0-9a-f]{8}\.(?:old|tmp|jnl)")
-SAVE_FILE = re.compile(r"\.qx[0-9a-f]{8}-[0-9a-f]{8}\.(old|tmp|jnl)$|qt_temp\.")
+# (A save's own files: its kept and temporary files, its journal, and the record that a later save put beside
+# another save's journal of the files it put in place since, named as that journal with ".end".)
+NAMED_FILE = re.compile(r"[^ ,:;()]+\.qx[0-9a-f]{8}-[0-9a-f]{8}\.(?:old|tmp|jnl|end)")
+SAVE_FILE = re.compile(r"\.qx[0-9a-f]{8}-[0-9a-f]{8}\.(old|tmp|jnl|end)$|qt_temp\.")
 # A line of the folder's lock file: the name of a journal of a save.
 JOURNAL_LINE = re.compile(rb"^[^/\x00-\x1f\x7f]+\.qx[0-9a-f]{8}-[0-9a-f]{8}\.jnl$")
 # The steps of a save's own commit as the driver says them (a file named, or a wait for another copy, is none).
@@ -631,7 +640,7 @@ class Run:
             "message_wait_other", "put_right_due", "put_right_done", "leftover_looks", "lock_file_seen",
             "lock_mode_acts", "lock_mode_passed", "races_marks", "late_told", "message_wait_unshown",
             "not_a_file_acts", "unreadable_journal_acts", "unlisted_folder_acts", "unlisted_folder_not_tried",
-            "foreign_line_acts", "renumbered_acts", "unreadable_later_changed")}
+            "foreign_line_acts", "renumbered_acts", "unreadable_later_changed", "unreadable_copied")}
         # Where each round's open and each kill during a save happened, by file system (the project's own:
         # home_fs).
         self.home_fs = file_system_of(self.on)
@@ -688,6 +697,7 @@ class Run:
         self.killed_sets = self.dir  # the sets of the save just killed (old, new)
         self.other_sets = {}  # the sets of other saves a message may tell of, by ".qx<tag>-<id>"
         self.known = {}  # every save the run knows of, by "qx<tag>-<id>": the sums of its sets and journal
+        self.stamps = 0  # the saves the run made, killed or told saved, so far (know_save's stamp)
         # Saves an act made up: a record that is no file under a journal's name (not_a_file), the number of a
         # line put into a journal that names a file no save wrote (foreign_line).  Nothing of them has a version.
         self.made_up = set()
@@ -1242,10 +1252,11 @@ class Run:
 
     # --- claims: every part of a message against the set of the save it is about ---
 
-    def know_save(self, sid, what, old=None, new=None, journal=None):
+    def know_save(self, sid, what, old=None, new=None, journal=None, stamp=""):
         """A save the run knows of, by its name ("qx<tag>-<id>"): the sums of its set from before it (`old`) and of
         the set it wrote (`new`, each {file: md5}, None where the run cannot tell), and of its journal as a kill
-        left it (None: none the run kept)."""
+        left it (None: none the run kept).  `stamp` "killed" or "saved" (told so): when, in the order of the
+        saves the run made."""
         if not sid:
             return
         k = self.known.setdefault(sid, dict(old=None, new=None, jnl=None, what=what))
@@ -1253,6 +1264,22 @@ class Run:
         for key, value in (("old", old), ("new", new), ("jnl", journal)):
             if value is not None:
                 k[key] = dict(value) if isinstance(value, dict) else value
+        if stamp:
+            self.stamps += 1
+            k[stamp] = self.stamps
+
+    def written_by_later_save(self, sid, f):
+        """The file `f` holds what a save the run made, told saved after the save `sid` was killed, wrote, and the
+        record beside that save's journal (".end") names it as a file a later save put in place."""
+        killed = self.known[sid].get("killed")
+        record = read_bytes(self.p(f"p.qdp.{sid}.end"))
+        if killed is None or record is None:
+            return False
+        fold = str.lower if self.case_blind else str
+        named = {fold(urllib.parse.unquote(line)) for line in record.decode("utf-8", "replace").splitlines()}
+        key, now = "p.qdp" if f.lower().endswith(".qdp") else f, md5(self.p(f))
+        return fold(f) in named and now is not None and any(
+            k.get("saved", 0) > killed and k["new"] and k["new"].get(key) == now for k in self.known.values())
 
     @staticmethod
     def sums_in(folder):
@@ -1461,21 +1488,26 @@ class Run:
                 wrong.append((f"the message calls the files of the save {sid} a mix, but they are {letters}: {part}",
                           "message"))
         # (A file it says was written after that save: its data is later than that save's journal's, or it holds
-        # what that save wrote, again.)
+        # what that save wrote, again, or what a later save of the run's wrote that the record beside that
+        # journal names.)
         for listed in re.findall(r"((?:[^ ,]+(?:, | and ))*[^ ,]+) (?:was|were) written after that save", part):
             journal = self.p(f"p.qdp.{sid.lstrip('.')}.jnl")
             for f in re.split(r", | and ", listed):
                 if not re.fullmatch(r"(?:[prsP]\.(?:qdp|QDP)|pch[0-2]\.oc2)", f):
                     continue  # (the words of a reason before it)
                 key = "p.qdp" if f.lower().endswith(".qdp") else f
-                checked.append("written since")
                 try:
                     later = os.stat(self.p(f)).st_mtime_ns > os.stat(journal).st_mtime_ns
                 except OSError:
                     later = False
-                if key not in SET_FILES or not (later or md5(self.p(f)) == sums["new"][key]):
+                later = later or (key in SET_FILES and md5(self.p(f)) == sums["new"][key])
+                # (Counted apart where only a later save's record shows it: the times and bytes do not.)
+                recorded = not later and key in SET_FILES and self.written_by_later_save(sid, f)
+                checked.append("written since (a later save's record)" if recorded else "written since")
+                if key not in SET_FILES or not (later or recorded):
                     wrong.append((f"the message says {f} was written after the save {sid}, but its data is not later "
-                                  f"than that save's journal's, nor what that save wrote: {part}", "message"))
+                                  f"than that save's journal's, nor what that save wrote, nor what a later save wrote "
+                                  f"that the record beside that journal names: {part}", "message"))
         return wrong, checked
 
     def made_up_problems(self, kind, part, files, sid):
@@ -1770,7 +1802,8 @@ class Run:
             if line.startswith("message "):
                 self.check_words(line)
         for sid in self.saves_said(said):
-            self.know_save(sid, "the second copy's save at the hold", new=self.sums_in(self.dir + "/during-set"))
+            self.know_save(sid, "the second copy's save at the hold", new=self.sums_in(self.dir + "/during-set"),
+                           stamp="saved" if "\nsaved" in said else "")
         self.claims_of(said, f"the second copy at the hold after step {self.during_step}", self.during_journal_names)
         named = names_own(said, self.p("p.qdp"))
         if named:
@@ -2453,13 +2486,37 @@ def read_fault(run, how):
     return True
 
 
+def copy_without_times(run):
+    """The folder copied as a user's `cp -r` without -p copies it: file by file, each a new file (no hard link
+    kept) whose time is the moment it was copied, in an order the run draws (cp takes the order the folder lists
+    them in, which says nothing of the saves).  So the files' times are the copy's, not the saves': whether a
+    file was written after a journal cannot be told by them.  (Setting every file's time to now would keep
+    the files and their numbers, and give all one time, which no copy does where times are fine; one time for
+    all, to two seconds, is FAT's, which its part runs.)"""
+    kept = run.dir + "/unread-copy"
+    shutil.rmtree(kept, ignore_errors=True)
+    run.copy_tree(run.work, kept)
+    names = listing(kept)
+    run.rng.shuffle(names)
+    shutil.rmtree(run.work, ignore_errors=True)
+    os.makedirs(run.work)
+    for n in names:
+        subprocess.run(["cp", "-r", f"{kept}/{n}", run.p(n)], stderr=subprocess.DEVNULL)
+    shutil.rmtree(kept, ignore_errors=True)
+    new_caches(run)
+    run.c["unreadable_copied"] += 1
+    run.log(f"unreadable-journal: readable again, the folder copied without its times, file by file: "
+            f"{' '.join(names)}")
+
+
 def unreadable_journal(run, arg):
     """The journal of the save just killed cannot be read (every read of it fails with EIO, through the
     driver's seam) by a copy that opens the project, then by one that opens and saves it: the open says it
     "cannot be read" and changes nothing of that save (its journal and every file whose name carries its
     number, the set's files), what it says checked against the disk; the save after it removes neither the
     journal nor any file of that save's (each stays byte for byte), as its "kept until <journal> can be read"
-    says.  Then, the journal readable again, the next open (what it says checked against that save's sets, the
+    says.  Then, the journal readable again (one time in two in a copy of the folder without its times:
+    copy_without_times), the next open (what it says checked against that save's sets, the
     saved set a later one; the files after it that set, whatever versions of that save its files are: never
     that save's kept files put back over it) and save settle it: nothing of a save's is left beside the set.  (A journal this
     user may not open is another case: it may be another user's save under way.)  Then all as before."""
@@ -2468,12 +2525,14 @@ def unreadable_journal(run, arg):
         return False
     save, name = run.save_of(j), os.path.basename(j)
     run.snapshot()
-    run.start_act("unreadable-journal", f"{name} ({run.journal_state()}, {run.classify()})")
+    run.start_act("unreadable-journal", f"{name} ({run.journal_state()}, {run.classify()}, {run.round_locks} locks)")
     eio = run.env(QX_FAULTRUN_JOURNAL_READ="eio")
     # (Its record as the kill left it, but unreadable to these copies: they cannot tell its files.)
     run.killed_sum, intact = None, run.killed_sum
     before = run.save_sum(save)
-    mine = {n: s for n, s in before.items() if save in n}
+    # (The record beside its journal is a later save's: the save below adds it.)
+    record = name[:-len(".jnl")] + ".end"
+    mine = {n: s for n, s in before.items() if save in n and n != record}
     # The open: named as unreadable, nothing of that save changed.
     journals = run.journal_states()
     out = bounded_look(run, env=eio)
@@ -2489,6 +2548,7 @@ def unreadable_journal(run, arg):
         if run.save_sum(save) != before:
             run.fail("the open changed files of a save whose journal it could not read")
     # The open and save: the journal and that save's files kept.
+    opened = run.sums_in(run.work)
     out = bounded_look(run, save=True, env=eio)
     run.log(f"unreadable-journal (the open and save): {one_line(out or 'did not end')}")
     if out is None or "\nopened" not in out:
@@ -2501,7 +2561,7 @@ def unreadable_journal(run, arg):
         run.check_words(text)
         if "\nsaved" not in out:  # (else checked below: what that save kept, and what the save removed)
             names_exist(run, text, "the open and save")
-    now = {n: s for n, s in run.save_sum(save).items() if save in n}
+    now = {n: s for n, s in run.save_sum(save).items() if save in n and n != record}
     if now != mine:
         changed = sorted(n for n in set(now) | set(mine) if now.get(n) != mine.get(n))
         run.fail(f"a save removed or changed files of a save whose journal it could not read ({' '.join(changed)})"
@@ -2521,7 +2581,13 @@ def unreadable_journal(run, arg):
     os.makedirs(later)
     for f in SET_FILES:
         shutil.copyfile(run.p(f), f"{later}/{f}")
+    for sid in run.saves_said(out) if saved else []:
+        run.know_save(sid, "the save with a journal unreadable", opened, run.sums_in(later), stamp="saved")
     run.later_set, was = later, run.later_set
+    if run.rng.randrange(2) == 0:
+        copy_without_times(run)
+    else:
+        run.log("unreadable-journal: readable again, the folder as it is")
     journals = run.journal_states()
     out = bounded_look(run)
     run.log(f"unreadable-journal (readable again, the open): {one_line(out or 'did not end')}")
@@ -2701,7 +2767,8 @@ def race(run, arg):
     run.c["races"] += 1
     for copy, said in (("a", oa), ("b", ob)):
         for sid in run.saves_said(said):
-            run.know_save(sid, f"race copy {copy}", before, run.sums_in(f"{run.dir}/race-{copy}"))
+            run.know_save(sid, f"race copy {copy}", before, run.sums_in(f"{run.dir}/race-{copy}"),
+                          stamp="saved" if "\nsaved" in said else "")
     run.claims_of(oa, "race copy a", dict(journals))
     run.claims_of(ob, "race copy b", dict(journals))
     for line in (oa + ob).splitlines():
@@ -4404,7 +4471,8 @@ def save_phase(run):
         return False
     run.have_sets = 1
     run.set_sums()
-    run.know_save(run.round_save, f"the save of round {run.round}", run.old_sum, run.new_sum)
+    run.know_save(run.round_save, f"the save of round {run.round}", run.old_sum, run.new_sum,
+                  stamp="saved" if run.ended_save == 1 else "")
     if run.ended_save == 2 and not run.during_proc and not run.named_under_way and not run.saved_meanwhile_now \
             and not run.hold_b_ran:
         run.fail(f"the save was refused with no other copy at work (see {run.dir}/faultrun.log)")
@@ -4449,7 +4517,7 @@ def save_phase(run):
         run.killed_sum = md5(j) if j else None
         if j:
             run.know_save(run.killed_save[1:], f"the save of round {run.round}", run.old_sum, run.new_sum,
-                          run.killed_sum)
+                          run.killed_sum, stamp="killed")
         run.spoiled = ""
         if j:
             run.owed = os.path.basename(j)
@@ -4674,7 +4742,8 @@ def summary(run):
           f"{c['not_a_file_acts']}, a folder that cannot "
           f"be listed {c['unlisted_folder_acts']} (not tried, not root or no modes: {c['unlisted_folder_not_tried']}), "
           f"a journal that cannot be read {c['unreadable_journal_acts']} (the set saved meanwhile changed by the open "
-          f"once it could be read: {c['unreadable_later_changed']}), "
+          f"once it could be read: {c['unreadable_later_changed']}; the folder copied without its times before that "
+          f"open: {c['unreadable_copied']}), "
           f"a journal's line naming a file no save of it wrote {c['foreign_line_acts']}, the project file numbered "
           f"anew {c['renumbered_acts']}")
     print(f"messages telling of a save put right: {c['notices']}")
