@@ -24,8 +24,16 @@
 // P.qdp, or p.qdp under another project's tag: no journal at all), bit 3 the
 // number 0000abce instead of the set's, bit 4 a valid end line after the
 // text's whole lines, bit 5 the same text under the other number too, laid
-// out after it (bit 6: before it, so that it is the older one).  The rest is
-// the journal's text.
+// out after it (bit 6: before it, so that it is the older one), bit 7 a later
+// save's record beside the journal of the number bit 3 gives (its name with
+// ".end" for ".jnl", as the program names it).  The rest is the journal's
+// text; with bit 7, up to its first form feed, the record's text being what
+// follows it, or, where it holds none, a line for each of the set's files
+// as a later save that put them all in place writes them.  So setting that
+// one bit of any input gives a record that names the whole set (whose save
+// the open must then never put back over them), and the fuzzer's own bytes
+// after a form feed give records of some files, spelt otherwise, cut short,
+// or of no use.
 //
 // What the machine does meanwhile changes nothing the putting right sees, so
 // that a run from a fixed seed finds the same inputs however busy the
@@ -37,11 +45,24 @@
 // claim with a number drawn at random is made); Qt's hashes take a fixed
 // seed.
 //
-// Properties:
+// Properties (a later save's record counts as a file of the save of the
+// journal it lies beside where they tell the saves' files apart):
 // - nothing outside the folder changes, nor in the folder inside it;
 // - the bystander, and every file that is neither one of the set's nor named
 //   as a file of the set's save or of a journal's save, stays byte for byte,
 //   and no file is made but the set's and the folder's lock;
+// - the record laid out stays byte for byte, or goes together with its
+//   journal: never while its journal stays, never before it (removed while
+//   its journal is there); the open makes no record (no file whose name ends
+//   in ".end");
+// - where the journal beside the record is complete (read as the program
+//   reads it, under its own tag), each target of its save that a whole line
+//   of the record names (the line, percent-decoded, is the target's path
+//   relative to the folder, byte for byte) is as it was after the open (its
+//   bytes, there or not), unless another journal laid out (bits 5 and 6 of
+//   the second byte) names it too, as a target of one of its lines that the
+//   reader takes apart, whether complete, cut short or damaged: the save of
+//   that one may be put back;
 // - no file holds the bytes of another file's family (a file, and the
 //   temporary and kept files named after it, are one family);
 // - the project file is removed by nothing (but the undo of a save whose
@@ -55,7 +76,8 @@
 //
 // QX_FUZZ_RECOVERY_SEEDS=<folder> writes the seeds of its corpus there
 // instead: the journal that a save of the set writes, as it stands at each
-// step, and the inputs that found faults.
+// step, the same beside a later save's record, and the inputs that found
+// faults (or would, where the record is not heeded).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,6 +160,8 @@ struct Layout {
     bool Fat = false;
     QStringList Journals;  // their names, in the order they are laid out
     QByteArray Text;
+    QString Recorded;  // the journal beside which a later save's record lies, else ""
+    QByteArray RecordText;
 };
 
 QString JournalName(const QString& base, bool tagged, const QString& id) {
@@ -156,9 +180,18 @@ Layout LayoutOf(const uint8_t* data, size_t size) {
     const int base = journal & 7;
     const bool tagged = base != 7, other = journal & 8;
     l.Journals.append(JournalName(kJournalBases[base], tagged, other ? kOtherId : kId));
+    if (journal & 128) l.Recorded = l.Journals.first();
     if (journal & 32) l.Journals.append(JournalName(kJournalBases[base], tagged, other ? kId : kOtherId));
     if (journal & 64) std::reverse(l.Journals.begin(), l.Journals.end());
     if (size > 2) l.Text = QByteArray(reinterpret_cast<const char*>(data) + 2, static_cast<qsizetype>(size - 2));
+    // The record's text: what follows the first form feed (the journal's text what precedes it), else a line
+    // for each of the set's files.
+    if (const qsizetype cut = l.Text.indexOf('\f'); !l.Recorded.isEmpty() && cut >= 0) {
+        l.RecordText = l.Text.mid(cut + 1);
+        l.Text.truncate(cut);
+    } else if (!l.Recorded.isEmpty()) {
+        l.RecordText = kSet.join('\n').toUtf8() + '\n';
+    }
     // Its whole lines, closed by a valid end line.
     if (const QByteArray whole = l.Text.left(l.Text.lastIndexOf('\n') + 1); (journal & 16) && !whole.isEmpty())
         l.Text = whole + EndLine(whole);
@@ -255,8 +288,9 @@ void Lay(const Layout& l, bool journals) {
             Put(In(target), Version(target, Is::Later));
         }
     }
-    if (journals)
-        for (const QString& j : l.Journals) Put(In(j), l.Text);
+    if (!journals) return;
+    for (const QString& j : l.Journals) Put(In(j), l.Text);
+    if (!l.Recorded.isEmpty()) Put(In(LaterSavesRecordOf(l.Recorded)), l.RecordText);
 }
 
 // What is in the root: each file's bytes, each folder "", by its path relative to the root.
@@ -296,10 +330,16 @@ QString InFolder(const QString& relative) {
     return relative.mid(prefix.size());
 }
 
+// `name` taken apart as a file of a save's: a later save's record counts as one of the save of the journal it
+// lies beside.
+bool ParseFileOfSave(const QString& name, SaveFileName& n) {
+    return ParseSaveFileName(name, n) || ParseLaterSavesRecordName(name, n);
+}
+
 // The file that `name` is, or is named after.
 QString FamilyOf(const QString& name) {
     SaveFileName n;
-    return ParseSaveFileName(name, n) ? n.Base : name;
+    return ParseFileOfSave(name, n) ? n.Base : name;
 }
 
 // Third line "claim", nothing after it but an end line.
@@ -384,6 +424,51 @@ void JournalKept(const Layout& l, const QString& name, const Tree& before, const
         Stop("the journal " + name + " was removed, though its save was neither put back nor completed");
 }
 
+// The later save's record laid out stays byte for byte, or went once its journal had gone (`recordFirst`: it was
+// removed while its journal was there); the open makes no record.
+void RecordKept(const Layout& l, const Tree& before, const Tree& after, bool recordFirst) {
+    for (const auto& [path, entry] : after)
+        if (const QString name = InFolder(path); name.endsWith(QLatin1String(".end")) && !before.count(path))
+            Stop("a later save's record " + name + " was made");
+    if (l.Recorded.isEmpty()) return;
+    const QString record = LaterSavesRecordOf(l.Recorded);
+    if (after.count("proj/" + record)) return Stays(record, before, after, "a later save's record");
+    if (recordFirst || after.count("proj/" + l.Recorded))
+        Stop("the later save's record " + record + " was removed before its journal, or without it");
+}
+
+// Of the save of the journal beside which the record lies, where that journal is complete: each target that a
+// whole line of the record names (its path relative to the folder, percent-encoded as a journal's paths) and no
+// other journal laid out names (as a file of its save, or on a line of it that the reader takes apart) stays as it
+// was, there or not.
+void RecordedKept(const Layout& l, const Tree& before, const Tree& after) {
+    SaveFileName j;
+    if (l.Recorded.isEmpty() || !ParseSaveFileName(l.Recorded, j)) return;
+    const JournalRead read = ReadJournal(l.Text, In(l.Recorded), j.Tag);
+    if (read.Is != JournalRead::State::Complete) return;
+    QStringList elsewhere;
+    for (const QString& other : l.Journals)
+        if (SaveFileName o; other != l.Recorded && ParseSaveFileName(other, o)) {
+            const JournalRead r = ReadJournal(l.Text, In(other), o.Tag);
+            for (const std::vector<JournalEntry>* files : {&r.Entries, &r.Made, &r.Written, &r.Named})
+                for (const JournalEntry& e : *files) elsewhere.append(e.Target);
+        }
+    QList<QByteArray> lines = l.RecordText.left(l.RecordText.lastIndexOf('\n') + 1).split('\n');
+    lines.removeLast();
+    const QDir folder(Proj()), root(Root());
+    for (const JournalEntry& e : read.Entries) {
+        const QByteArray spelt = folder.relativeFilePath(e.Target).toUtf8();
+        if (elsewhere.contains(e.Target) || std::none_of(lines.begin(), lines.end(), [&](const QByteArray& line) {
+                return QByteArray::fromPercentEncoding(line) == spelt;
+            }))
+            continue;
+        const QString path = root.relativeFilePath(e.Target);
+        const auto b = before.find(path), a = after.find(path);
+        if ((b == before.end()) != (a == after.end()) || (b != before.end() && !(b->second == a->second)))
+            Stop(path + " changed, though the later save's record beside " + l.Recorded + " names it");
+    }
+}
+
 // No file is made but the set's, and each file holds bytes that a file of its family held.
 void FamiliesKept(const Tree& before, const Tree& after) {
     std::map<QString, std::vector<QByteArray>> family;
@@ -399,8 +484,11 @@ void FamiliesKept(const Tree& before, const Tree& after) {
     }
 }
 
-void Check(const Layout& l, const Tree& before, const Tree& after, const std::vector<InterruptedSave>& saves) {
+void Check(const Layout& l, const Tree& before, const Tree& after, const std::vector<InterruptedSave>& saves,
+           bool recordFirst) {
     OutsideKept(before, after);
+    RecordKept(l, before, after, recordFirst);
+    RecordedKept(l, before, after);
     // The journals laid out, where each is one: its save's tag and number.
     std::vector<SaveFileName> journals;
     for (const QString& j : l.Journals)
@@ -409,7 +497,7 @@ void Check(const Layout& l, const Tree& before, const Tree& after, const std::ve
     const auto changeable = [&](const QString& name) {
         SaveFileName n;
         if (kSet.contains(name) || name == QLatin1String(kFolderLockName)) return true;
-        if (!ParseSaveFileName(name, n)) return false;
+        if (!ParseFileOfSave(name, n)) return false;
         if (n.Tag == Tag() && (n.Id == kId || (l.Later && n.Id == kLaterId))) return true;
         return std::any_of(journals.begin(), journals.end(),
                            [&](const SaveFileName& j) { return n.Tag == j.Tag && n.Id == j.Id; });
@@ -419,6 +507,7 @@ void Check(const Layout& l, const Tree& before, const Tree& after, const std::ve
         if (name.isEmpty()) continue;
         if (name == kBystander) Stays(name, before, after, "the bystander");
         if (name == kOwner && !after.count(path) && !OwnerMadeAndUndone(saves)) Stop("the project file was removed");
+        if (!l.Recorded.isEmpty() && name == LaterSavesRecordOf(l.Recorded)) continue;  // (RecordKept)
         if (l.Journals.contains(name))
             JournalKept(l, name, before, after, saves);
         else if (!changeable(name))
@@ -440,13 +529,22 @@ void RunOpen(const Layout& l) {
     const std::string owner = In(kOwner).toStdString();
     FileSeams.Locks = l.LocalLocks ? LocksAre::LocalOnly : LocksAre::System;
     FileSeams.NumbersLast = [fat = l.Fat](const std::string&) { return !fat; };
+    bool recordFirst = false;  // the record removed while its journal was there
+    if (!l.Recorded.isEmpty())
+        FileSeams.OnCall = [&, record = In(LaterSavesRecordOf(l.Recorded)),
+                            journal = In(l.Recorded)](FileCall call, const std::string& path) {
+            if (call == FileCall::Remove && QDir::cleanPath(QString::fromStdString(path)) == record &&
+                QFileInfo::exists(journal))
+                recordFirst = true;
+        };
     std::vector<InterruptedSave> saves = RecoverInterruptedSaves(owner);
     ClearInterruptedSaves(saves);
     if (std::none_of(saves.begin(), saves.end(), [](const InterruptedSave& s) { return s.Result == Outcome::Busy; }))
         RemoveSaveLeftovers(owner, {In(kSet[0]).toStdString(), In(kSet[1]).toStdString()}, saves);
     FileSeams.Locks = LocksAre::System;
     FileSeams.NumbersLast = nullptr;
-    Check(l, before, Look(), saves);
+    FileSeams.OnCall = nullptr;
+    Check(l, before, Look(), saves, recordFirst);
 }
 
 // --- the seeds ---------------------------------------------------------------------
@@ -559,6 +657,18 @@ void WriteSeeds(const QString& folder) {
     // one its save made, was removed.
     WriteSeed(folder, "other-number-line-removes-user-file", 0, own,
               head + "tmp\t" + Named(kBystander, Tag(), "tmp", kUserId).toUtf8() + "\n");
+    // A later save's record beside the journal: a line for each of the set's files, or what follows a form feed.
+    const uint8_t recorded = 128;
+    // On FAT, where nothing else shows which save came first: the files that the later save wrote, put back.
+    WriteSeed(folder, "later-saves-record-step4-fat", 4 | copies | fat, own | recorded, complete);
+    // Every file in place: the save is completed, and its record goes with its journal.
+    WriteSeed(folder, "later-saves-record-step5-fat", 5 | copies | fat, own | recorded, complete);
+    WriteSeed(folder, "later-saves-record-step4-later-save", 4 | later, own | recorded, complete);
+    WriteSeed(folder, "later-saves-record-step4-both-numbers", 4, bothNumbers | recorded, complete);
+    // One file, spelt percent-encoded; lines that name nothing: empty, with a "." part, cut short.
+    WriteSeed(folder, "later-saves-record-of-pch1-step4", 4, own | recorded, complete + "\f%70ch1.oc2\n");
+    WriteSeed(folder, "later-saves-record-naming-nothing-step4-fat", 4 | copies | fat, own | recorded,
+              complete + "\f\n./p.qdp\npch0.oc2");
 }
 
 }  // namespace
