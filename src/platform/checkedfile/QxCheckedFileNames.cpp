@@ -57,7 +57,7 @@ bool ParseSaveFileName(const QString& name, SaveFileName& out) {
 
 bool ParseLaterSavesRecordName(const QString& name, SaveFileName& out) {
     SaveFileName n;
-    if (!ParseNameOfSave(name, n) || !n.Is("end") || n.Tag != OwnerTag(n.Base)) return false;
+    if (!ParseNameOfSave(name, n) || !n.IsLaterSavesRecord()) return false;
     out = n;
     return true;
 }
@@ -136,11 +136,14 @@ std::vector<SaveFileName> SaveFilesIn(const QString& dir, std::string* why, std:
     }
     if (ListsMayLag(dir)) names += JournalsThere(dir, FolderLockFileText(dir, kLockFileBytes), names);
     names.sort(Qt::CaseInsensitive);
-    for (const QString& name : names)
-        if (SaveFileName n; ParseSaveFileName(name, n))
+    for (const QString& name : names) {
+        SaveFileName n;
+        if (!ParseNameOfSave(name, n)) continue;
+        if (!n.Is("end"))
             files.push_back(n);
-        else if (records && ParseLaterSavesRecordName(name, n))
+        else if (records && n.IsLaterSavesRecord())
             records->push_back(n);
+    }
     return files;
 }
 

@@ -35,6 +35,8 @@ struct SaveFileName {
     // A journal, of its base's tag, as a save names its journal (any other
     // name of this form is a file of someone else's).
     bool IsJournal() const { return Is("jnl") && Tag == OwnerTag(Base); }
+    // A later save's record, as a save names it beside a journal.
+    bool IsLaterSavesRecord() const { return Is("end") && Tag == OwnerTag(Base); }
 };
 bool ParseSaveFileName(const QString& name, SaveFileName& out);
 
