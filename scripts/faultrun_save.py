@@ -499,6 +499,8 @@ PART_CLAIMS = (
                   "save", "they are as they were before that save", " was undone", "had not replaced any of its files",
                   "had left its files as they were before it", "are again as they were before it")),
     ("completed", ("it was completed.",)),
+    # (Before the refusals and questions that carry it: no act of the run makes the project file unreadable.)
+    ("bytes unread", ("only the project file's bytes tell", "only its bytes tell")),
     ("save refused", ("could not be saved to ",)),
     ("open refused", (" was not opened: ",)),
     ("changed on disk", (" has been changed on disk since this project was opened or last saved",)),
@@ -1359,6 +1361,11 @@ class Run:
             for f, version, words in files:
                 if not version:
                     self.cannot_check(who, f"{f}: {words}", "a file's version in words the run does not know")
+            if kind == "bytes unread":
+                self.claim(kind)
+                self.fail(f"{who} was told the project file could not be read to tell a change, but no act of the "
+                          f"run makes it unreadable: {part}", "message")
+                continue
             if kind in ("save refused", "open refused", "changed on disk", "left behind", "not listed"):
                 # (About no save's versions: what the copy did is checked by its outcome; a save it names is known.)
                 named = set(SAVE_ID.findall(part)) - set(self.known)

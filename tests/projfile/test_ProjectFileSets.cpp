@@ -571,18 +571,20 @@ protected:
         const timespec times[2] = {st.st_atim, st.st_mtim};
         ASSERT_EQ(::utimensat(AT_FDCWD, Project.c_str(), times, 0), 0);
     }
-    void ExpectAskedAndRefused(const char* what) {
+    // The save asks `question` (by default, that the file changed on disk), is answered No and changes nothing.
+    void ExpectAskedAndRefused(const char* what, std::string question = {}) {
+        if (question.empty())
+            question = "The project file " + Project +
+                       " has been changed on disk since this project was opened or last saved, perhaps by another "
+                       "copy of the program. Saving now replaces those changes; No leaves the file as it is and the "
+                       "project unsaved.\r\nDo you want to overwrite the file?\r\n";
         const std::string onDisk = ReadAll(Q(Project));
         const StoredState before = TakeStoredState();
         HostRec.Clear();
         HostRec.Answers = {AnswerNo};
         EXPECT_FALSE(SaveProjectFile()) << what;
-        ASSERT_EQ(HostRec.Codes, std::vector<int32_t>{5001}) << what;
-        EXPECT_EQ(HostRec.Texts[0], "The project file " + Project +
-                                        " has been changed on disk since this project was opened or last saved, "
-                                        "perhaps by another copy of the program. Saving now replaces those changes; "
-                                        "No leaves the file as it is and the project unsaved.\r\nDo you want to "
-                                        "overwrite the file?\r\n");
+        ASSERT_EQ(HostRec.Codes, std::vector<int32_t>{5001}) << what << (HostRec.Texts.empty() ? "" : HostRec.Texts[0]);
+        EXPECT_EQ(HostRec.Texts[0], question) << what;
         EXPECT_TRUE(ReadAll(Q(Project)) == onDisk) << what;
         EXPECT_EQ(TakeStoredState(), before);
         EXPECT_EQ(FolderContents(QFileInfo(Q(Project)).path()).size(), 1u);
@@ -774,6 +776,82 @@ TEST_F(ChangedOnDisk, WhereInodeNumbersDoNotLastAWriteOfTheSameSizeAndTimeIsStil
                 }
                 ExpectAskedAndRefused(what.c_str());
             }
+}
+
+// The same where this copy never read the file it saves over (saved as
+// another file last, then saved back over this one): what it saw when its
+// save began is told from another copy's save of the same size and time
+// that ends while it is under way.
+TEST_F(ChangedOnDisk, WhereInodeNumbersDoNotLastASaveOverAFileItNeverReadStillTellsAWriteMeanwhile) {
+    for (const bool inPlace : {true, false}) {
+        const char* what = inPlace ? "in place" : "a new file";
+        uint64_t shift = 0;
+        FileSeams = {};
+        FileSeams.InodeNumbers = [&](const std::string& path, uint64_t inode) {
+            return QFileInfo(Q(path)).fileName() == "p.qdp" ? inode + ++shift : inode;
+        };
+        ASSERT_TRUE(SaveTo(PathIn("elsewhere.qdp"))) << what;
+        UseFile(Project);
+        const std::string other(ReadAll(Q(Project)).size(), 'x');
+        FileSeams.AtStep = [&](SaveStep step, const std::string&) {
+            if (step != SaveStep::Written) return;
+            struct stat st {};
+            ASSERT_EQ(::stat(Project.c_str(), &st), 0);
+            if (inPlace) {
+                WrittenInPlaceAsItWas(other);
+            } else {
+                OtherCopySaves(other);
+                const timespec times[2] = {st.st_atim, st.st_mtim};
+                ASSERT_EQ(::utimensat(AT_FDCWD, Project.c_str(), times, 0), 0);
+            }
+        };
+        HostRec.Clear();
+        EXPECT_FALSE(SaveProjectFile()) << what;
+        FileSeams.AtStep = nullptr;
+        ExpectSavedMeanwhile(what);
+        EXPECT_TRUE(ReadAll(Q(Project)) == other) << what;
+        WriteAll(Q(Project), mine);
+    }
+}
+
+// Where the bytes must tell and cannot be read, the save never takes the
+// file for the one it saw: before it begins it asks, saying why (Yes saves
+// over it as it is); while it is under way it changes nothing and says why.
+TEST_F(ChangedOnDisk, WhereInodeNumbersDoNotLastAFileThatCannotBeReadIsNotTakenForTheSame) {
+    FileSeams.InodeNumbers = [](const std::string& path, uint64_t inode) {
+        static uint64_t shift = 0;
+        return QFileInfo(Q(path)).fileName() == "p.qdp" ? inode + ++shift : inode;
+    };
+    ASSERT_TRUE(SaveProjectFile());
+    const auto unreadable = [](const std::string& path) { return path.ends_with("/p.qdp") ? EIO : 0; };
+    FileSeams.FailDigestRead = unreadable;
+    ExpectAskedAndRefused("unreadable when the save begins",
+                          "Whether the project file " + Project +
+                              " has been changed on disk since this project was opened or last saved cannot be "
+                              "told: on its file system only its bytes tell, and it cannot be read (Input/output "
+                              "error). Saving now replaces the file as it is; No leaves it as it is and the project "
+                              "unsaved.\r\nDo you want to overwrite the file?\r\n");
+    HostRec.Clear();
+    HostRec.Answers = {AnswerYes};
+    EXPECT_TRUE(SaveProjectFile());
+    EXPECT_TRUE(ReadAll(Q(Project)) == EncodeProjectFile(Eng, PFile.Staging));
+
+    FileSeams.FailDigestRead = nullptr;
+    const std::string before = ReadAll(Q(Project));
+    FileSeams.AtStep = [&](SaveStep step, const std::string&) {
+        if (step == SaveStep::Written) FileSeams.FailDigestRead = unreadable;
+    };
+    HostRec.Clear();
+    Eng.BasicInfo.ProjNotes = "unreadable while saving";
+    EXPECT_FALSE(SaveProjectFile());
+    ASSERT_FALSE(HostRec.Texts.empty());
+    EXPECT_EQ(HostRec.Texts.back(), "The project could not be saved to " + Project +
+                                        ": whether another copy of the program saved the project while this save "
+                                        "was under way cannot be told: on this file system only the project file's "
+                                        "bytes tell, and it cannot be read (Input/output error); please save again. "
+                                        "The file on disk was left as it was.");
+    EXPECT_TRUE(ReadAll(Q(Project)) == before);
+    EXPECT_EQ(FolderContents(QFileInfo(Q(Project)).path()).size(), 1u);
 }
 
 // On FAT through FUSE (fusefat) a file's inode number changes when the

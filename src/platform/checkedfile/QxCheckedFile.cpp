@@ -318,16 +318,24 @@ bool CheckedFileSet::Commit() {
     // What the caller saw of the owner before the save began (and asked the
     // user about) is what this save replaces: another copy's save may have
     // ended since.
-    const auto ownerChanged = [&] {
-        if (!ownerSeen_) return false;
+    const auto ownerMoved = [&]() -> std::string {
+        if (!ownerSeen_) return {};
         const QString owner = QString::fromStdString(owner_);
-        const FileIdentity now = IdentityOf(owner);
-        return now.Exists != ownerSeen_->Exists || (now.Exists && !HoldsSameData(*ownerSeen_, now, owner));
+        const SeenFile now{IdentityOf(owner), {}, {}};
+        std::string untold;
+        const DataIs data = now.Identity.Exists != ownerSeen_->Identity.Exists ? DataIs::Changed
+                            : now.Identity.Exists ? DataSince(*ownerSeen_, now, owner, untold)
+                                                  : DataIs::Same;
+        if (data == DataIs::Changed)
+            return "another copy of the program saved the project while this save was under way; please save again "
+                   "to choose whether to replace what that copy saved";
+        if (data == DataIs::Untold)
+            return "whether another copy of the program saved the project while this save was under way cannot be "
+                   "told: on this file system only the project file's bytes tell, and " +
+                   untold + "; please save again";
+        return {};
     };
-    const std::string savedMeanwhile =
-        "another copy of the program saved the project while this save was under way; please save again to choose "
-        "whether to replace what that copy saved";
-    if (ownerChanged()) return Abort(owner_, savedMeanwhile);
+    if (const std::string why = ownerMoved(); !why.empty()) return Abort(owner_, why);
     const auto journalFailed = [&](const std::string& why) {
         return Abort(owner_, "its save journal could not be written (" + why + ")");
     };
@@ -346,7 +354,7 @@ bool CheckedFileSet::Commit() {
     // its own: making the files durable may have taken a while.)
     if (QString unopened; j.ChangeFiles(QDeadlineTimer(FileSeams.JournalWait), &unopened) == LockIs::Held)
         return Abort(owner_, unopened.isEmpty() ? kAnotherCopyCommits : UnopenedJournalWhy(unopened, j.Tag()));
-    if (ownerChanged()) return Abort(owner_, savedMeanwhile);
+    if (const std::string why = ownerMoved(); !why.empty()) return Abort(owner_, why);
     // Where a list of the folder may lag, another computer's copy finds this
     // journal through the lock file should the save be cut off from here on.
     RegisterJournal(j.Path());

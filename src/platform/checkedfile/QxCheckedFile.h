@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "QxCheckedFileHash.h"
 #include "QxCheckedFileSeams.h"
 #include "QxCheckedFileSystem.h"
 
@@ -71,6 +72,8 @@ public:
     // The new file's identity once its data is durable; once it is in place,
     // as it stands there (a rename changes the time of its status).
     const FileIdentity& Identity() const { return identity_; }
+    // The digest of the save's hash of its bytes (a file of a set), once every byte was handed over.
+    const QByteArray& Digest() const { return digest_; }
 
 private:
     friend class CheckedFileSet;
@@ -158,8 +161,9 @@ public:
     void Discard();
     // The owner must still be `seen` (the same file with the same data, or
     // none) when the commit holds its folder: else another copy saved it
-    // after the caller looked, and the commit fails, changing nothing.
-    void OwnerMustStay(const FileIdentity& seen) { ownerSeen_ = seen; }
+    // after the caller looked, and the commit fails, changing nothing (as
+    // it does where that cannot be told: DataSince).
+    void OwnerMustStay(const SeenFile& seen) { ownerSeen_ = seen; }
     // A failure of the caller's own (a file it could not make): the set will not be put in place.
     bool Fail(const std::string& path, const std::string& why) { return FailWith(path, why); }
 
@@ -187,7 +191,7 @@ private:
 
     std::vector<std::unique_ptr<CheckedFileWriter>> files_;
     std::string owner_;
-    std::optional<FileIdentity> ownerSeen_;
+    std::optional<SeenFile> ownerSeen_;
     std::unique_ptr<checkedfile::SaveJournal> journal_;
     bool keepJournal_ = false;  // an undo failed part way: the journal stays for the next open
     std::string error_;

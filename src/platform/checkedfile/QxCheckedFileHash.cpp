@@ -1,6 +1,9 @@
 #include "QxCheckedFileHash.h"
 
+#include "QxCheckedFileSeams.h"
+
 #include <QCryptographicHash>
+#include <cstring>
 #include <deque>
 #include <utility>
 
@@ -106,18 +109,42 @@ QByteArray ContentHash::Hex() {
     return hex;
 }
 
-QByteArray DigestOfFile(const QString& path, HashKind kind) {
-    QFile file;
-    qint64 size = 0;
-    if (OpenRegularFile(path, file, size).Kind != PathKind::Regular) return {};
+namespace {
+
+// The digest of the bytes of the open `file`, read to its end; empty where a read fails.
+QByteArray DigestOfOpenFile(QFile& file, HashKind kind, std::string* why) {
     ContentHash hash(kind);
     QByteArray buffer(qsizetype{1} << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(buffer.data(), buffer.size());
-        if (n < 0) return {};
+        if (n < 0) {
+            if (why) *why = file.errorString().toStdString();
+            return {};
+        }
         if (n == 0) return hash.Hex();
         hash.Add(buffer.constData(), static_cast<size_t>(n));
     }
+}
+
+// Opens `path` as a regular file for reading; else `why` says what is there.
+bool OpenToDigest(const QString& path, QFile& file, std::string* why) {
+    if (FileSeams.FailDigestRead)
+        if (const int err = FileSeams.FailDigestRead(path.toStdString())) {
+            if (why) *why = std::strerror(err);
+            return false;
+        }
+    qint64 size = 0;
+    const PathCheck opened = OpenRegularFile(path, file, size);
+    if (opened.Kind == PathKind::Regular) return true;
+    if (why) *why = opened.Kind == PathKind::Missing ? std::string("it is not there") : opened.Why;
+    return false;
+}
+
+}  // namespace
+
+QByteArray DigestOfFile(const QString& path, HashKind kind, std::string* why) {
+    QFile file;
+    return OpenToDigest(path, file, why) ? DigestOfOpenFile(file, kind, why) : QByteArray();
 }
 
 namespace {
@@ -157,21 +184,52 @@ QByteArray DigestOf(const QString& path, HashKind kind) {
     return DigestOfFile(path, kind);
 }
 
-bool HoldsSameData(const FileIdentity& seen, const FileIdentity& now, const QString& path) {
-    if (!now.SameData(seen)) return false;
-    if (seen.InodeLasts && now.InodeLasts) return true;
-    const QByteArray known = RememberedDigest(seen);
-    if (known.isEmpty()) return true;
-    const QByteArray digest = DigestOfFile(path, SaveHash());
-    if (digest.isEmpty()) return true;  // unread, as if none were known
-    if (digest != known) return false;
-    RememberDigest(now, digest);
-    return true;
+SeenFile LookAtFile(const QString& path) {
+    SeenFile seen;
+    seen.Identity = IdentityOf(path);
+    // (Never the remembered one: who the file is tells no write of the same size within its time.)
+    if (!seen.Identity.Exists || seen.Identity.InodeLasts) return seen;
+    QFile file;
+    if (!OpenToDigest(path, file, &seen.Unread)) return seen;
+    const QByteArray digest = DigestOfOpenFile(file, SaveHash(), &seen.Unread);
+    if (digest.isEmpty()) return seen;
+    // Of the file looked at only where it is still that file, written by no one meanwhile.
+    const FileIdentity read = IdentityOf(file);
+    if (!read.SameData(seen.Identity) || read.Size != file.pos()) {
+        seen.Unread = "it was written to while it was read";
+        return seen;
+    }
+    seen.Digest = digest;
+    return seen;
 }
 
-void DigestWhileReading::Remember(const QFile& file) {
+DataIs DataSince(const SeenFile& seen, const SeenFile& now, const QString& path, std::string& why) {
+    if (!now.Identity.SameData(seen.Identity)) return DataIs::Changed;
+    if (seen.Identity.InodeLasts && now.Identity.InodeLasts) return DataIs::Same;
+    const QByteArray& known = seen.Digest;
+    // Where its bytes could not be read then, all that was had of it tells.
+    if (known.isEmpty() && !seen.Unread.empty()) return DataIs::Same;
+    if (known.isEmpty()) {
+        why = "what it held then is not known";
+        return DataIs::Untold;
+    }
+    std::string unread = now.Unread;
+    const QByteArray digest = !now.Digest.isEmpty() ? now.Digest : DigestOfFile(path, SaveHash(), &unread);
+    if (digest.isEmpty()) {
+        why = "it cannot be read (" + (unread.empty() ? std::string("its bytes could not be had") : unread) + ")";
+        return DataIs::Untold;
+    }
+    if (digest != known) return DataIs::Changed;
+    RememberDigest(now.Identity, digest);
+    return DataIs::Same;
+}
+
+QByteArray DigestWhileReading::Remember(const QFile& file) {
     const FileIdentity id = IdentityOf(file);
-    if (id.Exists && id.Size == hash_.Bytes()) RememberDigest(id, hash_.Hex());
+    if (!id.Exists || id.Size != hash_.Bytes()) return {};
+    const QByteArray digest = hash_.Hex();
+    RememberDigest(id, digest);
+    return digest;
 }
 
 }  // namespace quendrix

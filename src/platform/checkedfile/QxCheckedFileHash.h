@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "QxCheckedFileSystem.h"
 
@@ -48,8 +49,8 @@ private:
 };
 
 // The digest of the bytes of the regular file at `path`; empty when it
-// cannot be read.
-QByteArray DigestOfFile(const QString& path, HashKind kind);
+// cannot be read (`why`, where given, says why).
+QByteArray DigestOfFile(const QString& path, HashKind kind, std::string* why = nullptr);
 
 // Digests of the save's hash known for files that stay who they were, to
 // the time of the last change of their status (FileIdentity: a write moves
@@ -68,13 +69,27 @@ QByteArray RememberedDigest(const FileIdentity& file);
 // else from its bytes.
 QByteArray DigestOf(const QString& path, HashKind kind);
 
-// The file at `path`, which is `now`, holds what the file `seen` held, as
-// far as can be told: the same data as its size and time tell (SameData);
-// and where inode numbers do not last, so that neither a number nor a time
-// kept to a second or two tells another copy's write, the digest of its
-// bytes is the one remembered for `seen`, where one is (of a file a save put
-// in place, or a project file read whole); it is then remembered for `now`.
-bool HoldsSameData(const FileIdentity& seen, const FileIdentity& now, const QString& path);
+// A file as it was looked at: who it was and, where inode numbers do not
+// last (so that neither a number nor a time kept to a second or two tells
+// another copy's write of the same size), the digest of the save's hash of
+// its bytes then; `Unread` says why that digest could not be taken.
+struct SeenFile {
+    FileIdentity Identity;
+    QByteArray Digest;
+    std::string Unread;
+};
+// The file at `path` as it is now: its bytes read only where inode numbers
+// do not last.
+SeenFile LookAtFile(const QString& path);
+
+enum class DataIs { Same, Changed, Untold };
+// Whether the file at `path`, which is `now`, holds what the file `seen`
+// held: Changed where its size or the time of its data tell so; where inode
+// numbers do not last, the digests tell (`now`'s read where it has none;
+// where `seen`'s bytes could not be read, its size and time alone), and
+// where one cannot be had it is Untold, `why` saying why.  The digest of
+// `now` found the same is remembered.
+DataIs DataSince(const SeenFile& seen, const SeenFile& now, const QString& path, std::string& why);
 
 // Remembers the digest of a file read whole, from its bytes as they are read
 // (the open of a project), so that the first save after it need not read
@@ -82,8 +97,9 @@ bool HoldsSameData(const FileIdentity& seen, const FileIdentity& now, const QStr
 class DigestWhileReading {
 public:
     void Add(const char* data, size_t size) { hash_.Add(data, size); }
-    // Every byte of the open `file` was added: its digest is remembered.
-    void Remember(const QFile& file);
+    // Every byte of the open `file` was added: its digest is remembered,
+    // and returned (empty where the file is no longer what was read).
+    QByteArray Remember(const QFile& file);
 
 private:
     ContentHash hash_;

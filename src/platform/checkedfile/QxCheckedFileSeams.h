@@ -58,7 +58,9 @@ enum class FileCall {
 // test that runs where every file may be written).  FailJournalRead is
 // asked at each try to read a journal whole (`attempt` 0, 1, ...) and makes
 // that read fail as a device would: its Error (EIO) fails the read, else
-// Bytes >= 0 ends it after that many bytes (a short read).  FailLink, when
+// Bytes >= 0 ends it after that many bytes (a short read).  FailDigestRead,
+// when it gives a non-zero error number, makes reading a file's bytes for
+// their digest (DigestOfFile, LookAtFile) fail with it.  FailLink, when
 // it gives a non-zero error number, makes giving an old file a second name
 // fail with it (EPERM: a file system without hard links, where the old
 // file is copied).  Interrupt, when it gives true, has a system call of
@@ -117,6 +119,7 @@ struct CheckedFileSeams {
     std::function<void(const std::string& journal)> BetweenLooks;
     std::function<int(const std::string& journal)> FailJournalOpen;
     std::function<JournalReadFault(const std::string& journal, int attempt)> FailJournalRead;
+    std::function<int(const std::string& path)> FailDigestRead;
     std::function<int(const std::string& link)> FailLink;
     std::function<bool(FileCall call, const std::string& path)> Interrupt;
     std::function<uint64_t(const std::string& path, uint64_t inode)> InodeNumbers;

@@ -63,7 +63,7 @@ std::string SaveTargetProblem(const QString& path);
 // kept to a second or two.  There a number tells the same file only while
 // it is held open, and what a file holds is told by its size, the time of
 // its data and, where a verdict rests on it, the digest of its bytes
-// (HoldsSameData in QxCheckedFileHash.h).
+// (DataSince in QxCheckedFileHash.h).
 struct FileIdentity {
     bool Exists = false;
     uint64_t Device = 0;

@@ -105,20 +105,34 @@ bool KeepsTheRules(const std::string& path, void (*check)()) {
     }
 }
 
-// The file at `path`, which is `now`, was replaced or written by someone
-// else since this program last opened or saved it there.
-bool ChangedOnDisk(const std::string& path, const FileIdentity& now) {
+// Whether the file at `path`, which is `now`, is still the one this program
+// last opened or saved there (Changed: replaced or written by someone else
+// since; Untold, `why` saying why, where that cannot be told).
+DataIs SinceLastSeen(const std::string& path, const SeenFile& now, std::string& why) {
     const ProjectFileStamp& seen = PFile.LastSeen;
-    if (Eng.ProjFileInfo.HasFile == 0 || seen.Path != path || !seen.Identity.Exists) return false;
-    return now.Exists && !HoldsSameData(seen.Identity, now, QPath(path));
+    if (Eng.ProjFileInfo.HasFile == 0 || seen.Path != path || !seen.Seen.Identity.Exists || !now.Identity.Exists)
+        return DataIs::Same;
+    return DataSince(seen.Seen, now, QPath(path), why);
 }
 
-// Asks before a file that changed on disk is overwritten; true for Yes.
-bool MayOverwriteChangedFile(const std::string& path) {
-    const std::string text = "The project file " + path +
-                             " has been changed on disk since this project was opened or last saved, perhaps by "
-                             "another copy of the program. Saving now replaces those changes; No leaves the file as "
-                             "it is and the project unsaved.\r\nDo you want to overwrite the file?\r\n";
+// Asks before a file that changed on disk, or may have, is overwritten; true
+// for Yes (and where nothing is to be asked).
+bool MayOverwrite(const std::string& path, const SeenFile& now) {
+    std::string why;
+    const DataIs since = SinceLastSeen(path, now, why);
+    if (since == DataIs::Same) return true;
+    const std::string text =
+        since == DataIs::Changed
+            ? "The project file " + path +
+                  " has been changed on disk since this project was opened or last saved, perhaps by another copy of "
+                  "the program. Saving now replaces those changes; No leaves the file as it is and the project "
+                  "unsaved.\r\nDo you want to overwrite the file?\r\n"
+            : "Whether the project file " + path +
+                  " has been changed on disk since this project was opened or last saved cannot be told: on its file "
+                  "system only its bytes tell, and " +
+                  why +
+                  ". Saving now replaces the file as it is; No leaves it as it is and the project unsaved.\r\nDo you "
+                  "want to overwrite the file?\r\n";
     return Host().QuendrixMessage(kTextQuestion, text) == kAnswerYes;
 }
 
@@ -357,8 +371,8 @@ bool SaveProjectFile() {
         // What is on disk now is what this save may replace (asked about
         // where it changed): another copy's save that ends before the commit
         // is not overwritten unasked.
-        const FileIdentity seen = IdentityOf(QPath(path));
-        if (ChangedOnDisk(path, seen) && !MayOverwriteChangedFile(path)) return;
+        const SeenFile seen = LookAtFile(QPath(path));
+        if (!MayOverwrite(path, seen)) return;
 
         // The chart files get their names before the project file stores
         // them; a failed save puts the names and the number back.  Closed
@@ -428,7 +442,7 @@ bool SaveProjectFile() {
             FileMessage(SaveFailedText(path, files, existed));
             return;
         }
-        PFile.LastSeen = {path, out.Identity()};
+        PFile.LastSeen = {path, {out.Identity(), out.Digest(), {}}};
         KillChartFile();
         ResetKillChartFileList();
         saved = true;
@@ -438,10 +452,10 @@ bool SaveProjectFile() {
 
 namespace {
 
-// Reads the project file at `path` into `staged` (`opened`: who it was),
+// Reads the project file at `path` into `staged` (`opened`: the file read),
 // and each chart file that it names for a chart window into `charts`;
 // false (the user told) where the project file cannot be read or is refused.
-bool ReadProjectSet(const std::string& path, QNPStagingRec& staged, FileIdentity& opened,
+bool ReadProjectSet(const std::string& path, QNPStagingRec& staged, SeenFile& opened,
                     std::map<std::string, ProjectFileState::ChartFileRead>& charts) {
     QFile file;
     qint64 size = 0;
@@ -482,8 +496,7 @@ bool ReadProjectSet(const std::string& path, QNPStagingRec& staged, FileIdentity
                     ". The file was not opened.");
         return false;
     }
-    opened = IdentityOf(file);
-    digest.Remember(file);
+    opened = {IdentityOf(file), digest.Remember(file), {}};
     file.close();
     charts.clear();
     for (int32_t i = 0; i < staged.MdiWinInfo.NoOfChartWin && i < staged.ChartInfoList.Count(); ++i) {
@@ -517,7 +530,7 @@ enum class SetReadIs { Read, NotRead, Interrupted };
 // (SetRead::NewlyInterrupted).  Every message waits until the folder's lock
 // is released.
 SetReadIs ReadOneSave(const std::string& path, const std::vector<InterruptedSave>& putRight, bool askInterrupted,
-                      QNPStagingRec& staged, FileIdentity& opened,
+                      QNPStagingRec& staged, SeenFile& opened,
                       std::map<std::string, ProjectFileState::ChartFileRead>& charts) {
     const MessagesAfterFileWork held;
     const QDeadlineTimer deadline(FileSeams.JournalWait);
@@ -557,7 +570,7 @@ bool OpenProjectFile() {
         const std::string path = Eng.ProjFileInfo.FilePath;
         std::vector<InterruptedSave> putRight;
         QNPStagingRec staged;
-        FileIdentity opened;
+        SeenFile opened;
         std::map<std::string, ProjectFileState::ChartFileRead> charts;
         std::vector<std::string> told;
         for (int round = 1;; ++round) {

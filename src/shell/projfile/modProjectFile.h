@@ -14,11 +14,11 @@
 namespace quendrix {
 
 // The project file as this program last opened or saved it: its path and
-// who the file was on disk then.  A save onto the same path asks first when
+// the file on disk then (who it was, and the digest of what it held).  A save onto the same path asks first when
 // the file on disk is another by now (replaced, or written in place).
 struct ProjectFileStamp {
     std::string Path;
-    FileIdentity Identity;
+    SeenFile Seen;
 };
 
 // The project file's program-wide variables: the staging copy of the last
