@@ -1450,14 +1450,30 @@ TEST_F(KilledSave, WhereLocksCannotTellOnlyASaveWhoseCopyHasEndedIsPutRight) {
 // An open reads the project file and its chart files of one save, also
 // while another copy saves the project: with the folder's lock held shared,
 // that copy waits until they are read; where the locks fail, the open sees
-// that a save put files in place meanwhile, and reads them again.
+// that a save put files in place meanwhile, and reads them again, also
+// where that save's project file has the size and time of the one read and
+// inode numbers do not last (as on FAT, whose clock ticks every 2 seconds).
 TEST_F(KilledSave, AnOpenReadsTheProjectFileAndItsChartFilesOfOneSave) {
-    for (const LocksAre locks : {LocksAre::System, LocksAre::Failing, LocksAre::Nfs}) {
-        const char* what = locks == LocksAre::System ? "locks" : locks == LocksAre::Nfs ? "NFS" : "locks that fail";
+    const struct {
+        LocksAre locks;
+        bool asOnFat;
+        const char* what;
+    } cases[] = {{LocksAre::System, false, "locks"},
+                 {LocksAre::Failing, false, "locks that fail"},
+                 {LocksAre::Nfs, false, "NFS"},
+                 {LocksAre::Failing, true, "locks that fail, as on FAT"}};
+    for (const auto& [locks, asOnFat, what] : cases) {
         ResetFolder(Joined(newSet, others));
         NewProject("p.qdp", "mine");
         ASSERT_TRUE(SaveProjectFile());
         FileSeams.Locks = locks;
+        struct stat read {};
+        ASSERT_EQ(::stat(PathIn("p.qdp").c_str(), &read), 0);
+        if (asOnFat)
+            FileSeams.InodeNumbers = [](const std::string& path, uint64_t inode) {
+                static uint64_t shift = 0;
+                return path.ends_with("/p.qdp") ? inode + (++shift << 32) : inode;
+            };
         pid_t other = -1;
         Windows.OnReadChart = [&](const std::string&) {
             if (other >= 0) return;
@@ -1470,7 +1486,7 @@ TEST_F(KilledSave, AnOpenReadsTheProjectFileAndItsChartFilesOfOneSave) {
                 // The other copy is a program of its own: not a holder of this open's lock on the folder.
                 for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::System))
                     if (fd.symLinkTarget().startsWith(Dir.path())) ::close(fd.fileName().toInt());
-                NewProject("p.qdp", "other");  // (this lambda stays: it runs now, and reads no chart again)
+                NewProject("p.qdp", "them");  // (this lambda stays: it runs now, and reads no chart again)
                 if (locks == LocksAre::Nfs) FileSeams.Computer = "elsewhere";  // another computer's copy
                 FileSeams.AtStep = [&](SaveStep s, const std::string&) {
                     if (s == SaveStep::Waiting) [[maybe_unused]] const ssize_t n = ::write(said[1], "w", 1);
@@ -1481,17 +1497,24 @@ TEST_F(KilledSave, AnOpenReadsTheProjectFileAndItsChartFilesOfOneSave) {
             char byte = 0;  // it waits for the open, or (the locks failing) it has saved
             [[maybe_unused]] const ssize_t heard = ::read(said[0], &byte, 1);
             ::close(said[0]);
+            if (asOnFat) {  // its project file within the tick of the one read
+                struct stat saved {};
+                ASSERT_EQ(::stat(PathIn("p.qdp").c_str(), &saved), 0);
+                ASSERT_EQ(saved.st_size, read.st_size);
+                const timespec times[2] = {read.st_atim, read.st_mtim};
+                ASSERT_EQ(::utimensat(AT_FDCWD, PathIn("p.qdp").c_str(), times, 0), 0);
+            }
         };
         const std::string opened = Open("p.qdp");
         Windows.OnReadChart = nullptr;
         int status = 0;
         ASSERT_EQ(::waitpid(other, &status, 0), other) << what;
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what;  // that copy saved
-        const std::string version = locks == LocksAre::Failing ? "other" : "mine";
+        const std::string version = locks == LocksAre::Failing ? "them" : "mine";
         EXPECT_EQ(opened, version) << what;
         EXPECT_EQ(Windows.ChartsShown, (std::vector<std::string>{"chart a " + version, "chart b " + version})) << what;
         FileSeams = {};
-        EXPECT_EQ(Open("p.qdp"), "other") << what;
+        EXPECT_EQ(Open("p.qdp"), "them") << what;
     }
 }
 

@@ -1174,7 +1174,12 @@ bool SetRead::Begin(const std::string& owner, const QDeadlineTimer& deadline) {
     }
 }
 
-bool SetRead::Unchanged() const { return LookNow() == begun_ && !Changing(); }
+bool SetRead::Unchanged(const SeenFile& read) const {
+    const Look now = LookNow();
+    if (!(now == begun_) || Changing()) return false;
+    std::string untold;
+    return DataSince(read, SeenFile{now.Owner, {}, {}}, owner_, untold) == DataIs::Same;
+}
 
 bool SetRead::Changing() const {
     const QFileInfo info(owner_);

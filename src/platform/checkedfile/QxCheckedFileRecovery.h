@@ -158,7 +158,9 @@ public:
     // No save changed the project's files since Begin, as far as the files
     // of the folder's saves, the project file and the journals' marks show.
     // A journal of the project's that this user may not open counts as marked.
-    bool Unchanged() const;
+    // `read` is the project file as it was read: where inode numbers do not
+    // last, its bytes tell that it is still that one (DataSince).
+    bool Unchanged(const SeenFile& read) const;
     // Of a Begin or Unchanged that found the files changing: a journal of the
     // project's that this user may not open, where that is what is there; "" else.
     QString Unopened() const;

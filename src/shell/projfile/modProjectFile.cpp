@@ -544,7 +544,7 @@ SetReadIs ReadOneSave(const std::string& path, const std::vector<InterruptedSave
         if (askInterrupted && reading.NewlyInterrupted(putRight)) return SetReadIs::Interrupted;
         staged = QNPStagingRec();
         if (!ReadProjectSet(path, staged, opened, charts)) return SetReadIs::NotRead;
-        if (reading.Unchanged()) {
+        if (reading.Unchanged(opened)) {
             // Still under the lock, which a commit waits for: a save that
             // ends meanwhile is not taken for one whose journal is gone.
             if (const std::string leftovers = RemoveLeftoversOf(path, staged, putRight); !leftovers.empty())
