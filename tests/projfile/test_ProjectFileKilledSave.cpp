@@ -3604,6 +3604,59 @@ TEST_F(KilledSave, AJournalThatCannotBeReadIsKeptWithItsFilesUntilItCanBe) {
     }
 }
 
+// A save past a journal that cannot be read whose record beside it cannot
+// be written fails, changing nothing: else, once that journal could be read,
+// an open could put its save back over this one.  What it added beside
+// another such journal goes too; once the record can be written, it saves.
+TEST_F(KilledSave, ASaveThatCannotRecordItselfBesideAJournalThatCouldNotBeReadChangesNothing) {
+    for (const int journals : {1, 2}) {
+        ResetFolder(Joined(oldSet, others));
+        QStringList unread = {KilledWithJournalUnread()};
+        if (journals == 2) {
+            NewProject("p.qdp", "second");
+            ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+            for (const QString& n : QDir(Dir.path()).entryList({"p.qdp.qx*.jnl"}, QDir::Files))
+                if (!others.count(n) && !unread.contains(Dir.filePath(n))) unread.append(Dir.filePath(n));
+            ASSERT_EQ(unread.size(), 2);
+            FileSeams.FailJournalRead = [unread](const std::string& path, int) {
+                return unread.contains(QString::fromStdString(path)) ? JournalReadFault{EIO} : JournalReadFault{};
+            };
+        }
+        Open("p.qdp");
+        // (The journals are recorded beside in the order of their names: the later one's record is blocked.)
+        std::sort(unread.begin(), unread.end(), [](const QString& a, const QString& b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+        const QString blocked = checkedfile::LaterSavesRecordOf(unread.back());
+        ASSERT_TRUE(QDir().mkdir(blocked)) << journals;
+        const Files before = FolderContents(Dir.path());
+        NewProject("p.qdp", "mine");
+        HostRec.Clear();
+        EXPECT_FALSE(SaveProjectFile()) << journals;
+        ASSERT_EQ(HostRec.Texts.size(), 1u) << journals;
+        EXPECT_EQ(HostRec.Texts[0], "The project could not be saved to " + PathIn("p.qdp") + ": its record beside " +
+                                        NameOf(unread.back()) +
+                                        ", the record of an interrupted save that an open must not put back over "
+                                        "this one, could not be written (Is a directory). The project file and its "
+                                        "chart files on disk were left as they were.")
+            << journals;
+        Files now = FolderContents(Dir.path());
+        if (journals == 2) {  // the other record holds no line: never written, or cut back
+            const QString other = checkedfile::LaterSavesRecordOf(unread.front());
+            EXPECT_EQ(ReadAll(other), "") << journals;
+            now.erase(QFileInfo(other).fileName());
+        }
+        EXPECT_EQ(now, before) << journals;
+        ASSERT_TRUE(QDir().rmdir(blocked));
+        HostRec.Clear();
+        EXPECT_TRUE(SaveProjectFile()) << journals;
+        EXPECT_EQ(HostRec.Texts, std::vector<std::string>{}) << journals;
+        for (const QString& j : unread)
+            EXPECT_EQ(ReadAll(checkedfile::LaterSavesRecordOf(j)), "pch0.oc2\npch1.oc2\np.qdp\n") << journals;
+        FileSeams = {};
+    }
+}
+
 // A journal that could not be read, whose save left a mix that the user then
 // saved as it is (the open said saving keeps it), readable again: the next
 // open never puts that save's kept files back over the files saved since,

@@ -237,8 +237,8 @@ bool CheckedFileSet::MakeFilesDurable() {
 
 // A new file could not be put in place: the files already in place are
 // undone as an interrupted save is, file by file.
-bool CheckedFileSet::Undo(const std::vector<JournalEntry>& entries, size_t placed, const std::string& why) {
-    FailWith(files_[placed]->Path(), why);
+bool CheckedFileSet::Undo(const std::vector<JournalEntry>& entries, const std::string& path, const std::string& why) {
+    FailWith(path, why);
     std::vector<SavedFile> found;
     QStringList touched;
     const PlayedBack played = PlayBack(entries, found, touched);
@@ -362,8 +362,8 @@ bool CheckedFileSet::Commit() {
     size_t placed = 0;
     const std::string notPlaced = j.PutInPlace(entries, names, placed);
     for (size_t i = 0; i < placed; ++i) files_[i]->Placed();
-    if (!notPlaced.empty()) return Undo(entries, placed, notPlaced);
-    j.RecordPast(entries);
+    if (!notPlaced.empty()) return Undo(entries, files_[placed]->Path(), notPlaced);
+    if (const std::string why = j.RecordPast(entries); !why.empty()) return Undo(entries, owner_, why);
     j.End(entries);
     FileSeams.Step(SaveStep::Committed, owner_);
     ClearAfterCommit(entries);

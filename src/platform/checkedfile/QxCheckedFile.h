@@ -186,7 +186,7 @@ private:
     // The commit's steps of the set's own (the others are the journal's).
     bool FinishFiles();
     bool MakeFilesDurable();
-    bool Undo(const std::vector<checkedfile::JournalEntry>& entries, size_t placed, const std::string& why);
+    bool Undo(const std::vector<checkedfile::JournalEntry>& entries, const std::string& path, const std::string& why);
     void ClearAfterCommit(const std::vector<checkedfile::JournalEntry>& entries);
 
     std::vector<std::unique_ptr<CheckedFileWriter>> files_;

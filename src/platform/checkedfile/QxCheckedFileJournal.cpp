@@ -792,7 +792,9 @@ LockIs SaveJournal::ChangeFiles(const QDeadlineTimer& deadline, QString* unopene
     return ChangeFilesOf({&file_}, QFileInfo(path_).absolutePath(), deadline, unopened, &others_);
 }
 
-void SaveJournal::RecordPast(const std::vector<JournalEntry>& entries) const { RecordLaterSave(others_, entries); }
+std::string SaveJournal::RecordPast(const std::vector<JournalEntry>& entries) const {
+    return RecordLaterSave(others_, entries);
+}
 
 void SaveJournal::Abandon() {
     // The journal goes last: while it is there, the next open clears the save.
@@ -817,7 +819,8 @@ QSet<QString> RecordedPaths(const QDir& dir, const QByteArray& text) {
 
 }  // namespace
 
-std::string RecordLaterSave(const QString& journal, const std::vector<JournalEntry>& entries) {
+std::string RecordLaterSave(const QString& journal, const std::vector<JournalEntry>& entries, qint64* before) {
+    if (before) *before = -1;
     const QString record = LaterSavesRecordOf(journal);
     if (record.isEmpty()) return "it is no journal";
     const QDir dir = QFileInfo(journal).absoluteDir();
@@ -829,10 +832,11 @@ std::string RecordLaterSave(const QString& journal, const std::vector<JournalEnt
         if (!there.contains(QDir::cleanPath(e.Target))) lines += JournalPath(dir, e.Target) + '\n';
     if (lines.isEmpty()) return {};
     if (!text.isEmpty() && !text.endsWith('\n')) lines.prepend('\n');
-    return AppendToSharedFile(record, lines);
+    return AppendToSharedFile(record, lines, before);
 }
 
-void RecordLaterSave(const QStringList& journals, const std::vector<JournalEntry>& entries) {
+std::string RecordLaterSave(const QStringList& journals, const std::vector<JournalEntry>& entries) {
+    std::vector<std::pair<QString, qint64>> added;  // each record written to, and its length before
     QSet<QString> mine;
     for (const JournalEntry& e : entries) mine.insert(QDir::cleanPath(e.Target));
     for (const QString& other : journals) {
@@ -846,9 +850,19 @@ void RecordLaterSave(const QStringList& journals, const std::vector<JournalEntry
         if (read.Is == JournalRead::State::Unread ||
             (read.Is == JournalRead::State::Complete &&
              std::any_of(read.Entries.begin(), read.Entries.end(),
-                         [&](const JournalEntry& e) { return mine.contains(QDir::cleanPath(e.Target)); })))
-            RecordLaterSave(other, entries);
+                         [&](const JournalEntry& e) { return mine.contains(QDir::cleanPath(e.Target)); }))) {
+            qint64 before = -1;
+            const std::string why = RecordLaterSave(other, entries, &before);
+            if (before >= 0) added.emplace_back(LaterSavesRecordOf(other), before);
+            if (why.empty()) continue;
+            for (const auto& [record, length] : added) CutSharedFile(record, length);
+            return "its record beside " + QFileInfo(other).fileName().toStdString() +
+                   ", the record of an interrupted save that an open must not put back over this one, could not be "
+                   "written (" +
+                   why + ")";
+        }
     }
+    return {};
 }
 
 QSet<QString> WrittenByLaterSaves(const QString& journal) {

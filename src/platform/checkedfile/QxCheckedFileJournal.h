@@ -310,8 +310,8 @@ public:
                            size_t& placed);
     // Every file in place: the saves whose journals ChangeFiles saw beside
     // this one get this save's record (RecordLaterSave), before its journal
-    // goes.
-    void RecordPast(const std::vector<JournalEntry>& entries) const;
+    // goes; "" or why one could not be written.
+    std::string RecordPast(const std::vector<JournalEntry>& entries) const;
     // 5. End the journal: the folders that received a rename synced, then the
     // journal removed (the commit), then its folder synced.
     void End(const std::vector<JournalEntry>& entries);
@@ -343,14 +343,17 @@ private:
 // with ".end" for ".jnl", LaterSavesRecordOf), a line for each file it put in
 // place: its path as a journal spells it.  The record is shared as the
 // folder's lock file is (each later save adds its lines), its data durable
-// before the later save's journal goes.  "" or what went wrong.
-std::string RecordLaterSave(const QString& journal, const std::vector<JournalEntry>& entries);
+// before the later save's journal goes.  "" or what went wrong; `before`,
+// where given, is set to the record's length before (-1: nothing added).
+std::string RecordLaterSave(const QString& journal, const std::vector<JournalEntry>& entries,
+                            qint64* before = nullptr);
 // The save of `entries`, every file in place, recorded beside each of
 // `journals` that no save under way holds and whose save an open may put
 // back: a complete journal that names a file of it, or one that cannot be
-// read.  (A record that cannot be written is not told: the files are in
-// place, the save has succeeded.)
-void RecordLaterSave(const QStringList& journals, const std::vector<JournalEntry>& entries);
+// read.  Where one cannot be written, what it added to the others is cut
+// away again (the save is then undone: an open could put that earlier
+// save back over it), and it says why.
+std::string RecordLaterSave(const QStringList& journals, const std::vector<JournalEntry>& entries);
 // The files that the record beside `journal` names (absolute): outside
 // input, so a line counts only whole and as a path that a journal there
 // could name, and is only ever compared with the journal's own files.  Read

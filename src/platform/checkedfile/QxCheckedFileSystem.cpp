@@ -1168,11 +1168,24 @@ QByteArray SharedFileText(const QString& path, qint64 most) {
 
 QByteArray FolderLockFileText(const QString& folder, qint64 most) { return SharedFileText(LockFilePath(folder), most); }
 
-std::string AppendToSharedFile(const QString& path, const QByteArray& text) {
+std::string AppendToSharedFile(const QString& path, const QByteArray& text, qint64* before) {
     const int fd = OpenSharedFile(path, O_WRONLY | O_APPEND | O_CREAT);
     if (fd < 0) return SystemText(errno);
     FitLockFile(fd, path);
+    struct stat st {};
+    if (before) *before = ::fstat(fd, &st) == 0 ? static_cast<qint64>(st.st_size) : 0;
     std::string why = WriteAll(fd, path, text, -1);
+    if (why.empty()) SyncData(fd, path, why);
+    ::close(fd);
+    return why;
+}
+
+std::string CutSharedFile(const QString& path, qint64 length) {
+    const int fd = OpenSharedFile(path, O_WRONLY);
+    if (fd < 0) return SystemText(errno);
+    std::string why;
+    if (Uninterrupted(FileCall::Write, path, [&] { return ::ftruncate(fd, static_cast<off_t>(length)); }) != 0)
+        why = SystemText(errno);
     if (why.empty()) SyncData(fd, path, why);
     ::close(fd);
     return why;

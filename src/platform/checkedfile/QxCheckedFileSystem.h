@@ -240,8 +240,12 @@ QByteArray SharedFileText(const QString& path, qint64 most);
 // `text` added at the end of such a file, made where none is there (with
 // the rights that its folder gives its users to read and write it, as the
 // lock file), its data durable; never through a link, never waiting; "" or
-// what the system said.
-std::string AppendToSharedFile(const QString& path, const QByteArray& text);
+// what the system said.  `before`, where given, is set to its length before
+// (once it is open).
+std::string AppendToSharedFile(const QString& path, const QByteArray& text, qint64* before = nullptr);
+// Such a file cut back to `length`, its data durable: what an append that
+// must not stand added goes; "" or what the system said.
+std::string CutSharedFile(const QString& path, qint64 length);
 // The lock file of `folder` holds `text` in place of what it held, written
 // into the file that stands (never made, never replaced: its owner,
 // permissions and locks stay), its data durable where `durable`; "" or
