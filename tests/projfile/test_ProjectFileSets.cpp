@@ -571,6 +571,15 @@ protected:
         const timespec times[2] = {st.st_atim, st.st_mtim};
         ASSERT_EQ(::utimensat(AT_FDCWD, Project.c_str(), times, 0), 0);
     }
+    // Another copy's save (a new file), or another program's write in place, of the same size and time.
+    void WrittenAsItWas(const std::string& bytes, bool inPlace) {
+        if (inPlace) return WrittenInPlaceAsItWas(bytes);
+        struct stat st {};
+        ASSERT_EQ(::stat(Project.c_str(), &st), 0);
+        OtherCopySaves(bytes);
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, Project.c_str(), times, 0), 0);
+    }
     // The save asks `question` (by default, that the file changed on disk), is answered No and changes nothing.
     void ExpectAskedAndRefused(const char* what, std::string question = {}) {
         if (question.empty())
@@ -751,15 +760,7 @@ TEST_F(ChangedOnDisk, WhereInodeNumbersDoNotLastAWriteOfTheSameSizeAndTimeIsStil
                 ASSERT_TRUE(SaveProjectFile()) << what;
                 const std::string other(ReadAll(Q(Project)).size(), 'x');
                 const auto write = [&] {
-                    struct stat st {};
-                    ASSERT_EQ(::stat(Project.c_str(), &st), 0);
-                    if (inPlace) {
-                        WrittenInPlaceAsItWas(other);
-                    } else {
-                        OtherCopySaves(other);
-                        const timespec times[2] = {st.st_atim, st.st_mtim};
-                        ASSERT_EQ(::utimensat(AT_FDCWD, Project.c_str(), times, 0), 0);
-                    }
+                    WrittenAsItWas(other, inPlace);
                     if (renumbered) shift += 1000;
                 };
                 if (whileSaving) {
@@ -794,16 +795,7 @@ TEST_F(ChangedOnDisk, WhereInodeNumbersDoNotLastASaveOverAFileItNeverReadStillTe
         UseFile(Project);
         const std::string other(ReadAll(Q(Project)).size(), 'x');
         FileSeams.AtStep = [&](SaveStep step, const std::string&) {
-            if (step != SaveStep::Written) return;
-            struct stat st {};
-            ASSERT_EQ(::stat(Project.c_str(), &st), 0);
-            if (inPlace) {
-                WrittenInPlaceAsItWas(other);
-            } else {
-                OtherCopySaves(other);
-                const timespec times[2] = {st.st_atim, st.st_mtim};
-                ASSERT_EQ(::utimensat(AT_FDCWD, Project.c_str(), times, 0), 0);
-            }
+            if (step == SaveStep::Written) WrittenAsItWas(other, inPlace);
         };
         HostRec.Clear();
         EXPECT_FALSE(SaveProjectFile()) << what;
