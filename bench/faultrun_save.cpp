@@ -78,7 +78,16 @@
 // computer, and refused with EBADF where the file's opening does not allow
 // its kind), else the system's.  With QX_FAULTRUN_RENUMBER=1 every file
 // system is one whose inode numbers do not last, and the project file is
-// numbered anew at every look by its name.  With QX_FAULTRUN_NAME_CACHE_MS, a copy
+// numbered anew at every look by its name; with QX_FAULTRUN_TIME_TICK_MS
+// the times of every file are told to that tick (2000: as on FAT), and a
+// copy that meets, before its own files went in place, the project file
+// replaced since its save (or its open) first looked at it by another of
+// the same size and time as the file system tells them (only the bytes
+// then tell them apart) appends a line saying so to QX_FAULTRUN_TICK_LOG.
+// With QX_FAULTRUN_SAME_SIZE=<n> the notes of a round's or a race's change
+// take n bytes ("#<k>", cut or filled with '#'; "opened": as many as those
+// it opened), so that its project file is as large as the other saves' of
+// its round, or as the one it replaces.  With QX_FAULTRUN_NAME_CACHE_MS, a copy
 // answers a look at a name (stat) and a list of a folder from its computer's
 // cache for that long, as an NFS client does (QX_FAULTRUN_LIST_CACHE=no: a
 // list never from the cache), and each call to the server (an open, a lock, a
@@ -94,6 +103,7 @@
 // kill, or another copy's open, can fall between any two of them; a message box is
 // said ("message <text>") and answered OK once a line comes on stdin, so
 // that a kill can fall while it is shown.
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QDir>
@@ -236,9 +246,55 @@ void PutOthersBeside(const QString& work, const QString& tag) {
     }
 }
 
+// A copy as on FAT (QX_FAULTRUN_RENUMBER and QX_FAULTRUN_TIME_TICK_MS): each
+// look at the project file by its name, from the copy's open or save on
+// (Watch) until its own files go in place (Journaled), held against the first
+// look.  Another file there of the same size and the same time as the file
+// system tells them is told once, a line in QX_FAULTRUN_TICK_LOG: there only
+// its bytes told it from the file first looked at.
+struct TickWatch {
+    std::string Command;
+    std::string Path;  // the project file watched; empty: none
+    bool Looked = false, Told = false;
+    struct stat First {};
+    static std::string Cleaned(const QString& path) {
+        return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toStdString();
+    }
+    void Watch(const QString& path) {
+        Path = Cleaned(path);
+        Looked = Told = false;
+    }
+    void Step(SaveStep s) {
+        if (s == SaveStep::Journaled) Path.clear();
+    }
+    void Look(const std::string& path) {
+        struct stat now {};
+        if (Path.empty() || Cleaned(QString::fromStdString(path)) != Path || ::stat(Path.c_str(), &now) != 0) return;
+        if (!Looked) {
+            First = now;
+            Looked = true;
+            return;
+        }
+        const auto ns = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+        const int64_t tick = FileSeams.TimesKeptTo.count();
+        const bool other = now.st_ino != First.st_ino || ns(now.st_mtim) != ns(First.st_mtim);
+        if (Told || tick <= 0 || !other || now.st_size != First.st_size ||
+            ns(now.st_mtim) / tick != ns(First.st_mtim) / tick)
+            return;
+        Told = true;
+        const char* log = std::getenv("QX_FAULTRUN_TICK_LOG");
+        if (QFile f(QString::fromLocal8Bit(log ? log : "")); log && *log && f.open(QIODevice::Append))
+            f.write(QByteArray::fromStdString(Command + " " + std::to_string(::getpid()) + ": the project file " +
+                                              "replaced by another of " + std::to_string(now.st_size) +
+                                              " bytes in one tick of its time since this copy first looked\n"));
+    }
+};
+TickWatch Ticks;
+
 // The first file a save names, said ("named <file>") by the copies that say no steps: the run knows by it which
 // save a message names.
 void SayFirstNamed(SaveStep s, const std::string& path) {
+    Ticks.Step(s);
     static bool said = false;
     if (s != SaveStep::Named || said) return;
     said = true;
@@ -247,14 +303,26 @@ void SayFirstNamed(SaveStep s, const std::string& path) {
 
 struct Program : bench::MainWindowProgram {};
 
-// A change that every file of the set shows, another for each `k`.
+// A change that every file of the set shows, another for each `k`; with
+// QX_FAULTRUN_SAME_SIZE its notes "#<k>" cut or filled with '#' to as many
+// bytes as it says (never a round's own "round <k>"), so that its project
+// file is as large as the others'.
 void ChangeProject(int k, const std::string& notes) {
     TrialRec& t = Eng.MainDbaseList[Eng.MainDbaseList.UBound()];
     t.CVarVal[0] = 10.0 + k * 0.01;
     t.RVarVal[0] = 40.0 + k * 0.02;
     t.RVarVal[1] = 41.0 - k * 0.03;
     t.CurrMemb = 0.1 + k * 1e-5;
-    Eng.BasicInfo.ProjNotes = notes;
+    const char* sameSize = std::getenv("QX_FAULTRUN_SAME_SIZE");
+    const int size = sameSize && std::string(sameSize) == "opened" ? static_cast<int>(Eng.BasicInfo.ProjNotes.size())
+                                                                   : PauseMs("QX_FAULTRUN_SAME_SIZE", 0);
+    if (size > 0) {
+        std::string same = "#" + std::to_string(k);
+        same.resize(static_cast<size_t>(size), '#');
+        Eng.BasicInfo.ProjNotes = same;
+    } else {
+        Eng.BasicInfo.ProjNotes = notes;
+    }
     LoadChartWinData();
     QApplication::processEvents();
 }
@@ -308,6 +376,7 @@ int Round(const QString& dir, int round, const QString& work) {
             renameBefore = lastRename;
             lastRename = Now();
         }
+        Ticks.Step(s);
         // (A file named: which one, by its name.)
         Say(std::string("step ") + StepName(s) +
             (s == SaveStep::Named ? " " + QFileInfo(QString::fromStdString(path)).fileName().toStdString() : ""));
@@ -359,6 +428,7 @@ int Round(const QString& dir, int round, const QString& work) {
     if (!UsePath(work + "/p.qdp")) return 1;
     Say("saving");
     saving = true;
+    Ticks.Watch(work + "/p.qdp");
     QElapsedTimer clock;
     clock.start();
     const std::string start = Now();
@@ -417,6 +487,7 @@ int Look(const QString& work, const QString& name, bool save) {
     // (Its journals' reads fail as QX_FAULTRUN_JOURNAL_READ asks, in its open and its save alike.)
     FailJournalReadsAsAsked();
     Say("opening");
+    Ticks.Watch(work + "/" + name);
     const bool opened = OpenProjectFileAt((work + "/" + name).toStdString());
     Say(opened ? OpenedLine() : "not opened");
     if (opened && save) {
@@ -507,11 +578,13 @@ int Race(const QString& work, const QString& mine, const QString& go, int k) {
     };
     const auto paused = FileSeams.AtStep;
     FileSeams.AtStep = [paused, nowNs](SaveStep s, const std::string& path) {
+        Ticks.Step(s);
         if (s == SaveStep::Kept) kept = true;
         if (s == SaveStep::Journaled && markedNs > 0) markWaitNs = nowNs() - markedNs;
         paused(s, path);
     };
     const std::string start = Now();
+    Ticks.Watch(work + "/p.qdp");
     const bool saved = SaveProjectFile();
     Say(std::string(saved ? "saved " : "not saved ") + start + " " + lastRename + " " + Now() + " " + firstNamed +
         " " + renameBefore + " " + std::to_string(markWaitNs));
@@ -579,15 +652,20 @@ int main(int argc, char** argv) {
                                                 std::chrono::microseconds(PauseMs("QX_FAULTRUN_SERVER_CALL_US", 1000)),
                                                 store ? store : "", !lists || std::string(lists) != "no");
     }
+    // With QX_FAULTRUN_TIME_TICK_MS, every file's times told to that tick (2000: as FAT keeps them).
+    if (const int tickMs = PauseMs("QX_FAULTRUN_TIME_TICK_MS", 0); tickMs > 0)
+        FileSeams.TimesKeptTo = std::chrono::milliseconds(tickMs);
     // With QX_FAULTRUN_RENUMBER, the project file comes back under another
     // inode number at every look by its name, as on a file system whose
-    // numbers do not last (FAT) once it forgot the file.
+    // numbers do not last (FAT) once it forgot the file (its looks watched: TickWatch).
     if (PauseMs("QX_FAULTRUN_RENUMBER", 0) > 0)
         FileSeams.InodeNumbers = [](const std::string& path, uint64_t inode) {
             static std::atomic<uint64_t> shift{0};
+            Ticks.Look(path);
             return QFileInfo(QString::fromStdString(path)).fileName() == "p.qdp" ? inode + (++shift << 32) : inode;
         };
     const std::string command = argv[1];
+    Ticks.Command = command;
     const QString dir = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
     if (command == "make") return Make(dir);
     if (command == "look" && argc > 3) return Look(dir, QString::fromLocal8Bit(argv[3]), argc > 4);

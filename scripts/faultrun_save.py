@@ -192,6 +192,22 @@ renumbered: the project file numbered anew at every look by its name
 (QX_FAULTRUN_RENUMBER), as on FAT once the system forgot it; another copy's
 open is checked as any, and another's open and save must save.
 
+A share of the rounds of two copies (one in three: the held saves with a
+second copy, and the races) runs as on FAT whatever the file system: every
+copy of the round with the project file numbered anew at every look
+(QX_FAULTRUN_RENUMBER) and every file's times told to FAT's 2 s
+(QX_FAULTRUN_TIME_TICK_MS=2000), so that where two saves of the project file
+of the same size fall in one tick only its bytes tell them apart; checked
+as any round.  So that they do, the project file's time is made now just
+before the round's save or the race begins (as if a save had just ended;
+only where nothing of a save lies beside the set), and the second copy
+that opened before the save writes notes as long as the round's own,
+"round <n>", the race's copies as long as those they opened
+(QX_FAULTRUN_SAME_SIZE).  Each copy tells where it met
+the project file replaced since it first looked by another of the same size
+and tick, before its own files went in place (QX_FAULTRUN_TICK_LOG); the
+round's log and the summary count them.
+
 Every part of every message any copy says (the round's open and save, the
 second copies, the race's, the held save's, B of later_ends_cut and
 advice_later, each act's opens) is checked against the set of the save it is
@@ -259,6 +275,8 @@ QX_FAULTRUN_PLATFORM=xcb draws them on $DISPLAY instead.
                           where it is among them)
   QX_FAULTRUN_LIST_CACHE  "no": no copy caches a folder's list (to tell what
                           that cache alone shows)
+  QX_FAULTRUN_FAT_LIKE    "no": no round of two copies as on FAT; "all":
+                          every one (else one in three)
   QX_FAULTRUN_SEED        the seed of the run's choices (printed at its start)
   QX_FAULTRUN_STOP_AT_FAILURE
                           "1": the run ends at its first failure (its
@@ -336,6 +354,10 @@ LOCK_FILE_UID = 4242
 # The races "marks": how long each copy pauses once it marked its journal (longer than the two copies' saves
 # drift apart before their commits), so that both mark before either looks for the other's mark.
 MARK_PAUSE_MS = 250
+# The rounds of two copies as on FAT: the tick its times are kept to (the driver's QX_FAULTRUN_TIME_TICK_MS), and
+# the file its copies tell of the project file replaced by another of the same size within one tick.
+FAT_TICK_MS = 2000
+TICK_LOG = "ticks.log"
 # The act lock_mode: a user granted the folder by an ACL entry only, and one of the folder's group (FOLDER_GID).
 ACL_UID = 4444
 GROUP_UID, FOLDER_GID = 4545, 4600
@@ -754,6 +776,10 @@ class Run:
         self.loop_saved_ms = 0  # the last save's time before a round with one (its save is slowed)
         self.no_lists = os.environ.get(LIST_CACHE) == "no"  # no copy caches a folder's list
         self.loops = dict(copies=0, apart=0, opens=0, checked=0, named=0, unopened=0)
+        # The rounds of two copies as on FAT (choose_fat_like): this round or race is one; their counts.
+        self.fat_like = False
+        self.fat_like_how = os.environ.get("QX_FAULTRUN_FAT_LIKE", "")
+        self.fat = dict(rounds=0, races=0, freshened=0, ticks=0, tick_rounds=0)
 
     # --- plumbing ---
 
@@ -778,6 +804,7 @@ class Run:
             e[NAME_CACHE_DIR] = f"{self.dir}/nfs-caches/{self.cache_epoch}"
             if self.lists_out or self.no_lists:
                 e[LIST_CACHE] = "no"
+        e.update(fat_like_env(self))
         e.update({k: str(v) for k, v in more.items()})
         return e
 
@@ -921,6 +948,7 @@ class Run:
 
     def end_inline(self):
         """An act that checked itself is done: the folder as the kill left it again."""
+        end_fat_like(self)
         self.from_snapshot()
         self.act_now = ""
 
@@ -2724,13 +2752,15 @@ def race(run, arg):
     one computer only, the second copy stands for another computer one time in two, else both are of this
     one.  Then all as before."""
     locks = race_locks(run)
+    choose_fat_like(run, "race")
     # One race in two where the locks show on this computer: the folder's lock kept from one copy (another
     # user's, who may not open the lock file for writing), or from neither (its file deleted again and again
     # while they save, so that each takes the lock of a file of its own), both pausing once they marked
     # their journals, so that they mark within milliseconds and only the marks keep them apart.
     marks = locks in ("system", "nfs") and run.rng.randrange(2) == 0
     deleting = marks and (not other_user_when(run) or run.rng.randrange(2) == 0)
-    env_a = run.env(locks, **({"QX_FAULTRUN_MARK_PAUSE_MS": MARK_PAUSE_MS} if marks else {}))
+    env_a = run.env(locks, **({"QX_FAULTRUN_MARK_PAUSE_MS": MARK_PAUSE_MS} if marks else {}),
+                    **same_size(run, True))
     apart = locks in ("local", "nfs") and not marks and run.rng.randrange(2) == 0
     env_b = dict(env_a, QX_FAULTRUN_COMPUTER="elsewhere" if apart else "")
     run.race_locks[locks] = run.race_locks.get(locks, 0) + 1
@@ -2753,6 +2783,7 @@ def race(run, arg):
     go = run.dir + "/go"
     if exists(go):
         os.remove(go)
+    freshen(run)
     pa = run.start(run.dir + "/race-a.out", "race", run.work, run.dir + "/race-a", go, str(100000 + 2 * run.round),
                    env=env_a, other_user=other == "a")
     pb = run.start(run.dir + "/race-b.out", "race", run.work, run.dir + "/race-b", go, str(100001 + 2 * run.round),
@@ -3770,7 +3801,7 @@ def start_hold_b(run):
         os.makedirs(d)
         os.chmod(d, 0o777)
     cmd, env = run.command(["round", hb, str(200000 + run.round), run.work],
-                           run.env(QX_FAULTRUN_COMPUTER=run.elsewhere if run.hold_apart else ""),
+                           run.env(QX_FAULTRUN_COMPUTER=run.elsewhere if run.hold_apart else "", **same_size(run)),
                            run.hold_user == "second")
     with open(out, "w") as f:
         proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=f, stderr=run.err_file, text=True, env=env)
@@ -4178,6 +4209,7 @@ def open_phase(run):
     choose_hold_act(run)
     new_caches(run)
     choose_caches(run)
+    choose_fat_like(run, "round")
     where = file_system_of(run.work)
     run.fs_rounds[where] = run.fs_rounds.get(where, 0) + 1
     # (Judged before the open begins: what the kill and the acts since left.)
@@ -4360,6 +4392,7 @@ def save_phase(run):
         run.during_at = 0
     if run.loop_planned:
         start_looper(run)
+    freshen(run)
     run.tell("go")
     steps = named = removed = 0
     run.killed = ""
@@ -4492,6 +4525,7 @@ def save_phase(run):
     for line, journals in save_said:
         run.claims_of(line, "the round's save", journals)
     end_hold(run)
+    end_fat_like(run)
     run.check_outside("the save", fix=True)
     run.c["ambiguous"] += sum(same(f"{run.dir}/old/{f}", f"{run.dir}/new/{f}") for f in SET_FILES)
     if run.b_proc and (run.ended_save or not run.killed.startswith("just after step")
@@ -4547,6 +4581,67 @@ def save_phase(run):
                 shutil.rmtree(run.dir + "/older", ignore_errors=True)
                 os.rename(run.dir + "/older-next", run.dir + "/older")
     return True
+
+
+# --- rounds of two copies as on FAT --------------------------------------------------------------
+
+
+def choose_fat_like(run, what):
+    """A round of two copies (a held save with a second copy, or a race), one in three (QX_FAULTRUN_FAT_LIKE:
+    "no" none, "all" every one), runs as on FAT: every copy of it with the project file numbered anew at every
+    look and the times of every file told to FAT's tick (fat_like_env)."""
+    run.fat_like = False
+    two = what == "race" or bool(run.during_at) or run.hold_act is not None
+    if not two or run.fat_like_how == "no" or (run.fat_like_how != "all" and run.rng.randrange(3) != 0):
+        return
+    run.fat_like = True
+    run.fat["races" if what == "race" else "rounds"] += 1
+    with open(f"{run.dir}/{TICK_LOG}", "w"):
+        pass
+    os.chmod(f"{run.dir}/{TICK_LOG}", 0o666)  # (a copy of another user's writes it too)
+    run.log(f"this {what} as on FAT: the project file numbered anew at every look, times told to {FAT_TICK_MS} ms")
+
+
+def fat_like_env(run):
+    """The environment that makes a copy's files as on FAT, in a round that runs so."""
+    if not run.fat_like:
+        return {}
+    return {"QX_FAULTRUN_RENUMBER": "1", "QX_FAULTRUN_TIME_TICK_MS": str(FAT_TICK_MS),
+            "QX_FAULTRUN_TICK_LOG": f"{run.dir}/{TICK_LOG}"}
+
+
+def same_size(run, opened=False):
+    """Of a round as on FAT, for the copies that change the project other than the round's own: notes as long
+    as the round's own (the second copy that opened before the save: its project file as large as the round's
+    save's, and mostly as the one it replaces), or as those `opened` (the race's)."""
+    if not run.fat_like:
+        return {}
+    return {"QX_FAULTRUN_SAME_SIZE": "opened" if opened else len(f"round {run.round}")}
+
+
+def freshen(run):
+    """Of a round as on FAT, just before its save or its race begins: the project file's times made now (as if
+    a save had just ended), so that the round's saves likely fall in its tick; only where nothing of a save lies
+    beside the set (no times of a save to tell)."""
+    pattern = re.compile(r"^(p\.qdp|pch[0-2]\.oc2)\.qx[0-9a-f]{8}-[0-9a-f]{8}\.(old|tmp|jnl|end)$")
+    if not run.fat_like or not has_project(run) or any(pattern.match(n) and n not in run.others
+                                                        for n in listing(run.work)):
+        return
+    os.utime(run.p("p.qdp"))
+    run.fat["freshened"] += 1
+
+
+def end_fat_like(run):
+    """A round (or race) as on FAT is over: where its copies met the project file replaced by another of the
+    same size in one tick, logged and counted."""
+    if not run.fat_like:
+        return
+    run.fat_like = False
+    told = (read_bytes(f"{run.dir}/{TICK_LOG}") or b"").decode("utf-8", "replace").splitlines()
+    run.fat["ticks"] += len(told)
+    run.fat["tick_rounds"] += 1 if told else 0
+    for line in told:
+        run.log(f"as on FAT, same size and tick: {line}")
 
 
 # --- the computers' caches on NFS, and a copy that opens the project again and again ----------------
@@ -4716,6 +4811,11 @@ def summary(run):
     two, nfs = two_copies(run)
     print(f"rounds of two copies (held saves and races): {two}, with nfs locks and both caches {nfs} "
           f"({100 * nfs // max(two, 1)}%)")
+    fat = run.fat
+    print(f"two-copy rounds as on FAT (the project file numbered anew at every look, times told to "
+          f"{FAT_TICK_MS} ms): {fat['rounds']} held saves, {fat['races']} races ({fat['freshened']} with the project "
+          f"file's time made now); the project file met replaced by another of the same size in one tick, only its "
+          f"bytes telling them apart: {fat['ticks']} times in {fat['tick_rounds']} of them")
     print(f"nfs rounds with both caches (names and folders' lists, one per computer, {NAME_CACHE}="
           f"{NFS_NAME_CACHE_MS}): {run.cached_rounds}, and {run.race_locks.get('nfs', 0)} nfs races; nfs rounds that "
           f"left the cache of lists out: {run.lists_out_rounds} (an act breaking the folder lock's agreement, "

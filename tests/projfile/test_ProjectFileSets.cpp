@@ -806,6 +806,54 @@ TEST_F(ChangedOnDisk, WhereInodeNumbersDoNotLastASaveOverAFileItNeverReadStillTe
     }
 }
 
+// A file system that keeps times to a tick (FileSeams.TimesKeptTo, as FAT
+// keeps the time of a file's data to 2 s) tells the times of a file's data
+// and status rounded down to a whole tick, before 1970 too; with numbers
+// that do not last, files written within one tick with as many bytes look
+// the same but for their bytes, which the save still tells apart (its
+// commit sees another copy's save that ended meanwhile, never read before).
+TEST_F(ChangedOnDisk, TimesKeptToATickAreToldAsAFileSystemThatKeepsThemSoWould) {
+    const std::string file = PathIn("t.bin");
+    WriteAll(Q(file), "t");
+    const int64_t second = 1'000'000'000;
+    const struct {
+        int64_t tick, sec, nsec, told;
+    } cases[] = {{2 * second, 1'700'000'001, 999'999'999, 1'700'000'000 * second},
+                 {2 * second, 1'700'000'000, 0, 1'700'000'000 * second},
+                 {2 * second, -1, 500'000'000, -2 * second},
+                 {2 * second, -3, 0, -4 * second},
+                 {0, 1'700'000'001, 7, 1'700'000'001 * second + 7}};
+    for (const auto& c : cases) {
+        const timespec times[2] = {{c.sec, c.nsec}, {c.sec, c.nsec}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+        FileSeams.TimesKeptTo = std::chrono::nanoseconds(c.tick);
+        const FileIdentity id = IdentityOf(Q(file));
+        EXPECT_EQ(id.ModifiedNs, c.told) << c.tick << " " << c.sec << " " << c.nsec;
+        EXPECT_TRUE(c.tick == 0 || id.ChangedNs % c.tick == 0) << c.tick << " " << c.sec << " " << c.nsec;
+    }
+
+    // Every time of now in one tick (2^62 ns: some 146 years), the project file numbered anew at every look.
+    FileSeams.TimesKeptTo = std::chrono::nanoseconds(int64_t{1} << 62);
+    uint64_t shift = 0;
+    FileSeams.InodeNumbers = [&](const std::string& path, uint64_t inode) {
+        return QFileInfo(Q(path)).fileName() == "p.qdp" ? inode + ++shift : inode;
+    };
+    ASSERT_TRUE(SaveTo(PathIn("elsewhere.qdp")));
+    UseFile(Project);
+    const std::string other(ReadAll(Q(Project)).size(), 'x');
+    const FileIdentity before = IdentityOf(Q(Project));
+    FileSeams.AtStep = [&](SaveStep step, const std::string&) {
+        if (step != SaveStep::Written) return;
+        OtherCopySaves(other);
+        EXPECT_TRUE(IdentityOf(Q(Project)).SameData(before));
+    };
+    HostRec.Clear();
+    EXPECT_FALSE(SaveProjectFile());
+    FileSeams.AtStep = nullptr;
+    ExpectSavedMeanwhile("within one tick");
+    EXPECT_TRUE(ReadAll(Q(Project)) == other);
+}
+
 // Where the bytes must tell and cannot be read, the save never takes the
 // file for the one it saw: before it begins it asks, saying why (Yes saves
 // over it as it is); while it is under way it changes nothing and says why.

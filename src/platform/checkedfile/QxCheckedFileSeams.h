@@ -79,7 +79,12 @@ enum class FileCall {
 // would have forgotten the file); a file held open keeps its number.
 // NumbersLast, when set, tells whether the file system of `path` keeps its
 // inode numbers, in place of the system and its table of mounts (which
-// another program may change at any time).
+// another program may change at any time).  TimesKeptTo, when above zero,
+// has every look at a file (IdentityOf) tell the times of its data and of
+// its status as a file system that keeps them to that tick would: each
+// rounded down to a whole number of ticks (FAT keeps the time of a file's
+// data to 2 s, and no finer time of its status); with InodeNumbers, a file
+// system as FAT's on any other.
 // Locks, as a test has them behave (CheckedFileSeams::Locks): as the system's;
 // each failing as on a file system without them (ENOLCK); or each taken
 // whoever holds it, as on a file system whose locks only the computer that
@@ -124,6 +129,7 @@ struct CheckedFileSeams {
     std::function<bool(FileCall call, const std::string& path)> Interrupt;
     std::function<uint64_t(const std::string& path, uint64_t inode)> InodeNumbers;
     std::function<bool(const std::string& path)> NumbersLast;
+    std::chrono::nanoseconds TimesKeptTo{0};
     std::chrono::milliseconds JournalWait{5000};
     LocksAre Locks = LocksAre::System;
     std::string Computer;

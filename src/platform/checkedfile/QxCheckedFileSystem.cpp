@@ -299,6 +299,14 @@ bool NumbersLastOnDevice(uint64_t device, const QString& path);
 
 namespace {
 
+// A time as a file system that keeps times to FileSeams.TimesKeptTo tells it.
+int64_t KeptToTick(int64_t ns) {
+    const int64_t tick = FileSeams.TimesKeptTo.count();
+    if (tick <= 0) return ns;
+    const int64_t within = ns % tick;
+    return ns - (within < 0 ? within + tick : within);
+}
+
 // Who the file at `path` (its name, or the name it was opened by) is, as its status `st` says.
 FileIdentity IdentityFrom(const struct stat& st, const QString& path) {
     FileIdentity id;
@@ -306,8 +314,8 @@ FileIdentity IdentityFrom(const struct stat& st, const QString& path) {
     id.Device = static_cast<uint64_t>(st.st_dev);
     id.Inode = static_cast<uint64_t>(st.st_ino);
     id.Size = static_cast<int64_t>(st.st_size);
-    id.ModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-    id.ChangedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+    id.ModifiedNs = KeptToTick(static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec);
+    id.ChangedNs = KeptToTick(static_cast<int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec);
     id.InodeLasts = checkedfile::NumbersLastOnDevice(id.Device, path);
     return id;
 }
