@@ -17,7 +17,9 @@
 //                                 <start> <last rename> <end> <first file
 //                                 named> <the rename before the last>" (the
 //                                 times as the race's copies say them; or
-//                                 "not saved", with the message why);
+//                                 "not saved", with the message why); with
+//                                 QX_FAULTRUN_SAVING_WAIT=1 it waits for a
+//                                 line on stdin once it said "saving";
 //                                 with QX_FAULTRUN_HOLD_AT=k it says "held"
 //                                 after the save's k-th step of its own
 //                                 (written, kept, journaled, each rename,
@@ -84,10 +86,10 @@
 // replaced since its save (or its open) first looked at it by another of
 // the same size and time as the file system tells them (only the bytes
 // then tell them apart) appends a line saying so to QX_FAULTRUN_TICK_LOG.
-// With QX_FAULTRUN_SAME_SIZE=<n> the notes of a round's or a race's change
-// take n bytes ("#<k>", cut or filled with '#'; "opened": as many as those
-// it opened), so that its project file is as large as the other saves' of
-// its round, or as the one it replaces.  With QX_FAULTRUN_NAME_CACHE_MS, a copy
+// With QX_FAULTRUN_SAME_SIZE=opened the notes of a round's or a race's
+// change take as many bytes as those it opened ("#<k>", cut or filled with
+// '#'), so that its project file is as large as the one it replaces; with
+// "fill", its own notes filled with '#' up to that length.  With QX_FAULTRUN_NAME_CACHE_MS, a copy
 // answers a look at a name (stat) and a list of a folder from its computer's
 // cache for that long, as an NFS client does (QX_FAULTRUN_LIST_CACHE=no: a
 // list never from the cache), and each call to the server (an open, a lock, a
@@ -303,26 +305,22 @@ void SayFirstNamed(SaveStep s, const std::string& path) {
 
 struct Program : bench::MainWindowProgram {};
 
-// A change that every file of the set shows, another for each `k`; with
-// QX_FAULTRUN_SAME_SIZE its notes "#<k>" cut or filled with '#' to as many
-// bytes as it says (never a round's own "round <k>"), so that its project
-// file is as large as the others'.
+// A change that every file of the set shows, another for each `k`; its
+// notes as QX_FAULTRUN_SAME_SIZE says: "opened", "#<k>" cut or filled with
+// '#' to the length of those opened; "fill", `notes` filled with '#' up to
+// it (never cut: the run knows a round's own by them).
 void ChangeProject(int k, const std::string& notes) {
     TrialRec& t = Eng.MainDbaseList[Eng.MainDbaseList.UBound()];
     t.CVarVal[0] = 10.0 + k * 0.01;
     t.RVarVal[0] = 40.0 + k * 0.02;
     t.RVarVal[1] = 41.0 - k * 0.03;
     t.CurrMemb = 0.1 + k * 1e-5;
-    const char* sameSize = std::getenv("QX_FAULTRUN_SAME_SIZE");
-    const int size = sameSize && std::string(sameSize) == "opened" ? static_cast<int>(Eng.BasicInfo.ProjNotes.size())
-                                                                   : PauseMs("QX_FAULTRUN_SAME_SIZE", 0);
-    if (size > 0) {
-        std::string same = "#" + std::to_string(k);
-        same.resize(static_cast<size_t>(size), '#');
-        Eng.BasicInfo.ProjNotes = same;
-    } else {
-        Eng.BasicInfo.ProjNotes = notes;
-    }
+    const char* value = std::getenv("QX_FAULTRUN_SAME_SIZE");
+    const std::string sameSize = value ? value : "";
+    const size_t opened = Eng.BasicInfo.ProjNotes.size();
+    Eng.BasicInfo.ProjNotes = sameSize == "opened" ? "#" + std::to_string(k) : notes;
+    if (sameSize == "opened" || (sameSize == "fill" && Eng.BasicInfo.ProjNotes.size() < opened))
+        Eng.BasicInfo.ProjNotes.resize(opened, '#');
     LoadChartWinData();
     QApplication::processEvents();
 }
@@ -427,6 +425,7 @@ int Round(const QString& dir, int round, const QString& work) {
     };
     if (!UsePath(work + "/p.qdp")) return 1;
     Say("saving");
+    if (std::string on; PauseMs("QX_FAULTRUN_SAVING_WAIT", 0) > 0) std::getline(std::cin, on);
     saving = true;
     Ticks.Watch(work + "/p.qdp");
     QElapsedTimer clock;

@@ -198,12 +198,13 @@ copy of the round with the project file numbered anew at every look
 (QX_FAULTRUN_RENUMBER) and every file's times told to FAT's 2 s
 (QX_FAULTRUN_TIME_TICK_MS=2000), so that where two saves of the project file
 of the same size fall in one tick only its bytes tell them apart; checked
-as any round.  So that they do, the project file's time is made now just
-before the round's save or the race begins (as if a save had just ended;
-only where nothing of a save lies beside the set), and the second copy
-that opened before the save writes notes as long as the round's own,
-"round <n>", the race's copies as long as those they opened
-(QX_FAULTRUN_SAME_SIZE).  Each copy tells where it met
+as any round.  So that they do, the project file's time is made the start
+of a tick just before the round's save (which waits for it once it said
+"saving") or the race's begins (as if a save had just ended; only where
+nothing of a save lies beside the set), and the copies' notes keep the
+project file's size (QX_FAULTRUN_SAME_SIZE: the round's own "round <n>"
+filled with '#' to the length of those it opened, the others' cut or
+filled to it).  Each copy tells where it met
 the project file replaced since it first looked by another of the same size
 and tick, before its own files went in place (QX_FAULTRUN_TICK_LOG); the
 round's log and the summary count them.
@@ -1872,7 +1873,7 @@ class Run:
             self.fail(f"the first copy was told saved, but the files are {state} ({self.round_locks} locks; the "
                       f"second: {one_line(said)})", "message")
         if second == "saved" and first != "saved":
-            want = "new" if notes_of(opened) == f"round {self.round}" else "old"
+            want = "new" if notes_of(opened).rstrip("#") == f"round {self.round}" else "old"
             if state != want:
                 self.fail(f"the second copy was told saved ({want}), but the files are {state} "
                           f"({self.round_locks} locks)", "message")
@@ -2760,7 +2761,7 @@ def race(run, arg):
     marks = locks in ("system", "nfs") and run.rng.randrange(2) == 0
     deleting = marks and (not other_user_when(run) or run.rng.randrange(2) == 0)
     env_a = run.env(locks, **({"QX_FAULTRUN_MARK_PAUSE_MS": MARK_PAUSE_MS} if marks else {}),
-                    **same_size(run, True))
+                    **same_size(run))
     apart = locks in ("local", "nfs") and not marks and run.rng.randrange(2) == 0
     env_b = dict(env_a, QX_FAULTRUN_COMPUTER="elsewhere" if apart else "")
     run.race_locks[locks] = run.race_locks.get(locks, 0) + 1
@@ -2783,7 +2784,6 @@ def race(run, arg):
     go = run.dir + "/go"
     if exists(go):
         os.remove(go)
-    freshen(run)
     pa = run.start(run.dir + "/race-a.out", "race", run.work, run.dir + "/race-a", go, str(100000 + 2 * run.round),
                    env=env_a, other_user=other == "a")
     pb = run.start(run.dir + "/race-b.out", "race", run.work, run.dir + "/race-b", go, str(100001 + 2 * run.round),
@@ -2793,6 +2793,7 @@ def race(run, arg):
         if all("ready" in o or "not opened" in o for o in (oa, ob)):
             break
         time.sleep(0.05)
+    freshen(run)
     open(go, "w").close()
     while deleting and (pa.poll() is None or pb.poll() is None):
         if exists(run.p(LOCK_FILE)):
@@ -4218,7 +4219,8 @@ def open_phase(run):
     said = ""
     read_env = run.read_how if mut and mut.name == "read_fault" else ""
     env = run.env(QX_FAULTRUN_JOURNAL_READ=read_env, QX_FAULTRUN_UNDO_PAUSE_MS=150 if second else 3,
-                  QX_FAULTRUN_HOLD_AT=run.during_at, **loop_pause(run))
+                  QX_FAULTRUN_HOLD_AT=run.during_at, **loop_pause(run),
+                  **({"QX_FAULTRUN_SAVING_WAIT": 1} if run.fat_like else {}))
     cmd, env = run.command(["round", run.dir, str(run.round), run.work], env, run.hold_user == "held")
     run.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=run.err_file, text=True,
                                 env=env)
@@ -4392,7 +4394,6 @@ def save_phase(run):
         run.during_at = 0
     if run.loop_planned:
         start_looper(run)
-    freshen(run)
     run.tell("go")
     steps = named = removed = 0
     run.killed = ""
@@ -4402,6 +4403,7 @@ def save_phase(run):
         if line.startswith("step"):
             run.last_said = line
         if line == "saving":
+            saving_go(run)
             if mode < 45:
                 delay = run.rng.randrange(run.last_save_ms * 11 // 10 + 1)
                 time.sleep(delay / 1000)
@@ -4607,28 +4609,38 @@ def fat_like_env(run):
     if not run.fat_like:
         return {}
     return {"QX_FAULTRUN_RENUMBER": "1", "QX_FAULTRUN_TIME_TICK_MS": str(FAT_TICK_MS),
-            "QX_FAULTRUN_TICK_LOG": f"{run.dir}/{TICK_LOG}"}
+            "QX_FAULTRUN_TICK_LOG": f"{run.dir}/{TICK_LOG}", "QX_FAULTRUN_SAME_SIZE": "fill"}
 
 
-def same_size(run, opened=False):
-    """Of a round as on FAT, for the copies that change the project other than the round's own: notes as long
-    as the round's own (the second copy that opened before the save: its project file as large as the round's
-    save's, and mostly as the one it replaces), or as those `opened` (the race's)."""
-    if not run.fat_like:
-        return {}
-    return {"QX_FAULTRUN_SAME_SIZE": "opened" if opened else len(f"round {run.round}")}
+def same_size(run):
+    """Of a round as on FAT, for the copies that change the project other than the round's own (the second
+    copy that opened before the save, the race's): notes as long as those opened, so that their project file is
+    as large as the one it replaces (the round's own fills its "round <n>" to that length: fat_like_env)."""
+    return {"QX_FAULTRUN_SAME_SIZE": "opened"} if run.fat_like else {}
 
 
 def freshen(run):
-    """Of a round as on FAT, just before its save or its race begins: the project file's times made now (as if
-    a save had just ended), so that the round's saves likely fall in its tick; only where nothing of a save lies
-    beside the set (no times of a save to tell)."""
+    """Of a round as on FAT, just before its save or its race's begin: the project file's times made the start of
+    a tick (as if a save had just ended then), so that the saves that follow likely fall in that tick; only where
+    nothing of a save lies beside the set (no times of a save to tell)."""
     pattern = re.compile(r"^(p\.qdp|pch[0-2]\.oc2)\.qx[0-9a-f]{8}-[0-9a-f]{8}\.(old|tmp|jnl|end)$")
     if not run.fat_like or not has_project(run) or any(pattern.match(n) and n not in run.others
                                                         for n in listing(run.work)):
+        if run.fat_like:
+            run.log("as on FAT, the project file's time left as it is: a save's files lie beside it")
         return
+    time.sleep((FAT_TICK_MS - time.time() * 1000 % FAT_TICK_MS) / 1000)
     os.utime(run.p("p.qdp"))
     run.fat["freshened"] += 1
+    run.log("as on FAT, the project file's time made the start of a tick")
+
+
+def saving_go(run):
+    """The round's save said "saving" and, as on FAT, waits: the project file's time made the start of a tick
+    (freshen), and on it goes."""
+    if run.fat_like:
+        freshen(run)
+        run.tell("on")
 
 
 def end_fat_like(run):
@@ -4814,7 +4826,7 @@ def summary(run):
     fat = run.fat
     print(f"two-copy rounds as on FAT (the project file numbered anew at every look, times told to "
           f"{FAT_TICK_MS} ms): {fat['rounds']} held saves, {fat['races']} races ({fat['freshened']} with the project "
-          f"file's time made now); the project file met replaced by another of the same size in one tick, only its "
+          f"file's time made the start of a tick); the project file met replaced by another of the same size in one tick, only its "
           f"bytes telling them apart: {fat['ticks']} times in {fat['tick_rounds']} of them")
     print(f"nfs rounds with both caches (names and folders' lists, one per computer, {NAME_CACHE}="
           f"{NFS_NAME_CACHE_MS}): {run.cached_rounds}, and {run.race_locks.get('nfs', 0)} nfs races; nfs rounds that "
