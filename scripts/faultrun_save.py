@@ -204,10 +204,10 @@ of a tick just before the round's save (which waits for it once it said
 nothing of a save lies beside the set), and the copies' notes keep the
 project file's size (QX_FAULTRUN_SAME_SIZE: the round's own "round <n>"
 filled with '#' to the length of those it opened, the others' cut or
-filled to it).  Each copy tells where it met
-the project file replaced since it first looked by another of the same size
-and tick, before its own files went in place (QX_FAULTRUN_TICK_LOG); the
-round's log and the summary count them.
+filled to it).  Each copy tells where it met the project file replaced
+since it first looked by another of the same size and tick, before its own
+files went in place (QX_FAULTRUN_TICK_LOG); the round's log and the summary
+count them.
 
 Every part of every message any copy says (the round's open and save, the
 second copies, the race's, the held save's, B of later_ends_cut and
@@ -4629,8 +4629,12 @@ def freshen(run):
         if run.fat_like:
             run.log("as on FAT, the project file's time left as it is: a save's files lie beside it")
         return
-    time.sleep((FAT_TICK_MS - time.time() * 1000 % FAT_TICK_MS) / 1000)
-    os.utime(run.p("p.qdp"))
+    # (Set to the tick's start itself: a file's times come from a clock that lags the one time.time() reads by a
+    # few milliseconds.)
+    tick = FAT_TICK_MS * 1_000_000
+    start = (time.time_ns() // tick + 1) * tick
+    time.sleep((start - time.time_ns()) / 1e9 + 0.01)
+    os.utime(run.p("p.qdp"), ns=(start, start))
     run.fat["freshened"] += 1
     run.log("as on FAT, the project file's time made the start of a tick")
 
@@ -4826,8 +4830,8 @@ def summary(run):
     fat = run.fat
     print(f"two-copy rounds as on FAT (the project file numbered anew at every look, times told to "
           f"{FAT_TICK_MS} ms): {fat['rounds']} held saves, {fat['races']} races ({fat['freshened']} with the project "
-          f"file's time made the start of a tick); the project file met replaced by another of the same size in one tick, only its "
-          f"bytes telling them apart: {fat['ticks']} times in {fat['tick_rounds']} of them")
+          f"file's time made the start of a tick); the project file met replaced by another of the same size in "
+          f"one tick, only its bytes telling them apart: {fat['ticks']} times in {fat['tick_rounds']} of them")
     print(f"nfs rounds with both caches (names and folders' lists, one per computer, {NAME_CACHE}="
           f"{NFS_NAME_CACHE_MS}): {run.cached_rounds}, and {run.race_locks.get('nfs', 0)} nfs races; nfs rounds that "
           f"left the cache of lists out: {run.lists_out_rounds} (an act breaking the folder lock's agreement, "
