@@ -3604,6 +3604,32 @@ TEST_F(KilledSave, AJournalThatCannotBeReadIsKeptWithItsFilesUntilItCanBe) {
     }
 }
 
+// Where inode numbers do not last and times are kept to a tick, a chart file
+// that another program wrote in place since the last save, its size and
+// times as they were, is not what that save wrote: the next save's journal
+// holds the digest of what it keeps, so that an open after a kill puts that
+// file back.
+TEST_F(KilledSave, WhereNumbersDoNotLastAKeptFileIsToldByItsOwnBytes) {
+    ResetFolder(Joined(oldSet, others));
+    FileSeams.InodeNumbers = [](const std::string&, uint64_t inode) { return inode; };
+    FileSeams.TimesKeptTo = std::chrono::nanoseconds(int64_t{1} << 62);
+    NewProject("p.qdp", "mine");
+    ASSERT_TRUE(SaveProjectFile());
+    const std::string other(ReadAll(Dir.filePath("pch0.oc2")).size(), 'x');
+    {
+        QFile chart(Dir.filePath("pch0.oc2"));
+        ASSERT_TRUE(chart.open(QIODevice::ReadWrite));
+        ASSERT_EQ(chart.write(other.data(), static_cast<qint64>(other.size())), static_cast<qint64>(other.size()));
+    }
+    NewProject("p.qdp", "next");
+    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
+    EXPECT_EQ(Open("p.qdp"), "mine");
+    ASSERT_EQ(HostRec.Texts.size(), 1u);
+    EXPECT_NE(HostRec.Texts[0].find("put back"), std::string::npos) << HostRec.Texts[0];
+    EXPECT_EQ(ReadAll(Dir.filePath("pch0.oc2")), other);
+    EXPECT_TRUE(LeftBeside().empty());
+}
+
 // A save past a journal that cannot be read whose record beside it cannot
 // be written fails, changing nothing: else, once that journal could be read,
 // an open could put its save back over this one.  What it added beside

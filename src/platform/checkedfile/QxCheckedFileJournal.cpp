@@ -704,8 +704,9 @@ std::string SaveJournal::KeepOldFiles(std::vector<JournalEntry>& entries, size_t
         JournalEntry& e = entries[failed];
         const FileIdentity old = IdentityOf(e.Target);
         if (!old.Exists) continue;
-        // Taken before the second name changes the file's status.
-        const QByteArray known = RememberedDigest(old);
+        // Taken before the second name changes the file's status; only where
+        // who the file is tells every write (DigestOf).
+        const QByteArray known = old.InodeLasts ? RememberedDigest(old) : QByteArray();
         // Under the save's number, as every file it makes (a name that is taken fails the save).
         const std::string taken = std::strerror(EEXIST);
         std::string err = taken;
