@@ -709,6 +709,7 @@ class Run:
         self.unchanged_sum = None
         self.unwritable = ""
         self.read_how = ""
+        self.journals_unread = False  # the copies of an act fail every read of a journal (unreadable_journal)
         self.user_tagged = []
         self.journals_before_save = []
         self.saves_before_save = []
@@ -1366,7 +1367,8 @@ class Run:
         if "." + sid == self.killed_save:
             return self.killed_record_intact()
         # (A read fault at the open meets every journal it reads.)
-        if self.mutation and self.mutation.name == "read_fault" and not self.read_how.endswith("-once"):
+        if self.journals_unread or (self.mutation and self.mutation.name == "read_fault"
+                                    and not self.read_how.endswith("-once")):
             return False
         k = self.known.get(sid)
         j = self.p(f"p.qdp.{sid}.jnl")
@@ -2563,8 +2565,10 @@ def unreadable_journal(run, arg):
     run.snapshot()
     run.start_act("unreadable-journal", f"{name} ({run.journal_state()}, {run.classify()}, {run.round_locks} locks)")
     eio = run.env(QX_FAULTRUN_JOURNAL_READ="eio")
-    # (Its record as the kill left it, but unreadable to these copies: they cannot tell its files.)
+    # (Its record as the kill left it, but unreadable to these copies, as every other journal there: they cannot
+    # tell their files.)
     run.killed_sum, intact = None, run.killed_sum
+    run.journals_unread = True
     before = run.save_sum(save)
     # (The record beside its journal is a later save's: the save below adds it.)
     record = name[:-len(".jnl")] + ".end"
@@ -2589,7 +2593,7 @@ def unreadable_journal(run, arg):
     run.log(f"unreadable-journal (the open and save): {one_line(out or 'did not end')}")
     if out is None or "\nopened" not in out:
         run.fail(f"with its journal unreadable, the project was not opened: {one_line(out or 'did not end')}")
-        run.killed_sum = intact
+        run.killed_sum, run.journals_unread = intact, False
         run.end_inline()
         return True
     kept = f"kept until {name} can be read"
@@ -2610,7 +2614,7 @@ def unreadable_journal(run, arg):
     if not saved:
         run.fail(f"with its journal unreadable, the open and save did not save: {one_line(out)}")
     run.check_user_tagged()
-    run.killed_sum = intact
+    run.killed_sum, run.journals_unread = intact, False
     # Readable again: the next open and save settle it.
     later = run.dir + "/unread-later"
     shutil.rmtree(later, ignore_errors=True)
