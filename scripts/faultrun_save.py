@@ -217,7 +217,8 @@ more, changed otherwise, at the start of a tick, then writes pch0.oc2 over in
 place with the bytes of a third change of its size, its modification time
 put back and its status changed in that save's tick (as another program
 that writes a file in place leaves it where inode numbers do not last), and
-only then begins the round's save, killed as any.  The set before that save
+only then begins the round's save, killed as any (the project file's time
+not made the start of a tick: that save just gave it).  The set before that save
 (<dir>/old) is the one written in place, so that the next open is checked
 against those bytes as any: a kept file called changed that is not, or a
 save it can put right named and left, is a failure.  Where the write fell
