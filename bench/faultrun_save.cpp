@@ -23,7 +23,12 @@
 //                                 with QX_FAULTRUN_HOLD_AT=k it says "held"
 //                                 after the save's k-th step of its own
 //                                 (written, kept, journaled, each rename,
-//                                 committed) and waits for a line on stdin
+//                                 committed) and waits for a line on stdin;
+//                                 with QX_FAULTRUN_WRITE_IN_PLACE=<file>,
+//                                 before it says "saving" it saves into
+//                                 <work> once more and <file> there is
+//                                 written in place (WriteInPlaceBetweenSaves:
+//                                 "in place <file>"), <dir>/old then that set
 //   faultrun_save look <work> <name> [save]
 //                                 opens <work>/<name> as another copy of the
 //                                 program would, says "opened" (or "not
@@ -105,6 +110,7 @@
 // kill, or another copy's open, can fall between any two of them; a message box is
 // said ("message <text>") and answered OK once a line comes on stdin, so
 // that a kill can fall while it is shown.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QApplication>
@@ -353,6 +359,63 @@ int Make(const QString& dir) {
     ::_exit(0);  // as it is: the other project's save stays interrupted
 }
 
+bool KeepAsOpened(const QString& folder);
+
+// The bytes of `name` in the set as the change `k` gives it (its notes as
+// they are), saved whole into `folder`.
+QByteArray BytesOfChange(const QString& folder, int k, const QString& name) {
+    ChangeProject(k, Eng.BasicInfo.ProjNotes);
+    QFile f(folder + "/" + name);
+    return KeepAsOpened(folder) && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Another program's write in place between two saves of this copy
+// (QX_FAULTRUN_WRITE_IN_PLACE=<name>): the set saved into <work> once more,
+// changed otherwise than the round's own, at the start of a tick of the
+// file system's times; then its file `name` written over in place with the
+// bytes a third change gives it (of its size), its modification time put
+// back and its status changed within that save's tick, so that where inode
+// numbers do not last only its bytes tell it from what that save wrote.
+// That save keeps the notes the copy opened (`opened`: the run knows the set
+// before the round's save by them).  Says "in place <name>", or "in place
+// missed <why>"; the project changed as the round's own again.
+bool WriteInPlaceBetweenSaves(const QString& dir, const QString& work, int round, const QString& name,
+                              const std::string& opened) {
+    const std::string own = Eng.BasicInfo.ProjNotes;
+    const QByteArray other = BytesOfChange(dir + "/in-place", round + 410000, name);
+    const int64_t tick = FileSeams.TimesKeptTo.count();
+    if (tick > 0) {
+        timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const int64_t ns = int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+        QThread::usleep(static_cast<unsigned long>((tick - ns % tick) / 1000 + 20'000));
+    }
+    ChangeProject(round + 400000, own);
+    Eng.BasicInfo.ProjNotes = opened;
+    if (!UsePath(work + "/p.qdp") || !SaveProjectFile()) return false;
+    const QByteArray path = QFile::encodeName(work + "/" + name);
+    struct stat before {};
+    struct stat after {};
+    std::string missed;
+    if (::stat(path.constData(), &before) != 0 || other.size() != before.st_size) {
+        missed = "size";
+    } else {
+        QFile f(work + "/" + name);
+        if (!f.open(QIODevice::ReadWrite) || f.write(other) != other.size() || !f.flush()) return false;
+        f.close();
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        if (::utimensat(AT_FDCWD, path.constData(), times, 0) != 0 || ::stat(path.constData(), &after) != 0)
+            return false;
+        const auto tickOf = [tick](const timespec& t) {
+            return (int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec) / tick;
+        };
+        if (tick > 0 && tickOf(after.st_ctim) != tickOf(before.st_ctim)) missed = "tick";
+    }
+    Say("in place " + (missed.empty() ? name.toStdString() : "missed " + missed));
+    ChangeProject(round, own);
+    return true;
+}
+
 int Round(const QString& dir, int round, const QString& work) {
     Program program;
     QApplication::processEvents();
@@ -409,11 +472,17 @@ int Round(const QString& dir, int round, const QString& work) {
     if (!CopySet(work, dir + "/old")) return 1;
     // A change that every file of the set shows, another in every round
     // (the files before a save may be those of any earlier round).
+    const std::string opened = Eng.BasicInfo.ProjNotes;
     ChangeProject(round, "round " + std::to_string(round));
 
     FileSeams.AtStep = nullptr;
     for (const char* name : kSetFiles) QFile::remove(dir + "/new/" + name);
     if (!UsePath(dir + "/new/p.qdp") || !SaveProjectFile()) return 1;
+    // (The set before the save is then the one written in place.)
+    if (const char* name = std::getenv("QX_FAULTRUN_WRITE_IN_PLACE"); name && *name)
+        if (!WriteInPlaceBetweenSaves(dir, work, round, QString::fromLocal8Bit(name), opened) ||
+            !CopySet(work, dir + "/old"))
+            return 1;
     FileSeams.AtStep = sayStep;
     // Each kept file removed once the save stands, as a step a kill can follow
     // (named: those of earlier saves go first).

@@ -209,6 +209,22 @@ since it first looked by another of the same size and tick, before its own
 files went in place (QX_FAULTRUN_TICK_LOG); the round's log and the summary
 count them.
 
+write_in_place: drawn after a kill, it makes the next round's copy run as on
+FAT (whatever else the round has) and write a chart file in place between
+two saves of its own (the driver's QX_FAULTRUN_WRITE_IN_PLACE=pch0.oc2): once
+its set for <dir>/new is saved, it saves the project into the folder once
+more, changed otherwise, at the start of a tick, then writes pch0.oc2 over in
+place with the bytes of a third change of its size, its modification time
+put back and its status changed in that save's tick (as another program
+that writes a file in place leaves it where inode numbers do not last), and
+only then begins the round's save, killed as any (the project file's time
+not made the start of a tick: that save just gave it).  The set before that save
+(<dir>/old) is the one written in place, so that the next open is checked
+against those bytes as any: a kept file called changed that is not, or a
+save it can put right named and left, is a failure.  Where the write fell
+outside that tick (or the third change's file is of another size) the
+driver says so and the summary counts it as missed.
+
 Every part of every message any copy says (the round's open and save, the
 second copies, the race's, the held save's, B of later_ends_cut and
 advice_later, each act's opens) is checked against the set of the save it is
@@ -359,6 +375,7 @@ MARK_PAUSE_MS = 250
 # the file its copies tell of the project file replaced by another of the same size within one tick.
 FAT_TICK_MS = 2000
 TICK_LOG = "ticks.log"
+IN_PLACE_FILE = "pch0.oc2"  # (renamed first: a kill after any rename finds it replaced)
 # The act lock_mode: a user granted the folder by an ACL entry only, and one of the folder's group (FOLDER_GID).
 ACL_UID = 4444
 GROUP_UID, FOLDER_GID = 4545, 4600
@@ -781,7 +798,8 @@ class Run:
         # The rounds of two copies as on FAT (choose_fat_like): this round or race is one; their counts.
         self.fat_like = False
         self.fat_like_how = os.environ.get("QX_FAULTRUN_FAT_LIKE", "")
-        self.fat = dict(rounds=0, races=0, freshened=0, ticks=0, tick_rounds=0)
+        self.fat = dict(rounds=0, races=0, freshened=0, ticks=0, tick_rounds=0, in_place=0, in_place_missed=0)
+        self.in_place = ""  # write_in_place: the chart file the next round's copy writes in place
 
     # --- plumbing ---
 
@@ -2726,6 +2744,27 @@ def renumbered(run, arg):
     return True
 
 
+def write_in_place(run, arg):
+    """The next round's copy, as on FAT, saves the project into the folder once more before the round's own save
+    and a chart file of that set is then written in place, same size, other bytes, its times in that save's tick
+    (the driver's QX_FAULTRUN_WRITE_IN_PLACE): the round's save, killed as any, keeps a file whose identity looks
+    as that save left it.  The next open is checked as after any kill, against the set written in place."""
+    run.in_place = IN_PLACE_FILE
+    run.start_act("write-in-place", f"the next round's copy writes {IN_PLACE_FILE} in place between two saves")
+    return True
+
+
+def in_place_env(run):
+    """The environment of the round's own copy where write_in_place was drawn (its round as on FAT)."""
+    return {"QX_FAULTRUN_WRITE_IN_PLACE": run.in_place} if run.in_place and run.fat_like else {}
+
+
+def in_place_said(run, line):
+    """The round's copy wrote a chart file in place (or missed the tick or size: counted, the round as any)."""
+    run.log(f"as on FAT, {line}")
+    run.fat["in_place_missed" if line.startswith("in place missed") else "in_place"] += 1
+
+
 def nfs_owed(run):
     """Fewer than a fifth of the rounds of two copies so far (held saves and races, this one counted) had
     NFS's locks with both caches, where they are among the modes."""
@@ -4063,6 +4102,8 @@ ACTS = [
     Act("renamed_committed", lambda r: not has_journal(r) and has_project(r) and bool(kept_of_killed(r)),
         renamed_committed, draws=2),
     Act("renumbered", has_project, renumbered),
+    # (Done by the next round's copy between two saves of its own, as on FAT: the next open checks its kill.)
+    Act("write_in_place", has_project, write_in_place),
     Act("race", has_project, race),
     # (Only where names in either case lead to one file: FAT, in its part of the campaign.)
     Act("other_spelling", lambda r: r.case_blind and has_project(r), other_spelling, draws=4),
@@ -4116,7 +4157,7 @@ ACT_LABELS = (
     "acl-unopened", "acl-kept", "reader-holds",
     "lock_deleted/after", "lock_deleted/before", "other_user/after/held", "other_user/after/second",
     "other_user/before/held", "other_user/before/second", "read_held/reading", "late_save/late",
-    "not-a-file", "unreadable-journal", "unlisted-folder", "foreign-line", "renumbered",
+    "not-a-file", "unreadable-journal", "unlisted-folder", "foreign-line", "renumbered", "write-in-place",
     *[f"second-copy-{m}" for m in ("system", "failing", "local", "nfs")])
 
 
@@ -4224,7 +4265,7 @@ def open_phase(run):
     read_env = run.read_how if mut and mut.name == "read_fault" else ""
     env = run.env(QX_FAULTRUN_JOURNAL_READ=read_env, QX_FAULTRUN_UNDO_PAUSE_MS=150 if second else 3,
                   QX_FAULTRUN_HOLD_AT=run.during_at, **loop_pause(run),
-                  **({"QX_FAULTRUN_SAVING_WAIT": 1} if run.fat_like else {}))
+                  **({"QX_FAULTRUN_SAVING_WAIT": 1} if run.fat_like else {}), **in_place_env(run))
     cmd, env = run.command(["round", run.dir, str(run.round), run.work], env, run.hold_user == "held")
     run.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=run.err_file, text=True,
                                 env=env)
@@ -4406,6 +4447,8 @@ def save_phase(run):
     while (line := run.next_line()) is not None:
         if line.startswith("step"):
             run.last_said = line
+        if line.startswith("in place "):
+            in_place_said(run, line)
         if line == "saving":
             saving_go(run)
             if mode < 45:
@@ -4598,7 +4641,9 @@ def choose_fat_like(run, what):
     look and the times of every file told to FAT's tick (fat_like_env)."""
     run.fat_like = False
     two = what == "race" or bool(run.during_at) or run.hold_act is not None
-    if not two or run.fat_like_how == "no" or (run.fat_like_how != "all" and run.rng.randrange(3) != 0):
+    forced = what == "round" and bool(run.in_place)  # (write_in_place: its round as on FAT, whatever else)
+    if not forced and (not two or run.fat_like_how == "no" or
+                       (run.fat_like_how != "all" and run.rng.randrange(3) != 0)):
         return
     run.fat_like = True
     run.fat["races" if what == "race" else "rounds"] += 1
@@ -4627,6 +4672,8 @@ def freshen(run):
     """Of a round as on FAT, just before its save or its race's begin: the project file's times made the start of
     a tick (as if a save had just ended then), so that the saves that follow likely fall in that tick; only where
     nothing of a save lies beside the set (no times of a save to tell)."""
+    if run.in_place:  # (write_in_place: its copy's own save just gave the files their times)
+        return
     pattern = re.compile(r"^(p\.qdp|pch[0-2]\.oc2)\.qx[0-9a-f]{8}-[0-9a-f]{8}\.(old|tmp|jnl|end)$")
     if not run.fat_like or not has_project(run) or any(pattern.match(n) and n not in run.others
                                                         for n in listing(run.work)):
@@ -4654,6 +4701,7 @@ def saving_go(run):
 def end_fat_like(run):
     """A round (or race) as on FAT is over: where its copies met the project file replaced by another of the
     same size in one tick, logged and counted."""
+    run.in_place = ""
     if not run.fat_like:
         return
     run.fat_like = False
@@ -4836,6 +4884,8 @@ def summary(run):
           f"{FAT_TICK_MS} ms): {fat['rounds']} held saves, {fat['races']} races ({fat['freshened']} with the project "
           f"file's time made the start of a tick); the project file met replaced by another of the same size in "
           f"one tick, only its bytes telling them apart: {fat['ticks']} times in {fat['tick_rounds']} of them")
+    print(f"rounds as on FAT whose copy wrote a chart file in place between two saves of its own, same size, in the "
+          f"tick of the first (write_in_place): {fat['in_place']} (missed the tick or size: {fat['in_place_missed']})")
     print(f"nfs rounds with both caches (names and folders' lists, one per computer, {NAME_CACHE}="
           f"{NFS_NAME_CACHE_MS}): {run.cached_rounds}, and {run.race_locks.get('nfs', 0)} nfs races; nfs rounds that "
           f"left the cache of lists out: {run.lists_out_rounds} (an act breaking the folder lock's agreement, "
