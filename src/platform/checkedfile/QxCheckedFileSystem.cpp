@@ -1188,12 +1188,21 @@ std::string AppendToSharedFile(const QString& path, const QByteArray& text, qint
     return why;
 }
 
+namespace {
+
+// The open file `fd` (at `path`) cut to `length`; "" or what the system said.
+std::string CutTo(int fd, const QString& path, qint64 length) {
+    if (Uninterrupted(FileCall::Write, path, [&] { return ::ftruncate(fd, static_cast<off_t>(length)); }) != 0)
+        return SystemText(errno);
+    return {};
+}
+
+}  // namespace
+
 std::string CutSharedFile(const QString& path, qint64 length) {
     const int fd = OpenSharedFile(path, O_WRONLY);
     if (fd < 0) return SystemText(errno);
-    std::string why;
-    if (Uninterrupted(FileCall::Write, path, [&] { return ::ftruncate(fd, static_cast<off_t>(length)); }) != 0)
-        why = SystemText(errno);
+    std::string why = CutTo(fd, path, length);
     if (why.empty()) SyncData(fd, path, why);
     ::close(fd);
     return why;
@@ -1206,9 +1215,7 @@ std::string SetFolderLockFileText(const QString& folder, const QByteArray& text,
     // Written over what was there, then cut to its length: a kill in between
     // leaves whole lines before what is left of the old ones, never none.
     std::string why = WriteAll(fd, path, text, 0);
-    if (why.empty() &&
-        Uninterrupted(FileCall::Write, path, [&] { return ::ftruncate(fd, static_cast<off_t>(text.size())); }) != 0)
-        why = SystemText(errno);
+    if (why.empty()) why = CutTo(fd, path, text.size());
     if (why.empty() && durable) SyncData(fd, path, why);
     ::close(fd);
     return why;

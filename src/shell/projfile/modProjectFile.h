@@ -14,8 +14,9 @@
 namespace quendrix {
 
 // The project file as this program last opened or saved it: its path and
-// the file on disk then (who it was, and the digest of what it held).  A save onto the same path asks first when
-// the file on disk is another by now (replaced, or written in place).
+// the file on disk then (who it was, and the digest of what it held).  A
+// save onto the same path asks first when the file on disk is another by
+// now (replaced, or written in place).
 struct ProjectFileStamp {
     std::string Path;
     SeenFile Seen;
