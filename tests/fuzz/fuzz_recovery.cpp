@@ -43,7 +43,8 @@
 // the input's, not the table of mounts' (another program may mount or
 // unmount something at any time); an open never waits; no lock fails (no
 // claim with a number drawn at random is made); Qt's hashes take a fixed
-// seed.
+// seed, and a run alone lays out in a folder of the same name every time
+// (TakeSlot).
 //
 // Properties (a later save's record counts as a file of the save of the
 // journal it lies beside where they tell the saves' files apart):
@@ -79,6 +80,7 @@
 // step, the same beside a later save's record, and the inputs that found
 // faults (or would, where the record is not heeded).
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,9 +134,14 @@ QString& Root() {
     return root;
 }
 
+// (Never before there is one: a QDir of no path is the working folder.)
+void RemoveRoot() {
+    if (!Root().isEmpty()) QDir(Root()).removeRecursively();
+}
+
 [[noreturn]] void Stop(const QString& what) {
     std::fprintf(stderr, "%s\n", qPrintable(what));
-    QDir(Root()).removeRecursively();
+    RemoveRoot();
     std::abort();
 }
 
@@ -671,6 +678,39 @@ void WriteSeeds(const QString& folder) {
               complete + "\f\n./p.qdp\npch0.oc2");
 }
 
+// The folder to lay out in: "root" inside the first of base's folders
+// "qx-fuzz-recovery-1", "-2", ... that is this user's alone and that no other
+// run holds (by a lock on its ".lock", held until this one ends).  Each
+// path the putting right sees starts with it, and the hashes of sets of
+// paths (where two paths meet in one bucket of a QSet) follow the bytes of
+// every path: a name drawn at random would make whether they meet differ
+// from run to run.  So a run alone lays out in the same folder every time.
+QString TakeSlot(const QString& base) {
+    for (int slot = 1; slot <= 64; ++slot) {
+        const QString folder = base + QStringLiteral("/qx-fuzz-recovery-%1").arg(slot);
+        const QByteArray native = QFile::encodeName(folder);
+        // (Made, or there from an earlier run: what follows tells, and the same way in either case, so that
+        // the first run on a machine takes the branches that the next ones take.)
+        ::mkdir(native.constData(), 0700);
+        struct stat st {};
+        // Only a folder of this user's that no one else may write to (never one that a name of another's leads to).
+        if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+            (st.st_mode & 077) != 0)
+            continue;
+        const int lock =
+            ::open((native + "/.lock").constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+        if (lock < 0) continue;
+        if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+            ::close(lock);
+            continue;
+        }
+        const QString root = folder + QStringLiteral("/root");  // (the lock file stays, whatever a run leaves)
+        if (!QDir(root).removeRecursively() || !QDir().mkpath(root)) Stop("cannot make " + root);
+        return root;  // (the lock is held until the process ends)
+    }
+    Stop("cannot make a folder of this user's alone in " + base);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -683,10 +723,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // On a file system in memory where there is one: its syncs cost nothing.
     const QString shm = QStringLiteral("/dev/shm");
     const QString base = QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
-    QByteArray path = QFile::encodeName(base + QStringLiteral("/qx-fuzz-recovery-XXXXXX"));
-    if (!::mkdtemp(path.data())) Stop("cannot make a folder in " + base);
-    Root() = QFile::decodeName(path);
-    std::atexit([] { QDir(Root()).removeRecursively(); });
+    Root() = TakeSlot(base);
+    std::atexit(RemoveRoot);
     if (const char* seeds = std::getenv("QX_FUZZ_RECOVERY_SEEDS")) {
         WriteSeeds(QString::fromLocal8Bit(seeds));
         std::exit(0);
