@@ -538,6 +538,8 @@ PART_CLAIMS = (
     ("put back", ("Its files were put back as they were before that save", "its files are as they were before that "
                   "save", "they are as they were before that save", " was undone", "had not replaced any of its files",
                   "had left its files as they were before it", "are again as they were before it")),
+    # (Before "completed", whose part carries it: no act of the run makes a later save's record unwritable.)
+    ("record unwritten", ("or an open may yet put that interrupted save back over the files of this one",)),
     ("completed", ("it was completed.",)),
     # (Before the refusals and questions that carry it: no act of the run makes the project file unreadable.)
     ("bytes unread", ("only the project file's bytes tell", "only its bytes tell")),
@@ -1414,6 +1416,11 @@ class Run:
                 self.claim(kind)
                 self.fail(f"{who} was told the project file could not be read to tell a change, but no act of the "
                           f"run makes it unreadable: {part}", "message")
+                continue
+            if kind == "record unwritten":
+                self.claim(kind)
+                self.fail(f"{who} was told a completed save could not be recorded beside a journal, but no act of the "
+                          f"run makes a record unwritable: {part}", "message")
                 continue
             if kind in ("save refused", "open refused", "changed on disk", "left behind", "not listed"):
                 # (About no save's versions: what the copy did is checked by its outcome; a save it names is known.)

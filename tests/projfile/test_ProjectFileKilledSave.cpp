@@ -3785,35 +3785,66 @@ TEST_F(KilledSave, AJournalReadableAgainNeverUndoesTheSaveMadeMeanwhile) {
 // in place (before it recorded itself beside that journal): the open that
 // finds it complete records it there as its commit would have, so that the
 // journal, readable again, never puts its save back over it, where the times
-// tell nothing either.
+// tell nothing either.  Where that record cannot be written, the open says
+// so and asks for a save, which records it.
 TEST_F(KilledSave, ASaveAnOpenCompletesIsRecordedBesideAJournalThatCouldNotBeRead) {
-    ResetFolder(Joined(oldSet, others));
-    const QString journal = KilledWithJournalUnread();
-    EXPECT_EQ(Open("p.qdp"), "old");
-    // The project file saved as that save wrote it, the chart files left as they are.
-    NewProject("p.qdp");
-    Windows.OnSaveCharts = [] {
-        Eng.ChartInfoList[0].ChartFileName = "pch0.oc2";
-        Eng.ChartInfoList[1].ChartFileName = "pch1.oc2";
-        Eng.MdiWinInfo.NextChartFileNo = 2;
-    };
-    ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); }));
-    ASSERT_EQ(FolderContents(Dir.path()).at("p.qdp"), newSet.at("p.qdp"));
-    const QString record = checkedfile::LaterSavesRecordOf(journal);
-    ASSERT_FALSE(QFileInfo::exists(record));
-    EXPECT_EQ(Open("p.qdp"), "new");
-    EXPECT_EQ(ReadAll(record), "p.qdp\n");
-    const Files saved = FolderContents(Dir.path());
-    FileSeams = {};
-    FileSeams.InodeNumbers = [](const std::string&, uint64_t inode) { return inode; };
-    EXPECT_EQ(Open("p.qdp"), "new");
-    EXPECT_EQ(FolderContents(Dir.path()), saved);
-    ASSERT_EQ(HostRec.Texts.size(), 1u);
-    EXPECT_NE(HostRec.Texts[0].find("because p.qdp was written after that save, which putting it back would undo. "
-                                    "Nothing was changed or removed."),
-              std::string::npos)
-        << HostRec.Texts[0];
-    ExpectTheNextSaveEndsIt("the journal readable again");
+    for (const bool blocked : {false, true}) {
+        ResetFolder(Joined(oldSet, others));
+        const QString journal = KilledWithJournalUnread();
+        EXPECT_EQ(Open("p.qdp"), "old") << blocked;
+        // The project file saved as that save wrote it, the chart files left as they are.
+        NewProject("p.qdp");
+        Windows.OnSaveCharts = [] {
+            Eng.ChartInfoList[0].ChartFileName = "pch0.oc2";
+            Eng.ChartInfoList[1].ChartFileName = "pch1.oc2";
+            Eng.MdiWinInfo.NextChartFileNo = 2;
+        };
+        ASSERT_TRUE(EndedAt(SaveStep::Renamed, 1, [] { SaveProjectFile(); })) << blocked;
+        ASSERT_EQ(FolderContents(Dir.path()).at("p.qdp"), newSet.at("p.qdp")) << blocked;
+        const QString record = checkedfile::LaterSavesRecordOf(journal);
+        ASSERT_FALSE(QFileInfo::exists(record)) << blocked;
+        if (blocked) {
+            ASSERT_TRUE(QDir().mkdir(record));
+        }
+        EXPECT_EQ(Open("p.qdp"), "new") << blocked;
+        ASSERT_EQ(HostRec.Texts.size(), 1u) << blocked;
+        const std::string completed = "The last save of the project " + PathIn("p.qdp") +
+                                      " was interrupted, but it had put all of its files in place: it was completed.";
+        // (After what it says of the journal it cannot read.)
+        const std::string& told = HostRec.Texts[0];
+        if (!blocked) {
+            EXPECT_TRUE(told.ends_with("\r\n" + completed + "\r\n")) << told;
+            EXPECT_EQ(ReadAll(record), "p.qdp\n");
+        } else {
+            EXPECT_TRUE(told.ends_with("\r\n" + completed + " But its record beside " + NameOf(journal) +
+                                       ", the record of an interrupted save that an open must not put back over "
+                                       "this one, could not be written (Is a directory): please save the project " +
+                                       PathIn("p.qdp") +
+                                       " again, or an open may yet put that interrupted save back over the files of "
+                                       "this one.\r\n"))
+                << told;
+            // As asked: the save records itself there.
+            ASSERT_TRUE(QDir().rmdir(record));
+            NewProject("p.qdp", "mine");
+            ASSERT_TRUE(SaveProjectFile());
+            EXPECT_EQ(ReadAll(record), "pch0.oc2\npch1.oc2\np.qdp\n");
+        }
+        const Files saved = FolderContents(Dir.path());
+        FileSeams = {};
+        FileSeams.InodeNumbers = [](const std::string&, uint64_t inode) { return inode; };
+        EXPECT_EQ(Open("p.qdp"), blocked ? "mine" : "new") << blocked;
+        EXPECT_EQ(FolderContents(Dir.path()), saved) << blocked;
+        ASSERT_EQ(HostRec.Texts.size(), 1u) << blocked;
+        // (Blocked: the save asked for wrote other bytes than either version of that save's.)
+        EXPECT_NE(HostRec.Texts[0].find(blocked ? "p.qdp, pch0.oc2 and pch1.oc2 cannot be told to be either"
+                                                : "because p.qdp was written after that save, which putting it back "
+                                                  "would undo. Nothing was changed or removed."),
+                  std::string::npos)
+            << HostRec.Texts[0];
+        EXPECT_NE(HostRec.Texts[0].find("Nothing was changed or removed."), std::string::npos) << HostRec.Texts[0];
+        ExpectTheNextSaveEndsIt(blocked ? "recorded by the save asked for" : "the journal readable again");
+        FileSeams = {};
+    }
 }
 
 // A later save's record beside a journal is outside input: a line counts

@@ -1092,7 +1092,7 @@ std::vector<InterruptedSave> RecoverInterruptedSaves(const std::string& owner) {
     for (const size_t i : PutRight(pending, opened)) {
         Pending& p = pending[i];
         // Completed as its commit would have been: recorded past the saves it did not end.
-        if (p.Save.Result == Outcome::Completed) RecordLaterSave(others, p.Entries);
+        if (p.Save.Result == Outcome::Completed) p.Save.RecordWhy = RecordLaterSave(others, p.Entries);
         if (p.Save.Result == Outcome::Untouched && EndedByCompletedSave(p, pending)) {
             EndSave(p.Entries, QString::fromStdString(p.Save.Journal));
             continue;

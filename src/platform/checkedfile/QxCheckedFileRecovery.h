@@ -97,6 +97,10 @@ struct InterruptedSave {
     // A save of another project whose project file, as the save wrote it, is
     // the file being opened (renamed or copied there since).
     bool OpenedIsItsNewFile = false;
+    // Of a save completed: why it could not be recorded beside a journal it
+    // did not end, whose save an open may then put back over it
+    // (RecordLaterSave; "" where it was, or there was none).
+    std::string RecordWhy;
     std::string Journal;  // its record; stays until ClearInterruptedSaves
 };
 

@@ -410,8 +410,13 @@ std::string NotClearedText(const InterruptedSave& s, const SaveFileNames& name) 
 }
 
 // A save that had put every file in place before it was interrupted: it stands.
+// Where it could not be recorded beside a journal it did not end, saving
+// its project again records it (or says why it cannot).
 std::string CompletedText(const InterruptedSave& s, const std::string& opened) {
-    const std::string done = " was interrupted, but it had put all of its files in place: it was completed.";
+    std::string done = " was interrupted, but it had put all of its files in place: it was completed.";
+    if (!s.RecordWhy.empty())
+        done += " But " + s.RecordWhy + ": please save the project " + s.Owner +
+                " again, or an open may yet put that interrupted save back over the files of this one.";
     if (s.Own) return "The last save of the project " + s.Owner + done;
     if (s.OpenedIsItsNewFile)
         return "The project file " + opened + " is the one that a save of the project " + s.Owner +
