@@ -1181,7 +1181,8 @@ std::string AppendToSharedFile(const QString& path, const QByteArray& text, qint
     if (fd < 0) return SystemText(errno);
     FitLockFile(fd, path);
     struct stat st {};
-    if (before) *before = ::fstat(fd, &st) == 0 ? static_cast<qint64>(st.st_size) : 0;
+    // (Unknown: -1, so that nothing is ever cut back past what others wrote.)
+    if (before) *before = ::fstat(fd, &st) == 0 ? static_cast<qint64>(st.st_size) : -1;
     std::string why = WriteAll(fd, path, text, -1);
     if (why.empty()) SyncData(fd, path, why);
     ::close(fd);

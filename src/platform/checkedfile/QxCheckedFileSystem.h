@@ -241,7 +241,7 @@ QByteArray SharedFileText(const QString& path, qint64 most);
 // the rights that its folder gives its users to read and write it, as the
 // lock file), its data durable; never through a link, never waiting; "" or
 // what the system said.  `before`, where given, is set to its length before
-// (once it is open).
+// (once it is open; -1 where that cannot be told).
 std::string AppendToSharedFile(const QString& path, const QByteArray& text, qint64* before = nullptr);
 // Such a file cut back to `length`, its data durable: what an append that
 // must not stand added goes; "" or what the system said.
